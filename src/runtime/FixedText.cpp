@@ -1,0 +1,80 @@
+#include "runtime/FixedText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace runtime {
+
+namespace {
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Latin-1 letters are two bytes in UTF-8: 0xC3 then 0x80..0xBF (U+00C0..U+00FF).
+// Upper case U+00C0..U+00DE (not U+00D7) pairs with lower case U+00E0..U+00FE (not U+00F7).
+template <bool ToUpper> std::string fold(std::string_view text) {
+    std::string out(text);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (c < 0x80) {
+            out[i] = static_cast<char>(ToUpper ? (c >= 'a' && c <= 'z' ? c - 32 : c) : (c >= 'A' && c <= 'Z' ? c + 32 : c));
+        } else if (c == 0xC3 && i + 1 < out.size()) {
+            unsigned char d = static_cast<unsigned char>(out[i + 1]);
+            if (ToUpper && d >= 0xA0 && d <= 0xBE && d != 0xB7)
+                out[i + 1] = static_cast<char>(d - 0x20);
+            else if (!ToUpper && d >= 0x80 && d <= 0x9E && d != 0x97)
+                out[i + 1] = static_cast<char>(d + 0x20);
+            ++i;
+        }
+    }
+    return out;
+}
+
+int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+} // namespace
+
+std::string_view fitUtf8(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes)
+        return text;
+    std::size_t cut = maxBytes;
+    while (cut > 0 && isContinuation(static_cast<unsigned char>(text[cut])))
+        --cut;
+    return text.substr(0, cut);
+}
+
+std::string_view clip(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0'))
+        --end;
+    return text.substr(0, end);
+}
+
+void assignString(char* field, std::size_t size, std::string_view value) {
+    std::string_view fitted = fitUtf8(value, size);
+    std::memcpy(field, fitted.data(), fitted.size());
+    std::memset(field + fitted.size(), ' ', size - fitted.size());
+}
+
+void assignCString(char* field, std::size_t size, std::string_view value) {
+    if (size == 0)
+        return;
+    std::string_view fitted = fitUtf8(value.substr(0, std::min(value.size(), value.find('\0'))), size - 1);
+    std::memcpy(field, fitted.data(), fitted.size());
+    std::memset(field + fitted.size(), 0, size - fitted.size());
+}
+
+std::string_view fieldText(const char* field, std::size_t size) {
+    std::string_view raw(field, size);
+    return clip(raw.substr(0, std::min(raw.size(), raw.find('\0'))));
+}
+
+int compareClipped(std::string_view a, std::string_view b) { return sign(clip(a).compare(clip(b))); }
+
+int compareNoCase(std::string_view a, std::string_view b) { return sign(upper(clip(a)).compare(upper(clip(b)))); }
+
+bool equalNoCase(std::string_view a, std::string_view b) { return compareNoCase(a, b) == 0; }
+
+std::string upper(std::string_view text) { return fold<true>(text); }
+std::string lower(std::string_view text) { return fold<false>(text); }
+
+} // namespace runtime
