@@ -458,10 +458,7 @@ bool WindowManager::AcceptAll() {
     acceptAll_ = true;
     bool passed = true;
     // In tab order, as the user would leave each field.
-    std::vector<QWidget*> order;
-    for (QWidget* widget = window_->nextInFocusChain(); widget && widget != window_;
-         widget = widget->nextInFocusChain())
-        order.push_back(widget);
+    std::vector<QWidget*> order = TabOrder();
     std::vector<const Binding*> done;
     auto accept = [&](const Binding& binding) {
         if (std::find(done.begin(), done.end(), &binding) != done.end())
@@ -485,6 +482,15 @@ bool WindowManager::AcceptAll() {
     acceptAll_ = false;
     event_ = okEvent;
     return passed;
+}
+
+std::vector<QWidget*> WindowManager::TabOrder() const {
+    std::vector<QWidget*> order;
+    for (QWidget* widget = window_->nextInFocusChain(); widget && widget != window_;
+         widget = widget->nextInFocusChain())
+        if (widget->focusPolicy() & Qt::TabFocus)
+            order.push_back(widget);
+    return order;
 }
 
 void WindowManager::Bind(QWidget* control, ui::Field field) {
@@ -617,10 +623,7 @@ void WindowManager::ApplyViewOnly() {
 QWidget* WindowManager::FirstMissingRequired() {
     if (!window_)
         return nullptr;
-    std::vector<QWidget*> order;
-    for (QWidget* widget = window_->nextInFocusChain(); widget && widget != window_;
-         widget = widget->nextInFocusChain())
-        order.push_back(widget);
+    std::vector<QWidget*> order = TabOrder();
     for (QWidget* widget : window_->findChildren<QWidget*>())
         if (IsRequired(widget) && std::find(order.begin(), order.end(), widget) == order.end())
             order.push_back(widget);

@@ -179,6 +179,8 @@ private:
     void ConnectControl(QObject* control);
     void Enqueue(int number, QObject* control, int keycode = 0);
     bool AcceptAll();
+    // The window's controls in tab order (those the Tab key reaches).
+    std::vector<QWidget*> TabOrder() const;
     void ApplyViewOnly();
     const Binding* FindBinding(const QObject* control) const;
 

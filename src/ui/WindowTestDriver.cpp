@@ -39,13 +39,6 @@ QString qt(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-void pressKey(QWidget* widget, Qt::Key key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
 void leave(QWidget* widget) {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(widget, &out);
@@ -129,45 +122,56 @@ QWidget* WindowTestDriver::usable(std::string_view name) {
     return widget;
 }
 
+namespace {
+// Types into a multi-line entry and leaves it.
+template <class Edit> bool typeInto(Edit* edit, std::string_view text) {
+    if (edit->isReadOnly())
+        return false;
+    edit->setFocus(Qt::TabFocusReason);
+    edit->setPlainText(qt(text));
+    edit->document()->setModified(true);
+    leave(edit);
+    return true;
+}
+} // namespace
+
 bool WindowTestDriver::setEntry(std::string_view name, std::string_view text) {
     QWidget* widget = usable(name);
     if (!widget)
         return false;
-    widget->setFocus(Qt::TabFocusReason);
-    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable()) {
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    QLineEdit* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(widget);
+    auto* spin = qobject_cast<QAbstractSpinBox*>(widget);
+    bool typed = true;
+    if (combo && !combo->isEditable()) {
         const int index = combo->findText(qt(text));
         if (index < 0)
             return fail("drop list " + std::string(name) + " has no item " + std::string(text));
+        combo->setFocus(Qt::TabFocusReason);
         combo->setCurrentIndex(index);
         emit combo->activated(index);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)   ? qobject_cast<QLineEdit*>(widget)
-                            : qobject_cast<QComboBox*>(widget) ? qobject_cast<QComboBox*>(widget)->lineEdit()
-                                                               : nullptr) {
-        if (edit->isReadOnly())
-            return fail("entry " + std::string(name) + " is read-only");
-        edit->selectAll();
-        edit->insert(qt(text)); // as typed: the entry counts as changed
-        pressKey(edit, Qt::Key_Return);
-    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
-        if (spin->isReadOnly())
-            return fail("entry " + std::string(name) + " is read-only");
-        SetControlValue(spin, text);
-        pressKey(spin, Qt::Key_Return);
+    } else if (line) {
+        if ((typed = !line->isReadOnly())) {
+            line->setFocus(Qt::TabFocusReason);
+            line->selectAll();
+            line->insert(qt(text)); // as typed: the entry counts as changed
+            leave(line);
+        }
+    } else if (spin) {
+        if ((typed = !spin->isReadOnly())) {
+            spin->setFocus(Qt::TabFocusReason);
+            SetControlValue(spin, text);
+            leave(spin);
+        }
     } else if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
-        if (edit->isReadOnly())
-            return fail("entry " + std::string(name) + " is read-only");
-        edit->setPlainText(qt(text));
-        edit->document()->setModified(true);
-        leave(edit);
+        typed = typeInto(edit, text);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-        if (plain->isReadOnly())
-            return fail("entry " + std::string(name) + " is read-only");
-        plain->setPlainText(qt(text));
-        plain->document()->setModified(true);
-        leave(plain);
+        typed = typeInto(plain, text);
     } else {
         return fail("control " + std::string(name) + " is no entry");
     }
+    if (!typed)
+        return fail("entry " + std::string(name) + " is read-only");
     return waitIdle();
 }
 

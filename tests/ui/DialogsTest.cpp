@@ -118,7 +118,8 @@ TEST_F(QtDialogsTest, ABoxWaitsOnItsOwnThreadAndBoxesMayCloseInAnyOrder) {
 
 TEST_F(QtDialogsTest, AProgressWindowHearsCancel) {
     int steps = 0;
-    driver.start([&] {
+    // Started without waiting: the thread never rests until Cancel is pressed.
+    ui::LogicalThreads::instance().start([&] {
         auto progress = ui::dialogs().openProgress("Processing Records", "0% Completed");
         for (int percent = 0; !progress->cancelled(); percent = (percent + 1) % 100, ++steps)
             progress->setPercent(percent);

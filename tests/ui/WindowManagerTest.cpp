@@ -58,8 +58,10 @@ TEST_F(WindowManagerTest, InsertRunsOnTheCallersThreadAndReturnsCompleted) {
     EXPECT_EQ(TestTable::global().reserved.size(), 1u);
 
     ASSERT_TRUE(driver.setEntry("NameEntry", "Easter")) << driver.problem();
-    ASSERT_TRUE(driver.press("OnceRadio"));
+    ASSERT_TRUE(driver.press("OnceRadio")) << driver.problem();
     ASSERT_TRUE(driver.press("ActiveCheck"));
+    EXPECT_FALSE(driver.setEntry("NoteEntry", "a note")); // on the tab not shown
+    ASSERT_TRUE(driver.pickTab("Sheet", 1));
     ASSERT_TRUE(driver.setEntry("NoteEntry", "a note"));
     ASSERT_TRUE(driver.press("OkButton"));
 

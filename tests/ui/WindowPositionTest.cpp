@@ -25,19 +25,19 @@ TEST_F(WindowPositionTest, AWindowOpensWhereItWasClosed) {
     driver.start("TestList");
     QWidget* window = driver.window("TestList")->Window();
     window->move(40, 50);
-    window->resize(333, 222);
+    window->resize(640, 300);
     ASSERT_TRUE(driver.waitIdle());
     ASSERT_TRUE(driver.press("CloseButton"));
     EXPECT_EQ(saved("TestList", "XPos"), 40);
     EXPECT_EQ(saved("TestList", "YPos"), 50);
-    EXPECT_EQ(saved("TestList", "Width"), 333);
-    EXPECT_EQ(saved("TestList", "Height"), 222);
+    EXPECT_EQ(saved("TestList", "Width"), 640);
+    EXPECT_EQ(saved("TestList", "Height"), 300);
     EXPECT_EQ(saved("TestList", "Maximized"), 0);
 
     driver.start("TestList");
     window = driver.window("TestList")->Window();
     EXPECT_EQ(window->pos(), QPoint(40, 50));
-    EXPECT_EQ(window->size(), QSize(333, 222));
+    EXPECT_EQ(window->size(), QSize(640, 300));
 }
 
 TEST_F(WindowPositionTest, EachProcedureHasItsOwnSectionAndOtherKeysStay) {
