@@ -203,7 +203,7 @@ Level WindowManager::Kill() {
         registered_ = false;
     }
     if (window_) {
-        SaveWindowState(WindowPositionIni::global(), *window_, procedureName_);
+        SaveWindowState();
         window_->removeEventFilter(events_.get());
         events_.reset(); // no more events from this window
         window_->hide();
@@ -313,6 +313,11 @@ void WindowManager::Enqueue(int number, QObject* control, int keycode) {
 
 void WindowManager::Post(int event, QObject* control) {
     Enqueue(event, control);
+}
+
+void WindowManager::SaveWindowState() {
+    if (window_)
+        ui::SaveWindowState(WindowPositionIni::global(), *window_, procedureName_);
 }
 
 void WindowManager::Ask() {

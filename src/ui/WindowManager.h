@@ -137,6 +137,10 @@ protected:
     // Control to field: one control, or every bound one.
     void Update(QWidget* control = nullptr);
 
+    // Stores the window's position and size under the procedure name now (windows that save on every move or
+    // resize call it from TakeWindowEvent; every window saves when it closes).
+    void SaveWindowState();
+
     // Posts an event to this window (Accepted with a control presses it).
     void Post(int event, QObject* control = nullptr);
     // Asks the window to close; the loop ends once the close is taken.

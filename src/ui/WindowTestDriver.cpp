@@ -1,6 +1,7 @@
 #include "ui/WindowTestDriver.h"
 
 #include "ui/Controls.h"
+#include "ui/KeyCodes.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/WindowManager.h"
@@ -19,6 +20,10 @@
 #include <QTextEdit>
 
 #include <cstdlib>
+
+// Qt's own test library offers keys to shortcuts through this function of QtGui; so does the driver.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace ui {
 
@@ -211,6 +216,23 @@ bool WindowTestDriver::activateRow(std::string_view name, int row) {
         return false;
     auto* list = qobject_cast<QAbstractItemView*>(control(name));
     emit list->activated(list->currentIndex());
+    return waitIdle();
+}
+
+bool WindowTestDriver::pressKey(int keycode) {
+    const QKeySequence keys = keycode::toKeySequence(keycode);
+    WindowManager* manager = window();
+    if (keys.isEmpty() || !manager || !manager->Window())
+        return fail("no key " + std::to_string(keycode) + " or no window");
+    QWidget* target = manager->Window()->focusWidget() ? manager->Window()->focusWidget() : manager->Window();
+    const QKeyCombination combination = keys[0];
+    // A shortcut takes the key before the control does, as with a real keyboard.
+    if (!qt_sendShortcutOverrideEvent(target, 0, combination.key(), combination.keyboardModifiers())) {
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+        QCoreApplication::sendEvent(target, &release);
+    }
     return waitIdle();
 }
 

@@ -49,6 +49,9 @@ public:
     bool pickRow(std::string_view name, int row);
     // Double-click or Enter on a list row.
     bool activateRow(std::string_view name, int row);
+    // Presses a key (runtime key code) in the newest window, as the keyboard would: shortcuts and alerted keys
+    // see it.
+    bool pressKey(int keycode);
     // Asks the window of the procedure (the newest window when empty) to close, as its close box does.
     bool closeWindow(std::string_view procedure = {});
 

@@ -87,3 +87,22 @@ TEST_F(LogicalThreadsTest, CloseDownEndsEveryThreadWithItsWindows) {
     EXPECT_EQ(threads.count(), 0);
     EXPECT_TRUE(ui::WindowManager::OpenWindows().empty());
 }
+
+TEST_F(LogicalThreadsTest, TimerMoveAndSizeEventsWaitingAreNotQueuedTwice) {
+    bool go = false;
+    const int number = driver.start([&] { threads.waitUntil([&] { return go; }); });
+    ui::LogicalThread& thread = *threads.find(number);
+    thread.enqueue({ui::event::Timer, nullptr, 7, 0});
+    thread.enqueue({ui::event::Timer, nullptr, 7, 0});
+    thread.enqueue({ui::event::Timer, nullptr, 8, 0}); // another window's timer
+    thread.enqueue({ui::event::FirstUser, nullptr, 0, 0});
+    thread.enqueue({ui::event::FirstUser, nullptr, 0, 0}); // user events all count
+    std::vector<int> seen;
+    while (auto event = thread.take(7))
+        seen.push_back(event->number);
+    // The other window's timer is dropped: only the innermost window takes events.
+    EXPECT_EQ(seen, (std::vector<int>{ui::event::Timer, ui::event::FirstUser, ui::event::FirstUser}));
+    go = true;
+    threads.wake(thread);
+    ASSERT_TRUE(driver.waitIdle());
+}

@@ -52,6 +52,16 @@ ui::Level TestForm::Init() {
     return ui::Level::Benign;
 }
 
+void TestForm::SetAlerts() {
+    Alert(TestAlertKey);
+}
+
+ui::Level TestForm::TakeFieldEvent() {
+    if (Event() == ui::event::AlertKey)
+        FormLog().alerts.push_back(Keycode());
+    return WindowManager::TakeFieldEvent();
+}
+
 ui::Level TestForm::TakeAccepted() {
     if (AcceptAllPass())
         FormLog().acceptedInPass.push_back(Field()->objectName().toStdString());

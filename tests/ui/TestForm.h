@@ -9,6 +9,9 @@
 
 namespace uitest {
 
+// The key the form alerts (Ctrl+').
+constexpr int TestAlertKey = 734;
+
 // A user event the form posts to the open test list when it saved a record.
 constexpr int TestChanged = 1346;
 
@@ -16,6 +19,7 @@ constexpr int TestChanged = 1346;
 struct TestFormLog {
     std::vector<std::string> acceptedInPass; // controls accepted while OK accepts every field
     std::vector<std::string> selected;       // controls that got the focus
+    std::vector<int> alerts;                 // key codes of AlertKey events
     void clear() { *this = TestFormLog{}; }
 };
 TestFormLog& FormLog();
@@ -29,6 +33,8 @@ protected:
     ui::Level TakeAccepted() override;
     ui::Level TakeSelected() override;
     ui::Level TakeCompleted() override;
+    ui::Level TakeFieldEvent() override;
+    void SetAlerts() override;
 
 private:
     Ui::TestForm form_;

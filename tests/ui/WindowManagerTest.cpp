@@ -5,6 +5,7 @@
 #include "runtime/FixedText.h"
 #include "support/TempDir.h"
 #include "ui/Dialogs.h"
+#include "ui/KeyCodes.h"
 #include "ui/LogicalThreads.h"
 #include "ui/WindowTestDriver.h"
 
@@ -269,4 +270,24 @@ TEST_F(WindowManagerTest, SelectedReportsTheControlThatGotTheFocus) {
     ASSERT_TRUE(driver.waitIdle());
     ASSERT_FALSE(FormLog().selected.empty());
     EXPECT_EQ(FormLog().selected.back(), "ActiveCheck");
+}
+
+TEST_F(WindowManagerTest, AnAlertedKeyReachesTheWindowWithItsKeyCode) {
+    driver.start("TestForm");
+    widget("NameEntry")->setFocus();
+    ASSERT_TRUE(driver.pressKey(uitest::TestAlertKey)) << driver.problem();
+    ASSERT_TRUE(driver.pressKey(ui::keycode::Alt | 'K')); // not alerted
+    EXPECT_EQ(FormLog().alerts, (std::vector<int>{uitest::TestAlertKey}));
+}
+
+TEST_F(WindowManagerTest, ResetShowsTheBufferAgain) {
+    const int thread = driver.start("TestForm");
+    ASSERT_TRUE(driver.setEntry("NameEntry", "Typed"));
+    auto& buffer = ui::LogicalThreads::instance().find(thread)->context().get<uitest::TestRecord>();
+    EXPECT_EQ(runtime::text(buffer.Name), "Typed"); // the field follows the control
+    runtime::setText(buffer.Name, "Changed");
+    buffer.Active = 1;
+    driver.window("TestForm")->Reset();
+    EXPECT_EQ(driver.shows("NameEntry"), "Changed");
+    EXPECT_EQ(driver.value("ActiveCheck"), "1");
 }
