@@ -2,6 +2,7 @@
 
 #include "runtime/FixedText.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -265,7 +266,8 @@ bool IniFile::put(std::string_view section, std::string_view key, std::string_vi
     } else if (const auto at = findKey(doc, range, key)) {
         // The key keeps the spelling and indentation it had.
         const std::string& line = doc.lines[*at];
-        doc.lines[*at] = line.substr(0, line.find('=') + 1) + std::string(value);
+        const std::size_t valueAt = line.find_first_not_of(" \t", line.find('=') + 1);
+        doc.lines[*at] = line.substr(0, std::min(valueAt, line.size())) + std::string(value);
     } else {
         // After the section's last entry, so comments and blank lines before the next section stay where they are.
         std::size_t insertAt = range.begin + 1;
