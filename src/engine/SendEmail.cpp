@@ -41,7 +41,7 @@ std::string_view trimmed(std::string_view text) {
     return first == std::string_view::npos ? std::string_view{} : runtime::clip(text.substr(first));
 }
 
-// The files one pattern finds in its folder, sorted by name; the pattern itself when it finds none.
+// The files one pattern finds in its folder; the pattern itself when it finds none.
 std::vector<std::string> matchPattern(std::string_view piece) {
     std::filesystem::path pattern(piece);
     std::filesystem::path folder = pattern.parent_path();
@@ -61,7 +61,11 @@ std::vector<std::string> matchPattern(std::string_view piece) {
         if ((matches(namePattern) || matches(withoutExtension)) && it->is_regular_file(notFile))
             names.push_back(name);
     }
-    std::sort(names.begin(), names.end());
+    // In name order with letter case ignored, as a folder listing gives them.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        int byLetters = runtime::compareNoCase(a, b);
+        return byLetters != 0 ? byLetters < 0 : a < b;
+    });
     std::vector<std::string> files;
     for (const std::string& name : names)
         files.push_back((folder / name).string());

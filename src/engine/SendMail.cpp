@@ -18,6 +18,7 @@ constexpr long ConnectTimeoutSeconds = 30;
 // A server that takes nothing for this long has gone away; a slow link sending large attachments has not.
 constexpr long StalledSeconds = 120;
 constexpr int SmtpDefaultPort = 25;
+constexpr int SmtpFirstRefusal = 400; // replies from here on refuse
 constexpr int SmtpAuthContinue = 334; // the server waits for the next piece of the credentials
 
 bool curlReady() {
@@ -40,16 +41,15 @@ std::string smtpUrl(std::string_view host) {
     return "smtp://" + std::string(host) + (hasPort ? "" : port);
 }
 
+// The handle and its recipient list. Made after everything its callbacks reach and so gone before it: cleaning up
+// ends the session with QUIT, which still calls them.
 struct CurlEasy {
     CURL* handle = curl_easy_init();
     curl_slist* recipients = nullptr;
-    std::FILE* trace = nullptr;
     ~CurlEasy() {
         if (handle)
             curl_easy_cleanup(handle);
         curl_slist_free_all(recipients);
-        if (trace)
-            std::fclose(trace);
     }
 };
 
@@ -65,6 +65,12 @@ struct Exchange {
     std::string lastRefusal; // the last complete reply of class 4 or 5
     int lastReplyCode = 0;
     std::FILE* trace = nullptr;
+    char errorText[CURL_ERROR_SIZE] = "";
+
+    ~Exchange() {
+        if (trace)
+            std::fclose(trace);
+    }
 
     bool userCancelled() {
         if (params.UserCancel && params.UserCancel->load())
@@ -106,7 +112,7 @@ int debug(CURL*, curl_infotype type, char* data, size_t size, void* userdata) {
         // The last line of a reply has a blank after its code; earlier lines have a dash.
         if (text.size() >= 4 && text[3] == ' ') {
             x->lastReplyCode = std::atoi(std::string(text.substr(0, 3)).c_str());
-            if (x->lastReplyCode >= 400)
+            if (x->lastReplyCode >= SmtpFirstRefusal)
                 x->lastRefusal = x->reply;
             x->reply.clear();
         }
@@ -143,27 +149,20 @@ int exchange(const MailParams& p) {
     if (host.empty())
         return MailBadArguments;
 
-    CurlEasy curl;
-    if (!curl.handle)
-        return MailSocketsFailed;
     // Each address once, however many lists name it.
-    std::vector<std::string> seen;
+    std::vector<std::string> recipients;
     for (const auto* list : {&p.ToAdr, &p.CcAdr, &p.BccAdr}) {
         for (const MailAddress& a : *list) {
             if (!IsUsableAddress(a.Email))
                 return MailBadArguments;
             bool known = false;
-            for (const std::string& s : seen)
-                known = known || runtime::equalNoCase(s, a.Email);
-            if (known)
-                continue;
-            seen.push_back(a.Email);
-            curl.recipients = curl_slist_append(curl.recipients, ('<' + a.Email + '>').c_str());
-            if (!curl.recipients)
-                return MailOutOfMemory;
+            for (const std::string& r : recipients)
+                known = known || runtime::equalNoCase(r, a.Email);
+            if (!known)
+                recipients.push_back(a.Email);
         }
     }
-    if (seen.empty())
+    if (recipients.empty())
         return MailNoRecipients;
     std::string sender = p.ReturnPath.empty() ? FromAddress(p).Email : ParseMailbox(p.ReturnPath).Email;
     if (!sender.empty() && !IsUsableAddress(sender))
@@ -177,10 +176,18 @@ int exchange(const MailParams& p) {
     if (p.BytesTotal)
         p.BytesTotal->store(x.total);
     if (!p.DebugFile.empty())
-        x.trace = curl.trace = std::fopen(p.DebugFile.c_str(), "w");
+        x.trace = std::fopen(p.DebugFile.c_str(), "w");
 
+    CurlEasy curl;
+    if (!curl.handle)
+        return MailSocketsFailed;
+    for (const std::string& r : recipients) {
+        curl_slist* more = curl_slist_append(curl.recipients, ('<' + r + '>').c_str());
+        if (!more)
+            return MailOutOfMemory;
+        curl.recipients = more;
+    }
     CURL* c = curl.handle;
-    char errorText[CURL_ERROR_SIZE] = "";
     curl_easy_setopt(c, CURLOPT_URL, smtpUrl(host).c_str());
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, ('<' + sender + '>').c_str());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, curl.recipients);
@@ -193,7 +200,7 @@ int exchange(const MailParams& p) {
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, debug);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &x);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, x.errorText);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -207,7 +214,7 @@ int exchange(const MailParams& p) {
 
     CURLcode rc = curl_easy_perform(c);
     if (rc != CURLE_OK && x.trace)
-        std::fprintf(x.trace, "* %s\r\n", errorText[0] ? errorText : curl_easy_strerror(rc));
+        std::fprintf(x.trace, "* %s\r\n", x.errorText[0] ? x.errorText : curl_easy_strerror(rc));
     long replyCode = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &replyCode);
     curl_off_t connectTime = 0;
@@ -232,7 +239,7 @@ int MailResultFromCurl(int curlCode, long lastReply, bool connected, bool cancel
     default:
         break;
     }
-    if (lastReply >= 400)
+    if (lastReply >= SmtpFirstRefusal)
         return MailServerError;
     switch (curlCode) {
     case CURLE_FAILED_INIT:
