@@ -53,7 +53,8 @@ TEST(SendMail, MessageWithEveryKindOfRecipientAndAnAttachmentArrivesIntact) {
     mail.AddAttachment((dir / "report.txt").string(), MailAttachmentTypeFile);
     mail.SetDebugFile((dir / "inmail.log").string());
 
-    ASSERT_EQ(mail.Send(), MailSent) << mail.MailErrorText(mail.Send());
+    int result = mail.Send();
+    ASSERT_EQ(result, MailSent) << mail.MailErrorText(result);
     std::vector<ReceivedMail> received = server.received();
     ASSERT_EQ(received.size(), 1u);
     const ReceivedMail& m = received[0];

@@ -13,6 +13,7 @@ import argparse
 import asyncio
 import os
 import sys
+import warnings
 from email import message_from_bytes, policy
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -92,6 +93,8 @@ async def serve(args):
 
 
 def main():
+    # aiosmtpd warns about its own use of a deprecated session field on every successful AUTH.
+    warnings.filterwarnings("ignore", category=DeprecationWarning)
     parser = argparse.ArgumentParser()
     parser.add_argument("--folder", required=True)
     parser.add_argument("--refuse", action="append", default=[], help="a recipient to answer with 550")
