@@ -39,6 +39,11 @@ std::string WithoutFirstAmpersand(std::string_view text) {
     return result;
 }
 
+std::string ViewTitle(std::string_view title) {
+    const auto blank = title.find(' ');
+    return "View" + std::string(blank == std::string_view::npos ? std::string_view() : title.substr(blank));
+}
+
 QWidget* OptionGroupOf(const QWidget* radio) {
     for (QWidget* parent = radio ? radio->parentWidget() : nullptr; parent && !parent->isWindow();
          parent = parent->parentWidget())

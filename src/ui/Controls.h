@@ -36,5 +36,7 @@ bool IsEmptyControl(const QWidget* control, bool numeric = false);
 
 // Text without its first "&" (a prompt of a read-only form).
 std::string WithoutFirstAmpersand(std::string_view text);
+// The title of a form opened to view: "View" followed by the title from its first blank on.
+std::string ViewTitle(std::string_view title);
 
 } // namespace ui

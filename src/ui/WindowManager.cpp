@@ -30,6 +30,7 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <map>
 
 namespace ui {
 
@@ -40,6 +41,12 @@ struct FormRequest {
 };
 
 int nextWindowId = 1;
+
+// The saved field values of each procedure's history controls, by control name.
+std::map<std::string, std::map<QString, std::string>>& histories() {
+    static std::map<std::string, std::map<QString, std::string>> saved;
+    return saved;
+}
 
 std::vector<WindowManager*>& openWindows() {
     static std::vector<WindowManager*> windows;
@@ -353,6 +360,8 @@ void WindowManager::Reset(bool) {
 Level WindowManager::TakeEvent() {
     if (!event_.control)
         return TakeWindowEvent();
+    if (event_.number == event::AlertKey && historyKey_ != 0 && event_.keycode == historyKey_)
+        RestoreHistory(event_.control);
     if (Level level = TakeFieldEvent(); level != Level::Benign)
         return level;
     switch (event_.number) {
@@ -574,6 +583,31 @@ Level WindowManager::SingleInstance() {
     queue.add(procedureName_, thread_);
     registered_ = true;
     return Level::Benign;
+}
+
+void WindowManager::SetHistory(int keycode, std::vector<QWidget*> controls) {
+    historyKey_ = keycode;
+    historyControls_.assign(controls.begin(), controls.end());
+    Alert(keycode);
+}
+
+void WindowManager::SaveHistory() {
+    auto& saved = histories()[procedureName_];
+    for (const QPointer<QWidget>& control : historyControls_)
+        if (const Binding* binding = control ? FindBinding(control) : nullptr)
+            saved[control->objectName()] = binding->field.get();
+}
+
+void WindowManager::RestoreHistory(QObject* control) {
+    auto* widget = qobject_cast<QWidget*>(control);
+    const Binding* binding = widget ? FindBinding(widget) : nullptr;
+    if (!binding || std::find(historyControls_.begin(), historyControls_.end(), widget) == historyControls_.end())
+        return;
+    const auto& saved = histories()[procedureName_];
+    if (auto found = saved.find(widget->objectName()); found != saved.end()) {
+        binding->field.set(found->second);
+        Display(widget);
+    }
 }
 
 void WindowManager::SetViewOnly(bool keepOk, std::vector<QWidget*> alsoDisable) {

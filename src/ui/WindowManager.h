@@ -164,6 +164,12 @@ protected:
     void SetViewOnly(bool keepOk = false, std::vector<QWidget*> alsoDisable = {});
     bool ViewOnly() const { return viewOnly_; }
 
+    // Field history: the key (runtime key code, 734 for Ctrl+' in most forms) puts back into the history control
+    // under the cursor the value it had when SaveHistory last ran for this procedure (when the form opened, or
+    // after the last save, as each form says). Kept for the life of the program.
+    void SetHistory(int keycode, std::vector<QWidget*> controls);
+    void SaveHistory();
+
     // The first visible, enabled, required control that is empty, selected; nullptr when none.
     QWidget* FirstMissingRequired();
 
@@ -183,6 +189,7 @@ private:
     void ConnectControl(QObject* control);
     void Enqueue(int number, QObject* control, int keycode = 0);
     bool AcceptAll();
+    void RestoreHistory(QObject* control);
     // The window's controls in tab order (those the Tab key reaches).
     std::vector<QWidget*> TabOrder() const;
     void ApplyViewOnly();
@@ -209,6 +216,8 @@ private:
     QTimer* timer_ = nullptr;
     std::unique_ptr<WindowEvents> events_;
     std::vector<Binding> bindings_;
+    int historyKey_ = 0;
+    std::vector<QPointer<QWidget>> historyControls_;
 };
 
 // Runs a window procedure on the caller's thread and answers its response.

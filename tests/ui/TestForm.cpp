@@ -1,6 +1,7 @@
 #include "TestForm.h"
 
 #include "TestTable.h"
+#include "ui/Controls.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/ProcedureThreadQueue.h"
@@ -38,11 +39,14 @@ ui::Level TestForm::Init() {
     Bind(form_.KindGroup, ui::TextField(record.Kind));
     Bind(form_.ActiveCheck, ui::NumberField(record.Active));
     Bind(form_.NoteEntry, ui::TextField(record.Note));
-    const char* title = Request() == ui::InsertRecord   ? "New Test Record"
+    SetHistory(TestHistoryKey, {form_.NameEntry, form_.KindGroup});
+    SaveHistory(); // the values the fields had when the form opened
+    std::string title = Request() == ui::InsertRecord   ? "New Test Record"
                         : Request() == ui::DeleteRecord ? "Delete Test Record"
-                        : viewOnly_                     ? "View Test Record"
                                                         : "Edit Test Record";
-    Window()->setWindowTitle(QString::fromUtf8(title));
+    if (viewOnly_)
+        title = ui::ViewTitle(title);
+    Window()->setWindowTitle(QString::fromStdString(title));
     if (viewOnly_)
         SetViewOnly();
     if (Request() == ui::DeleteRecord) {

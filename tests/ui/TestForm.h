@@ -9,8 +9,9 @@
 
 namespace uitest {
 
-// The key the form alerts (Ctrl+').
-constexpr int TestAlertKey = 734;
+// The form's field-history key (Ctrl+') and a key it alerts for itself (Alt+F11).
+constexpr int TestHistoryKey = 734;
+constexpr int TestAlertKey = 1146;
 
 // A user event the form posts to the open test list when it saved a record.
 constexpr int TestChanged = 1346;

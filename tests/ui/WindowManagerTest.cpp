@@ -291,3 +291,17 @@ TEST_F(WindowManagerTest, ResetShowsTheBufferAgain) {
     EXPECT_EQ(driver.shows("NameEntry"), "Changed");
     EXPECT_EQ(driver.value("ActiveCheck"), "1");
 }
+
+TEST_F(WindowManagerTest, TheHistoryKeyPutsBackTheValueTheFieldHadWhenTheFormOpened) {
+    addRow("Alpha");
+    driver.start("TestList");
+    ASSERT_TRUE(driver.pickRow("Rows", 0));
+    ASSERT_TRUE(driver.press("EditButton"));
+    ASSERT_TRUE(driver.setEntry("NameEntry", "Beta"));
+    ASSERT_TRUE(driver.setEntry("NameEntry", "Gamma"));
+    widget("NameEntry")->setFocus();
+    ASSERT_TRUE(driver.pressKey(uitest::TestHistoryKey));
+    EXPECT_EQ(driver.shows("NameEntry"), "Alpha");
+    ASSERT_TRUE(driver.press("OkButton"));
+    EXPECT_EQ(rowName(0), "Alpha"); // the field took the value back too
+}
