@@ -28,9 +28,20 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 namespace ui {
 
 namespace {
+QtMessageHandler qtMessages = nullptr;
+
+// The offscreen platform says on every window shown that it cannot raise it; nothing a test needs to read.
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (qtMessages)
+        qtMessages(type, context, message);
+}
+
 void ensureApplication() {
     if (QCoreApplication::instance())
         return;
+    qtMessages = qInstallMessageHandler(quietOffscreen);
     if (!std::getenv("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
