@@ -10,7 +10,9 @@
 
 #include "ui/Events.h"
 #include "ui/Field.h"
+#include "ui/Level.h"
 #include "ui/LogicalThread.h"
+#include "ui/PrimaryFile.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -31,10 +33,6 @@ namespace ui {
 
 class WindowEvents;
 
-// What a step answers: Benign goes on; Notify stops the handling of this event (the window stays as it is);
-// Fatal ends the procedure (from Init: the window does not open).
-enum class Level { Benign, Notify, Fatal };
-
 constexpr int InsertRecord = 1;
 constexpr int ChangeRecord = 2;
 constexpr int DeleteRecord = 3;
@@ -46,19 +44,6 @@ constexpr int RequestCancelled = 2;
 // its thread and reads the response afterwards. A new thread starts with both 0.
 int& GlobalRequest();
 int& GlobalResponse();
-
-// The record a form edits, written through the data layer's manager of the form's primary file.
-class PrimaryFile {
-public:
-    virtual ~PrimaryFile() = default;
-    // Makes a new record: cleared unless keepBuffer, the file's defaults, a reserved auto-number.
-    virtual Level PrimeRecord(bool keepBuffer) = 0;
-    // The primed record was not saved: gives back what priming took (the reserved number).
-    virtual void CancelPrime() = 0;
-    virtual Level Insert() = 0;
-    virtual Level Update() = 0;
-    virtual Level Delete() = 0;
-};
 
 class WindowManager {
 public:
