@@ -22,9 +22,15 @@ void assignCString(char* field, std::size_t size, std::string_view value);
 // The field's text: up to the first NUL, trailing blanks removed.
 std::string_view fieldText(const char* field, std::size_t size);
 
-template <std::size_t N> void setText(char (&field)[N], std::string_view value) { assignString(field, N, value); }
-template <std::size_t N> void setCText(char (&field)[N], std::string_view value) { assignCString(field, N, value); }
-template <std::size_t N> std::string_view text(const char (&field)[N]) { return fieldText(field, N); }
+template <std::size_t N> void setText(char (&field)[N], std::string_view value) {
+    assignString(field, N, value);
+}
+template <std::size_t N> void setCText(char (&field)[N], std::string_view value) {
+    assignCString(field, N, value);
+}
+template <std::size_t N> std::string_view text(const char (&field)[N]) {
+    return fieldText(field, N);
+}
 
 // Comparisons that ignore trailing blanks: -1, 0 or 1.
 int compareClipped(std::string_view a, std::string_view b);
@@ -34,5 +40,8 @@ bool equalNoCase(std::string_view a, std::string_view b);
 // Case folding of ASCII and Latin-1 letters (U+00C0..U+00FE, not the multiplication and division signs).
 std::string upper(std::string_view text);
 std::string lower(std::string_view text);
+// The same into a buffer the caller keeps, so that folding row after row does not allocate.
+void upperInto(std::string& out, std::string_view text);
+void lowerInto(std::string& out, std::string_view text);
 
 } // namespace runtime
