@@ -4,6 +4,8 @@
 #include "../tests/runtime/ExpressionFixture.h"
 
 #include "runtime/Expression.h"
+#include "runtime/FixedClock.h"
+#include "runtime/SystemClock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +47,7 @@ const char* const filters[] = {
     "INSTRING(UPPER('backup'),UPPER(SCH:Description),1,1)",
 };
 
-void filterRows(benchmark::State& state, runtime::ClockHook clock) {
+void filterRows(benchmark::State& state, const runtime::Clock& clock) {
     ExpressionFixture fixture;
     fixture.dateFrom = today - 30;
     fixture.dateTo = today + 30;
@@ -53,7 +55,7 @@ void filterRows(benchmark::State& state, runtime::ClockHook clock) {
 
     const char* text = filters[state.range(0)];
     state.SetLabel(text);
-    runtime::Expression filter = runtime::Expression::compile(text, fixture.bindings, std::move(clock));
+    runtime::Expression filter = runtime::Expression::compile(text, fixture.bindings, &clock);
     if (!filter.valid()) {
         state.SkipWithError(filter.error().describe().c_str());
         return;
@@ -77,14 +79,14 @@ void filterRows(benchmark::State& state, runtime::ClockHook clock) {
 
 // The clock read once for the pass, as a view does when it refills a list.
 void BM_FilterMillionRows(benchmark::State& state) {
-    runtime::ClockReading reading = runtime::readSystemClock();
-    filterRows(state, [reading] { return reading; });
+    runtime::FixedClock snapshot(runtime::SystemClock::instance().now());
+    filterRows(state, snapshot);
 }
 BENCHMARK(BM_FilterMillionRows)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // TODAY() reading the computer's clock on every row.
 void BM_FilterMillionRowsSystemClock(benchmark::State& state) {
-    filterRows(state, runtime::readSystemClock);
+    filterRows(state, runtime::SystemClock::instance());
 }
 BENCHMARK(BM_FilterMillionRowsSystemClock)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,12 @@
 #include "runtime/Expression.h"
 
+#include "runtime/Date.h"
 #include "runtime/ExpressionParser.h"
 #include "runtime/FixedText.h"
+#include "runtime/SystemClock.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
-#include <ctime>
 
 namespace runtime {
 
@@ -17,47 +18,31 @@ const std::string msgNotCompiled = "No expression";
 const std::string msgDivisionByZero = "Division by zero";
 const std::string msgZeroStep = "INSTRING cannot search in steps of 0";
 const std::string msgTooLong = "The text would be too long";
+const std::string msgBadAge = "AGE needs a date on or before the date it is counted to";
 
 // The longest text LEFT may fill up to, so that a mistyped width cannot exhaust memory.
 constexpr double maxFilledText = 1 << 20;
 
-// A text that outlives the call: a number is written into scratch.
-std::string_view stableText(const ExpressionValue& value, std::string& scratch) {
-    if (value.isText()) {
-        NumberText unused;
-        return value.toText(unused);
-    }
-    NumberText digits;
-    scratch.assign(value.toText(digits));
-    return scratch;
+long long integer(double value) {
+    return std::isnan(value) ? 0 : static_cast<long long>(std::clamp(std::trunc(value), -9e18, 9e18));
 }
 
-long long integer(double value) {
-    return static_cast<long long>(std::trunc(value));
+// A day number; anything that is not one reads as no date.
+std::int32_t dayNumber(double value) {
+    long long day = integer(value);
+    return day >= kFirstDay && day <= kLastDay ? static_cast<std::int32_t>(day) : 0;
 }
 
 } // namespace
-
-ClockReading readSystemClock() {
-    using namespace std::chrono;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    constexpr sys_days dayZero = year{1800} / December / 28;
-    sys_days today = year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
-    long hundredths = ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L + now.tv_nsec / 10000000L;
-    return {static_cast<std::int32_t>((today - dayZero).count()), static_cast<std::int32_t>(hundredths + 1)};
-}
 
 Expression::Expression() {
     error_.message = msgNotCompiled;
 }
 
-Expression Expression::compile(std::string_view text, const ExpressionBindings& bindings, ClockHook clock) {
+Expression Expression::compile(std::string_view text, const ExpressionBindings& bindings, const Clock* clock) {
     Expression expression;
     expression.text_ = text;
-    expression.clock_ = clock ? std::move(clock) : ClockHook(readSystemClock);
+    expression.clock_ = clock ? clock : &SystemClock::instance();
     expression.valid_ = parseExpression(expression.text_, bindings, expression.program_, expression.error_);
     return expression;
 }
@@ -100,9 +85,9 @@ bool Expression::fail(const ExpressionNode& node, const std::string& message) {
     return false;
 }
 
-const ClockReading& Expression::clockReading() {
+const Moment& Expression::clockReading() {
     if (!haveReading_) {
-        reading_ = clock_();
+        reading_ = clock_->now();
         haveReading_ = true;
     }
     return reading_;
@@ -176,11 +161,9 @@ bool Expression::eval(std::uint32_t index, ExpressionValue& out) {
         return true;
     }
     case Op::Concat: {
-        NumberText left;
-        NumberText right;
-        std::string_view second = b.toText(right);
-        node.scratch.assign(a.toText(left));
-        node.scratch.append(second);
+        node.scratch.clear();
+        a.appendText(node.scratch);
+        b.appendText(node.scratch);
         out = ExpressionValue::text(node.scratch);
         return true;
     }
@@ -218,11 +201,15 @@ bool Expression::evalCall(ExpressionNode& node, ExpressionValue& out) {
         for (std::uint32_t i = 0; i < node.count; ++i)
             if (!eval(children[i], args[i]))
                 return false;
-    NumberText digits;
-    NumberText moreDigits;
+    // Room for the text of a second number argument; short enough to need no allocation.
+    std::string digits;
     switch (node.function) {
     case ExpressionFunction::Upper:
     case ExpressionFunction::Lower: {
+        if (args[0].isNumber()) { // digits have no case
+            out = ExpressionValue::text(args[0].toText(node.scratch));
+            return true;
+        }
         std::string_view text = args[0].toText(digits);
         if (node.function == ExpressionFunction::Upper)
             upperInto(node.scratch, text);
@@ -232,21 +219,21 @@ bool Expression::evalCall(ExpressionNode& node, ExpressionValue& out) {
         return true;
     }
     case ExpressionFunction::Clip:
-        out = ExpressionValue::text(clip(stableText(args[0], node.scratch)));
+        out = ExpressionValue::text(clip(args[0].toText(node.scratch)));
         return true;
     case ExpressionFunction::Left: {
         double width = node.count > 1 ? args[1].toNumber() : -1;
         if (width > maxFilledText)
             return fail(node, msgTooLong);
-        out = ExpressionValue::text(leftText(stableText(args[0], node.scratch), width, node.scratch));
+        out = ExpressionValue::text(leftText(args[0].toText(node.scratch), width, node.scratch));
         return true;
     }
     case ExpressionFunction::Sub:
-        out = ExpressionValue::text(subText(stableText(args[0], node.scratch), args[1].toNumber(), args[2].toNumber()));
+        out = ExpressionValue::text(subText(args[0].toText(node.scratch), args[1].toNumber(), args[2].toNumber()));
         return true;
     case ExpressionFunction::Instring: {
-        std::string_view needle = args[0].toText(digits);
-        std::string_view text = args[1].toText(moreDigits);
+        std::string_view needle = args[0].toText(node.scratch);
+        std::string_view text = args[1].toText(digits);
         double step = node.count > 2 ? args[2].toNumber() : static_cast<double>(characterCount(needle));
         if (node.count > 2 && integer(step) == 0)
             return fail(node, msgZeroStep);
@@ -255,14 +242,34 @@ bool Expression::evalCall(ExpressionNode& node, ExpressionValue& out) {
         return true;
     }
     case ExpressionFunction::Len:
-        out = ExpressionValue::number(static_cast<double>(characterCount(args[0].toText(digits))));
+        out = ExpressionValue::number(static_cast<double>(characterCount(args[0].toText(node.scratch))));
         return true;
     case ExpressionFunction::Today:
-        out = ExpressionValue::number(clockReading().today);
+        out = ExpressionValue::number(clockReading().date);
         return true;
     case ExpressionFunction::Clock:
-        out = ExpressionValue::number(clockReading().now);
+        out = ExpressionValue::number(clockReading().time);
         return true;
+    case ExpressionFunction::Date:
+        out = ExpressionValue::number(
+            makeDate(integer(args[0].toNumber()), integer(args[1].toNumber()), integer(args[2].toNumber())));
+        return true;
+    case ExpressionFunction::Day:
+    case ExpressionFunction::Month:
+    case ExpressionFunction::Year: {
+        CivilDate date = civilDate(dayNumber(args[0].toNumber()));
+        out = ExpressionValue::number(node.function == ExpressionFunction::Day     ? date.day
+                                      : node.function == ExpressionFunction::Month ? date.month
+                                                                                   : date.year);
+        return true;
+    }
+    case ExpressionFunction::Age: {
+        std::int32_t base = node.count > 1 ? dayNumber(args[1].toNumber()) : clockReading().date;
+        if (!ageText(dayNumber(args[0].toNumber()), base, node.scratch))
+            return fail(node, msgBadAge);
+        out = ExpressionValue::text(node.scratch);
+        return true;
+    }
     case ExpressionFunction::Int:
         out = ExpressionValue::number(std::trunc(args[0].toNumber()));
         return true;

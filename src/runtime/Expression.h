@@ -9,28 +9,18 @@
 // an expression fails to compile with the position and reason; an evaluation that fails (a division by zero)
 // gives no value, and a filter must not read that as true or false.
 
+#include "runtime/Clock.h"
 #include "runtime/ExpressionBindings.h"
 #include "runtime/ExpressionError.h"
 #include "runtime/ExpressionProgram.h"
 #include "runtime/ExpressionValue.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace runtime {
-
-// Today's day number and the time of day in hundredths (1 to 8640000), from one reading of the clock.
-struct ClockReading {
-    std::int32_t today = 0;
-    std::int32_t now = 0;
-};
-using ClockHook = std::function<ClockReading()>;
-
-// The computer's clock in local time.
-ClockReading readSystemClock();
 
 class Expression {
 public:
@@ -41,8 +31,9 @@ public:
     };
 
     Expression();
-    // TODAY() and CLOCK() read clock (the computer's clock when none is given), once per evaluation.
-    static Expression compile(std::string_view text, const ExpressionBindings& bindings, ClockHook clock = {});
+    // TODAY(), CLOCK() and AGE() read clock (the system clock when none is given) once per evaluation; the clock
+    // must outlive the expression.
+    static Expression compile(std::string_view text, const ExpressionBindings& bindings, const Clock* clock = nullptr);
 
     bool valid() const { return valid_; }
     const std::string& text() const { return text_; }
@@ -60,13 +51,13 @@ private:
     bool eval(std::uint32_t index, ExpressionValue& out);
     bool evalCall(ExpressionNode& node, ExpressionValue& out);
     bool fail(const ExpressionNode& node, const std::string& message);
-    const ClockReading& clockReading();
+    const Moment& clockReading();
 
     std::string text_;
     ExpressionProgram program_;
     ExpressionError error_;
-    ClockHook clock_;
-    ClockReading reading_;
+    const Clock* clock_ = nullptr;
+    Moment reading_;
     bool haveReading_ = false;
     bool valid_ = false;
 };

@@ -1,5 +1,6 @@
 #include "runtime/ExpressionFunctions.h"
 
+#include "runtime/Date.h"
 #include "runtime/FixedText.h"
 
 #include <algorithm>
@@ -28,7 +29,18 @@ constexpr std::array functions{
     ExpressionFunctionInfo{"BAND", ExpressionFunction::Band, 2, 2},
     ExpressionFunctionInfo{"BOR", ExpressionFunction::Bor, 2, 2},
     ExpressionFunctionInfo{"BXOR", ExpressionFunction::Bxor, 2, 2},
+    ExpressionFunctionInfo{"DATE", ExpressionFunction::Date, 3, 3},
+    ExpressionFunctionInfo{"DAY", ExpressionFunction::Day, 1, 1},
+    ExpressionFunctionInfo{"MONTH", ExpressionFunction::Month, 1, 1},
+    ExpressionFunctionInfo{"YEAR", ExpressionFunction::Year, 1, 1},
+    ExpressionFunctionInfo{"AGE", ExpressionFunction::Age, 1, 2},
 };
+
+const std::string ageDays = " DAYS";
+const std::string ageMonths = " MOS";
+const std::string ageYears = " YRS";
+constexpr int ageDaysUpTo = 60;
+constexpr int ageMonthsBelow = 24;
 
 bool isContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -127,6 +139,27 @@ std::string_view leftText(std::string_view text, double width, std::string& scra
     }
     scratch.append(wanted - have, ' ');
     return scratch;
+}
+
+bool ageText(std::int32_t birth, std::int32_t base, std::string& out) {
+    if (!isValidDay(birth) || !isValidDay(base) || birth > base)
+        return false;
+    auto write = [&](int count, const std::string& unit) {
+        out = std::to_string(count);
+        out += unit;
+    };
+    if (base - birth <= ageDaysUpTo) {
+        write(base - birth, ageDays);
+        return true;
+    }
+    CivilDate from = civilDate(birth);
+    CivilDate to = civilDate(base);
+    int months = (to.year - from.year) * 12 + (to.month - from.month) - (to.day < from.day ? 1 : 0);
+    if (months < ageMonthsBelow)
+        write(months, ageMonths);
+    else
+        write(months / 12, ageYears);
+    return true;
 }
 
 } // namespace runtime

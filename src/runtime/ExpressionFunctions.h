@@ -26,6 +26,11 @@ enum class ExpressionFunction : std::uint8_t {
     Band,
     Bor,
     Bxor,
+    Date,
+    Day,
+    Month,
+    Year,
+    Age,
 };
 
 struct ExpressionFunctionInfo {
@@ -52,5 +57,9 @@ std::string_view subText(std::string_view text, double position, double length);
 double findText(std::string_view needle, std::string_view text, double step, double start);
 // LEFT: text without its leading blanks, cut or filled with blanks to width characters (width < 0: as it is).
 std::string_view leftText(std::string_view text, double width, std::string& scratch);
+// AGE: how old someone born on day birth is on day base, written into out: up to 60 days as "n DAYS", then up to
+// two years in whole months as "n MOS", then in whole years as "n YRS". False when either is no date or birth is
+// after base.
+bool ageText(std::int32_t birth, std::int32_t base, std::string& out);
 
 } // namespace runtime

@@ -3,24 +3,19 @@
 //
 // Conversion rules (one set, used by every operator and function):
 // - Two texts compare as texts, ignoring trailing blanks, case-sensitively. Any other pair compares as numbers.
-// - A text read as a number: blanks around an optional sign and decimal digits with an optional decimal point
-//   ("42", " -3.5 ", ".5"); any other text reads as 0.
-// - A number written as text: an integer without a decimal point ("72768", "-1"), any other number with up to
-//   15 significant digits ("0.3", "2.5").
+// - A text is read as a number the way the pictures read a plain number (readNumber: blanks around a sign and
+//   digits with an optional decimal point, " -3.5 ", "1,200"); any other text reads as 0.
+// - A number is written as text the way the pictures write a plain number: "72768", "-1", "0.3".
 // - As a condition, a number is true when it is not 0 and a text when it holds something other than blanks.
 //   Comparisons and the logical operators give 1 or 0.
 // A text value is a view: of a record buffer, of a bound variable, or of the scratch buffer of the expression
 // that produced it. It stays valid until that expression is evaluated again or the buffer changes.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace runtime {
-
-// Room for any number as text.
-using NumberText = std::array<char, 32>;
 
 class ExpressionValue {
 public:
@@ -46,8 +41,10 @@ public:
 
     // The number, or the text read as a number.
     double toNumber() const;
-    // The text, or the number written out into buffer.
-    std::string_view toText(NumberText& buffer) const;
+    // The text itself, or the number written into scratch.
+    std::string_view toText(std::string& scratch) const;
+    // Appends the value's text to out.
+    void appendText(std::string& out) const;
     std::string toString() const;
     // True or false as a condition.
     bool isTrue() const;
@@ -57,9 +54,6 @@ private:
     double number_ = 0;
     std::string_view text_;
 };
-
-double readNumber(std::string_view text);
-std::string_view writeNumber(double value, NumberText& buffer);
 
 // -1, 0 or 1 by the comparison rule above.
 int compareValues(const ExpressionValue& a, const ExpressionValue& b);

@@ -42,7 +42,8 @@ OrderExpression::OrderExpression() {
     error_.message = msgNotCompiled;
 }
 
-OrderExpression OrderExpression::compile(std::string_view text, const ExpressionBindings& bindings, ClockHook clock) {
+OrderExpression OrderExpression::compile(std::string_view text, const ExpressionBindings& bindings,
+                                         const Clock* clock) {
     OrderExpression order;
     order.error_ = {};
     order.text_ = text;
@@ -98,9 +99,7 @@ std::optional<OrderExpression::Key> OrderExpression::key() {
             error_.position += component.position;
             return std::nullopt;
         }
-        NumberText unused;
-        key.push_back(value->isText() ? KeyValue{true, 0, std::string(value->toText(unused))}
-                                      : KeyValue{false, value->toNumber(), {}});
+        key.push_back(value->isText() ? KeyValue{true, 0, value->toString()} : KeyValue{false, value->toNumber(), {}});
     }
     return key;
 }

@@ -31,7 +31,8 @@ public:
 
     OrderExpression();
     // Errors carry their position in the whole order text.
-    static OrderExpression compile(std::string_view text, const ExpressionBindings& bindings, ClockHook clock = {});
+    static OrderExpression compile(std::string_view text, const ExpressionBindings& bindings,
+                                   const Clock* clock = nullptr);
 
     bool valid() const { return valid_; }
     const std::string& text() const { return text_; }

@@ -1,6 +1,7 @@
 #pragma once
 // A task record and window variables bound the way list windows bind them, with a clock the test sets.
 
+#include "runtime/Clock.h"
 #include "runtime/Expression.h"
 #include "runtime/ExpressionBindings.h"
 #include "runtime/FixedText.h"
@@ -28,6 +29,17 @@ struct TaskRecord {
 inline constexpr std::int32_t today = 72768;
 inline constexpr std::int32_t tenOClock = 3600001;
 
+// A clock the test sets, which counts how often it is read.
+class CountingClock final : public runtime::Clock {
+public:
+    runtime::Moment now() const override {
+        ++readings;
+        return moment;
+    }
+    runtime::Moment moment{expressiontest::today, tenOClock};
+    mutable int readings = 0;
+};
+
 struct ExpressionFixture {
     TaskRecord task{};
     std::string message; // the memo SCH:Message
@@ -36,8 +48,7 @@ struct ExpressionFixture {
     std::int32_t dateFrom = 0;  // GLO:DateFrom
     std::int32_t dateTo = 0;    // GLO:DateTo
     char globalCategory[20]{};  // GLO:Category
-    runtime::ClockReading clock{today, tenOClock};
-    int clockReadings = 0;
+    CountingClock clock;
     runtime::ExpressionBindings bindings;
 
     ExpressionFixture() {
@@ -76,15 +87,8 @@ struct ExpressionFixture {
         task.Completed = completed;
     }
 
-    runtime::ClockHook clockHook() {
-        return [this] {
-            ++clockReadings;
-            return clock;
-        };
-    }
-
     runtime::Expression compile(const std::string& text) {
-        return runtime::Expression::compile(text, bindings, clockHook());
+        return runtime::Expression::compile(text, bindings, &clock);
     }
 };
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -77,6 +76,7 @@ TEST_F(ExpressionTest, ConstantsAndArithmetic) {
         {"+'5'", number(5)},
         {"'3'+'4'", number(7)},
         {"'abc'+1", number(1)},
+        {"' 1,200 '+1", number(1201)}, // texts read as the pictures read plain numbers
     });
 }
 
@@ -86,6 +86,7 @@ TEST_F(ExpressionTest, ConcatenationWritesNumbersAsText) {
         {"'Total: '&1+2", text("Total: 3")},
         {"1&2", text("12")},
         {"2.5&''", text("2.5")},
+        {"1/3&''", text("0.333333333333333")},
         {"0.1+0.2&''", text("0.3")},
         {"-1&''", text("-1")},
         {"SCH:Date&''", text("72768")},
@@ -195,6 +196,27 @@ TEST_F(ExpressionTest, Functions) {
     });
 }
 
+TEST_F(ExpressionTest, DatesAndAges) {
+    expectValues({
+        {"DATE(3,22,2000)", number(today)},
+        {"DATE(13,1,1999)=DATE(1,1,2000)", number(1)}, // month 13 is January of the next year
+        {"DATE(3,0,2000)", number(today - 22)},        // day 0 is the last day of the month before
+        {"DATE(1,1,1800)", number(0)},                 // before the first date: no date
+        {"DAY(TODAY())", number(22)},
+        {"MONTH(SCH:Date)", number(3)},
+        {"YEAR(TODAY())", number(2000)},
+        {"MONTH(0)", number(0)},
+        {"AGE(DATE(3,3,1950),TODAY())", text("50 YRS")},
+        {"AGE(DATE(3,3,1950))", text("50 YRS")},
+        {"'Age: '&AGE(DATE(3,23,1950),TODAY())", text("Age: 49 YRS")},
+        {"AGE(TODAY()-10,TODAY())", text("10 DAYS")},
+        {"AGE(TODAY()-60)", text("60 DAYS")},
+        {"AGE(TODAY()-61)", text("2 MOS")},
+        {"AGE(DATE(3,23,1998))", text("23 MOS")},
+        {"AGE(DATE(3,22,1998))", text("2 YRS")},
+    });
+}
+
 struct ErrorCase {
     std::string expression;
     std::size_t position;
@@ -267,6 +289,8 @@ TEST_F(ExpressionTest, EvaluationErrorsGiveNoValueAndThePlace) {
         {"SCH:Date=TODAY() AND 5/(SCH:Time-SCH:Time)>1", 22, "Division by zero"},
         {"INSTRING('a','abc',0,1)", 0, "INSTRING cannot search in steps of 0"},
         {"LEFT('a',2000000)", 0, "The text would be too long"},
+        {"'Age: '&AGE(TODAY()+1)", 8, "AGE needs a date on or before the date it is counted to"},
+        {"AGE(0)", 0, "AGE needs a date on or before the date it is counted to"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.expression);
@@ -332,6 +356,7 @@ TEST_F(ExpressionTest, TheFiltersOfTheListsAndReportsSelectTheirRows) {
         {"INSTRING(UPPER('backup'),UPPER(SCH:Description),1,1)", {0, 2}},
         {"SUB(SCH:Description,1,4)='Call'", {3}},
         {"INLIST(SCH:TaskType,'Run Program','Both')", {0, 2}},
+        {"MONTH(SCH:Date)=MONTH(TODAY())", {0, 1, 2, 3}}, // a task with no date is in no month
     };
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.filter);
@@ -353,22 +378,12 @@ TEST_F(ExpressionTest, TheFiltersOfTheListsAndReportsSelectTheirRows) {
 TEST_F(ExpressionTest, TheClockIsReadOncePerEvaluationAndAgainForTheNext) {
     Expression e = compile("SCH:Date=TODAY() AND CLOCK()>0 AND TODAY()<>0");
     EXPECT_EQ(e.test(), std::optional<bool>(true));
-    EXPECT_EQ(clockReadings, 1);
-    clock.today = today + 1; // midnight has passed: the same filter now moves with the date
+    EXPECT_EQ(clock.readings, 1);
+    clock.moment.date = today + 1; // midnight has passed: the same filter now moves with the date
     EXPECT_EQ(e.test(), std::optional<bool>(false));
-    EXPECT_EQ(clockReadings, 2);
+    EXPECT_EQ(clock.readings, 2);
     EXPECT_EQ(compile("1=1").test(), std::optional<bool>(true));
-    EXPECT_EQ(clockReadings, 2) << "an expression without TODAY or CLOCK never reads the clock";
-}
-
-TEST_F(ExpressionTest, TheSystemClockCountsDaysFromTheRuntimesDayZero) {
-    using namespace std::chrono;
-    auto utcDays = floor<days>(system_clock::now()).time_since_epoch().count();
-    runtime::ClockReading reading = runtime::readSystemClock();
-    // 1 January 1970 is day 61730; local time is at most a day from UTC.
-    EXPECT_LE(std::abs(reading.today - (61730 + utcDays)), 1);
-    EXPECT_GE(reading.now, 1);
-    EXPECT_LE(reading.now, 8640000);
+    EXPECT_EQ(clock.readings, 2) << "an expression without TODAY or CLOCK never reads the clock";
 }
 
 TEST_F(ExpressionTest, BindingsFallBackOnTheirParentAndAreCopiedIntoTheExpression) {
@@ -377,7 +392,7 @@ TEST_F(ExpressionTest, BindingsFallBackOnTheirParentAndAreCopiedIntoTheExpressio
     {
         runtime::ExpressionBindings window(&bindings);
         window.bind("SelectedDay", &windowDay); // the window's own SelectedDay hides the wider one
-        e = runtime::Expression::compile("SelectedDay - SCH:Date", window, clockHook());
+        e = runtime::Expression::compile("SelectedDay - SCH:Date", window, &clock);
     }
     ASSERT_TRUE(e.valid()) << e.error().describe();
     EXPECT_EQ(e.evaluate()->toNumber(), 3);

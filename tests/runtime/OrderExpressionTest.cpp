@@ -16,7 +16,7 @@ using runtime::OrderExpression;
 
 class OrderExpressionTest : public ::testing::Test, public ExpressionFixture {
 protected:
-    OrderExpression compile(const std::string& text) { return OrderExpression::compile(text, bindings, clockHook()); }
+    OrderExpression compile(const std::string& text) { return OrderExpression::compile(text, bindings, &clock); }
 };
 
 TEST_F(OrderExpressionTest, ComponentsWithTheirDirections) {
