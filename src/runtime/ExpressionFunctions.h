@@ -1,6 +1,21 @@
 #pragma once
 // The functions of the expression language and the character-position text operations behind them. Positions
-// and lengths count characters (UTF-8 code points) from 1, as the language does.
+// and lengths count characters (UTF-8 code points) from 1, as the language does. Names are read in any case.
+//   UPPER(t), LOWER(t)        t with ASCII and Latin-1 letters folded
+//   CLIP(t)                   t without trailing blanks
+//   LEFT(t [,n])              t without leading blanks, cut or filled with blanks to n characters
+//   SUB(t, p, n)              n characters from position p (p < 0 counts from the end)
+//   INSTRING(s, t [,step [,start]])  where s first stands in t (see findText); step defaults to the length of s
+//   LEN(t)                    the number of characters
+//   TODAY(), CLOCK()          today's day number and the time of day, from one reading of the clock
+//   INLIST(v, a, b, ...)      1 when v equals a, 2 when b, ...; 0 when none (equal as "=" compares)
+//   INT(x), ABS(x)            x cut to a whole number; without its sign
+//   CHOOSE(n, a, b, ...)      the n-th value, the last one when n is out of range;
+//   CHOOSE(c, a, b)           with a comparison or logical c: a when c holds, else b; CHOOSE(c) gives 1 or 0
+//   BAND, BOR, BXOR(x, y)     bitwise and, or, exclusive or of the whole numbers
+//   DATE(m, d, y)             the day number, with the runtime's carry and borrow (0 outside 1801..9999)
+//   DAY(d), MONTH(d), YEAR(d) parts of a day number (0 for no date)
+//   AGE(d [,base])            how old on base (today when left out): "n DAYS", "n MOS" or "n YRS" (see ageText)
 
 #include <cstddef>
 #include <cstdint>
