@@ -14,8 +14,4 @@ Field TextField(std::string& value) {
                  [&value](std::string_view text) { value = std::string(text); }, false};
 }
 
-Field PictureField(std::function<std::string()> format, std::function<void(std::string_view)> deformat) {
-    return Field{std::move(format), std::move(deformat), true};
-}
-
 } // namespace ui

@@ -3,6 +3,9 @@
 // copies fields to its controls (Display) and controls to their fields (Update, and before every Accepted event of
 // the control).
 
+#include "runtime/Picture.h"
+
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -43,7 +46,11 @@ requires std::is_integral_v<T> Field NumberField(T& value) {
                  true};
 }
 
-// A number shown through a picture: format gives the text for a value, deformat reads one back.
-Field PictureField(std::function<std::string()> format, std::function<void(std::string_view)> deformat);
+// A date, time or number shown through a picture ("@d6", "@t4", "@n3"): text the picture cannot read gives 0.
+template <class T>
+requires std::is_integral_v<T> Field PictureField(T& value, runtime::Picture picture) {
+    return Field{[&value, picture] { return picture.format(double(value)); },
+                 [&value, picture](std::string_view text) { value = T(std::llround(picture.deformat(text))); }, true};
+}
 
 } // namespace ui

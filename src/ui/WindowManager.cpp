@@ -341,10 +341,13 @@ void WindowManager::Ask() {
         event_ = *next;
         if (event_.number == event::CloseDown)
             thread->closingDown_ = true;
-        // The runtime updates a control's field before it tells the window the control was accepted.
+        // A control's field takes what was entered before the window hears of it, and the control then shows the
+        // field as its picture writes it.
         if (event_.number == event::Accepted)
-            if (auto* control = qobject_cast<QWidget*>(event_.control))
+            if (auto* control = qobject_cast<QWidget*>(event_.control)) {
                 Update(control);
+                Display(control);
+            }
         if (TakeEvent() == Level::Fatal || thread->closingDown_)
             break;
     }

@@ -38,6 +38,7 @@ ui::Level TestForm::Init() {
     Bind(form_.NameEntry, ui::TextField(record.Name));
     Bind(form_.KindGroup, ui::TextField(record.Kind));
     Bind(form_.ActiveCheck, ui::NumberField(record.Active));
+    Bind(form_.DateEntry, ui::PictureField(record.Date, runtime::Picture::parse("@d6")));
     Bind(form_.NoteEntry, ui::TextField(record.Note));
     SetHistory(TestHistoryKey, {form_.NameEntry, form_.KindGroup});
     SaveHistory(); // the values the fields had when the form opened

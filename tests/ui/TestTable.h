@@ -15,6 +15,7 @@ struct TestRecord {
     char Name[20]{};
     char Kind[10]{};
     std::uint8_t Active = 0;
+    std::int32_t Date = 0;
     std::string Note;
 };
 

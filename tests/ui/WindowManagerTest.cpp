@@ -158,7 +158,7 @@ TEST_F(WindowManagerTest, OkAcceptsEveryFieldOnceMoreInTabOrder) {
     EXPECT_TRUE(FormLog().acceptedInPass.empty());
     ASSERT_TRUE(driver.press("OkButton"));
     EXPECT_EQ(FormLog().acceptedInPass,
-              (std::vector<std::string>{"NameEntry", "KindGroup", "ActiveCheck", "NoteEntry"}));
+              (std::vector<std::string>{"NameEntry", "KindGroup", "ActiveCheck", "DateEntry", "NoteEntry"}));
     EXPECT_EQ(TestTable::global().rows.size(), 1u);
 }
 
@@ -304,4 +304,20 @@ TEST_F(WindowManagerTest, TheHistoryKeyPutsBackTheValueTheFieldHadWhenTheFormOpe
     EXPECT_EQ(driver.shows("NameEntry"), "Alpha");
     ASSERT_TRUE(driver.press("OkButton"));
     EXPECT_EQ(rowName(0), "Alpha"); // the field took the value back too
+}
+
+TEST_F(WindowManagerTest, APictureEntryShowsAndReadsItsFieldThroughThePicture) {
+    const int thread = driver.start("TestForm");
+    EXPECT_EQ(driver.shows("DateEntry"), ""); // no date
+    ASSERT_TRUE(driver.setEntry("DateEntry", "22/03/2000"));
+    auto& buffer = ui::LogicalThreads::instance().find(thread)->context().get<uitest::TestRecord>();
+    EXPECT_EQ(buffer.Date, 72768);
+    ASSERT_TRUE(driver.setEntry("DateEntry", "1/3/2000"));
+    EXPECT_EQ(driver.shows("DateEntry"), "1/03/2000"); // shown as the picture writes it
+    ASSERT_TRUE(driver.setEntry("DateEntry", "not a date"));
+    EXPECT_EQ(buffer.Date, 0);
+    EXPECT_EQ(driver.shows("DateEntry"), "");
+    buffer.Date = 72769;
+    driver.window("TestForm")->Reset();
+    EXPECT_EQ(driver.shows("DateEntry"), "23/03/2000");
 }
