@@ -47,10 +47,11 @@ public:
     std::int32_t insertSchedule(data::SCHEDULE& row, std::int32_t messageOf) override {
         if (failInserts)
             return 0;
-        row.ID = nextId++;
-        rows[row.ID] = row;
-        messageSource[row.ID] = messageOf;
-        return row.ID;
+        const std::int32_t id = nextId++;
+        row.ID = id;
+        rows[id] = row;
+        messageSource[id] = messageOf;
+        return id;
     }
 
     void deleteScriptSteps(std::int32_t taskId) override { steps.erase(taskId); }
@@ -60,7 +61,7 @@ public:
             steps[to] = it->second;
     }
 
-    void put(const data::SCHEDULE& row) { rows[row.ID] = row; }
+    void put(const data::SCHEDULE& row) { rows[+row.ID] = row; }
 
     std::map<std::int32_t, data::SCHEDULE> rows;
     std::map<std::int32_t, std::int32_t> messageSource;      // new task -> task whose message it carries
