@@ -1,6 +1,7 @@
 #include "engine/AdjustNextOccurrence.h"
 
 #include "engine/NextOccurrence.h"
+#include "engine/RuleWalk.h"
 #include "engine/ScheduleWords.h"
 #include "runtime/Date.h"
 #include "runtime/FixedText.h"
@@ -28,10 +29,6 @@ private:
     MessageSink& target_;
     std::set<std::string> seen_;
 };
-
-bool inCalendar(std::int64_t date) {
-    return date >= runtime::kFirstDay && date <= runtime::kLastDay;
-}
 
 std::int32_t hundredthLater(std::int32_t time) {
     return time == std::numeric_limits<std::int32_t>::max() ? time : time + 1;

@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::int64_t kLimitSlack = runtime::kMinute; // date rules land more than one minute after the from-moment
 
-bool inCalendar(std::int64_t date) {
-    return date >= runtime::kFirstDay && date <= runtime::kLastDay;
-}
-
 // The walk of a date rule (every rule but "Once", minutes and hours) from the row's date. Forward it stops on the first
 // date at or after bound, backward on the first at or before it; "Day of Month" walks by its own test against
 // fromDate and ignores bound.

@@ -18,10 +18,6 @@ using runtime::CivilDate;
 constexpr std::int64_t kDay = runtime::kDay;
 constexpr std::int64_t kNoEnd = std::numeric_limits<std::int64_t>::max() / 4;
 
-bool inCalendar(std::int64_t date) {
-    return date >= runtime::kFirstDay && date <= runtime::kLastDay;
-}
-
 CivilDate civil(std::int64_t date) {
     return inCalendar(date) ? runtime::civilDate(static_cast<std::int32_t>(date)) : CivilDate{};
 }

@@ -59,6 +59,11 @@ struct MomentWalk {
     bool ok = true;
 };
 
+// A day number the calendar holds (1801..9999); the walks work on wider numbers and check with this.
+inline bool inCalendar(std::int64_t date) {
+    return date >= runtime::kFirstDay && date <= runtime::kLastDay;
+}
+
 inline bool hasWeekday(std::uint8_t weekdays, std::int64_t date) {
     return (weekdays >> runtime::weekday(static_cast<std::int32_t>(date % 7))) & 1u;
 }
