@@ -11,8 +11,8 @@ bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Latin-1 letters are two bytes in UTF-8: 0xC3 then 0x80..0xBF (U+00C0..U+00FF).
 // Upper case U+00C0..U+00DE (not U+00D7) pairs with lower case U+00E0..U+00FE (not U+00F7).
-template <bool ToUpper> std::string fold(std::string_view text) {
-    std::string out(text);
+template <bool ToUpper> void fold(std::string& out, std::string_view text) {
+    out.assign(text);
     for (std::size_t i = 0; i < out.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(out[i]);
         if (c < 0x80) {
@@ -26,7 +26,6 @@ template <bool ToUpper> std::string fold(std::string_view text) {
             ++i;
         }
     }
-    return out;
 }
 
 int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
@@ -74,7 +73,19 @@ int compareNoCase(std::string_view a, std::string_view b) { return sign(upper(cl
 
 bool equalNoCase(std::string_view a, std::string_view b) { return compareNoCase(a, b) == 0; }
 
-std::string upper(std::string_view text) { return fold<true>(text); }
-std::string lower(std::string_view text) { return fold<false>(text); }
+void upperInto(std::string& out, std::string_view text) { fold<true>(out, text); }
+void lowerInto(std::string& out, std::string_view text) { fold<false>(out, text); }
+
+std::string upper(std::string_view text) {
+    std::string out;
+    upperInto(out, text);
+    return out;
+}
+
+std::string lower(std::string_view text) {
+    std::string out;
+    lowerInto(out, text);
+    return out;
+}
 
 } // namespace runtime
