@@ -80,7 +80,8 @@ std::int64_t twiceStep(std::int64_t base, bool last, int dir) {
     const std::int64_t index = monthIndex(c);
     std::int64_t next;
     if (c.day == 15) {
-        // Forward to the 1st of the next month, backward to the 1st of the previous one; with "last" a day earlier.
+        // Forward to the 1st of the next month, backward to the 1st of the previous one (passing over this month's
+        // 1st, which a reschedule's forward walk that follows makes up for); with "last" a day earlier.
         next = dateOf(index + dir, 1);
         if (next != 0 && last)
             next -= 1;

@@ -2,6 +2,7 @@
 
 #include "runtime/Date.h"
 #include "runtime/FixedText.h"
+#include "runtime/Moment.h"
 #include "runtime/Time.h"
 
 #include <algorithm>
@@ -14,32 +15,22 @@ namespace {
 using engine::OccurrenceStatus;
 using runtime::CivilDate;
 
-constexpr std::int64_t kDay = runtime::kDay;
-
 bool inCalendar(std::int64_t d) {
     return d >= runtime::kFirstDay && d <= runtime::kLastDay;
 }
 
-// Plain loops, one day at a time.
+// The moments of these walks stay well inside 32 bits; the shared operations normalise and compare them.
 void normalize(std::int64_t& date, std::int64_t& time) {
-    while (time > kDay) {
-        time -= kDay;
-        ++date;
-    }
-    while (time <= 0 && date != 0) {
-        time += kDay;
-        --date;
-    }
+    std::int32_t d = static_cast<std::int32_t>(date);
+    std::int32_t t = static_cast<std::int32_t>(time);
+    runtime::NormalizeDateTime(d, t);
+    date = d;
+    time = t;
 }
 
 int compare(std::int64_t d1, std::int64_t t1, std::int64_t d2, std::int64_t t2) {
-    normalize(d1, t1);
-    normalize(d2, t2);
-    if (d1 != d2)
-        return d1 < d2 ? -1 : 1;
-    if (t1 != t2)
-        return t1 < t2 ? -1 : 1;
-    return 0;
+    return runtime::CompareDateTime(static_cast<std::int32_t>(d1), static_cast<std::int32_t>(t1),
+                                    static_cast<std::int32_t>(d2), static_cast<std::int32_t>(t2));
 }
 
 struct Walker {
