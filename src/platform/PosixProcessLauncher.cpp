@@ -318,7 +318,7 @@ void PosixProcessLauncher::forget(std::unordered_map<ProcessHandle, Child>::iter
 ProcessStatus PosixProcessLauncher::status(ProcessHandle process) {
     std::lock_guard lock(mutex_);
     const auto it = children_.find(process);
-    if (it == children_.end())
+    if (it == children_.end() || it->second.released)
         return {};
     reap(it->second);
     return it->second.status;
@@ -329,13 +329,13 @@ ProcessStatus PosixProcessLauncher::waitFor(ProcessHandle process, std::chrono::
     std::unique_lock lock(mutex_);
     for (;;) {
         const auto it = children_.find(process);
-        if (it == children_.end())
+        if (it == children_.end() || it->second.released)
             return {};
         if (reap(it->second))
             return it->second.status;
         if (ended_.wait_until(lock, deadline) == std::cv_status::timeout) {
             const auto again = children_.find(process);
-            if (again == children_.end())
+            if (again == children_.end() || again->second.released)
                 return {};
             reap(again->second);
             return again->second.status;
@@ -346,7 +346,7 @@ ProcessStatus PosixProcessLauncher::waitFor(ProcessHandle process, std::chrono::
 int PosixProcessLauncher::processId(ProcessHandle process) const {
     std::lock_guard lock(mutex_);
     const auto it = children_.find(process);
-    return it == children_.end() ? 0 : it->second.pid;
+    return it == children_.end() || it->second.released ? 0 : it->second.pid;
 }
 
 void PosixProcessLauncher::release(ProcessHandle process) {
