@@ -17,6 +17,12 @@ std::string_view trimLeft(std::string_view text) {
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
 
+// A reading already tried failed already.
+void addTry(std::vector<ShellTry>& tries, ShellTry next) {
+    if (std::find(tries.begin(), tries.end(), next) == tries.end())
+        tries.push_back(std::move(next));
+}
+
 } // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {
@@ -67,21 +73,19 @@ std::vector<ShellTry> ShellStartTries(std::string_view command) {
     }
     ShellTry second{std::string(rest), {}};
     const std::size_t at = rest.find(separator);
-    // A blank that ends the line splits nothing; a closing quote always ends the file part.
-    if (at != std::string_view::npos && (separator == '"' || at + 1 < rest.size())) {
+    if (at != std::string_view::npos && at + 1 < rest.size()) {
         second = {std::string(rest.substr(0, at)), std::string(trimLeft(rest.substr(at + 1)))};
         split = true;
+    } else if (at != std::string_view::npos && separator == '"') {
+        second = {std::string(rest.substr(0, at)), {}}; // a quoted name alone: the quotes are no part of it
     }
-    tries.push_back(std::move(second));
+    addTry(tries, std::move(second));
 
     if (split) {
         for (std::size_t n = line.size() >= 2 ? line.size() - 2 : 0; n >= 2 && n < line.size(); --n) {
             if (line[n] != ' ')
                 continue;
-            ShellTry next{std::string(line.substr(0, n)), std::string(trimLeft(line.substr(n + 1)))};
-            // A reading already tried failed already.
-            if (std::find(tries.begin(), tries.end(), next) == tries.end())
-                tries.push_back(std::move(next));
+            addTry(tries, {std::string(runtime::clip(line.substr(0, n))), std::string(trimLeft(line.substr(n + 1)))});
         }
     }
     return tries;

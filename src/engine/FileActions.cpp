@@ -168,7 +168,10 @@ int FileActions::MakeDirectory(std::string_view folder) {
     std::error_code exists;
     if (fs::is_directory(path, exists))
         return 1;
-    lastError_ = ec ? platform::WindowsErrorFromErrorCode(ec) : platform::kErrorAlreadyExists;
+    // mkdir meets a missing name only in the folders above the new one.
+    lastError_ = ec == std::errc::no_such_file_or_directory ? platform::kErrorPathNotFound
+                 : ec                                       ? platform::WindowsErrorFromErrorCode(ec)
+                                                            : platform::kErrorAlreadyExists;
     return 0;
 }
 

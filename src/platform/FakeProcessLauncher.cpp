@@ -20,6 +20,10 @@ void FakeProcessLauncher::finish(ProcessHandle process, std::uint32_t exitCode) 
 ProgramLookup FakeProcessLauncher::findProgram(std::string_view name, const std::filesystem::path&,
                                                ProgramSearch search) const {
     searches.push_back(search);
+    return lookup(name);
+}
+
+ProgramLookup FakeProcessLauncher::lookup(std::string_view name) const {
     const std::string key(name);
     if (const auto it = programs_.find(key); it != programs_.end())
         return {it->second, kErrorSuccess};
@@ -33,9 +37,9 @@ SpawnResult FakeProcessLauncher::spawn(const SpawnRequest& request) {
     const std::string program = request.arguments.empty() ? std::string() : request.arguments.front();
     if (const auto it = failures_.find(program); it != failures_.end())
         return {0, it->second};
-    const ProgramLookup lookup = findProgram(program, request.folder);
-    if (!lookup.found())
-        return {0, lookup.error};
+    const ProgramLookup found = lookup(program);
+    if (!found.found())
+        return {0, found.error};
     const ProcessHandle handle = next_++;
     processes_[handle] = {ProcessState::Running, 0};
     return {handle, kErrorSuccess};

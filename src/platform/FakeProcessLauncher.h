@@ -40,6 +40,8 @@ public:
     WindowsErrorCode openResult = kErrorSuccess;
 
 private:
+    ProgramLookup lookup(std::string_view name) const;
+
     std::map<std::string, std::filesystem::path> programs_;
     std::set<std::string> documents_;
     std::map<std::string, WindowsErrorCode> failures_;
