@@ -36,6 +36,13 @@ StartResult ProgramStarter::CreateProcess(std::string_view commandLine, const st
     return {started.process, started.error, started.ok()};
 }
 
+platform::WindowsErrorCode ProgramStarter::RunWithoutWaiting(std::string_view commandLine) {
+    const StartResult started = CreateProcess(commandLine, {}, platform::ProcessPriority::Normal, 1);
+    if (started.process != 0)
+        launcher_.release(started.process);
+    return started.error;
+}
+
 StartResult ProgramStarter::ShellStart(std::string_view file, std::string_view parameters,
                                        const std::filesystem::path& folder, int showMode) {
     const std::string_view name = runtime::clip(file);

@@ -32,6 +32,10 @@ public:
     StartResult CreateProcess(std::string_view commandLine, const std::filesystem::path& folder,
                               platform::ProcessPriority priority, int showMode);
 
+    // The runtime's RUN without waiting: process creation at normal priority in this program's current folder,
+    // and nothing kept to watch. 0 or the Win32 code of the failure.
+    platform::WindowsErrorCode RunWithoutWaiting(std::string_view commandLine);
+
     // One shell start: a program gets the parameters as its further arguments; a document, a folder or an address
     // goes to the opener (parameters are not passed to it).
     StartResult ShellStart(std::string_view file, std::string_view parameters, const std::filesystem::path& folder,

@@ -78,15 +78,14 @@ std::int32_t TaskRunner::RunProgram(std::int32_t taskId, std::int32_t* result, i
     const std::string_view line = runtime::clip(command);
     const std::string upperLine = runtime::upper(line);
     if (!settings_.NTService && upperLine.compare(0, kChainProgramPrefix.size(), kChainProgramPrefix) == 0) {
-        const StartResult chained = starter_.CreateProcess(line, {}, platform::ProcessPriority::Normal, 1);
-        if (chained.ok()) {
-            starter_.launcher().release(chained.process);
+        const platform::WindowsErrorCode failed = starter_.RunWithoutWaiting(line);
+        if (failed == platform::kErrorSuccess) {
             host_.postCloseDown();
             return 0;
         }
         // Without its chaining program the program stays: closing would leave nothing to run the tasks.
-        logStartFailure(line, errorCodeOf(chained.error));
-        return errorCodeOf(chained.error);
+        logStartFailure(line, errorCodeOf(failed));
+        return errorCodeOf(failed);
     }
 
     host_.setBusyCursor(true);
