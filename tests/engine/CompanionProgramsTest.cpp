@@ -64,7 +64,8 @@ TEST(CompanionProgramsTest, TransferStepsBecomeStartProgramSteps) {
         EXPECT_EQ(runtime::text(step.Command), c.command);
         EXPECT_EQ(runtime::text(step.DDEApplicationName), c.options);
         EXPECT_EQ(runtime::text(step.DDEApplicationTopic), "");
-        EXPECT_EQ(step.TimeElapsed, 360000);
+        const std::int32_t waitLimit = step.TimeElapsed; // a packed field is read by value
+        EXPECT_EQ(waitLimit, 360000);
     }
     data::SCRIPTING copy = transferStep("Copy");
     const data::SCRIPTING before = copy;
