@@ -114,6 +114,11 @@ void PressKeyClass::StringToQ(std::string_view text) {
 
 void PressKeyClass::PressQ() {
     platform::InputSystem& input = engine_.input();
+    std::string characters;
+    for (const PressKeyEntry& entry : KeyQ)
+        if (entry.code < 0)
+            characters += entry.text;
+    input.prepareCharacters(platform::DecodeUtf8(characters));
     const bool capsLock = input.capsLockOn();
     if (capsLock)
         engine_.PressKeyCode(platform::vk::CapsLock);

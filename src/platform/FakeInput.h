@@ -21,6 +21,7 @@ public:
     void setCursorPos(ScreenPoint point) override;
     ScreenPoint cursorPosition() override { return cursor_; }
     bool capsLockOn() override { return capsLock_; }
+    void prepareCharacters(std::u32string_view) override {}
 
     void setCapsLock(bool on) { capsLock_ = on; }
 

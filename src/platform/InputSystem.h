@@ -2,6 +2,8 @@
 // Synthetic keyboard and mouse input for whatever window has the focus: keys by virtual-key number, characters
 // through the keyboard map, mouse buttons and the cursor. X11Input (XTest) in the program, FakeInput in tests.
 
+#include <string_view>
+
 namespace platform {
 
 enum class MouseButton { Left, Right, Middle };
@@ -32,6 +34,9 @@ public:
     virtual ScreenPoint cursorPosition() = 0;
 
     virtual bool capsLockOn() = 0;
+
+    // The characters about to be typed, so that keys for those the map lacks can be found in one go.
+    virtual void prepareCharacters(std::u32string_view text) = 0;
 };
 
 } // namespace platform

@@ -31,6 +31,11 @@ bool KeystrokeEngine::SendKeys(std::string_view keystrokes, int burstSize, int g
 }
 
 bool KeystrokeEngine::Play(const std::vector<KeystrokeAction>& actions) {
+    std::string text;
+    for (const auto& action : actions)
+        if (action.kind == KeystrokeAction::Kind::TypeText)
+            text += action.text;
+    input_.prepareCharacters(DecodeUtf8(text));
     bool allDone = true;
     for (const auto& action : actions)
         allDone = play(action) && allDone;
@@ -117,10 +122,12 @@ void KeystrokeEngine::PressModifiers(int code, bool up) {
 void KeystrokeEngine::TypeText(std::string_view text, const std::function<void()>& afterEachCharacter) {
     if (isBlank(text))
         return;
+    const std::u32string characters = DecodeUtf8(text);
+    input_.prepareCharacters(characters);
     const bool capsLock = input_.capsLockOn();
     if (capsLock)
         PressKeyCode(vk::CapsLock);
-    for (const char32_t ch : DecodeUtf8(text)) {
+    for (const char32_t ch : characters) {
         if (const int code = input_.charToKeyCode(ch); code >= 0)
             PressKeyCode(code);
         else

@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace platform {
 
@@ -69,10 +70,10 @@ X11Input::X11Input(std::shared_ptr<X11Session> session, int xkbEventBase)
 
 X11Input::~X11Input() {
     session_->removeListener(listener_);
-    KeySym none = NoSymbol;
+    std::vector<unsigned> keycodes;
     for (const auto& [keycode, keysym] : lent_)
-        XChangeKeyboardMapping(session_->display(), static_cast<int>(keycode), 1, &none, 1);
-    XSync(session_->display(), False);
+        keycodes.push_back(keycode);
+    setSpareKeys(keycodes, {});
 }
 
 void X11Input::refreshMap() {
@@ -134,29 +135,89 @@ std::optional<X11Input::Place> X11Input::find(std::uint32_t keysym) {
     return it->second;
 }
 
+// Puts each keysym on a key code of its own (ONE_LEVEL, so modifiers change nothing); no keysym: back to no
+// symbols. One request for all of them: programs read a changed map in one go, and Xlib is known to lose a change
+// that arrives while it is still reading the one before.
+void X11Input::setSpareKeys(const std::vector<unsigned>& keycodes, const std::vector<std::uint32_t>& keysyms) {
+    if (keycodes.empty())
+        return;
+    Display* display = session_->display();
+    XkbDescPtr xkb = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+    if (!xkb)
+        return;
+    XkbMapChangesRec changes{};
+    for (std::size_t i = 0; i < keycodes.size(); ++i) {
+        const auto keycode = static_cast<int>(keycodes[i]);
+        if (i < keysyms.size()) {
+            int type = XkbOneLevelIndex;
+            XkbChangeTypesOfKey(xkb, keycode, 1, XkbGroup1Mask, &type, &changes);
+            if (KeySym* symbols = XkbResizeKeySyms(xkb, keycode, 1))
+                symbols[0] = keysyms[i];
+        } else {
+            XkbChangeTypesOfKey(xkb, keycode, 0, XkbGroup1Mask, nullptr, &changes);
+        }
+    }
+    // The symbols of every key from the first lent to the last go out, so the notice covers the keys lent before.
+    unsigned first = keycodes.front(), last = keycodes.front();
+    for (const unsigned keycode : keycodes) {
+        first = std::min(first, keycode);
+        last = std::max(last, keycode);
+    }
+    for (const auto& [keycode, keysym] : lent_) {
+        first = std::min(first, keycode);
+        last = std::max(last, keycode);
+    }
+    changes.changed = XkbKeySymsMask;
+    changes.first_key_sym = static_cast<KeyCode>(first);
+    changes.num_key_syms = static_cast<unsigned char>(last - first + 1);
+    XkbChangeMap(display, xkb, &changes);
+    XkbFreeKeyboard(xkb, 0, True);
+    XSync(display, False);
+    mapDirty_ = true;
+}
+
+void X11Input::prepareCharacters(std::u32string_view text) {
+    std::vector<std::uint32_t> wanted;
+    for (const char32_t ch : text) {
+        const std::uint32_t keysym = keysymOfCharacter(ch);
+        if (ControlCharacterKeyCode(ch) < 0 && !find(keysym) &&
+            std::find(wanted.begin(), wanted.end(), keysym) == wanted.end())
+            wanted.push_back(keysym);
+    }
+    lend(wanted);
+}
+
+void X11Input::lend(const std::vector<std::uint32_t>& keysyms) {
+    std::vector<unsigned> keycodes;
+    std::vector<std::uint32_t> assigned;
+    for (const std::uint32_t keysym : keysyms) {
+        unsigned keycode = 0;
+        for (const unsigned spare : spareKeycodes_)
+            if (!lent_.contains(spare)) {
+                keycode = spare;
+                break;
+            }
+        // All lent: take back the one used longest ago, unless this very request has it.
+        if (keycode == 0 && !lentOrder_.empty() &&
+            std::find(keycodes.begin(), keycodes.end(), lentOrder_.front()) == keycodes.end()) {
+            keycode = lentOrder_.front();
+            lentOrder_.pop_front();
+        }
+        if (keycode == 0)
+            break; // the rest waits for a later request
+        lent_[keycode] = keysym;
+        lentOrder_.push_back(keycode);
+        keycodes.push_back(keycode);
+        assigned.push_back(keysym);
+    }
+    setSpareKeys(keycodes, assigned);
+}
+
 std::optional<X11Input::Place> X11Input::placeOrSpare(std::uint32_t keysym) {
     if (const auto place = find(keysym))
         return place;
-    unsigned keycode = 0;
-    for (const unsigned spare : spareKeycodes_)
-        if (!lent_.contains(spare)) {
-            keycode = spare;
-            break;
-        }
-    if (keycode == 0) {
-        if (lentOrder_.empty())
-            return std::nullopt; // a keyboard map without a single free key code
-        keycode = lentOrder_.front();
-        lentOrder_.pop_front();
-    }
-    // Both levels carry the symbol, so a Shift that happens to be down changes nothing.
-    KeySym symbols[2] = {keysym, keysym};
-    XChangeKeyboardMapping(session_->display(), static_cast<int>(keycode), 2, symbols, 1);
-    XSync(session_->display(), False);
-    lent_[keycode] = keysym;
-    lentOrder_.push_back(keycode);
-    mapDirty_ = true;
-    return Place{keycode, 0};
+    lend({keysym});
+    return find(keysym);
 }
 
 void X11Input::fakeKey(unsigned keycode, bool down) {

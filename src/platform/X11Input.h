@@ -1,8 +1,9 @@
 #pragma once
 // Synthetic input through the XTEST extension. Keys are found on the current keyboard map (the active group,
 // the unshifted or the Shift level); a character no key types is put on a spare key code (one without symbols)
-// for as long as this object lives, so programs that read the map a moment later still see it. The spare codes are
-// given back when the object goes.
+// for as long as this object lives, so programs that read the map a moment later still see it. The characters of
+// a text are given their keys in one change of the map before the first is typed. The spare codes are given back
+// when the object goes.
 
 #include "platform/InputSystem.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +36,7 @@ public:
     void setCursorPos(ScreenPoint point) override;
     ScreenPoint cursorPosition() override;
     bool capsLockOn() override;
+    void prepareCharacters(std::u32string_view text) override;
 
 private:
     struct Place {
@@ -45,6 +48,8 @@ private:
     void refreshMap();
     std::optional<Place> find(std::uint32_t keysym);
     std::optional<Place> placeOrSpare(std::uint32_t keysym);
+    void lend(const std::vector<std::uint32_t>& keysyms);
+    void setSpareKeys(const std::vector<unsigned>& keycodes, const std::vector<std::uint32_t>& keysyms);
     void fakeKey(unsigned keycode, bool down);
     void press(const Place& place, bool down);
     void fakeButton(MouseButton button, bool down);

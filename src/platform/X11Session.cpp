@@ -120,6 +120,10 @@ int X11Session::addListener(Listener listener) {
 }
 
 void X11Session::processPendingEvents() {
+    // A listener that calls back into a service (which reads pending events first) leaves them to this loop.
+    if (dispatching_)
+        return;
+    dispatching_ = true;
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
@@ -130,6 +134,7 @@ void X11Session::processPendingEvents() {
         for (const auto& listener : current)
             listener(event);
     }
+    dispatching_ = false;
 }
 
 bool X11Session::waitForEvents(int timeoutMs) {

@@ -47,6 +47,7 @@ private:
     std::map<std::string, unsigned long> atoms_;
     std::map<int, Listener> listeners_;
     int nextListener_ = 1;
+    bool dispatching_ = false;
 };
 
 // Collects the X errors of the requests made while it lives (instead of Xlib's default handler, which ends the

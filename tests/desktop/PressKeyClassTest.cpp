@@ -1,6 +1,8 @@
 #include "desktop/PressKeyClass.h"
 #include "platform/FakeInput.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace desktop {
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StringCase{"{}", "a b  ", "d65 u65 d32 u32 d66 u66 d32 u32 d32 u32"}, // no delimiter: all of it
                     StringCase{"{}", "{Tab}b  ", "d9 u9 d66 u66"},                        // the rest: clipped
                     StringCase{"|", "|Shift-Tab||", "d16 d9 u9 u16 c|"},
-                    StringCase{"", "{Tab}", "c{ d16 d84 u84 u16 d65 u65 d66 u66 c}"}));
+                    StringCase{"", "{Tab}", "c{ d16 d84 u84 u16 d65 u65 d66 u66 c}"}),
+    testsupport::CaseName());
 
 TEST_F(PressKeyClassTest, WaitsTheDelayAfterEveryCharacterAndEveryPiece) {
     keys.SetDelay(3);

@@ -2,6 +2,8 @@
 #include "platform/FakeHotKeys.h"
 #include "platform/VirtualKeys.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace desktop {
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, TrnKeyNameTest,
                                          TextCase{"*w", 2135}, TextCase{"%Backspace", 256 + 8},
                                          TextCase{"Alt-Del", 256 + 46}, TextCase{"keyPad5", 101},
                                          TextCase{"Ctrl-", 512}, TextCase{"Nothing", 0},
-                                         TextCase{"Shift-Alt-Ctrl-Win-Enter", 13 + 256 + 512 + 1024 + 2048}));
+                                         TextCase{"Shift-Alt-Ctrl-Win-Enter", 13 + 256 + 512 + 1024 + 2048}),
+                         testsupport::CaseName());
 
 TEST_F(SysHotKeyClassTest, WritesCodesBackAsText) {
     EXPECT_EQ(hotKeys.TrnVirtKey(87 + 2048), "Win-W");

@@ -1,6 +1,8 @@
 #include "platform/KeyNames.h"
 #include "platform/VirtualKeys.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace platform {
@@ -32,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Tokens, ParseKeyTokenTest,
                                          TokenCase{"NOSUCHNAME", 0}, TokenCase{"Ctrl", 512}, // modifiers alone: no key
                                          TokenCase{"ALTITUDE", 1024}, // a word that starts like a modifier
                                          TokenCase{"WinW", 0},        // no Windows-key prefix in keystroke strings
-                                         TokenCase{"*V", 0}, TokenCase{" CtrlV", 0}));
+                                         TokenCase{"*V", 0}, TokenCase{" CtrlV", 0}),
+                         testsupport::CaseName());
 
 TEST(KeyNameToCode, KnowsEveryNameOfTheTableOnce) {
     for (const KeyName& entry : KeyNameTable())

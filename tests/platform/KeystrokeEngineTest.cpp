@@ -3,6 +3,8 @@
 #include "platform/FakeWindowSystem.h"
 #include "platform/WindowFinder.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace platform {
@@ -61,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "d16 d78 u78 u16 d16 d79 u79 u16 d16 d83 u83 u16 d16 d85 u85 u16 d16 d67 u67 u16 d16 "
                               "d72 u72 u16 d16 d78 u78 u16 d16 d65 u65 u16 d16 d77 u77 u16 d16 d69 u69 u16"},
                     PressCase{"[EMPTY]", "d16 d69 u69 u16 d16 d77 u77 u16 d16 d80 u80 u16 d16 d84 u84 u16 d16 d89 "
-                                         "u89 u16"})); // a blank value types the name
+                                         "u89 u16"}),
+    testsupport::CaseName()); // a blank value types the name
 
 TEST_F(KeystrokeEngineTest, TypesLineBreaksAsEnter) {
     input.clearLog();

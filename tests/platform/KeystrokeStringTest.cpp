@@ -1,5 +1,7 @@
 #include "platform/KeystrokeString.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace platform {
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"[TODAY][NOSUCHNAME]", 7, 0, "var'TODAY' var'NOSUCHNAME'"},
                     SplitCase{"abcdefgh[N1]", 0, 0, "t'abcdefg' t'h' var'N1'"}, // no burst size: 7
                     SplitCase{"ééé[N1]", 2, 0, "t'éé' t'é' var'N1'"},           // bursts count characters
-                    SplitCase{"", 7, 10, ""}, SplitCase{"   ", 7, 10, ""}));
+                    SplitCase{"", 7, 10, ""}, SplitCase{"   ", 7, 10, ""}),
+    testsupport::CaseName());
 
 TEST(ParseKeystrokeString, PlaysNoMoreThanTheBuffer) {
     const std::string keystrokes = std::string(KeystrokeBufferSize, 'a') + "[ENTER]";

@@ -2,6 +2,8 @@
 #include "platform/FakeWindowSystem.h"
 #include "platform/WindowTitlePattern.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace platform {
@@ -35,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PatternCase{"*-*", "Untitled - Notepad", false}, // a later "*" is a character
                     PatternCase{"*-*", "a -* b", true}, PatternCase{"*", "anything", true},
                     PatternCase{"~*Notepad", "Untitled - Notepad", true}, PatternCase{"Café*", "CAFÉ au lait", true},
-                    PatternCase{"", "Untitled", false}));
+                    PatternCase{"", "Untitled", false}),
+    testsupport::CaseName());
 
 TEST(WindowTitlePattern, TellsAPatternThatMeansMustNotExist) {
     EXPECT_TRUE(WindowTitlePattern("~*Notepad").mustNotExist());
@@ -126,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest,
                                          ReplaceCase{"aaa", "aa", "b", false, "ab"}, // from the end
                                          ReplaceCase{"aab", "ab", "b", false, "b"},  // a new match at the seam
                                          ReplaceCase{"abc", "", "x", false, "abc"},
-                                         ReplaceCase{"ab", "abc", "x", false, "ab"}));
+                                         ReplaceCase{"ab", "abc", "x", false, "ab"}),
+                         testsupport::CaseName());
 
 } // namespace
 } // namespace platform
