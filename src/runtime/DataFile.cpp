@@ -1,7 +1,5 @@
 #include "runtime/DataFile.h"
 
-#include "runtime/FixedText.h"
-
 #include <cstring>
 
 namespace runtime {
@@ -33,6 +31,16 @@ void DataFile::clear() {
     buffer().clearAll();
     for (std::string& memo : memos_)
         memo.clear();
+}
+
+DataFile::Snapshot DataFile::saveBuffer() const {
+    const auto* bytes = static_cast<const unsigned char*>(record_);
+    return {std::vector<unsigned char>(bytes, bytes + decl_.recordSize), memos_};
+}
+
+void DataFile::restoreBuffer(const Snapshot& snapshot) {
+    std::memcpy(record_, snapshot.record.data(), snapshot.record.size());
+    memos_ = snapshot.memos;
 }
 
 Position DataFile::position() const {

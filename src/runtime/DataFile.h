@@ -65,6 +65,13 @@ public:
     void setMemo(std::size_t index, std::string text) { memos_[index] = std::move(text); }
     // Clears the record buffer (numbers zero, text blank) and the memos.
     void clear();
+    // A copy of the record buffer and memos, to be put back after reads made on the side.
+    struct Snapshot {
+        std::vector<unsigned char> record;
+        std::vector<std::string> memos;
+    };
+    Snapshot saveBuffer() const;
+    void restoreBuffer(const Snapshot& snapshot);
 
     bool isOpen() const { return open_; }
     unsigned openMode() const { return mode_; }

@@ -29,7 +29,7 @@ std::string_view errorText(ErrorCode code);
 struct FileErrorState {
     ErrorCode code = ErrorCode::NoError;
     int driverCode = 0;
-    std::string driverMessage;
+    std::string driverMessage{};
 
     // The error text shown in messages: the runtime's text and the code in parentheses, or for a driver error the
     // driver's message and its code ("Record Not Found (35)", "database disk image is malformed (11)").

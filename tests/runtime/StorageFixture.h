@@ -65,3 +65,67 @@ protected:
 };
 
 } // namespace storagetest
+
+#include "runtime/ErrorClass.h"
+
+#include <deque>
+
+namespace storagetest {
+
+// Records every message and answers with the buttons queued (the default button when none is queued).
+class ScriptedDisplay : public runtime::MessageDisplay {
+public:
+    int show(std::string_view title, std::string_view text, runtime::Icon, int, int defaultButton) override {
+        shown.push_back(std::string(title) + ": " + std::string(text));
+        if (answers.empty())
+            return defaultButton;
+        int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::vector<std::string> shown;
+    std::deque<int> answers;
+};
+
+} // namespace storagetest
+
+#include "runtime/Transaction.h"
+
+#include <future>
+#include <thread>
+
+namespace storagetest {
+
+// Another thread that holds the write lock of a container (an open transaction) until release or destruction.
+class WriteLockHolder {
+public:
+    WriteLockHolder(const runtime::FileDeclaration& decl, std::string name)
+        : thread_([this, &decl, name] {
+              std::vector<unsigned char> record(decl.recordSize);
+              runtime::SqliteFile file(decl, record.data());
+              file.setName(name);
+              runtime::Transaction transaction;
+              bool held = file.open() == runtime::ErrorCode::NoError &&
+                          transaction.begin({&file}, 2) == runtime::ErrorCode::NoError;
+              locked_.set_value(held);
+              release_.get_future().wait();
+          }) {
+        held_ = locked_.get_future().get();
+    }
+    ~WriteLockHolder() { release(); }
+    bool held() const { return held_; }
+    void release() {
+        if (!thread_.joinable())
+            return;
+        release_.set_value();
+        thread_.join();
+    }
+
+private:
+    std::promise<bool> locked_;
+    std::promise<void> release_;
+    bool held_ = false;
+    std::thread thread_;
+};
+
+} // namespace storagetest

@@ -1,7 +1,6 @@
 #include "runtime/Transaction.h"
 #include "StorageFixture.h"
 
-#include <future>
 #include <thread>
 
 using namespace storagetest;
@@ -87,24 +86,13 @@ TEST_F(TransactionTest, ATransactionLeftOpenIsRolledBackWhenItGoes) {
 }
 
 TEST_F(TransactionTest, TheLockWaitEndsWithFileLocked) {
-    std::promise<void> locked, release;
-    std::thread holder([&] {
-        ITEMS other{};
-        SqliteFile file(Items, &other);
-        file.setName(items.name());
-        ASSERT_EQ(file.open(), ErrorCode::NoError);
-        Transaction transaction;
-        ASSERT_EQ(transaction.begin({&file}, 2), ErrorCode::NoError);
-        locked.set_value();
-        release.get_future().wait();
-    });
-    locked.get_future().wait();
+    WriteLockHolder holder(Items, items.name());
+    ASSERT_TRUE(holder.held());
     Transaction transaction;
     EXPECT_EQ(transaction.begin({&steps, &items}, 0), ErrorCode::FileLocked);
     EXPECT_EQ(transaction.failedFile(), &steps); // the first file of the locked container
     EXPECT_FALSE(transaction.active());
-    release.set_value();
-    holder.join();
+    holder.release();
     EXPECT_EQ(transaction.begin({&items}, 2), ErrorCode::NoError);
 }
 
