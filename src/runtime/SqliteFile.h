@@ -48,8 +48,9 @@ public:
     ErrorCode flush() override;
     ErrorCode send(std::string_view command) override;
 
-    // The connection of the open file (null when closed), for transactions over several files.
+    // The connection and layout of the open file (null when closed), for transactions and views.
     SqliteConnection* connection() const { return connection_.get(); }
+    const SqliteSchema* schema() const { return schema_ ? &*schema_ : nullptr; }
     // Where the file lives: the container and the table (resolved from the name at the last open or create).
     const PhysicalName& location() const { return location_; }
     // The owner password's stored form.

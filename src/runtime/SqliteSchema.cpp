@@ -66,13 +66,17 @@ std::string SqliteSchema::indexName(std::size_t key) const {
     return quote(table_ + "$" + std::string(decl_.keys[key].name));
 }
 
+std::string SqliteSchema::orderColumn(std::size_t field, bool noCase) const {
+    const FieldDecl& f = decl_.fields[field];
+    std::string column = quote(columnName(f.name));
+    if (isText(f.type))
+        column += " COLLATE " + std::string(noCase ? NoCaseKeyCollation : KeyCollation);
+    return column;
+}
+
 std::string SqliteSchema::keyColumn(std::size_t key, std::size_t part) const {
     const KeyDecl& k = decl_.keys[key];
-    const FieldDecl& field = decl_.fields[decl_.partField(k.parts[part])];
-    std::string column = quote(columnName(field.name));
-    if (isText(field.type))
-        column += " COLLATE " + std::string(k.noCase() ? NoCaseKeyCollation : KeyCollation);
-    return column;
+    return orderColumn(decl_.partField(k.parts[part]), k.noCase());
 }
 
 std::string SqliteSchema::keyCondition(std::size_t key) const {

@@ -68,9 +68,13 @@ public:
     static std::string quote(std::string_view name);   // an identifier
     static std::string literal(std::string_view text); // a string constant
 
+    // A field as an ordering term: text with a key collation (trailing blanks ignored, case too when noCase).
+    std::string orderColumn(std::size_t field, bool noCase) const;
+    // The condition of a key that leaves out empty rows ("" when it keeps them all).
+    std::string keyCondition(std::size_t key) const;
+
 private:
     std::string keyColumn(std::size_t key, std::size_t part) const;
-    std::string keyCondition(std::size_t key) const; // "" or "(... OR ...)"
     std::string orderBy(int key, bool forward) const;
     std::string selectFrom(int key) const;
     const std::string& cached(std::uint32_t id, auto build) const;
