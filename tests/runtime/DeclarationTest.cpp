@@ -1,9 +1,13 @@
 #include "StorageDeclarations.h"
+#include "runtime/FixedText.h"
 #include "runtime/RecordBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace storagetest;
 using runtime::Fill;
@@ -84,4 +88,20 @@ TEST(RecordBuffer, ClearingAGroupClearsItsMembersOnly) {
     EXPECT_EQ(item.Date, 0);
     EXPECT_EQ(item.Time, 0);
     EXPECT_EQ(item.ID, 3);
+}
+
+TEST(KeyCollation, NoCaseComparisonAgreesWithComparingUpperCasedText) {
+    const std::vector<std::string> pieces = {"a", "A", "z", "é", "É", "ÿ", "×", "÷", "\xC3", "\xFF", " ", "0", "~"};
+    std::mt19937 random(7);
+    auto make = [&] {
+        std::string text;
+        for (std::size_t n = random() % 6; n > 0; --n)
+            text += pieces[random() % pieces.size()];
+        return text;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string a = make(), b = make();
+        const int expected = runtime::upper(runtime::clip(a)).compare(runtime::upper(runtime::clip(b)));
+        ASSERT_EQ(runtime::compareNoCase(a, b), expected < 0 ? -1 : (expected > 0 ? 1 : 0)) << a << " / " << b;
+    }
 }
