@@ -36,6 +36,13 @@ TEST(FileDeclaration, NamesAreFoundWithOrWithoutPrefixInAnyCase) {
     EXPECT_EQ(Items.groupsOf(4), std::vector<std::size_t>{0});
     EXPECT_TRUE(Items.groupsOf(1).empty());
     EXPECT_EQ(runtime::columnName("Mail:Server"), "Mail_Server");
+    // a memo declared by its full name is found and stored by its bare name
+    static constexpr runtime::MemoDecl fullMemos[] = {{"ITM:Notes", 50}};
+    runtime::FileDeclaration withFullMemo = Items;
+    withFullMemo.memos = fullMemos;
+    EXPECT_EQ(withFullMemo.memoIndex("Notes"), 0);
+    EXPECT_EQ(withFullMemo.memoIndex("itm:notes"), 0);
+    EXPECT_EQ(withFullMemo.bareName(fullMemos[0].name), "Notes");
 }
 
 TEST(FileDeclaration, KeyAttributes) {
