@@ -13,8 +13,8 @@ bool isContinuation(unsigned char c) {
 
 // Latin-1 letters are two bytes in UTF-8: 0xC3 then 0x80..0xBF (U+00C0..U+00FF).
 // Upper case U+00C0..U+00DE (not U+00D7) pairs with lower case U+00E0..U+00FE (not U+00F7).
-template <bool ToUpper> std::string fold(std::string_view text) {
-    std::string out(text);
+template <bool ToUpper> void fold(std::string& out, std::string_view text) {
+    out.assign(text);
     for (std::size_t i = 0; i < out.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(out[i]);
         if (c < 0x80) {
@@ -29,7 +29,6 @@ template <bool ToUpper> std::string fold(std::string_view text) {
             ++i;
         }
     }
-    return out;
 }
 
 int sign(int v) {
@@ -121,11 +120,19 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return compareNoCase(a, b) == 0;
 }
 
+void upperInto(std::string& out, std::string_view text) { fold<true>(out, text); }
+void lowerInto(std::string& out, std::string_view text) { fold<false>(out, text); }
+
 std::string upper(std::string_view text) {
-    return fold<true>(text);
+    std::string out;
+    upperInto(out, text);
+    return out;
 }
+
 std::string lower(std::string_view text) {
-    return fold<false>(text);
+    std::string out;
+    lowerInto(out, text);
+    return out;
 }
 
 } // namespace runtime

@@ -40,5 +40,8 @@ bool equalNoCase(std::string_view a, std::string_view b);
 // Case folding of ASCII and Latin-1 letters (U+00C0..U+00FE, not the multiplication and division signs).
 std::string upper(std::string_view text);
 std::string lower(std::string_view text);
+// The same into a buffer the caller keeps, so that folding row after row does not allocate.
+void upperInto(std::string& out, std::string_view text);
+void lowerInto(std::string& out, std::string_view text);
 
 } // namespace runtime
