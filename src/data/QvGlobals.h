@@ -55,7 +55,7 @@ struct QvGlobals {
     QvGlobals();
 
     // The GLO: variables; GLO:SCH:ID is SCHID here, GLO:SCR:ID is SCRID.
-    struct {
+    struct GloVariables {
         char ExportName[255]{}; // physical name of EXPORT
         char ScheduleWorkFilename[255]{};
         char SyncScheduleFilename[255]{};
