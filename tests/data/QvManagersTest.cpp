@@ -2,10 +2,12 @@
 // files named by a global variable.
 
 #include "QvFileSetFixture.h"
+#include "runtime/Expression.h"
 #include "runtime/FixedText.h"
 
 using namespace data;
 using datatest::QvFileSetTest;
+using runtime::setText;
 using runtime::text;
 namespace Level = runtime::Level;
 namespace fs = std::filesystem;
@@ -188,4 +190,24 @@ TEST_F(QvFileSetTest, FilesNamedByAGlobalTakeItsValueWhenOpened) {
     ASSERT_EQ(files.Access<EXPORT>().Open(), Level::Benign);
     files.Access<EXPORT>().Close();
     EXPECT_TRUE(fs::exists(folder / "script.csv"));
+}
+
+TEST_F(QvFileSetTest, FiltersReachFieldsAndMemosByTheirFullNames) {
+    runtime::ExpressionBindings bindings;
+    files.Access<SCHEDULE>().BindFields(bindings);
+    files.Access<MESSAGES>().BindFields(bindings);
+    SCHEDULE& task = files.record<SCHEDULE>();
+    setText(task.Category, "Work");
+    task.Date = Today;
+    files.File<SCHEDULE>().setMemo(0, "call the office");
+    runtime::setText(files.record<MESSAGES>().MailServer, "smtp.example");
+
+    runtime::Expression filter = runtime::Expression::compile(
+        "SCH:Category = 'Work' AND SCH:Date = 72768 AND INSTRING('office', SCH:Message, 1, 1) > 0 AND "
+        "M_:Mail:Server = 'smtp.example'",
+        bindings, &clock);
+    ASSERT_TRUE(filter.valid()) << filter.error().message;
+    EXPECT_EQ(filter.test(), std::optional<bool>(true));
+    files.File<SCHEDULE>().setMemo(0, "call home");
+    EXPECT_EQ(filter.test(), std::optional<bool>(false));
 }
