@@ -16,20 +16,8 @@ void touch(const fs::path& file) {
     std::ofstream(file) << "";
 }
 
-class DataFolderSearchTest : public ::testing::Test {
+class DataFolderSearchTest : public datatest::StartFoldersTest {
 protected:
-    DataFolderSearchTest() {
-        for (const fs::path& folder : {start, data, install})
-            fs::create_directories(folder);
-        fs::current_path(start);
-    }
-
-    datatest::CurrentFolderGuard guard;
-    testsupport::TempDir temp;
-    fs::path start = temp / "start";
-    fs::path data = temp / "data";
-    fs::path install = temp / "install";
-    datatest::ScriptedAsker asker;
     DataFolderSearch search{install};
 };
 

@@ -2,6 +2,9 @@
 // Answers the data-folder questions from a script and records what was asked.
 
 #include "data/DataFolderAsker.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
@@ -45,6 +48,24 @@ public:
 
 private:
     std::filesystem::path saved_;
+};
+
+// Three folders of a first start: the one the program starts in, the data folder, and the install folder the
+// folder dialog opens on; the test starts in the first.
+class StartFoldersTest : public ::testing::Test {
+protected:
+    StartFoldersTest() {
+        for (const std::filesystem::path& folder : {start, data, install})
+            std::filesystem::create_directories(folder);
+        std::filesystem::current_path(start);
+    }
+
+    CurrentFolderGuard guard;
+    testsupport::TempDir temp;
+    std::filesystem::path start = temp / "start";
+    std::filesystem::path data = temp / "data";
+    std::filesystem::path install = temp / "install";
+    ScriptedAsker asker;
 };
 
 } // namespace datatest
