@@ -88,6 +88,7 @@ int ProgramMain(const std::vector<std::string>& arguments, MainServices services
     runFrame(services);
 
     GlobalRegistry().Kill();
+    SetDataFileOpener(nullptr);
     if (filesInitialised) {
         data::QvFilesKill();
         filesInitialised = false;
