@@ -1,5 +1,6 @@
 #include "tasks/PrepareScheduleRecord.h"
 
+#include "engine/AdjustNextOccurrence.h"
 #include "engine/FormatDate.h"
 #include "runtime/FixedText.h"
 #include "tasks/TaskWords.h"
@@ -51,8 +52,7 @@ void PrepareScheduleRecord(data::SCHEDULE& sch, std::string_view message, const 
     sch.LastChangeTime = now.time;
     if (sch.OriginalID == 0)
         sch.OriginalID = sch.ID;
-    if (context.adjustNextOccurrence)
-        context.adjustNextOccurrence(sch);
+    engine::AdjustNextOccurrence(sch, context.store, context.messages);
 }
 
 } // namespace tasks

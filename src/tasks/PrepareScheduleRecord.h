@@ -4,9 +4,10 @@
 // birthday wizard call it on the record they are about to write.
 
 #include "data/QvRecords.h"
+#include "engine/MessageSink.h"
+#include "engine/ScheduleStore.h"
 #include "runtime/Clock.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,9 @@ struct ScheduleRecordContext {
     const runtime::Clock& clock;
     std::string_view userId;     // UserID: the change stamp's user
     std::string_view dateFormat; // GLO:DateFormat
-    // Moves the next run off exception days and out of an excluded time window (AdjustNextOccurrence).
-    std::function<void(data::SCHEDULE&)> adjustNextOccurrence;
+    // What moving the next run off exception days reads and writes (AdjustNextOccurrence).
+    engine::ScheduleStore& store;
+    engine::MessageSink& messages;
 };
 
 // The description a task of its type gets when it has none; message is the task's message memo.

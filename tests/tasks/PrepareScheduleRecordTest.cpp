@@ -1,6 +1,8 @@
 #include "tasks/PrepareScheduleRecord.h"
 #include "tasks/TaskWords.h"
 
+#include "engine/EngineFakes.h"
+
 #include "runtime/Date.h"
 #include "runtime/FixedClock.h"
 #include "runtime/FixedText.h"
@@ -29,13 +31,13 @@ protected:
         setText(sch.Command, command);
         return sch;
     }
-    void prepare(data::SCHEDULE& sch, std::string_view message = {}) {
-        PrepareScheduleRecord(sch, message,
-                              {clock, "jsmith", "d3", [this](data::SCHEDULE& s) { adjusted.push_back(s); }});
+    void prepare(data::SCHEDULE& sch, std::string_view message = {}, std::string_view user = "jsmith") {
+        PrepareScheduleRecord(sch, message, {clock, user, "d3", store, messages});
     }
 
     runtime::FixedClock clock{kToday, kNow};
-    std::vector<data::SCHEDULE> adjusted;
+    enginetest::FakeScheduleStore store;
+    enginetest::RecordingSink messages;
 };
 
 struct TypeCase {
@@ -81,28 +83,34 @@ TEST_F(PrepareScheduleRecordTest, WhatIsSetIsKept) {
     EXPECT_EQ(sch.OriginalID, 7);
 }
 
-TEST_F(PrepareScheduleRecordTest, DefaultsStampAndAdjustment) {
+TEST_F(PrepareScheduleRecordTest, DefaultsAndTheChangeStamp) {
     data::SCHEDULE sch = task("Display Message");
-    sch.Date = kToday + 3;
-    prepare(sch, "Hello");
+    prepare(sch, "Hello", std::string(40, 'u'));
     EXPECT_EQ(text(sch.Category), DefaultCategory);
     EXPECT_EQ(sch.OriginalID, 42);
-    EXPECT_EQ(text(sch.NetworkUser), "jsmith");
+    EXPECT_EQ(text(sch.NetworkUser), std::string(30, 'u'));
     EXPECT_EQ(sch.LastChangeDate, kToday);
     EXPECT_EQ(sch.LastChangeTime, kNow);
-    // The adjustment runs once, last, on the prepared record.
-    ASSERT_EQ(adjusted.size(), 1u);
-    EXPECT_EQ(text(adjusted[0].Category), DefaultCategory);
-    EXPECT_EQ(adjusted[0].OriginalID, 42);
-    EXPECT_EQ(adjusted[0].Date, kToday + 3);
 }
 
-TEST_F(PrepareScheduleRecordTest, AdjustmentChangesReachTheRecord) {
-    data::SCHEDULE sch = task("None");
-    sch.Date = kToday;
-    PrepareScheduleRecord(sch, "x", {clock, std::string(40, 'u'), "d3", [](data::SCHEDULE& s) { s.SkipNextTime = 1; }});
+TEST_F(PrepareScheduleRecordTest, TheNextRunIsMovedOffExceptionDays) {
+    // A daily task whose next run falls on Saturday 8 March 2025, with weekends excepted and shifted to the next
+    // valid day: the run is skipped and a one-time copy is stored for Monday.
+    data::SCHEDULE sch = task("Display Message");
+    setText(sch.ScheduleType, RuleCustom);
+    sch.Every = 1;
+    setText(sch.EveryType, UnitDays);
+    sch.Date = runtime::makeDate(3, 8, 2025);
+    sch.Time = kNow;
+    sch.ExceptWeekends = 1;
+    setText(sch.ShiftType, ShiftNextDay);
+    store.put(sch);
+    prepare(sch, "Stand-up");
     EXPECT_EQ(sch.SkipNextTime, 1);
-    EXPECT_EQ(text(sch.NetworkUser), std::string(30, 'u'));
+    ASSERT_NE(sch.ExceptionLink, 0);
+    ASSERT_EQ(store.rows.count(sch.ExceptionLink), 1u);
+    EXPECT_EQ(store.rows[sch.ExceptionLink].Date, runtime::makeDate(3, 10, 2025));
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 } // namespace
