@@ -9,7 +9,7 @@
 
 namespace {
 
-class QuietEnvironment : public engine::VariableEnvironment {
+class QuietEnvironment : public engine::VariableEnvironment, public engine::EventLogSink {
 public:
     std::string ClipboardText() override { return "clipboard text"; }
     void SetClipboardText(std::string_view) override {}
@@ -30,7 +30,7 @@ struct Expansion {
     runtime::FixedClock clock{runtime::makeDate(3, 5, 2025), runtime::makeTime(9, 0)};
     engine::VarQ queue;
     QuietEnvironment environment;
-    engine::ScriptVariables variables{queue, environment, clock};
+    engine::ScriptVariables variables{queue, environment, environment, clock};
 };
 
 void BM_TypicalMessage(benchmark::State& state) {

@@ -1,10 +1,8 @@
 #include "engine/FormatDate.h"
 
-#include "runtime/Date.h"
 #include "runtime/Picture.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace engine {
 
@@ -19,13 +17,6 @@ std::string FormatDate(std::int32_t date, std::string_view dateFormat, const run
     if (date == 0)
         return {};
     return runtime::Picture::parse(DatePicture(dateFormat)).format(static_cast<double>(date), settings);
-}
-
-std::string DateToYYYYMMDD(std::int32_t date) {
-    const runtime::CivilDate c = runtime::civilDate(date);
-    char digits[40];
-    std::snprintf(digits, sizeof digits, "%d%02d%02d", c.year, c.month, c.day);
-    return digits;
 }
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #pragma once
-// Dates as the user reads them everywhere: in the date picture the user chose ("d1" to "d18"), and as the eight
-// digits YYYYMMDD that scripts use in file names.
+// Dates as the user reads them everywhere: in the date picture the user chose ("d1" to "d18").
 
 #include "runtime/PictureSettings.h"
 
@@ -22,8 +21,5 @@ std::string DatePicture(std::string_view dateFormat);
 // date in the user's picture (GLO:DateFormat); an empty text for date 0.
 std::string FormatDate(std::int32_t date, std::string_view dateFormat,
                        const runtime::PictureSettings& settings = runtime::PictureSettings::current());
-
-// The year, the month in two digits and the day in two digits.
-std::string DateToYYYYMMDD(std::int32_t date);
 
 } // namespace engine

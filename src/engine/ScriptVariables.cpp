@@ -1,5 +1,6 @@
 #include "engine/ScriptVariables.h"
 
+#include "engine/DateToYYYYMMDD.h"
 #include "engine/FormatDate.h"
 #include "runtime/Expression.h"
 #include "runtime/FixedText.h"
@@ -192,11 +193,11 @@ std::int64_t NumericValue(std::string_view text) {
     return negative ? -hundredths : hundredths;
 }
 
-ScriptVariables::ScriptVariables(VarQ& queue, VariableEnvironment& environment, const runtime::Clock& clock,
-                                 const runtime::ExpressionBindings* bindings)
-    : queue_(queue), environment_(environment), clock_(clock), bindings_(bindings) {}
+ScriptVariables::ScriptVariables(VarQ& queue, VariableEnvironment& environment, EventLogSink& log,
+                                 const runtime::Clock& clock, const runtime::ExpressionBindings* bindings)
+    : queue_(queue), environment_(environment), log_(log), clock_(clock), bindings_(bindings) {}
 
-std::string ScriptVariables::TranslateText(std::string_view text, std::string_view /*option*/) {
+std::string ScriptVariables::TranslateText(std::string_view text) {
     ExpansionBuffer buffer(text);
     const auto translate = [this](std::string_view name) { return TranslateVariable(name); };
     while (buffer.beforeLast()) {
@@ -226,7 +227,7 @@ std::string ScriptVariables::TranslateText(std::string_view text, std::string_vi
 
 std::string ScriptVariables::TranslateVariable(std::string_view name) {
     if (environment_.DebugMode())
-        environment_.WriteLog(name, LogTranslateVariable);
+        log_.WriteLog(name, LogTranslateVariable);
     const std::string key = runtime::upper(clip(name));
     if (std::optional<std::string> value = reservedWord(key))
         return *value;
@@ -351,10 +352,10 @@ std::optional<std::string> ScriptVariables::evaluate(std::string_view expression
 std::string ScriptVariables::EvaluateExpression(std::string_view expression) {
     const bool debug = environment_.DebugMode();
     if (debug)
-        environment_.WriteLog(expression, LogEvaluation);
+        log_.WriteLog(expression, LogEvaluation);
     std::string result = evaluate(expression).value_or(std::string());
     if (debug)
-        environment_.WriteLog(std::string(LogEvaluationResult) + result, LogEvaluation);
+        log_.WriteLog(std::string(LogEvaluationResult) + result, LogEvaluation);
     return result;
 }
 

@@ -9,7 +9,10 @@
 // value it inserts, so a value that names itself, or holds an unclosed "[", cannot make it run away.
 
 #include "data/QvRecords.h"
+#include "engine/EventLogSink.h"
+#include "engine/TextTranslator.h"
 #include "engine/VarQ.h"
+#include "engine/VariableSink.h"
 #include "runtime/Clock.h"
 #include "runtime/ExpressionBindings.h"
 
@@ -34,7 +37,6 @@ public:
     // GLO:DateFormat and DebugMode as they stand.
     virtual std::string DateFormat() = 0;
     virtual bool DebugMode() = 0;
-    virtual void WriteLog(std::string_view text, std::string_view label) = 0;
 };
 
 // Reserved words of TranslateVariable (compared whole, upper-cased).
@@ -79,19 +81,19 @@ inline constexpr std::size_t FocusTextSize = 254;
 // other text.
 std::int64_t NumericValue(std::string_view text);
 
-class ScriptVariables {
+class ScriptVariables : public TextTranslator, public VariableSink {
 public:
-    // bindings: the names an "=" value may use (none when null). All three must outlive this object.
-    ScriptVariables(VarQ& queue, VariableEnvironment& environment, const runtime::Clock& clock,
+    // bindings: the names an "=" value may use (none when null). Everything given must outlive this object.
+    ScriptVariables(VarQ& queue, VariableEnvironment& environment, EventLogSink& log, const runtime::Clock& clock,
                     const runtime::ExpressionBindings* bindings = nullptr);
 
-    // The text with every reference expanded. option has no effect (callers pass it empty).
-    std::string TranslateText(std::string_view text, std::string_view option = {});
+    // The text with every reference expanded.
+    std::string TranslateText(std::string_view text) override;
     // The value of one name: a reserved word, "=expression", "CONTACT <number>", or a variable ("" when unknown).
     std::string TranslateVariable(std::string_view name);
     // The expression's value as text; empty when it cannot be evaluated.
     std::string EvaluateExpression(std::string_view expression);
-    void SetVariable(std::string_view name, std::string_view value);
+    void SetVariable(std::string_view name, std::string_view value) override;
     // "If Value...": the value of name against compareValue by op.
     bool TestValue(std::string_view name, std::string_view op, std::string_view compareValue);
 
@@ -106,6 +108,7 @@ private:
 
     VarQ& queue_;
     VariableEnvironment& environment_;
+    EventLogSink& log_;
     const runtime::Clock& clock_;
     const runtime::ExpressionBindings* bindings_;
 };

@@ -29,10 +29,4 @@ TEST(FormatDateTest, FormatsInThePictureAndDateZeroIsEmpty) {
     EXPECT_EQ(FormatDate(0, "d3", settings), "");
 }
 
-TEST(FormatDateTest, EightDigitDates) {
-    EXPECT_EQ(DateToYYYYMMDD(runtime::makeDate(3, 5, 2025)), "20250305");
-    EXPECT_EQ(DateToYYYYMMDD(runtime::makeDate(12, 31, 1999)), "19991231");
-    EXPECT_EQ(DateToYYYYMMDD(72768), "20000322");
-}
-
 } // namespace

@@ -16,7 +16,7 @@
 
 namespace enginetest {
 
-class RecordingVariableEnvironment : public engine::VariableEnvironment {
+class RecordingVariableEnvironment : public engine::VariableEnvironment, public engine::EventLogSink {
 public:
     std::string clipboard;
     std::string focus;
@@ -50,7 +50,7 @@ protected:
     runtime::FixedClock clock{kToday, kNow};
     engine::VarQ queue;
     RecordingVariableEnvironment environment;
-    engine::ScriptVariables variables{queue, environment, clock};
+    engine::ScriptVariables variables{queue, environment, environment, clock};
 
     std::string value(std::string_view name) {
         const auto entry = variables.Find(name);
