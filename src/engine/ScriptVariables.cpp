@@ -1,6 +1,7 @@
 #include "engine/ScriptVariables.h"
 
 #include "engine/DateToYYYYMMDD.h"
+#include "engine/FileActions.h"
 #include "engine/FormatDate.h"
 #include "runtime/Expression.h"
 #include "runtime/FixedText.h"
@@ -21,8 +22,8 @@ constexpr std::size_t ValueSize = sizeof(VarQEntry::StringValue);
 constexpr std::size_t NameSize = sizeof(VarQEntry::Name);
 
 // The names whose values "If Value..." always compares as numbers, and the mark that makes any name numeric.
-constexpr std::array<std::string_view, 6> NumericTestNames = {"FILEEXISTS", "FILESIZE", "FILEDATE",
-                                                              "DATE",       "FILETIME", "TIME"};
+constexpr std::array<std::string_view, 6> NumericTestNames = {kVarFileExists, kVarFileSize, kVarFileDate,
+                                                              reserved::Date, kVarFileTime, reserved::Time};
 constexpr char NumericTestMark = '#';
 
 // Pictures of the reserved words.
@@ -384,8 +385,10 @@ void ScriptVariables::SetVariable(std::string_view name, std::string_view value)
 
 bool ScriptVariables::TestValue(std::string_view name, std::string_view op, std::string_view compareValue) {
     const std::string key = runtime::upper(clip(name));
-    const bool numeric = std::find(NumericTestNames.begin(), NumericTestNames.end(), key) != NumericTestNames.end() ||
-                         name.find(NumericTestMark) != std::string_view::npos;
+    const bool numeric =
+        std::any_of(NumericTestNames.begin(), NumericTestNames.end(),
+                    [&](std::string_view numericName) { return runtime::upper(numericName) == key; }) ||
+        name.find(NumericTestMark) != std::string_view::npos;
     const std::string left(fitUtf8(TranslateVariable(name), ValueSize));
     const std::string right =
         !compareValue.empty() && compareValue.front() == '[' ? TranslateText(compareValue) : std::string(compareValue);
