@@ -1,0 +1,181 @@
+#include "ui/Controls.h"
+
+#include "runtime/FixedText.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace ui {
+
+namespace {
+QString qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+std::string std8(const QString& text) {
+    return text.toStdString();
+}
+
+bool isOptionGroup(const QObject* object) {
+    return object && object->property(OptionProperty).toBool();
+}
+} // namespace
+
+std::string WithoutFirstAmpersand(std::string_view text) {
+    std::string result(text);
+    if (auto at = result.find('&'); at != std::string::npos)
+        result.erase(at, 1);
+    return result;
+}
+
+std::string ViewTitle(std::string_view title) {
+    const auto blank = title.find(' ');
+    return "View" + std::string(blank == std::string_view::npos ? std::string_view() : title.substr(blank));
+}
+
+QWidget* OptionGroupOf(const QWidget* radio) {
+    for (QWidget* parent = radio ? radio->parentWidget() : nullptr; parent && !parent->isWindow();
+         parent = parent->parentWidget())
+        if (isOptionGroup(parent))
+            return parent;
+    return nullptr;
+}
+
+std::string RadioValue(const QWidget* radio) {
+    const QVariant stored = radio->property(ValueProperty);
+    if (stored.isValid())
+        return std8(stored.toString());
+    auto* button = qobject_cast<const QAbstractButton*>(radio);
+    return button ? WithoutFirstAmpersand(std8(button->text())) : std::string();
+}
+
+std::string ControlValue(const QWidget* control) {
+    if (!control)
+        return {};
+    if (isOptionGroup(control)) {
+        for (const QRadioButton* radio : control->findChildren<QRadioButton*>())
+            if (radio->isChecked())
+                return RadioValue(radio);
+        return {};
+    }
+    if (auto* check = qobject_cast<const QCheckBox*>(control))
+        return check->isChecked() ? "1" : "0";
+    if (auto* spin = qobject_cast<const QSpinBox*>(control))
+        return std::to_string(spin->value());
+    if (auto* spin = qobject_cast<const QDoubleSpinBox*>(control))
+        return std8(QString::number(spin->value()));
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return std8(edit->text());
+    if (auto* edit = qobject_cast<const QTextEdit*>(control))
+        return std8(edit->toPlainText());
+    if (auto* edit = qobject_cast<const QPlainTextEdit*>(control))
+        return std8(edit->toPlainText());
+    if (auto* combo = qobject_cast<const QComboBox*>(control))
+        return std8(combo->currentText());
+    return ControlText(control);
+}
+
+void SetControlValue(QWidget* control, std::string_view value) {
+    if (!control)
+        return;
+    const QString text = qt(value);
+    if (isOptionGroup(control)) {
+        for (QRadioButton* radio : control->findChildren<QRadioButton*>())
+            if (runtime::compareClipped(RadioValue(radio), value) == 0) {
+                radio->setChecked(true);
+                return;
+            }
+        // No radio stores the value: none is chosen.
+        for (QRadioButton* radio : control->findChildren<QRadioButton*>())
+            if (radio->isChecked()) {
+                radio->setAutoExclusive(false);
+                radio->setChecked(false);
+                radio->setAutoExclusive(true);
+            }
+        return;
+    }
+    if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        check->setChecked(!value.empty() && value != "0");
+    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        spin->setValue(text.trimmed().toInt());
+    } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(control)) {
+        spin->setValue(text.trimmed().toDouble());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(text);
+    } else if (auto* edit = qobject_cast<QTextEdit*>(control)) {
+        edit->setPlainText(text);
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
+        edit->setPlainText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (combo->isEditable()) {
+            combo->setEditText(text);
+        } else {
+            const int index = combo->findText(text.trimmed());
+            combo->setCurrentIndex(index);
+        }
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    }
+}
+
+std::string ControlText(const QObject* control) {
+    if (!control)
+        return {};
+    if (auto* action = qobject_cast<const QAction*>(control))
+        return std8(action->text());
+    auto* widget = qobject_cast<const QWidget*>(control);
+    if (!widget)
+        return {};
+    if (widget->isWindow())
+        return std8(widget->windowTitle());
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return std8(label->text());
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return std8(button->text());
+    if (auto* group = qobject_cast<const QGroupBox*>(widget))
+        return std8(group->title());
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return std8(spin->text());
+    if (auto* tabs = qobject_cast<const QTabWidget*>(widget))
+        return tabs->currentIndex() < 0 ? std::string() : std8(tabs->tabText(tabs->currentIndex()));
+    if (auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
+        const QModelIndex current = view->currentIndex();
+        return current.isValid() ? std8(current.data().toString()) : std::string();
+    }
+    return ControlValue(widget);
+}
+
+bool IsRequired(const QWidget* control) {
+    return control && control->property(RequiredProperty).toBool();
+}
+
+void SetRequired(QWidget* control, bool required) {
+    if (control)
+        control->setProperty(RequiredProperty, required);
+}
+
+bool IsEmptyControl(const QWidget* control, bool numeric) {
+    const std::string value = ControlValue(control);
+    const std::string_view clipped = runtime::clip(value);
+    if (clipped.empty())
+        return true;
+    if (numeric || qobject_cast<const QAbstractSpinBox*>(control)) {
+        bool number = false;
+        const double parsed = QString::fromUtf8(clipped.data(), qsizetype(clipped.size())).trimmed().toDouble(&number);
+        return number && parsed == 0;
+    }
+    return false;
+}
+
+} // namespace ui

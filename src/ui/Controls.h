@@ -1,0 +1,42 @@
+#pragma once
+// What the window layer reads from and writes to the controls of a window, whatever their Qt class: the value a
+// field is bound to, the text a control shows, option groups, and the required attribute. Designer files mark an
+// option group (a group box whose radio buttons store values) with the dynamic property "option" and each radio's
+// stored value with "value" (the radio's text without "&" when missing); a required control with "required".
+
+#include <string>
+#include <string_view>
+
+class QObject;
+class QWidget;
+
+namespace ui {
+
+inline constexpr char OptionProperty[] = "option";
+inline constexpr char ValueProperty[] = "value";
+inline constexpr char RequiredProperty[] = "required";
+
+// The value a control holds for its field: an entry's text, "1"/"0" for a check box, the chosen radio's value
+// for an option group, a spin box's number, a drop list's text.
+std::string ControlValue(const QWidget* control);
+void SetControlValue(QWidget* control, std::string_view value);
+
+// The text a control shows (prompts, entries, buttons, drop lists, group captions, a sheet's current tab, a list's
+// current row, a window's title).
+std::string ControlText(const QObject* control);
+
+// The option group a radio button belongs to, or nullptr.
+QWidget* OptionGroupOf(const QWidget* radio);
+std::string RadioValue(const QWidget* radio);
+
+bool IsRequired(const QWidget* control);
+void SetRequired(QWidget* control, bool required);
+// Nothing entered: blank text, no option chosen, or a zero number when the field is numeric.
+bool IsEmptyControl(const QWidget* control, bool numeric = false);
+
+// Text without its first "&" (a prompt of a read-only form).
+std::string WithoutFirstAmpersand(std::string_view text);
+// The title of a form opened to view: "View" followed by the title from its first blank on.
+std::string ViewTitle(std::string_view title);
+
+} // namespace ui

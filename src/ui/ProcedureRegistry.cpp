@@ -1,0 +1,61 @@
+#include "ui/ProcedureRegistry.h"
+
+#include "runtime/FixedText.h"
+#include "ui/Dialogs.h"
+
+namespace ui {
+
+namespace {
+// The error object's message for a procedure nobody registered.
+constexpr std::string_view NotDefinedTitle = "Procedure not defined";
+constexpr std::string_view NotDefinedText = "The Procedure %Message has not been defined.";
+constexpr std::string_view MessageMarker = "%Message";
+} // namespace
+
+ProcedureRegistry& ProcedureRegistry::global() {
+    static ProcedureRegistry registry;
+    return registry;
+}
+
+// Names are matched without regard to case, as the runtime matches procedure names.
+void ProcedureRegistry::add(std::string_view name, Procedure procedure) {
+    procedures_[runtime::upper(name)] = std::move(procedure);
+}
+
+const ProcedureRegistry::Procedure* ProcedureRegistry::find(std::string_view name) const {
+    auto found = procedures_.find(runtime::upper(name));
+    return found == procedures_.end() ? nullptr : &found->second;
+}
+
+bool ProcedureRegistry::has(std::string_view name) const {
+    return find(name) != nullptr;
+}
+
+int ProcedureRegistry::start(std::string_view name) {
+    const Procedure* procedure = find(name);
+    if (!procedure) {
+        notDefined_(name);
+        return 0;
+    }
+    return LogicalThreads::instance().start(*procedure);
+}
+
+bool ProcedureRegistry::call(std::string_view name) {
+    const Procedure* procedure = find(name);
+    if (!procedure) {
+        notDefined_(name);
+        return false;
+    }
+    // A copy: the procedure may register others while it runs.
+    Procedure run = *procedure;
+    run();
+    return true;
+}
+
+void ProcedureRegistry::ShowNotDefined(std::string_view procedure) {
+    std::string text(NotDefinedText);
+    text.replace(text.find(MessageMarker), MessageMarker.size(), procedure);
+    dialogs().message(text, NotDefinedTitle, Icon::Exclamation, button::Ok);
+}
+
+} // namespace ui

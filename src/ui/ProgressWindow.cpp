@@ -1,0 +1,35 @@
+#include "ui/ProgressWindow.h"
+
+#include "ui/LogicalThreads.h"
+#include "ui_ProgressWindow.h"
+
+#include <algorithm>
+
+namespace ui {
+
+ProgressWindow::ProgressWindow(std::string_view title, std::string_view text, QWidget* owner)
+    : form_(std::make_unique<Ui::ProgressWindow>()), window_(std::make_unique<QWidget>(owner, Qt::Dialog)) {
+    form_->setupUi(window_.get());
+    window_->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
+    window_->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    form_->Text->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    QObject::connect(form_->CancelButton, &QPushButton::clicked, window_.get(), [this] { cancelled_ = true; });
+    window_->show();
+}
+
+ProgressWindow::~ProgressWindow() = default;
+
+void ProgressWindow::setText(std::string_view text) {
+    form_->Text->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+void ProgressWindow::setPercent(int percent) {
+    percent = std::clamp(percent, 0, 100);
+    if (percent == percent_)
+        return;
+    percent_ = percent;
+    form_->Bar->setValue(percent);
+    LogicalThreads::instance().yield();
+}
+
+} // namespace ui

@@ -1,0 +1,130 @@
+#include "ui/QtDialogs.h"
+
+#include "ui/LogicalThreads.h"
+#include "ui/ProgressWindow.h"
+#include "ui/WindowManager.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+
+namespace ui {
+
+namespace {
+QString qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The window a dialog of the current logical thread belongs to.
+QWidget* owner() {
+    WindowManager* window = LogicalThreads::instance().current().innermost();
+    return window ? window->Window() : nullptr;
+}
+
+// Shows the dialog modal to its owner and lets the current logical thread wait until it is finished.
+void waitFor(QDialog& dialog) {
+    bool done = false;
+    const int number = LogicalThreads::instance().current().number();
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&done, number] {
+        done = true;
+        if (LogicalThread* thread = LogicalThreads::instance().find(number))
+            LogicalThreads::instance().wake(*thread);
+    });
+    dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.open();
+    LogicalThreads::instance().waitUntil([&done] { return done; });
+}
+
+struct ButtonMap {
+    int value;
+    QMessageBox::StandardButton qt;
+};
+constexpr ButtonMap buttonMap[] = {{button::Ok, QMessageBox::Ok},
+                                   {button::Yes, QMessageBox::Yes},
+                                   {button::No, QMessageBox::No},
+                                   {button::Retry, QMessageBox::Retry},
+                                   {button::Cancel, QMessageBox::Cancel}};
+
+QMessageBox::Icon qtIcon(Icon icon) {
+    switch (icon) {
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Hand:
+        return QMessageBox::Critical;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// "WAV Files|*.WAV|All Files|*.*" as Qt's "WAV Files (*.WAV)" list.
+QStringList nameFilters(std::string_view filter) {
+    QStringList parts = qt(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i].trimmed() + QStringLiteral(" (") +
+                       parts[i + 1].split(QLatin1Char(';')).join(QLatin1Char(' ')) + QLatin1Char(')');
+    return filters;
+}
+} // namespace
+
+int QtDialogs::showMessage(const MessageRequest& request) {
+    QMessageBox box(qtIcon(request.icon), qt(request.title), qt(request.text), QMessageBox::NoButton, owner());
+    for (const ButtonMap& map : buttonMap)
+        if (request.buttons & map.value) {
+            box.addButton(map.qt);
+            if (map.value == request.defaultButton)
+                box.setDefaultButton(map.qt);
+        }
+    waitFor(box);
+    const QMessageBox::StandardButton chosen = box.standardButton(box.clickedButton());
+    for (const ButtonMap& map : buttonMap)
+        if (map.qt == chosen)
+            return map.value;
+    // Closed without a button: the way out a box offers.
+    return (request.buttons & button::Cancel) ? button::Cancel
+           : (request.buttons & button::No)   ? button::No
+                                              : request.defaultButton;
+}
+
+std::optional<std::string> QtDialogs::askFile(const FileRequest& request) {
+    QFileDialog dialog(owner(), qt(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    switch (request.mode) {
+    case FileMode::Open:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileMode::Save:
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    case FileMode::Folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    if (request.mode != FileMode::Folder && !request.filter.empty())
+        dialog.setNameFilters(nameFilters(request.filter));
+    if (!request.file.empty()) {
+        if (request.mode == FileMode::Folder)
+            dialog.setDirectory(qt(request.file));
+        else
+            dialog.selectFile(qt(request.file));
+    }
+    waitFor(dialog);
+    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+std::unique_ptr<Progress> QtDialogs::showProgress(std::string_view title, std::string_view text) {
+    return std::make_unique<ProgressWindow>(title, text, owner());
+}
+
+} // namespace ui

@@ -1,0 +1,16 @@
+#pragma once
+// The dialogs on Qt widgets. A box or dialog is modal to the window of the logical thread that asks, which waits
+// for the answer while the other threads' windows go on.
+
+#include "ui/Dialogs.h"
+
+namespace ui {
+
+class QtDialogs : public Dialogs {
+protected:
+    int showMessage(const MessageRequest& request) override;
+    std::optional<std::string> askFile(const FileRequest& request) override;
+    std::unique_ptr<Progress> showProgress(std::string_view title, std::string_view text) override;
+};
+
+} // namespace ui

@@ -1,0 +1,684 @@
+#include "ui/WindowManager.h"
+
+#include "ui/Controls.h"
+#include "ui/KeyCodes.h"
+#include "ui/LogicalThreads.h"
+#include "ui/ProcedureThreadQueue.h"
+#include "ui/SaveWindowState.h"
+#include "ui/WindowPositionIni.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <map>
+
+namespace ui {
+
+namespace {
+struct FormRequest {
+    int request = 0;
+    int response = 0;
+};
+
+int nextWindowId = 1;
+
+// The saved field values of each procedure's history controls, by control name.
+std::map<std::string, std::map<QString, std::string>>& histories() {
+    static std::map<std::string, std::map<QString, std::string>> saved;
+    return saved;
+}
+
+std::vector<WindowManager*>& openWindows() {
+    static std::vector<WindowManager*> windows;
+    return windows;
+}
+
+void enqueueTo(int thread, const QueuedEvent& event) {
+    if (LogicalThread* target = LogicalThreads::instance().find(thread))
+        target->enqueue(event);
+}
+
+// The control a Qt widget stands for: a radio of an option group is the group, the line edit inside a drop
+// combo is the combo.
+QObject* controlOf(QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return object;
+    if (qobject_cast<QRadioButton*>(widget))
+        if (QWidget* group = OptionGroupOf(widget))
+            return group;
+    if (qobject_cast<QLineEdit*>(widget) && widget->parentWidget() &&
+        (qobject_cast<QComboBox*>(widget->parentWidget()) || qobject_cast<QAbstractSpinBox*>(widget->parentWidget())))
+        return widget->parentWidget();
+    return widget;
+}
+
+// Shown when its form is: not hidden itself, nor inside anything hidden but the pages of a sheet whose tab shows.
+bool shownInForm(const QWidget* widget) {
+    for (; widget && !widget->isWindow(); widget = widget->parentWidget()) {
+        if (!widget->isHidden())
+            continue;
+        const QWidget* stack = widget->parentWidget();
+        auto* sheet = stack ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
+        const int tab = sheet ? sheet->indexOf(const_cast<QWidget*>(widget)) : -1;
+        if (tab < 0 || !sheet->isTabVisible(tab))
+            return false;
+    }
+    return true;
+}
+
+bool isInputControl(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
+           qobject_cast<const QRadioButton*>(widget) || qobject_cast<const QAbstractItemView*>(widget);
+}
+} // namespace
+
+int& GlobalRequest() {
+    return runtime::ThreadContext::current().get<FormRequest>().request;
+}
+int& GlobalResponse() {
+    return runtime::ThreadContext::current().get<FormRequest>().response;
+}
+
+// Turns what happens to a window and its controls into events on the window's logical thread.
+class WindowEvents : public QObject {
+public:
+    WindowEvents(int thread, int window) : thread_(thread), window_(window) {}
+
+    void enqueue(int number, QObject* control, int keycode = 0) {
+        enqueueTo(thread_, QueuedEvent{number, control, window_, keycode});
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWindow()) {
+            switch (event->type()) {
+            case QEvent::Close:
+                // The procedure decides whether its window closes.
+                event->ignore();
+                enqueue(event::CloseWindow, nullptr);
+                return true;
+            case QEvent::Move:
+                enqueue(event::Moved, nullptr);
+                break;
+            case QEvent::Resize:
+                enqueue(event::Sized, nullptr);
+                break;
+            case QEvent::WindowStateChange: {
+                const auto before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+                if (widget->isMinimized() && !(before & Qt::WindowMinimized))
+                    enqueue(event::Iconized, nullptr);
+                else if (!widget->isMinimized() && !widget->isMaximized() &&
+                         (before & (Qt::WindowMinimized | Qt::WindowMaximized)))
+                    enqueue(event::Restored, nullptr);
+                break;
+            }
+            default:
+                break;
+            }
+            return false;
+        }
+        if (event->type() == QEvent::FocusIn)
+            enqueue(event::Selected, controlOf(watched));
+        else if (event->type() == QEvent::FocusOut) {
+            // A multi-line entry is accepted when the user leaves it changed.
+            if (auto* edit = qobject_cast<QTextEdit*>(watched); edit && edit->document()->isModified()) {
+                edit->document()->setModified(false);
+                enqueue(event::Accepted, edit);
+            } else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched); plain && plain->document()->isModified()) {
+                plain->document()->setModified(false);
+                enqueue(event::Accepted, plain);
+            }
+        }
+        return false;
+    }
+
+private:
+    int thread_;
+    int window_;
+};
+
+WindowManager::WindowManager(std::string procedureName)
+    : procedureName_(std::move(procedureName)), id_(nextWindowId++),
+      thread_(LogicalThreads::instance().current().number()) {}
+
+WindowManager::~WindowManager() {
+    // A window still open here was left without Kill (its thread was torn down): take it away quietly.
+    if (window_) {
+        auto& windows = openWindows();
+        windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+        if (LogicalThread* thread = LogicalThreads::instance().find(thread_)) {
+            auto& own = thread->windows_;
+            own.erase(std::remove(own.begin(), own.end(), this), own.end());
+        }
+        window_->deleteLater();
+    }
+}
+
+const std::vector<WindowManager*>& WindowManager::OpenWindows() {
+    return openWindows();
+}
+
+int WindowManager::Run() {
+    if (Init() == Level::Benign)
+        Ask();
+    Kill();
+    GlobalResponse() = response_;
+    return response_;
+}
+
+int WindowManager::Run(int, int) {
+    return RequestCancelled;
+}
+
+Level WindowManager::Init() {
+    request_ = GlobalRequest();
+    originalRequest_ = request_;
+    response_ = RequestCancelled;
+    return Level::Benign;
+}
+
+Level WindowManager::Kill() {
+    if (primed_ && response_ != RequestCompleted && primary_)
+        primary_->CancelPrime();
+    primed_ = false;
+    if (registered_) {
+        ProcedureThreadQueue::global().remove(procedureName_);
+        registered_ = false;
+    }
+    if (window_) {
+        SaveWindowState();
+        window_->removeEventFilter(events_.get());
+        events_.reset(); // no more events from this window
+        window_->hide();
+        window_->deleteLater();
+        window_ = nullptr;
+        auto& windows = openWindows();
+        windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+        if (LogicalThread* thread = LogicalThreads::instance().find(thread_)) {
+            auto& own = thread->windows_;
+            own.erase(std::remove(own.begin(), own.end(), this), own.end());
+            // The caller's window takes the focus back.
+            if (WindowManager* caller = thread->innermost(); caller && caller->window_)
+                caller->window_->activateWindow();
+        }
+    }
+    return Level::Benign;
+}
+
+QWidget* WindowManager::ModalOwner() const {
+    LogicalThread* thread = LogicalThreads::instance().find(thread_);
+    WindowManager* caller = thread ? thread->innermost() : nullptr;
+    return caller ? caller->window_.data() : nullptr;
+}
+
+void WindowManager::OpenWindow(QWidget* window) {
+    window_ = window;
+    if (window->parentWidget()) {
+        // Another window of this thread is open: this one is modal to it, as a procedure called on its thread.
+        window->setWindowFlag(Qt::Window, true);
+        window->setWindowModality(Qt::WindowModal);
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    events_ = std::make_unique<WindowEvents>(thread_, id_);
+    Connect(window);
+    WindowPositionIni::global().fetch(procedureName_, *window);
+    if (LogicalThread* thread = LogicalThreads::instance().find(thread_))
+        thread->windows_.push_back(this);
+    openWindows().push_back(this);
+    Enqueue(event::OpenWindow, nullptr);
+    SetAlerts();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void WindowManager::Connect(QWidget* window) {
+    window->installEventFilter(events_.get());
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (child->window() == window) // not the pop-ups of drop lists
+            ConnectControl(child);
+    for (QAction* action : window->findChildren<QAction*>())
+        QObject::connect(action, &QAction::triggered, events_.get(),
+                         [events = events_.get(), action] { events->enqueue(event::Accepted, action); });
+}
+
+void WindowManager::ConnectControl(QObject* object) {
+    WindowEvents* events = events_.get();
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QObject* control = controlOf(button);
+        QObject::connect(button, &QAbstractButton::clicked, events,
+                         [events, control] { events->enqueue(event::Accepted, control); });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QObject* control = controlOf(edit);
+        // A drop combo reports a choice from its list itself; a spin box reports on its own.
+        if (control == edit || qobject_cast<QComboBox*>(control))
+            QObject::connect(edit, &QLineEdit::editingFinished, events,
+                             [events, control] { events->enqueue(event::Accepted, control); });
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
+        QObject::connect(spin, &QAbstractSpinBox::editingFinished, events,
+                         [events, spin] { events->enqueue(event::Accepted, spin); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        QObject::connect(combo, &QComboBox::activated, events, [events, combo] {
+            if (!combo->isEditable())
+                events->enqueue(event::Accepted, combo);
+        });
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        QObject::connect(tabs, &QTabWidget::currentChanged, events,
+                         [events, tabs] { events->enqueue(event::NewSelection, tabs); });
+    } else if (auto* list = qobject_cast<QAbstractItemView*>(widget)) {
+        WatchList(list);
+    }
+    if (isInputControl(widget) || qobject_cast<QAbstractButton*>(widget))
+        widget->installEventFilter(events);
+}
+
+void WindowManager::WatchList(QAbstractItemView* list) {
+    WindowEvents* events = events_.get();
+    if (!events)
+        return;
+    // Connected afresh: the model (and with it the selection model) may have been replaced.
+    QObject::disconnect(list, nullptr, events, nullptr);
+    if (list->selectionModel()) {
+        QObject::disconnect(list->selectionModel(), nullptr, events, nullptr);
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, events,
+                         [events, list] { events->enqueue(event::NewSelection, list); });
+    }
+    QObject::connect(list, &QAbstractItemView::activated, events,
+                     [events, list] { events->enqueue(event::Accepted, list); });
+}
+
+void WindowManager::Enqueue(int number, QObject* control, int keycode) {
+    enqueueTo(thread_, QueuedEvent{number, control, id_, keycode});
+}
+
+void WindowManager::Post(int event, QObject* control) {
+    Enqueue(event, control);
+}
+
+void WindowManager::SaveWindowState() {
+    if (window_)
+        ui::SaveWindowState(WindowPositionIni::global(), *window_, procedureName_);
+}
+
+void WindowManager::Ask() {
+    LogicalThreads& threads = LogicalThreads::instance();
+    LogicalThread* thread = threads.find(thread_);
+    while (thread && !closing_) {
+        std::optional<QueuedEvent> next = thread->take(id_);
+        if (!next) {
+            if (thread->closingDown_)
+                break;
+            threads.waitUntil([thread] { return thread->hasEvents(); });
+            continue;
+        }
+        event_ = *next;
+        if (event_.number == event::CloseDown)
+            thread->closingDown_ = true;
+        // A control's field takes what was entered before the window hears of it, and the control then shows the
+        // field as its picture writes it.
+        if (event_.number == event::Accepted)
+            if (auto* control = qobject_cast<QWidget*>(event_.control)) {
+                Update(control);
+                Display(control);
+            }
+        if (TakeEvent() == Level::Fatal || thread->closingDown_)
+            break;
+    }
+    closing_ = false;
+}
+
+void WindowManager::Reset(bool) {
+    Display();
+    if (viewOnly_)
+        ApplyViewOnly();
+}
+
+Level WindowManager::TakeEvent() {
+    if (!event_.control)
+        return TakeWindowEvent();
+    if (event_.number == event::AlertKey && historyKey_ != 0 && event_.keycode == historyKey_)
+        RestoreHistory(event_.control);
+    if (Level level = TakeFieldEvent(); level != Level::Benign)
+        return level;
+    switch (event_.number) {
+    case event::Accepted:
+        return TakeAccepted();
+    case event::Selected:
+        return TakeSelected();
+    case event::NewSelection:
+        return TakeNewSelection();
+    default:
+        return Level::Benign;
+    }
+}
+
+Level WindowManager::TakeWindowEvent() {
+    switch (event_.number) {
+    case event::CloseWindow:
+    case event::CloseDown:
+        closing_ = true;
+        return Level::Fatal;
+    case event::GainFocus:
+        if (window_) {
+            if (window_->isMinimized())
+                window_->showNormal();
+            window_->raise();
+            window_->activateWindow();
+        }
+        return Level::Benign;
+    case event::Iconize:
+        if (window_)
+            window_->showMinimized();
+        return Level::Benign;
+    default:
+        return Level::Benign;
+    }
+}
+
+Level WindowManager::TakeFieldEvent() {
+    return Level::Benign;
+}
+
+Level WindowManager::TakeAccepted() {
+    if (event_.control && event_.control == ok_.data()) {
+        if (!AcceptAll())
+            return Level::Notify;
+        return TakeCompleted();
+    }
+    if (event_.control && event_.control == cancel_.data()) {
+        response_ = RequestCancelled;
+        Close();
+    }
+    return Level::Benign;
+}
+
+Level WindowManager::TakeSelected() {
+    return Level::Benign;
+}
+Level WindowManager::TakeNewSelection() {
+    return Level::Benign;
+}
+
+Level WindowManager::TakeCompleted() {
+    if (request_ != DeleteRecord && FirstMissingRequired())
+        return Level::Notify;
+    Level saved = Level::Benign;
+    if (primary_) {
+        switch (request_) {
+        case InsertRecord:
+            saved = primary_->Insert();
+            break;
+        case ChangeRecord:
+            saved = primary_->Update();
+            break;
+        case DeleteRecord:
+            saved = primary_->Delete();
+            break;
+        default:
+            break;
+        }
+    }
+    if (saved != Level::Benign)
+        return Level::Notify; // the manager reported why; the form stays open
+    response_ = RequestCompleted;
+    Close();
+    return Level::Benign;
+}
+
+void WindowManager::PrimeFields() {}
+
+Level WindowManager::PrimeUpdate() {
+    if (request_ != InsertRecord)
+        return Level::Benign;
+    if (primary_) {
+        if (Level primed = primary_->PrimeRecord(false); primed != Level::Benign)
+            return primed;
+        primed_ = true;
+    }
+    PrimeFields();
+    return Level::Benign;
+}
+
+void WindowManager::SetAlerts() {}
+
+bool WindowManager::AcceptAll() {
+    if (!window_)
+        return true;
+    const QueuedEvent okEvent = event_;
+    acceptAll_ = true;
+    bool passed = true;
+    // In tab order, as the user would leave each field.
+    std::vector<QWidget*> order = TabOrder();
+    std::vector<const Binding*> done;
+    auto accept = [&](const Binding& binding) {
+        if (std::find(done.begin(), done.end(), &binding) != done.end())
+            return true;
+        done.push_back(&binding);
+        if (!shownInForm(binding.control) || !binding.control->isEnabled())
+            return true;
+        binding.field.set(ControlValue(binding.control));
+        event_ = QueuedEvent{event::Accepted, binding.control, id_, 0};
+        return TakeEvent() == Level::Benign;
+    };
+    for (QWidget* widget : order)
+        if (const Binding* binding = FindBinding(controlOf(widget)); binding && !accept(*binding)) {
+            passed = false;
+            break;
+        }
+    // Bound controls outside the focus chain (an option group) come last, in the order they were bound.
+    for (std::size_t i = 0; passed && i < bindings_.size(); ++i)
+        if (!accept(bindings_[i]))
+            passed = false;
+    acceptAll_ = false;
+    event_ = okEvent;
+    return passed;
+}
+
+std::vector<QWidget*> WindowManager::TabOrder() const {
+    std::vector<QWidget*> order;
+    for (QWidget* widget = window_->nextInFocusChain(); widget && widget != window_;
+         widget = widget->nextInFocusChain())
+        if (widget->focusPolicy() & Qt::TabFocus)
+            order.push_back(widget);
+    return order;
+}
+
+void WindowManager::Bind(QWidget* control, ui::Field field) {
+    if (!control)
+        return;
+    bindings_.push_back(Binding{control, std::move(field)});
+    Display(control);
+}
+
+const WindowManager::Binding* WindowManager::FindBinding(const QObject* control) const {
+    for (const Binding& binding : bindings_)
+        if (binding.control == control)
+            return &binding;
+    return nullptr;
+}
+
+void WindowManager::Display(QWidget* control) {
+    for (const Binding& binding : bindings_)
+        if (!control || binding.control == control)
+            SetControlValue(binding.control, binding.field.get());
+}
+
+void WindowManager::Update(QWidget* control) {
+    for (const Binding& binding : bindings_)
+        if (!control || binding.control == control)
+            binding.field.set(ControlValue(binding.control));
+}
+
+void WindowManager::Select(QWidget* control) {
+    if (!control)
+        return;
+    // Bring forward every tab that holds the control, outermost first.
+    std::vector<std::pair<QTabWidget*, QWidget*>> tabs;
+    for (QWidget* child = control; child && child != window_; child = child->parentWidget())
+        if (QWidget* stack = child->parentWidget())
+            if (auto* sheet = qobject_cast<QTabWidget*>(stack->parentWidget()); sheet && sheet->indexOf(child) >= 0)
+                tabs.emplace_back(sheet, child);
+    for (auto it = tabs.rbegin(); it != tabs.rend(); ++it)
+        it->first->setCurrentWidget(it->second);
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowManager::SetTimer(int hundredths) {
+    if (!window_)
+        return;
+    if (!timer_) {
+        timer_ = new QTimer(window_);
+        WindowEvents* events = events_.get();
+        QObject::connect(timer_, &QTimer::timeout, events, [events] { events->enqueue(event::Timer, nullptr); });
+    }
+    if (hundredths <= 0)
+        timer_->stop();
+    else
+        timer_->start(hundredths * 10);
+}
+
+void WindowManager::Alert(int keycode) {
+    const QKeySequence keys = keycode::toKeySequence(keycode);
+    if (!window_ || keys.isEmpty())
+        return;
+    auto* shortcut = new QShortcut(keys, window_);
+    shortcut->setContext(Qt::WindowShortcut);
+    WindowEvents* events = events_.get();
+    QObject::connect(shortcut, &QShortcut::activated, events, [events, keycode] {
+        QObject* focused = QApplication::focusWidget();
+        events->enqueue(event::AlertKey, focused ? controlOf(focused) : nullptr, keycode);
+    });
+}
+
+Level WindowManager::SingleInstance() {
+    ProcedureThreadQueue& queue = ProcedureThreadQueue::global();
+    if (int holder = queue.find(procedureName_); holder != 0) {
+        LogicalThreads::instance().post(event::GainFocus, holder);
+        return Level::Fatal;
+    }
+    queue.add(procedureName_, thread_);
+    registered_ = true;
+    return Level::Benign;
+}
+
+void WindowManager::SetHistory(int keycode, std::vector<QWidget*> controls) {
+    historyKey_ = keycode;
+    historyControls_.assign(controls.begin(), controls.end());
+    Alert(keycode);
+}
+
+void WindowManager::SaveHistory() {
+    auto& saved = histories()[procedureName_];
+    for (const QPointer<QWidget>& control : historyControls_)
+        if (const Binding* binding = control ? FindBinding(control) : nullptr)
+            saved[control->objectName()] = binding->field.get();
+}
+
+void WindowManager::RestoreHistory(QObject* control) {
+    auto* widget = qobject_cast<QWidget*>(control);
+    const Binding* binding = widget ? FindBinding(widget) : nullptr;
+    if (!binding || std::find(historyControls_.begin(), historyControls_.end(), widget) == historyControls_.end())
+        return;
+    const auto& saved = histories()[procedureName_];
+    if (auto found = saved.find(widget->objectName()); found != saved.end()) {
+        binding->field.set(found->second);
+        Display(widget);
+    }
+}
+
+void WindowManager::SetViewOnly(bool keepOk, std::vector<QWidget*> alsoDisable) {
+    viewOnly_ = true;
+    viewKeepsOk_ = keepOk;
+    for (QWidget* widget : alsoDisable)
+        viewDisabled_.emplace_back(widget);
+    ApplyViewOnly();
+}
+
+void WindowManager::ApplyViewOnly() {
+    if (!window_)
+        return;
+    for (QLabel* prompt : window_->findChildren<QLabel*>())
+        if (prompt->buddy() || prompt->text().contains(QLatin1Char('&')))
+            prompt->setText(QString::fromStdString(WithoutFirstAmpersand(prompt->text().toStdString())));
+    for (QWidget* widget : window_->findChildren<QWidget*>()) {
+        if (!isInputControl(widget) || widget == ok_.data() || widget == cancel_.data())
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !qobject_cast<QComboBox*>(edit->parentWidget()))
+            edit->setReadOnly(true);
+        else if (auto* text = qobject_cast<QTextEdit*>(widget))
+            text->setReadOnly(true);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+            plain->setReadOnly(true);
+        else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget))
+            spin->setReadOnly(true);
+        else if (auto* list = qobject_cast<QAbstractItemView*>(widget))
+            list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        else if (auto* radio = qobject_cast<QRadioButton*>(widget); radio && radio->isChecked()) {
+            // The chosen option still shows, but cannot be changed or reached.
+            radio->setAttribute(Qt::WA_TransparentForMouseEvents);
+            radio->setFocusPolicy(Qt::NoFocus);
+        } else if (!qobject_cast<QLineEdit*>(widget))
+            widget->setEnabled(false);
+    }
+    for (const QPointer<QWidget>& widget : viewDisabled_)
+        if (widget)
+            widget->setEnabled(false);
+    if (!viewKeepsOk_) {
+        if (ok_) {
+            ok_->setEnabled(false);
+            ok_->hide();
+        }
+        if (cancel_) {
+            cancel_->setText(QStringLiteral("Cl&ose"));
+            cancel_->setIcon(window_->style()->standardIcon(QStyle::SP_DialogCloseButton));
+        }
+    }
+}
+
+QWidget* WindowManager::FirstMissingRequired() {
+    if (!window_)
+        return nullptr;
+    std::vector<QWidget*> order = TabOrder();
+    for (QWidget* widget : window_->findChildren<QWidget*>())
+        if (IsRequired(widget) && std::find(order.begin(), order.end(), widget) == order.end())
+            order.push_back(widget);
+    for (QWidget* widget : order) {
+        if (!IsRequired(widget) || !shownInForm(widget) || !widget->isEnabled())
+            continue;
+        const Binding* binding = FindBinding(widget);
+        if (IsEmptyControl(widget, binding && binding->field.numeric)) {
+            Select(widget);
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace ui

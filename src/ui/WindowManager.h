@@ -1,0 +1,214 @@
+#pragma once
+// The window manager every window procedure derives from. A procedure's life is Init (files, the window from its
+// Designer form, bindings), the event loop (Ask: each event goes to TakeEvent, which hands it to TakeFieldEvent
+// and TakeAccepted, TakeSelected or TakeNewSelection for a control, to TakeWindowEvent otherwise), and Kill. A
+// derived window overrides the steps it needs and calls the parent's step where the runtime would.
+//
+// Forms take their mode from the thread's GlobalRequest (insert, change, delete, select or view) and answer in its
+// GlobalResponse. On OK every field is accepted once more (AcceptAllPass() is true meanwhile), then TakeCompleted
+// checks the required controls and writes the record through the primary file.
+
+#include "ui/Events.h"
+#include "ui/Field.h"
+#include "ui/Level.h"
+#include "ui/LogicalThread.h"
+#include "ui/PrimaryFile.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class QAbstractItemView;
+class QObject;
+class QTimer;
+
+namespace ui {
+
+class WindowEvents;
+
+constexpr int InsertRecord = 1;
+constexpr int ChangeRecord = 2;
+constexpr int DeleteRecord = 3;
+constexpr int SelectRecord = 4; // a list opened as a pick list, a form opened to view
+constexpr int RequestCompleted = 1;
+constexpr int RequestCancelled = 2;
+
+// The request and response of the current logical thread: a caller sets the request before it calls a form on
+// its thread and reads the response afterwards. A new thread starts with both 0.
+int& GlobalRequest();
+int& GlobalResponse();
+
+class WindowManager {
+public:
+    explicit WindowManager(std::string procedureName);
+    virtual ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // Runs the procedure on the caller's thread and answers its response (also left in GlobalResponse).
+    int Run();
+    // Calls update procedure number `number` with the request on this thread and answers its response; windows
+    // that call forms override it. The base answers RequestCancelled.
+    virtual int Run(int number, int request);
+
+    virtual Level Init();
+    virtual Level Kill();
+    virtual void Ask();
+    // Shows the fields again (and the read-only state of a view) after the buffers changed.
+    virtual void Reset(bool force = false);
+    virtual Level TakeEvent();
+    virtual Level TakeWindowEvent();
+    virtual Level TakeFieldEvent();
+    virtual Level TakeAccepted();
+    virtual Level TakeSelected();
+    virtual Level TakeNewSelection();
+    virtual Level TakeCompleted();
+    // Sets a new record's defaults (after priming an insert).
+    virtual void PrimeFields();
+    // Prepares the record for the request: primes an insert through the primary file, then PrimeFields. Anything
+    // but Benign means the form must not open.
+    virtual Level PrimeUpdate();
+    // Alerts the keys the window reacts to (called when the window opens).
+    virtual void SetAlerts();
+
+    const std::string& ProcedureName() const { return procedureName_; }
+    int Request() const { return request_; }
+    void SetRequest(int request) { request_ = request; }
+    int OriginalRequest() const { return originalRequest_; }
+    int Response() const { return response_; }
+    void SetResponse(int response) { response_ = response; }
+
+    // The event being handled, its control and (for AlertKey) its key code.
+    int Event() const { return event_.number; }
+    QObject* Field() const { return event_.control; }
+    int Keycode() const { return event_.keycode; }
+    bool AcceptAllPass() const { return acceptAll_; }
+
+    QWidget* Window() const { return window_; }
+    int Thread() const { return thread_; }
+
+    // The open windows of every thread, in the order they opened.
+    static const std::vector<WindowManager*>& OpenWindows();
+
+protected:
+    // Opens the window from a Designer form (the Ui class that AUTOUIC generates): makes the top-level widget
+    // its setupUi expects, modal to the caller's window when another window of this thread is open, restores its
+    // saved position and size, and shows it.
+    template <class Form> void Open(Form& form) {
+        using Widget = std::remove_pointer_t<typename SetupArgument<decltype(&Form::setupUi)>::type>;
+        auto* widget = new Widget(ModalOwner());
+        form.setupUi(widget);
+        OpenWindow(widget);
+    }
+    void OpenWindow(QWidget* window);
+
+    void SetPrimary(PrimaryFile* primary) { primary_ = primary; }
+    void SetOkControl(QAbstractButton* ok) { ok_ = ok; }
+    void SetCancelControl(QAbstractButton* cancel) { cancel_ = cancel; }
+    QAbstractButton* OkControl() const { return ok_; }
+    QAbstractButton* CancelControl() const { return cancel_; }
+
+    // Binds a control to a record field and shows the field.
+    void Bind(QWidget* control, ui::Field field);
+    // Field to control: one control, or every bound one.
+    void Display(QWidget* control = nullptr);
+    // Control to field: one control, or every bound one.
+    void Update(QWidget* control = nullptr);
+
+    // Stores the window's position and size under the procedure name now (windows that save on every move or
+    // resize call it from TakeWindowEvent; every window saves when it closes).
+    void SaveWindowState();
+
+    // Posts an event to this window (Accepted with a control presses it).
+    void Post(int event, QObject* control = nullptr);
+    // Asks the window to close; the loop ends once the close is taken.
+    void Close() { Post(ui::event::CloseWindow); }
+    // Gives the control the focus, bringing its tab forward first.
+    void Select(QWidget* control);
+    // A timer event every so many hundredths of a second (0: none).
+    void SetTimer(int hundredths);
+    // Makes a key (runtime key code) send AlertKey to this window.
+    void Alert(int keycode);
+    // Connects a list view whose model was set after the window opened.
+    void WatchList(QAbstractItemView* list);
+
+    // The single-instance rule of list windows: when this procedure's window is open on any thread, that thread
+    // gets GainFocus and the answer is Fatal (open nothing); otherwise the window is registered until Kill.
+    Level SingleInstance();
+
+    // Read-only form (view and delete): prompts lose their first "&", entries become read-only, checks, options,
+    // drop lists, spin boxes and lists cannot be changed, and the given controls are disabled; unless keepOk, OK
+    // is hidden and Cancel becomes "Cl&ose". Applied again on every Reset.
+    void SetViewOnly(bool keepOk = false, std::vector<QWidget*> alsoDisable = {});
+    bool ViewOnly() const { return viewOnly_; }
+
+    // Field history: the key (runtime key code, 734 for Ctrl+' in most forms) puts back into the history control
+    // under the cursor the value it had when SaveHistory last ran for this procedure (when the form opened, or
+    // after the last save, as each form says). Kept for the life of the program.
+    void SetHistory(int keycode, std::vector<QWidget*> controls);
+    void SaveHistory();
+
+    // The first visible, enabled, required control that is empty, selected; nullptr when none.
+    QWidget* FirstMissingRequired();
+
+private:
+    template <class M> struct SetupArgument;
+    template <class C, class W> struct SetupArgument<void (C::*)(W)> { using type = W; };
+
+    struct Binding {
+        QWidget* control;
+        ui::Field field;
+    };
+
+    friend class WindowEvents;
+
+    QWidget* ModalOwner() const;
+    void Connect(QWidget* window);
+    void ConnectControl(QObject* control);
+    void Enqueue(int number, QObject* control, int keycode = 0);
+    bool AcceptAll();
+    void RestoreHistory(QObject* control);
+    // The window's controls in tab order (those the Tab key reaches).
+    std::vector<QWidget*> TabOrder() const;
+    void ApplyViewOnly();
+    const Binding* FindBinding(const QObject* control) const;
+
+    std::string procedureName_;
+    int id_;
+    int thread_;
+    int request_ = 0;
+    int originalRequest_ = 0;
+    int response_ = RequestCancelled;
+    QueuedEvent event_;
+    bool acceptAll_ = false;
+    bool closing_ = false;
+    bool primed_ = false;
+    bool registered_ = false;
+    bool viewOnly_ = false;
+    bool viewKeepsOk_ = false;
+    std::vector<QPointer<QWidget>> viewDisabled_;
+    PrimaryFile* primary_ = nullptr;
+    QPointer<QWidget> window_;
+    QPointer<QAbstractButton> ok_;
+    QPointer<QAbstractButton> cancel_;
+    QTimer* timer_ = nullptr;
+    std::unique_ptr<WindowEvents> events_;
+    std::vector<Binding> bindings_;
+    int historyKey_ = 0;
+    std::vector<QPointer<QWidget>> historyControls_;
+};
+
+// Runs a window procedure on the caller's thread and answers its response.
+template <class Window, class... Args> int CallProcedure(Args&&... args) {
+    Window window(std::forward<Args>(args)...);
+    return static_cast<WindowManager&>(window).Run();
+}
+
+} // namespace ui

@@ -1,0 +1,139 @@
+#include "ui/Dialogs.h"
+#include "support/TempDir.h"
+#include "ui/LogicalThreads.h"
+#include "ui/QtDialogs.h"
+#include "ui/WindowTestDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+class DialogsTest : public ::testing::Test {
+protected:
+    testsupport::TempDir folder;
+    ui::WindowTestDriver driver{folder.path()};
+    ui::ScriptedDialogs& scripted = driver.dialogs();
+};
+
+// Real Qt dialogs for the length of a test.
+class QtDialogsTest : public DialogsTest {
+protected:
+    QtDialogsTest() { previous = ui::installDialogs(std::make_unique<ui::QtDialogs>()); }
+    ~QtDialogsTest() override { ui::installDialogs(std::move(previous)); }
+
+    QMessageBox* box(const QString& text) const {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible() && found->text() == text)
+                return found;
+        return nullptr;
+    }
+
+    std::unique_ptr<ui::Dialogs> previous;
+};
+} // namespace
+
+TEST_F(DialogsTest, TheDefaultButtonIsTheFirstOfTheSetUnlessGiven) {
+    scripted.answerMessage(ui::button::Retry);
+    scripted.answerMessage(ui::button::Cancel);
+    ui::dialogs().message("Try again?", "Error", ui::Icon::Hand, ui::button::Retry | ui::button::Cancel);
+    ui::dialogs().message("Sure?", "Question", ui::Icon::Question, ui::button::Yes | ui::button::Cancel,
+                          ui::button::Cancel);
+    ASSERT_EQ(scripted.shown().size(), 2u);
+    EXPECT_EQ(scripted.shown()[0].defaultButton, ui::button::Retry);
+    EXPECT_EQ(scripted.shown()[1].defaultButton, ui::button::Cancel);
+    EXPECT_TRUE(scripted.unexpected().empty());
+}
+
+TEST_F(DialogsTest, UnscriptedOrMismatchedPromptsAreReported) {
+    EXPECT_EQ(ui::dialogs().message("Unasked", "T", ui::Icon::None, ui::button::Yes | ui::button::Cancel),
+              ui::button::Cancel);
+    scripted.answerMessage(ui::button::Yes, "expected words");
+    EXPECT_EQ(ui::dialogs().message("other words", "T", ui::Icon::None, ui::button::Yes | ui::button::No),
+              ui::button::Yes);
+    EXPECT_EQ(scripted.unexpected().size(), 2u);
+}
+
+TEST_F(DialogsTest, AChosenFileMakesItsFolderCurrentUnlessKept) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(folder / "sounds");
+    scripted.answerFile((folder / "sounds" / "alarm.wav").string());
+    auto chosen = ui::dialogs().chooseFile({"Select WAV File for Alarm", "", "WAV Files|*.WAV"});
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(std::filesystem::current_path(), folder / "sounds");
+
+    std::filesystem::current_path(before);
+    scripted.answerFile((folder / "sounds" / "other.wav").string());
+    ui::FileRequest keep{"Select a Program", "", "All Files|*.*"};
+    keep.keepFolder = true;
+    EXPECT_TRUE(ui::dialogs().chooseFile(keep));
+    EXPECT_EQ(std::filesystem::current_path(), before);
+
+    scripted.answerFile(""); // cancelled
+    EXPECT_FALSE(ui::dialogs().chooseFile({"Select Folder", "", "", ui::FileMode::Folder}));
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    EXPECT_EQ(scripted.shown().back().title, "Select Folder");
+}
+
+TEST_F(DialogsTest, AProgressWindowRecordsWhatItShowedAndCanBeCancelled) {
+    scripted.cancelProgressAt(40);
+    auto progress = ui::dialogs().openProgress("Processing Records", "0% Completed");
+    int done = 0;
+    for (int percent = 0; percent <= 100 && !progress->cancelled(); percent += 20, ++done)
+        progress->setPercent(percent);
+    EXPECT_EQ(done, 3);
+    EXPECT_EQ(scripted.shown().back().title, "Processing Records");
+    EXPECT_EQ(scripted.shown().back().text, "0% Completed");
+    EXPECT_EQ(scripted.shown().back().percents, (std::vector<int>{0, 20, 40}));
+}
+
+TEST_F(QtDialogsTest, ABoxWaitsOnItsOwnThreadAndBoxesMayCloseInAnyOrder) {
+    int first = 0, second = 0;
+    driver.start(
+        [&] { first = ui::dialogs().message("First?", "One", ui::Icon::Question, ui::button::Yes | ui::button::No); });
+    driver.start([&] {
+        second = ui::dialogs().message("Second?", "Two", ui::Icon::Question, ui::button::Yes | ui::button::No);
+    });
+    ASSERT_NE(box("First?"), nullptr);
+    ASSERT_NE(box("Second?"), nullptr);
+    EXPECT_EQ(ui::LogicalThreads::instance().count(), 2);
+
+    // The box opened first is answered first: its thread goes on while the other box stays open.
+    box("First?")->button(QMessageBox::Yes)->click();
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(first, ui::button::Yes);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(ui::LogicalThreads::instance().count(), 1);
+
+    box("Second?")->button(QMessageBox::No)->click();
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(second, ui::button::No);
+    EXPECT_EQ(ui::LogicalThreads::instance().count(), 0);
+}
+
+TEST_F(QtDialogsTest, AProgressWindowHearsCancel) {
+    int steps = 0;
+    // Started without waiting: the thread never rests until Cancel is pressed.
+    ui::LogicalThreads::instance().start([&] {
+        auto progress = ui::dialogs().openProgress("Processing Records", "0% Completed");
+        for (int percent = 0; !progress->cancelled(); percent = (percent + 1) % 100, ++steps)
+            progress->setPercent(percent);
+    });
+    // The loop yields on every step: let it run a little, then press Cancel.
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::sendPostedEvents();
+    QPushButton* cancel = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle() == "Processing Records")
+            cancel = widget->findChild<QPushButton*>("CancelButton");
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(ui::LogicalThreads::instance().count(), 0);
+}
