@@ -37,9 +37,10 @@ bool isLineBreak(char c) {
     return c == '\r' || c == '\n' || c == '\t';
 }
 
-void appendEscaped(std::string& out, std::string_view value, std::size_t pos) {
+// Appends the character at pos, escaped when it is a line break (if asked) or a "<" that would read as an escape.
+void appendEscaped(std::string& out, std::string_view value, std::size_t pos, bool lineBreaks = true) {
     char c = value[pos];
-    if (isLineBreak(c) || (c == '<' && escapeAt(value, pos)))
+    if ((lineBreaks && isLineBreak(c)) || (c == '<' && escapeAt(value, pos)))
         out += codeOf(c);
     else
         out += c;
@@ -86,6 +87,14 @@ std::string EscapeLineBreaks(std::string_view value) {
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i)
         appendEscaped(out, value, i);
+    return out;
+}
+
+std::string EscapeLookalikes(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i)
+        appendEscaped(out, value, i, false);
     return out;
 }
 

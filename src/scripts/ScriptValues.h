@@ -25,6 +25,9 @@ std::string QuoteIfNeeded(std::string_view value);
 // CR, LF and TAB to "<13>", "<10>", "<9>", and a "<" that would read as an escape to "<60>".
 std::string EscapeLineBreaks(std::string_view value);
 
+// Only the "<" that would read as an escape, to "<60>"; line breaks stay as they are.
+std::string EscapeLookalikes(std::string_view value);
+
 // EscapeLineBreaks plus what a text-form argument needs: a double quote "<34>", a "[" after the last "]" "<91>"
 // (so brackets never run past the value), and the slash of a value that equals a switch word "<47>".
 std::string EscapeArgument(std::string_view value);
