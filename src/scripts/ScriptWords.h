@@ -144,6 +144,21 @@ inline constexpr std::string_view SwapErrorSequence = "Key Field SCR:Sequence = 
 inline constexpr std::string_view SwapErrorSection = "Section = ";
 inline constexpr std::string_view SectionPutSwapOut = "Put Swap Out";
 inline constexpr std::string_view SectionPutUpdSeq = "Put Upd Seq";
+inline constexpr std::string_view ProcessingRecords = "Processing Records";
+inline constexpr std::string_view ExportingScriptItems = "Exporting Script Items";
+inline constexpr std::string_view ImportingScriptItems = "Importing Script Items";
+inline constexpr std::string_view ImportingTemplate = "Importing Template";
+inline constexpr std::string_view DeletingScript = "Deleting Script";
+inline constexpr std::string_view ExportToFile = "Export to File";
+inline constexpr std::string_view ExportFilter = "Export File (*.QVS)|*.qvs|Text (*.TXT)|*.txt|All|*.*";
+inline constexpr std::string_view ChooseFileToImport = "Choose File to Import";
+inline constexpr std::string_view ImportFilter = "Export File|*.qvs|Text|*.txt|All|*.*";
+// The error object's message for a delete that failed; "%ErrorText" and "%File" are filled in.
+inline constexpr std::string_view RecordNotDeletedTitle = "Record was not deleted";
+inline constexpr std::string_view RecordNotDeleted =
+    "An error (%ErrorText) was experienced when deleting a record from the %File file.";
+// Ours: the script file could not be opened or made.
+inline constexpr std::string_view ScriptFileError = "Unable to use the script file ";
 } // namespace message
 
 } // namespace scripts
