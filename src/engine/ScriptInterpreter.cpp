@@ -467,9 +467,10 @@ void ScriptInterpreter::wait(ScriptQueueEntry& entry) {
     }
     if (waitingForWindow_ && !keep_) {
         if (settings_.DebugMode) {
-            const std::string date = runtime::Picture::parse(kCompletedDatePicture).format(now.date);
-            const std::string time = runtime::Picture::parse(kCompletedTimePicture).format(now.time);
-            services_.log.WriteLog(std::string(kCompletedWaitText) + date + " " + time, kDebugLabel);
+            services_.log.WriteLog(std::string(kCompletedWaitText) +
+                                       runtime::formatPicture(now.date, kCompletedDatePicture) + " " +
+                                       runtime::formatPicture(now.time, kCompletedTimePicture),
+                                   kDebugLabel);
         }
         waitingForWindow_ = false;
     }

@@ -25,18 +25,6 @@ void showFileError(ui::Dialogs& dialogs, std::string_view name, std::string_view
                     scripts::message::ErrorBangTitle);
 }
 
-// The step of one row; the long name of the DDE action is read as its short one and kept.
-bool readRow(const data::EXPORT& row, data::SCRIPTING& step) {
-    if (runtime::text(row.Type) != scripts::action::DdeLong)
-        return scripts::ReadExportRow(row, step);
-    data::EXPORT shortName = row;
-    runtime::setText(shortName.Type, scripts::action::Dde);
-    if (!scripts::ReadExportRow(shortName, step))
-        return false;
-    runtime::setText(step.Action, scripts::action::DdeLong);
-    return true;
-}
-
 // The moment the file's first step counts from: a little after now, or after the last entry already queued.
 runtime::Moment startMoment(const StartScriptContext& context) {
     const runtime::Moment now = context.clock.now();
@@ -79,7 +67,7 @@ bool StartScript(const StartScriptContext& context, std::string_view file, std::
             continue;
         data::SCRIPTING step;
         data::clearRecord(step);
-        if (!readRow(row, step)) {
+        if (!scripts::ReadExportRow(row, step)) {
             context.dialogs.message(std::string(scripts::message::UnrecognizedScriptAction) + std::string(type),
                                     scripts::message::ImportErrorTitle);
             continue;
