@@ -28,7 +28,7 @@ public:
     // The top-level window of a process (by its system process id); 0 when none is known.
     virtual ScriptWindowId WindowOfProcess(int processId) = 0;
     // Plays a keystroke string: literal text in bursts of burstSize characters and bracketed commands, each pass
-    // after a pause of globalDelay hundredths; eachPass runs at the start of every pass.
+    // after a pause of globalDelay hundredths; eachPass runs after each pause.
     virtual void SendKeys(std::string_view keystrokes, int burstSize, int globalDelay,
                           const std::function<void()>& eachPass) = 0;
 };
