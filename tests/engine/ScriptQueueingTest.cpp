@@ -54,10 +54,10 @@ TEST_F(ScriptQueueingTest, DueMomentsFollowTheDelayTheWaitsAndTheTestsAndTheScri
         EXPECT_EQ(dueOf(entries[n]), due[n]) << "entry " << n + 1;
     // The elapsed-time test counts from the script's start moment.
     const runtime::Moment reference = engine::MomentAfter(start, 3000);
-    EXPECT_EQ(entries[5].step.SecondsToWait, reference.date);
-    EXPECT_EQ(entries[5].step.TimeElapsed, reference.time);
-    EXPECT_EQ(entries[6].step.TimeElapsed, 0);
-    EXPECT_EQ(entries[0].step.ID, 5);
+    EXPECT_EQ(+entries[5].step.SecondsToWait, reference.date);
+    EXPECT_EQ(+entries[5].step.TimeElapsed, reference.time);
+    EXPECT_EQ(+entries[6].step.TimeElapsed, 0);
+    EXPECT_EQ(+entries[0].step.ID, 5);
 }
 
 TEST_F(ScriptQueueingTest, ASecondScriptIsQueuedBehindTheFirstAndCarriesTheProgramStartedLast) {
@@ -116,7 +116,7 @@ TEST_F(ScriptQueueingTest, ATransferBecomesTheTransferProgramsStartAndItsPasswor
     EXPECT_EQ(runtime::text(queued.Command),
               "QVFTP U \"/home/me/report.pdf\" \"reports/\" ftp.example.org me \"s3cret word\"");
     EXPECT_EQ(runtime::text(queued.DDEApplicationName), "12111");
-    EXPECT_EQ(queued.TimeElapsed, 360000);
+    EXPECT_EQ(+queued.TimeElapsed, 360000);
     EXPECT_EQ(engine::DescribeScriptStep(queued).find("s3cret"), std::string::npos);
 
     // Run it with every log line on: the password reaches no line.

@@ -80,7 +80,7 @@ TEST_F(StartScriptTest, TheFilesStepsAreDueAfterTheLastEntrySpacedByTheDelay) {
     ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(entries[0].due(), engine::MomentAfter(lastDue, 2 * kDelay));
     EXPECT_EQ(entries[1].due(), engine::MomentAfter(lastDue, 3 * kDelay));
-    EXPECT_EQ(entries[0].step.ID, 12) << "the file's steps belong to the running task";
+    EXPECT_EQ(+entries[0].step.ID, 12) << "the file's steps belong to the running task";
 
     // With nothing later queued they start a little after now.
     interpreter.StopScripts();
@@ -159,8 +159,8 @@ TEST_F(StartScriptTest, AFileStepsElapsedTestCountsFromTheStepBeforeIt) {
     const std::vector<engine::ScriptQueueEntry> entries = queue.entries();
     ASSERT_EQ(entries.size(), 3u);
     const runtime::Moment reference = engine::MomentAfter(entries[0].due(), 3000);
-    EXPECT_EQ(entries[1].step.SecondsToWait, reference.date);
-    EXPECT_EQ(entries[1].step.TimeElapsed, reference.time);
+    EXPECT_EQ(+entries[1].step.SecondsToWait, reference.date);
+    EXPECT_EQ(+entries[1].step.TimeElapsed, reference.time);
     EXPECT_EQ(entries[2].due(), entries[0].due()) << "an either-wait adds no time when queued";
 }
 
