@@ -7,6 +7,7 @@
 #include "runtime/Picture.h"
 #include "scripts/ScriptWords.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 

@@ -8,8 +8,9 @@
 // Where the behaviour differs on purpose from a literal reading: a "Start Script" step whose file rebuilt the queue
 // always leaves the rebuilt queue to run as it stands (its first step is never dropped unrun, whatever its
 // action); the steps of "Start Program" are expanded once even when both of their expansion settings are on; a
-// "Close Program" without a title, while this program is in front, closes the window of the program started last
-// (not the shell's number); and the password of a transfer never reaches the log.
+// "Close Program" without a title, while this program is in front, closes a window of the program started last
+// (not the shell's number); the password of a transfer never reaches the log; and an empty queue is simply left
+// alone (another thread may have emptied it since the tick looked).
 
 #include "engine/EventLogSink.h"
 #include "engine/FileActions.h"
