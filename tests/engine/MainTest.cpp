@@ -1,4 +1,5 @@
 #include "engine/Main.h"
+#include "FrameFixture.h"
 
 #include "data/QvFileSet.h"
 #include "data/QvGlobals.h"
@@ -31,149 +32,11 @@
 
 using desktop::TrayClick;
 
+using namespace frametest;
+
 namespace {
 
-constexpr std::int32_t Wednesday = 72768; // 22 March 2000
-constexpr std::int32_t Noon = 4320001;
-
-struct Started {
-    std::string procedure;
-    int thread;
-    std::string primeTaskType;
-};
-
-// A list that exists once, as the frame's lists do.
-class OnceList : public ui::WindowManager {
-public:
-    OnceList() : WindowManager("BrowseHotKeys") {}
-
-protected:
-    ui::Level Init() override {
-        if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
-            return level;
-        if (SingleInstance() != ui::Level::Benign)
-            return ui::Level::Fatal;
-        auto* window = new QWidget;
-        window->setObjectName("OnceListWindow");
-        OpenWindow(window);
-        return ui::Level::Benign;
-    }
-};
-
-class MainTest : public ::testing::Test {
-protected:
-    MainTest() {
-        std::filesystem::current_path(folder.path());
-        data::QvGlobals& globals = data::globals();
-        globals.MinimizeOnCloseRequest = 0;
-        globals.NoTray = 0;
-        globals.StartUpMinimized = 0;
-        globals.StartupContacts = globals.StartupClipboardSaver = globals.StartUpTodo = globals.StartUpSchedule = 0;
-        files.Init();
-        engine::mainOptions() = {};
-        engine::userLock() = {};
-        engine::FrameHooks& hooks = engine::frameHooks();
-        hooks = {};
-        hooks.SchedulerTick = [this] { ++ticks; };
-        hooks.ForgetNextCheck = [this] { ++forgotten; };
-        hooks.ScriptsQueued = [this] { return scriptsQueued; };
-        hooks.StopScripts = [this] { ++stopped; };
-        hooks.RefreshScheduleBrowses = [this] { ++refreshed; };
-        for (std::string_view name : registered)
-            procedures.add(name, [this, name] {
-                started.push_back({std::string(name), ui::LogicalThreads::instance().current().number(),
-                                   std::string(runtime::text(data::globals().GLO.PrimeTaskType))});
-            });
-    }
-    ~MainTest() override {
-        // The frame ends before the services it works through.
-        ui::LogicalThreads::instance().closeDown();
-        driver.waitIdle();
-        EXPECT_TRUE(driver.dialogs().unexpected().empty());
-        engine::frameHooks() = {};
-        files.Kill();
-        std::filesystem::current_path(std::filesystem::temp_directory_path());
-    }
-
-    engine::MainServices services() { return {files, tray, &hotKeys, launcher, clock, procedures}; }
-    void startFrame() {
-        frameThread = driver.start([this] { ui::CallProcedure<engine::Main>(services()); });
-        started.clear();
-    }
-    engine::Main* frame() const { return dynamic_cast<engine::Main*>(driver.window("Main")); }
-    QWidget* frameWindow() const { return frame() ? frame()->Window() : nullptr; }
-    bool frameRuns() const { return ui::LogicalThreads::instance().find(frameThread) != nullptr; }
-
-    QAction* item(std::string_view name) const { return qobject_cast<QAction*>(driver.control(name)); }
-    void choose(std::string_view name) {
-        QAction* action = item(name);
-        ASSERT_NE(action, nullptr) << name;
-        ASSERT_TRUE(action->isEnabled()) << name;
-        action->trigger();
-        ASSERT_TRUE(driver.waitIdle());
-    }
-    void post(int event) {
-        ui::LogicalThreads::instance().post(event, frameThread);
-        driver.waitIdle();
-    }
-    void click(TrayClick button) {
-        tray.click(button);
-        driver.waitIdle();
-    }
-    // A SYSHOTKEYS row as the hot-key form would store it.
-    void addHotKey(std::string_view key, bool active) {
-        data::SYSHOTKEYS& row = files.record<data::SYSHOTKEYS>();
-        row = {};
-        runtime::setText(row.HotKey, key);
-        row.Active = active;
-        runtime::setText(row.Action, data::SYSHOTKEYS::ActionText);
-        ASSERT_EQ(files.Access<data::SYSHOTKEYS>().UseFile(), runtime::Level::Benign);
-        ASSERT_EQ(files.Access<data::SYSHOTKEYS>().Insert(), runtime::Level::Benign);
-    }
-    // The registered keys as (modifiers, virtual key) pairs.
-    std::vector<std::pair<unsigned, int>> grabbed() const {
-        std::vector<std::pair<unsigned, int>> keys;
-        for (const auto& [id, key] : hotKeys.registered())
-            keys.push_back(key);
-        std::sort(keys.begin(), keys.end());
-        return keys;
-    }
-
-    QMenu* trayMenu() const { return frameWindow() ? frameWindow()->findChild<QMenu*>("TrayMenu") : nullptr; }
-    void minimize() {
-        frameWindow()->showMinimized();
-        driver.waitIdle();
-    }
-
-    // The procedures this test's registry knows; every other name is not defined.
-    static constexpr std::string_view registered[] = {"Setup",          "About",
-                                                      "Housekeeping",   "Splash",
-                                                      "BrowseSchedule", "ExploreSchedule",
-                                                      "UpdateSchedule", "WizardScript",
-                                                      "BrowseContacts", "BrowseClipboard",
-                                                      "BrowseToDoList", "BrowseMessages",
-                                                      "BrowseUsers",    "ViewAsciiLog",
-                                                      "PrintSchedule",  "BrowseScheduleCategories",
-                                                      "BrowseHolidays", "WizardNewBirthdays",
-                                                      "UpdateHotKeys",  "PrintSCHAllDateOrder"};
-
-    testsupport::TempDir folder;
-    ui::WindowTestDriver driver{folder.path()};
-    desktop::FakeTrayIcon tray;
-    platform::FakeHotKeys hotKeys;
-    platform::FakeProcessLauncher launcher;
-    runtime::FixedClock clock{Wednesday, Noon};
-    runtime::ErrorClass errors;
-    data::QvFileSet files{errors, clock};
-    ui::ProcedureRegistry procedures;
-    int frameThread = 0;
-    std::vector<Started> started;
-    int ticks = 0;
-    int forgotten = 0;
-    int stopped = 0;
-    int refreshed = 0;
-    bool scriptsQueued = false;
-};
+class MainTest : public ::testing::Test, protected FrameFixture {};
 
 } // namespace
 
@@ -429,9 +292,9 @@ TEST_F(MainTest, FrameEventsReachTheScheduler) {
 
 TEST_F(MainTest, TheBuiltInHotKeyBringsTheFrameBack) {
     startFrame();
-    ASSERT_FALSE(hotKeys.registered().empty());
+    ASSERT_FALSE(fakeHotKeys.registered().empty());
     minimize();
-    ASSERT_TRUE(hotKeys.press(platform::hotkeymod::Win, platform::vk::A + ('W' - 'A')));
+    ASSERT_TRUE(fakeHotKeys.press(platform::hotkeymod::Win, platform::vk::A + ('W' - 'A')));
     driver.waitIdle();
     EXPECT_TRUE(frameWindow()->isVisible());
 }
@@ -542,7 +405,7 @@ TEST_F(MainTest, APressedHotKeyActsOnItsRowOrIsReportedWhenTheRowWent) {
         acted.push_back(std::string(runtime::text(files.record<data::SYSHOTKEYS>().HotKey)));
     };
     startFrame();
-    ASSERT_TRUE(hotKeys.press(CtrlAltK.first, CtrlAltK.second));
+    ASSERT_TRUE(fakeHotKeys.press(CtrlAltK.first, CtrlAltK.second));
     driver.waitIdle();
     EXPECT_EQ(acted, std::vector<std::string>{"Ctrl-Alt-K"});
 
@@ -551,7 +414,7 @@ TEST_F(MainTest, APressedHotKeyActsOnItsRowOrIsReportedWhenTheRowWent) {
     ASSERT_EQ(files.Access<data::SYSHOTKEYS>().Fetch(data::SYSHOTKEYS::K_HotKey), runtime::Level::Benign);
     ASSERT_EQ(files.Relate<data::SYSHOTKEYS>().Delete(false), runtime::Level::Benign);
     driver.answerMessage(ui::button::Ok, "Error retrieving hot key.");
-    ASSERT_TRUE(hotKeys.press(CtrlAltK.first, CtrlAltK.second));
+    ASSERT_TRUE(fakeHotKeys.press(CtrlAltK.first, CtrlAltK.second));
     driver.waitIdle();
     EXPECT_EQ(driver.dialogs().shown().back().title, "Ctrl-Alt-K");
     EXPECT_EQ(acted.size(), 1u);
