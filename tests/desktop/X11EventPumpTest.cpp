@@ -3,9 +3,8 @@
 #include "desktop/SysHotKeyClass.h"
 #include "platform/X11HotKeys.h"
 #include "platform/X11Session.h"
-#include "support/ChildProcess.h"
 #include "support/TempDir.h"
-#include "support/XvfbServer.h"
+#include "support/X11SessionTest.h"
 #include "ui/WindowTestDriver.h"
 
 #include <QEventLoop>
@@ -16,15 +15,12 @@
 namespace {
 
 // Hot keys pressed on a real X server reach the program through its event loop alone.
-class X11EventPumpTest : public testsupport::X11Test {
+class X11EventPumpTest : public testsupport::X11SessionTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
+        X11SessionTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        std::string error;
-        session = platform::X11Session::Open(&error, server->display());
-        ASSERT_TRUE(session) << error;
         driver = std::make_unique<ui::WindowTestDriver>(folder.path());
         grabber = std::make_unique<platform::X11HotKeys>(session);
         hotKeys.Init(*grabber, [this](int event) {
@@ -35,9 +31,6 @@ protected:
     }
     void TearDown() override { hotKeys.Kill(); }
 
-    void press(const std::string& keys) {
-        testsupport::RunAndRead({"xdotool", "key", keys}, {{"DISPLAY", server->display()}});
-    }
     // Runs the event loop until the next hot-key event, or gives up at the deadline.
     bool nextEvent() {
         const std::size_t before = events.size();
@@ -48,7 +41,6 @@ protected:
     }
 
     testsupport::TempDir folder;
-    std::shared_ptr<platform::X11Session> session;
     std::unique_ptr<ui::WindowTestDriver> driver;
     std::unique_ptr<platform::X11HotKeys> grabber;
     desktop::SysHotKeyClass hotKeys;
@@ -65,9 +57,9 @@ TEST_F(X11EventPumpTest, APressedHotKeyArrivesThroughTheEventLoop) {
     hotKeys.Activate();
     ASSERT_TRUE(hotKeys.FailedKeyQ.empty());
 
-    press("ctrl+alt+k");
+    pressKeys("ctrl+alt+k");
     ASSERT_TRUE(nextEvent());
-    press("shift+F9");
+    pressKeys("shift+F9");
     ASSERT_TRUE(nextEvent());
     ASSERT_EQ(hotKeys.PressedKeyQ.size(), 2u);
     EXPECT_EQ(hotKeys.PressedKeyQ[0].KEY, "Ctrl-Alt-K");

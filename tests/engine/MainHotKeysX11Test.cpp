@@ -5,8 +5,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/X11HotKeys.h"
 #include "platform/X11Session.h"
-#include "support/ChildProcess.h"
-#include "support/XvfbServer.h"
+#include "support/X11SessionTest.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -16,15 +15,12 @@ using namespace frametest;
 namespace {
 
 // The frame's hot keys on a real X server: grabbed on the root window, pressed by xdotool.
-class MainHotKeysX11Test : public testsupport::X11Test {
+class MainHotKeysX11Test : public testsupport::X11SessionTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
+        X11SessionTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        std::string error;
-        session = platform::X11Session::Open(&error, server->display());
-        ASSERT_TRUE(session) << error;
         fixture = std::make_unique<FrameFixture>();
         grabber = std::make_unique<platform::X11HotKeys>(session);
         pump = std::make_unique<desktop::X11EventPump>(session);
@@ -36,9 +32,6 @@ protected:
     }
     void TearDown() override { fixture.reset(); }
 
-    void press(const std::string& keys) {
-        testsupport::RunAndRead({"xdotool", "key", keys}, {{"DISPLAY", server->display()}});
-    }
     // Runs the event loop until the frame acted on a hot key, or gives up at the deadline.
     bool keyActedOn() {
         const std::size_t before = pressed.size();
@@ -55,7 +48,6 @@ protected:
         return other.registerHotKey(1, modifiers, virtualKey);
     }
 
-    std::shared_ptr<platform::X11Session> session;
     std::unique_ptr<FrameFixture> fixture;
     std::unique_ptr<platform::X11HotKeys> grabber;
     std::unique_ptr<desktop::X11EventPump> pump;
@@ -71,7 +63,7 @@ TEST_F(MainHotKeysX11Test, AGrabbedHotKeyFiresAndIsReleasedWhenTheKeysReloadWith
     fixture->startFrame();
     EXPECT_FALSE(freeForOthers(CtrlAlt, 'K'));
 
-    press("ctrl+alt+k");
+    pressKeys("ctrl+alt+k");
     ASSERT_TRUE(keyActedOn());
     EXPECT_EQ(pressed, std::vector<std::string>{"Ctrl-Alt-K"});
 
