@@ -1,5 +1,7 @@
 #include "engine/ConfigurationStore.h"
 
+#include "EngineDeclarations.h"
+
 #include "runtime/DriverFactory.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
@@ -17,18 +19,8 @@ using testsupport::TempDir;
 
 namespace {
 
-constexpr runtime::FieldDecl configurationFields[] = {RT_FIELD(data::CONFIGURATION, DataType, String),
-                                                      RT_FIELD(data::CONFIGURATION, DataValue, String)};
-constexpr runtime::KeyDecl configurationKeys[] = {
-    {"KeyDataType", "Data Type", {"DataType"}, runtime::Key::Primary | runtime::Key::Standard}};
-constexpr runtime::FileDeclaration configurationDeclaration{.label = data::CONFIGURATION::Facts.label,
-                                                            .prefix = data::CONFIGURATION::Facts.prefix,
-                                                            .physicalName = data::CONFIGURATION::Facts.physicalName,
-                                                            .recordSize = sizeof(data::CONFIGURATION),
-                                                            .fields = configurationFields,
-                                                            .keys = configurationKeys};
-static_assert(runtime::checkDeclaration(configurationDeclaration));
-constexpr int KeyDataType = 0;
+using enginetest::ConfigurationDeclaration;
+constexpr int KeyDataType = enginetest::ConfigurationKeyDataType;
 
 // A container file whose reads fail while failReads is set, as a damaged file's would.
 class FailingFile : public runtime::SqliteFile {
@@ -54,7 +46,7 @@ protected:
         FailingFile::failReads = false;
         FailingFile::failAdds = false;
         data::CONFIGURATION record{};
-        auto file = runtime::makeDataFile(configurationDeclaration, &record);
+        auto file = runtime::makeDataFile(ConfigurationDeclaration, &record);
         file->setName(name());
         EXPECT_EQ(file->create(), runtime::ErrorCode::NoError);
         runtime::IniFile(folder / "qv98.INI").put("Settings", "FromIni", "ini value");
@@ -62,12 +54,12 @@ protected:
         runtime::IniFile(folder / "win.ini").put("Settings", "FromSystem", "system value");
     }
 
-    std::string name() const { return (folder / std::string(configurationDeclaration.physicalName)).string(); }
+    std::string name() const { return (folder / std::string(ConfigurationDeclaration.physicalName)).string(); }
 
     // The rows as another reader of the file sees them.
     std::map<std::string, std::string> rows() {
         data::CONFIGURATION record{};
-        auto file = runtime::makeDataFile(configurationDeclaration, &record);
+        auto file = runtime::makeDataFile(ConfigurationDeclaration, &record);
         file->setName(name());
         std::map<std::string, std::string> out;
         if (file->open(runtime::OpenMode::Shared) != runtime::ErrorCode::NoError)
@@ -79,7 +71,7 @@ protected:
     }
 
     ConfigurationStore failingStore() {
-        return ConfigurationStore(configurationDeclaration, KeyDataType, folder.path(), dialogs, folder.path(),
+        return ConfigurationStore(ConfigurationDeclaration, KeyDataType, folder.path(), dialogs, folder.path(),
                                   folder / "win.ini", [](const runtime::FileDeclaration& d, void* r) {
                                       return std::unique_ptr<runtime::DataFile>(new FailingFile(d, r));
                                   });
@@ -87,7 +79,7 @@ protected:
 
     TempDir folder;
     ui::ScriptedDialogs dialogs;
-    ConfigurationStore store{configurationDeclaration, KeyDataType, folder.path(), dialogs, folder.path(),
+    ConfigurationStore store{ConfigurationDeclaration, KeyDataType, folder.path(), dialogs, folder.path(),
                              folder / "win.ini"};
 };
 

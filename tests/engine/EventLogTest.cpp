@@ -1,5 +1,7 @@
 #include "engine/EventLog.h"
 
+#include "EngineDeclarations.h"
+
 #include "engine/FormatDate.h"
 #include "runtime/Date.h"
 #include "runtime/FixedClock.h"
@@ -20,16 +22,7 @@ using testsupport::TempDir;
 
 namespace {
 
-constexpr runtime::FieldDecl logFields[] = {
-    RT_FIELD(data::QV_LOG, LogDate, String), RT_FIELD(data::QV_LOG, LogTime, String),
-    RT_FIELD(data::QV_LOG, LogLabel, String), RT_FIELD(data::QV_LOG, LogData, String)};
-constexpr runtime::FileDeclaration logDeclaration{.label = data::QV_LOG::Facts.label,
-                                                  .prefix = data::QV_LOG::Facts.prefix,
-                                                  .driver = runtime::Driver::Ascii,
-                                                  .physicalName = data::QV_LOG::Facts.physicalName,
-                                                  .recordSize = sizeof(data::QV_LOG),
-                                                  .fields = logFields};
-static_assert(runtime::checkDeclaration(logDeclaration));
+using enginetest::LogDeclaration;
 
 struct Line {
     std::string date, time, label, text;
@@ -67,7 +60,7 @@ protected:
     runtime::FixedClock clock{runtime::makeDate(3, 5, 2025), runtime::makeTime(9, 5, 30)};
     std::atomic<bool> useLog{true};
     std::string dateFormat = "d3";
-    EventLog log{logDeclaration, folder.path(), clock, settings()};
+    EventLog log{LogDeclaration, folder.path(), clock, settings()};
 };
 
 TEST_F(EventLogTest, OneLineInFixedColumns) {
@@ -170,7 +163,7 @@ TEST_F(EventLogTest, AnExistingLogIsFoundWhateverTheCaseOfItsName) {
 
 TEST_F(EventLogTest, ConcurrentWritersNeverMixTheirLines) {
     // Four threads share the program's log, and a second log object stands for another program on the same file.
-    EventLog other{logDeclaration, folder.path(), clock, settings()};
+    EventLog other{LogDeclaration, folder.path(), clock, settings()};
     constexpr int writers = 5;
     constexpr int perWriter = 300;
     std::vector<std::thread> threads;
