@@ -70,4 +70,24 @@ inline constexpr FileDeclaration ScriptingDeclaration{.label = data::SCRIPTING::
 static_assert(runtime::checkDeclaration(ScriptingDeclaration));
 inline constexpr int ScriptingKeyID = 0;
 
+inline constexpr FieldDecl userFields[] = {RT_FIELD(data::USERS, User, String),
+                                           RT_FIELD(data::USERS, Password, String),
+                                           RT_FIELD(data::USERS, ConfirmPassword, String),
+                                           RT_FIELD(data::USERS, UsePassword, Byte),
+                                           RT_FIELD(data::USERS, Security, String),
+                                           RT_FIELD(data::USERS, SourcePath, String),
+                                           RT_FIELD(data::USERS, Email, String)};
+inline constexpr runtime::KeyDecl userKeys[] = {
+    {"KeyUser", "User", {"User"}, runtime::Key::Primary | runtime::Key::Standard}};
+inline constexpr runtime::MemoDecl userMemos[] = {{"Notes", data::USERS::NotesMemo.size}};
+inline constexpr FileDeclaration UsersDeclaration{.label = data::USERS::Facts.label,
+                                                  .prefix = data::USERS::Facts.prefix,
+                                                  .physicalName = data::USERS::Facts.physicalName,
+                                                  .recordSize = sizeof(data::USERS),
+                                                  .fields = userFields,
+                                                  .keys = userKeys,
+                                                  .memos = userMemos};
+static_assert(runtime::checkDeclaration(UsersDeclaration));
+inline constexpr int UsersKeyUser = 0;
+
 } // namespace enginetest
