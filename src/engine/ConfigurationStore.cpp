@@ -25,12 +25,10 @@ std::filesystem::path SystemIniPath() {
     return base / ProgramConfigFolder / SystemIniName;
 }
 
-ConfigurationStore::ConfigurationStore(const runtime::FileDeclaration& declaration, int key,
-                                       std::filesystem::path dataFolder, ui::Dialogs& dialogs,
+ConfigurationStore::ConfigurationStore(const std::filesystem::path& dataFolder, ui::Dialogs& dialogs,
                                        std::filesystem::path iniFolder, std::filesystem::path systemIni,
                                        FileMaker makeFile)
-    : declaration_(declaration), key_(key),
-      physicalName_((dataFolder / std::string(declaration.physicalName)).string()),
+    : physicalName_((dataFolder / std::string(data::CONFIGURATION::Declaration.physicalName)).string()),
       makeFile_(makeFile ? std::move(makeFile) : FileMaker(runtime::makeDataFile)), dialogs_(dialogs),
       iniFolder_(std::move(iniFolder)), systemIni_(std::move(systemIni)) {}
 
@@ -43,7 +41,7 @@ ConfigurationStore::Instance& ConfigurationStore::instance() {
     std::unique_ptr<Instance>& at = instances_[std::this_thread::get_id()];
     if (!at) {
         at = std::make_unique<Instance>();
-        at->file = makeFile_(declaration_, &at->record);
+        at->file = makeFile_(data::CONFIGURATION::Declaration, &at->record);
         at->file->setName(physicalName_);
     }
     return *at;
@@ -57,10 +55,10 @@ std::filesystem::path ConfigurationStore::iniPath(std::string_view iniName) cons
 
 runtime::ErrorCode ConfigurationStore::getByName(Instance& at, std::string_view name) {
     runtime::setText(at.record.DataType, name);
-    runtime::ErrorCode error = at.file->get(key_);
+    runtime::ErrorCode error = at.file->get(data::CONFIGURATION::KeyDataType);
     if (error == runtime::ErrorCode::FileNotOpen) {
         at.file->open(runtime::OpenMode::Shared);
-        error = at.file->get(key_);
+        error = at.file->get(data::CONFIGURATION::KeyDataType);
     }
     return error;
 }

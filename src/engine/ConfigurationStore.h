@@ -33,11 +33,11 @@ class ConfigurationStore {
 public:
     using FileMaker = std::function<std::unique_ptr<runtime::DataFile>(const runtime::FileDeclaration&, void*)>;
 
-    // declaration: CONFIGURATION's, read by key (CF:KeyDataType), in dataFolder; the file is opened on first use.
-    // iniFolder: where INI files named without a folder are found; systemIni: the file read when none is named.
-    ConfigurationStore(const runtime::FileDeclaration& declaration, int key, std::filesystem::path dataFolder,
-                       ui::Dialogs& dialogs, std::filesystem::path iniFolder, std::filesystem::path systemIni,
-                       FileMaker makeFile = {});
+    // CONFIGURATION lives in dataFolder; it is opened on first use. iniFolder: where INI files named without a
+    // folder are found; systemIni: the file read when none is named. makeFile: the driver (the declared one when
+    // not given).
+    ConfigurationStore(const std::filesystem::path& dataFolder, ui::Dialogs& dialogs, std::filesystem::path iniFolder,
+                       std::filesystem::path systemIni, FileMaker makeFile = {});
     ~ConfigurationStore();
 
     // The value of the setting, without trailing blanks.
@@ -60,8 +60,6 @@ private:
     runtime::ErrorCode getByName(Instance& at, std::string_view name);
     void report(Instance& at, std::string_view message);
 
-    const runtime::FileDeclaration& declaration_;
-    int key_;
     std::string physicalName_;
     FileMaker makeFile_;
     std::map<std::thread::id, std::unique_ptr<Instance>> instances_;

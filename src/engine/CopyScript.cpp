@@ -54,14 +54,14 @@ runtime::ErrorCode copySteps(runtime::DataFile& file, data::SCRIPTING& step, int
 
 } // namespace
 
-runtime::ErrorCode CopyScript(runtime::DataFile& scripting, int keyId, std::int32_t source, std::int32_t target) {
+runtime::ErrorCode CopyScript(runtime::DataFile& scripting, std::int32_t source, std::int32_t target) {
     KeptBuffer kept(scripting);
     auto& step = *static_cast<data::SCRIPTING*>(scripting.record());
     runtime::Transaction transaction;
     if (runtime::ErrorCode code = transaction.begin({&scripting}, CopyScriptLockWaitSeconds);
         code != runtime::ErrorCode::NoError)
         return code;
-    const runtime::ErrorCode code = copySteps(scripting, step, keyId, source, target);
+    const runtime::ErrorCode code = copySteps(scripting, step, data::SCRIPTING::KeyID, source, target);
     if (code != runtime::ErrorCode::NoError) {
         transaction.rollback();
         return code;

@@ -14,8 +14,8 @@ inline constexpr int MaxCopiedSteps = 10000;
 // How long the copy waits for another writer of the file.
 inline constexpr int CopyScriptLockWaitSeconds = 2;
 
-// scripting: the open SCRIPTING file (its record buffer a SCRIPTING record, kept as the caller had it); keyId: its
-// key on task number and sequence (SCR:KeyID). Copying a task onto itself leaves it without steps.
-runtime::ErrorCode CopyScript(runtime::DataFile& scripting, int keyId, std::int32_t source, std::int32_t target);
+// scripting: the open SCRIPTING file (its record buffer kept as the caller had it). Copying a task onto itself
+// leaves it without steps.
+runtime::ErrorCode CopyScript(runtime::DataFile& scripting, std::int32_t source, std::int32_t target);
 
 } // namespace engine

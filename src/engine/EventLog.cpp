@@ -9,11 +9,16 @@
 
 namespace engine {
 
-EventLog::EventLog(const runtime::FileDeclaration& declaration, std::filesystem::path folder,
-                   const runtime::Clock& clock, Settings settings, runtime::FileOpener* opener)
-    : file_(runtime::makeDataFile(declaration, &record_)), clock_(clock), settings_(std::move(settings)),
+EventLog::Settings EventLog::Settings::of(const data::QvGlobals& globals) {
+    return {[&globals] { return globals.GLO.UseLog != 0; },
+            [&globals] { return std::string(runtime::text(globals.GLO.DateFormat)); }};
+}
+
+EventLog::EventLog(const std::filesystem::path& folder, const runtime::Clock& clock, Settings settings,
+                   runtime::FileOpener* opener)
+    : file_(runtime::makeDataFile(data::QV_LOG::Declaration, &record_)), clock_(clock), settings_(std::move(settings)),
       opener_(opener) {
-    file_->setName((folder / std::string(declaration.physicalName)).string());
+    file_->setName((folder / std::string(data::QV_LOG::Declaration.physicalName)).string());
 }
 
 EventLog::~EventLog() {

@@ -7,11 +7,11 @@
 // The file is opened at the first line and closed after every 101st, so it does not stay open for a whole run of
 // the program and other programs may move or read it in between.
 
+#include "data/QvGlobals.h"
 #include "data/QvRecords.h"
 #include "engine/EventLogSink.h"
 #include "runtime/Clock.h"
 #include "runtime/DataFile.h"
-#include "runtime/FileDeclaration.h"
 #include "runtime/FileManager.h"
 
 #include <filesystem>
@@ -37,11 +37,14 @@ public:
     struct Settings {
         std::function<bool()> useLog;            // GLO:UseLog
         std::function<std::string()> dateFormat; // GLO:DateFormat
+
+        // Both read from the program-wide variables as they stand at each line.
+        static Settings of(const data::QvGlobals& globals);
     };
 
-    // declaration: QV_LOG's; folder: the data folder. Without an opener a missing file is created on first use.
-    EventLog(const runtime::FileDeclaration& declaration, std::filesystem::path folder, const runtime::Clock& clock,
-             Settings settings, runtime::FileOpener* opener = nullptr);
+    // folder: the data folder. Without an opener a missing file is created on first use.
+    EventLog(const std::filesystem::path& folder, const runtime::Clock& clock, Settings settings,
+             runtime::FileOpener* opener = nullptr);
     ~EventLog() override;
 
     void WriteLog(std::string_view text, std::string_view label) override;

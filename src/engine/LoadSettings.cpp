@@ -1,5 +1,7 @@
 #include "engine/LoadSettings.h"
 
+#include "data/QvFiles.h"
+
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
 #include "runtime/Picture.h"
@@ -24,7 +26,7 @@ constexpr std::size_t ClipboardModeSize = 10;
 constexpr std::size_t UserIdSize = 30;
 constexpr std::size_t UserNameSize = 40;
 
-constexpr std::string_view CommandUser = "User=";
+constexpr std::string_view CommandUser = "User";
 constexpr std::string_view CommandInactive = "/I";
 
 // Where an option falls back when it has no row.
@@ -87,15 +89,12 @@ double SettingNumber(std::string_view stored, std::string_view defaultValue) {
     return plainNumber(defaultValue).value_or(0);
 }
 
-CommandLineOptions ReadCommandLineOptions(int argc, const char* const* argv) {
+CommandLineOptions ReadCommandLineOptions(std::span<const std::string> arguments) {
     CommandLineOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (runtime::equalNoCase(argument.substr(0, CommandUser.size()), CommandUser))
-            options.User = argument.substr(CommandUser.size());
-        else if (runtime::equalNoCase(argument, CommandInactive))
-            options.Inactive = true;
-    }
+    options.User = data::commandValue(arguments, CommandUser);
+    options.Inactive = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return runtime::equalNoCase(argument, CommandInactive);
+    });
     return options;
 }
 
@@ -164,8 +163,8 @@ void LoadSettings(ProgramSettings& s, SettingsSources& sources) {
     s.MultiUser = r.flag(k::MultiUser, "", F::Program);
     if (!s.MultiUser)
         s.UserID = r.text(k::UserID, UserIdSize, "", F::Program);
-    s.DebugMode =
-        static_cast<int>(runtime::IniFile(sources.store.iniPath(ProgramIniName)).getLong(DebugSection, DebugEntry, 0));
+    const long debug = runtime::IniFile(sources.store.iniPath(ProgramIniName)).getLong(DebugSection, DebugEntry, 0);
+    s.DebugMode = static_cast<int>(std::clamp(debug, 0L, 255L));
     if (sources.log)
         sources.log->AddSecret(s.SysPwd);
 
@@ -185,6 +184,61 @@ void LoadSettings(ProgramSettings& s, SettingsSources& sources) {
                               UserNameSize);
     if (sources.saveUserPath)
         sources.saveUserPath(s.User);
+    if (sources.globals)
+        ApplySettings(s, *sources.globals);
+}
+
+void ApplySettings(const ProgramSettings& s, data::QvGlobals& g) {
+    using runtime::setText;
+    g.GLO.LogExitCodes = s.LogExitCodes;
+    g.SkipIfDaysPassed = s.SkipIfDaysPassed;
+    g.HistoryExpires = s.HistoryExpires;
+    g.RemoveUncompleted = s.RemoveUncompleted;
+    g.StartUpSchedule = s.StartUpSchedule;
+    g.StartUpTodo = s.StartUpTodo;
+    g.StartupClipboardSaver = s.StartupClipboardSaver;
+    g.StartupContacts = s.StartupContacts;
+    g.StartUpActive = s.StartUpActive;
+    g.NewProc16 = s.NewProc16;
+    g.GLO.ActiveOnly = s.ActiveOnly;
+    g.MinimizeOnCloseRequest = s.MinimizeOnCloseRequest;
+    g.StartUpMinimized = s.StartUpMinimized;
+    g.FullSchedule = s.FullSchedule;
+    g.HideToolbar = s.HideToolbar;
+    g.NoTray = s.NoTray;
+    g.ReportIncludeFutureOccurances = s.ReportIncludeFutureOccurances;
+    g.MonitorClipboard = s.MonitorClipboard;
+    g.UseExternalMessage = s.UseExternalMessage;
+    g.UseModalMessage = s.UseModalMessage;
+    g.RepeatAlarmInterval = s.RepeatAlarmInterval;
+    g.SnoozeInterval = s.SnoozeInterval;
+    g.MaxAlarmTime = s.MaxAlarmTime;
+    g.GLO.UseLog = s.UseLog;
+    g.GLO.ExcludeHiddenWindows = s.ExcludeHiddenWindows;
+    g.SaveScripts = s.SaveScripts;
+    g.TranslateFilenames = s.TranslateFilenames;
+    g.MaximizeOnRun = s.MaximizeOnRun;
+    g.GlobalDelay = s.GlobalDelay;
+    g.BurstSize = static_cast<data::BYTE>(s.BurstSize);
+    setText(g.GLO.DateFormat, s.DateFormat);
+    g.UseWinMessage = s.UseWinMessage;
+    setText(g.Email.Sender, s.Email.Sender);
+    setText(g.Email.SenderName, s.Email.SenderName);
+    setText(g.Email.Host, s.Email.Host);
+    setText(g.Email.Organization, s.Email.Organization);
+    setText(g.News.Sender, s.News.Sender);
+    setText(g.News.SenderName, s.News.SenderName);
+    setText(g.News.Host, s.News.Host);
+    setText(g.News.Organization, s.News.Organization);
+    setText(g.GLO.AutoClipboardMode, s.AutoClipboardMode);
+    g.GLO.CMOnTop = s.CMOnTop;
+    g.GLO.UseExternalClipboardManager = s.UseExternalClipboardManager;
+    g.GLO.MaxLogSize = s.MaxLogSize;
+    g.MultiUser = s.MultiUser;
+    setText(g.UserID, s.UserID);
+    setText(g.UserName, s.UserName);
+    setText(g.GLO.User, s.User);
+    g.DebugMode = static_cast<data::BYTE>(s.DebugMode);
 }
 
 } // namespace engine

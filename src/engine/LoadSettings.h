@@ -4,6 +4,7 @@
 // program's INI file or the system one and then kept as a row. Numbers are read from the stored text; an option
 // whose text is not a number takes its default; a flag is on when its number is not 0.
 
+#include "data/QvGlobals.h"
 #include "engine/ConfigurationStore.h"
 #include "engine/EventLog.h"
 #include "engine/LoadEmailSettings.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -140,7 +142,7 @@ struct CommandLineOptions {
     bool Inactive = false;
 };
 // Reads them from the program's arguments (names and the switch without regard to case).
-CommandLineOptions ReadCommandLineOptions(int argc, const char* const* argv);
+CommandLineOptions ReadCommandLineOptions(std::span<const std::string> arguments);
 
 // The login name of the user running the program; nothing when it cannot be told.
 std::optional<std::string> NetworkUserName();
@@ -155,6 +157,8 @@ struct SettingsSources {
     std::function<std::optional<std::string>()> networkUserName;
     // When given, the lock password is kept out of it.
     EventLog* log = nullptr;
+    // When given, the options are put into these program-wide variables too (ApplySettings).
+    data::QvGlobals* globals = nullptr;
 };
 
 // A stored option's number: the text read as a plain number, or the default's number when it is not one.
@@ -163,5 +167,8 @@ double SettingNumber(std::string_view stored, std::string_view defaultValue);
 // Reads every option in its order, then fills the empty e-mail settings from the mail account, sets the user
 // identity and makes sure the user has a USERS row.
 void LoadSettings(ProgramSettings& settings, SettingsSources& sources);
+
+// Puts the options into the program-wide variables (the lock and the frame's AltFmt have none; they keep theirs).
+void ApplySettings(const ProgramSettings& settings, data::QvGlobals& globals);
 
 } // namespace engine

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-runtime::ErrorCode SaveUserPath(runtime::DataFile& users, int keyUser, std::string_view user,
+runtime::ErrorCode SaveUserPath(runtime::DataFile& users, std::string_view user,
                                 const std::filesystem::path& sourcePath) {
     if (runtime::clip(user).empty())
         return runtime::ErrorCode::NoError;
@@ -16,7 +16,7 @@ runtime::ErrorCode SaveUserPath(runtime::DataFile& users, int keyUser, std::stri
         auto& row = *static_cast<data::USERS*>(users.record());
         data::clearRecord(row);
         runtime::setText(row.User, user);
-        code = users.get(keyUser);
+        code = users.get(data::USERS::KeyUser);
         if (code == runtime::ErrorCode::RecordNotFound) {
             data::clearRecord(row);
             runtime::setText(row.User, user);

@@ -9,9 +9,9 @@
 
 namespace engine {
 
-// users: the USERS file (its record buffer a USERS record, kept as the caller had it), read by keyUser (U_:KeyUser);
-// opened and closed again here unless it is open already. A blank user name adds nothing.
-runtime::ErrorCode SaveUserPath(runtime::DataFile& users, int keyUser, std::string_view user,
+// users: the USERS file (its record buffer kept as the caller had it), opened and closed again here unless it is open
+// already. A blank user name adds nothing.
+runtime::ErrorCode SaveUserPath(runtime::DataFile& users, std::string_view user,
                                 const std::filesystem::path& sourcePath);
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/ConfigurationStore.h"
 
-#include "EngineDeclarations.h"
+#include "data/QvRecords.h"
 
 #include "runtime/DriverFactory.h"
 #include "runtime/FixedText.h"
@@ -18,9 +18,6 @@ using namespace engine;
 using testsupport::TempDir;
 
 namespace {
-
-using enginetest::ConfigurationDeclaration;
-constexpr int KeyDataType = enginetest::ConfigurationKeyDataType;
 
 // A container file whose reads fail while failReads is set, as a damaged file's would.
 class FailingFile : public runtime::SqliteFile {
@@ -46,7 +43,7 @@ protected:
         FailingFile::failReads = false;
         FailingFile::failAdds = false;
         data::CONFIGURATION record{};
-        auto file = runtime::makeDataFile(ConfigurationDeclaration, &record);
+        auto file = runtime::makeDataFile(data::CONFIGURATION::Declaration, &record);
         file->setName(name());
         EXPECT_EQ(file->create(), runtime::ErrorCode::NoError);
         runtime::IniFile(folder / "qv98.INI").put("Settings", "FromIni", "ini value");
@@ -54,33 +51,32 @@ protected:
         runtime::IniFile(folder / "win.ini").put("Settings", "FromSystem", "system value");
     }
 
-    std::string name() const { return (folder / std::string(ConfigurationDeclaration.physicalName)).string(); }
+    std::string name() const { return (folder / std::string(data::CONFIGURATION::Declaration.physicalName)).string(); }
 
     // The rows as another reader of the file sees them.
     std::map<std::string, std::string> rows() {
         data::CONFIGURATION record{};
-        auto file = runtime::makeDataFile(ConfigurationDeclaration, &record);
+        auto file = runtime::makeDataFile(data::CONFIGURATION::Declaration, &record);
         file->setName(name());
         std::map<std::string, std::string> out;
         if (file->open(runtime::OpenMode::Shared) != runtime::ErrorCode::NoError)
             return out;
-        file->set(KeyDataType);
+        file->set(data::CONFIGURATION::KeyDataType);
         while (file->next() == runtime::ErrorCode::NoError)
             out[std::string(runtime::text(record.DataType))] = runtime::text(record.DataValue);
         return out;
     }
 
     ConfigurationStore failingStore() {
-        return ConfigurationStore(ConfigurationDeclaration, KeyDataType, folder.path(), dialogs, folder.path(),
-                                  folder / "win.ini", [](const runtime::FileDeclaration& d, void* r) {
+        return ConfigurationStore(folder.path(), dialogs, folder.path(), folder / "win.ini",
+                                  [](const runtime::FileDeclaration& d, void* r) {
                                       return std::unique_ptr<runtime::DataFile>(new FailingFile(d, r));
                                   });
     }
 
     TempDir folder;
     ui::ScriptedDialogs dialogs;
-    ConfigurationStore store{ConfigurationDeclaration, KeyDataType, folder.path(), dialogs, folder.path(),
-                             folder / "win.ini"};
+    ConfigurationStore store{folder.path(), dialogs, folder.path(), folder / "win.ini"};
 };
 
 TEST_F(ConfigurationStoreTest, ARowAnswersWithoutRegardToTheCaseOfItsName) {

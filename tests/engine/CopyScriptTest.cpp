@@ -1,6 +1,6 @@
 #include "engine/CopyScript.h"
 
-#include "EngineDeclarations.h"
+#include "data/QvRecords.h"
 
 #include "runtime/DriverFactory.h"
 #include "runtime/FixedText.h"
@@ -13,8 +13,6 @@
 #include <tuple>
 
 using namespace engine;
-using enginetest::ScriptingDeclaration;
-using enginetest::ScriptingKeyID;
 using testsupport::TempDir;
 
 namespace {
@@ -37,7 +35,7 @@ public:
 class CopyScriptTest : public ::testing::Test {
 protected:
     CopyScriptTest() {
-        file.setName((folder / std::string(ScriptingDeclaration.physicalName)).string());
+        file.setName((folder / std::string(data::SCRIPTING::Declaration.physicalName)).string());
         EXPECT_EQ(file.create(), runtime::ErrorCode::NoError);
         EXPECT_EQ(file.open(), runtime::ErrorCode::NoError);
     }
@@ -62,7 +60,7 @@ protected:
         std::vector<Step> out;
         data::clearRecord(step);
         step.ID = task;
-        file.setFromBuffer(ScriptingKeyID);
+        file.setFromBuffer(data::SCRIPTING::KeyID);
         while (file.next() == runtime::ErrorCode::NoError && step.ID == task)
             out.emplace_back(step.ID, step.Sequence, runtime::text(step.Action), runtime::text(step.Keystrokes),
                              step.SecondsToWait, runtime::text(step.DDECommand));
@@ -77,7 +75,7 @@ protected:
 
     TempDir folder;
     data::SCRIPTING step{};
-    FailingFile file{ScriptingDeclaration, &step};
+    FailingFile file{data::SCRIPTING::Declaration, &step};
 };
 
 TEST_F(CopyScriptTest, TheTargetsStepsAreReplacedByCopies) {
@@ -87,7 +85,7 @@ TEST_F(CopyScriptTest, TheTargetsStepsAreReplacedByCopies) {
         addSteps(7, 2, "Comment");
         const std::vector<Step> source = steps(5);
         const std::vector<Step> other = steps(7);
-        ASSERT_EQ(CopyScript(file, ScriptingKeyID, 5, target), runtime::ErrorCode::NoError);
+        ASSERT_EQ(CopyScript(file, 5, target), runtime::ErrorCode::NoError);
         EXPECT_EQ(steps(target), renumbered(source, target)) << target;
         EXPECT_EQ(steps(5), source);
         EXPECT_EQ(steps(7), other);
@@ -97,13 +95,13 @@ TEST_F(CopyScriptTest, TheTargetsStepsAreReplacedByCopies) {
 
 TEST_F(CopyScriptTest, CopyingATaskOntoItselfLeavesItWithoutSteps) {
     addSteps(5, 3, "Send Keys");
-    ASSERT_EQ(CopyScript(file, ScriptingKeyID, 5, 5), runtime::ErrorCode::NoError);
+    ASSERT_EQ(CopyScript(file, 5, 5), runtime::ErrorCode::NoError);
     EXPECT_TRUE(steps(5).empty());
 }
 
 TEST_F(CopyScriptTest, CopyingATaskWithoutStepsEmptiesTheTarget) {
     addSteps(2, 4, "Wait");
-    ASSERT_EQ(CopyScript(file, ScriptingKeyID, 1, 2), runtime::ErrorCode::NoError);
+    ASSERT_EQ(CopyScript(file, 1, 2), runtime::ErrorCode::NoError);
     EXPECT_TRUE(steps(2).empty());
     EXPECT_EQ(file.records(), 0);
 }
@@ -113,7 +111,7 @@ TEST_F(CopyScriptTest, AFailedCopyLeavesTheTargetAsItWas) {
     addSteps(2, 4, "Wait");
     const std::vector<Step> before = steps(2);
     file.failAfter = 2;
-    EXPECT_EQ(CopyScript(file, ScriptingKeyID, 1, 2), runtime::ErrorCode::DriverError);
+    EXPECT_EQ(CopyScript(file, 1, 2), runtime::ErrorCode::DriverError);
     EXPECT_EQ(steps(2), before);
 }
 
@@ -122,14 +120,14 @@ TEST_F(CopyScriptTest, TheCallersBufferIsKept) {
     data::clearRecord(step);
     step.ID = 42;
     runtime::setText(step.Action, "being edited");
-    ASSERT_EQ(CopyScript(file, ScriptingKeyID, 1, 3), runtime::ErrorCode::NoError);
+    ASSERT_EQ(CopyScript(file, 1, 3), runtime::ErrorCode::NoError);
     EXPECT_EQ(step.ID, 42);
     EXPECT_EQ(runtime::text(step.Action), "being edited");
 }
 
 TEST_F(CopyScriptTest, AtMostTenThousandStepsAreCopied) {
     addSteps(1, MaxCopiedSteps + 1, "Comment");
-    ASSERT_EQ(CopyScript(file, ScriptingKeyID, 1, 2), runtime::ErrorCode::NoError);
+    ASSERT_EQ(CopyScript(file, 1, 2), runtime::ErrorCode::NoError);
     const std::vector<Step> copied = steps(2);
     ASSERT_EQ(copied.size(), static_cast<std::size_t>(MaxCopiedSteps));
     EXPECT_EQ(std::get<1>(copied.back()), MaxCopiedSteps);

@@ -1,6 +1,6 @@
 #include "engine/EventLog.h"
 
-#include "EngineDeclarations.h"
+#include "data/QvRecords.h"
 
 #include "engine/FormatDate.h"
 #include "runtime/Date.h"
@@ -21,8 +21,6 @@ using namespace engine;
 using testsupport::TempDir;
 
 namespace {
-
-using enginetest::LogDeclaration;
 
 struct Line {
     std::string date, time, label, text;
@@ -60,7 +58,7 @@ protected:
     runtime::FixedClock clock{runtime::makeDate(3, 5, 2025), runtime::makeTime(9, 5, 30)};
     std::atomic<bool> useLog{true};
     std::string dateFormat = "d3";
-    EventLog log{LogDeclaration, folder.path(), clock, settings()};
+    EventLog log{folder.path(), clock, settings()};
 };
 
 TEST_F(EventLogTest, OneLineInFixedColumns) {
@@ -161,9 +159,22 @@ TEST_F(EventLogTest, AnExistingLogIsFoundWhateverTheCaseOfItsName) {
     EXPECT_EQ(column(raw[1], 54, 128), "appended");
 }
 
+TEST_F(EventLogTest, TheProgramWideVariablesSayWhetherAndHow) {
+    data::QvGlobals globals;
+    EventLog fromGlobals{folder.path(), clock, EventLog::Settings::of(globals)};
+    fromGlobals.WriteLog("not yet", "Test");
+    globals.GLO.UseLog = 1;
+    runtime::setText(globals.GLO.DateFormat, "d12");
+    fromGlobals.WriteLog("now", "Test");
+    const std::vector<Line> read = lines();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].date, "20250305");
+    EXPECT_EQ(read[0].text, "now");
+}
+
 TEST_F(EventLogTest, ConcurrentWritersNeverMixTheirLines) {
     // Four threads share the program's log, and a second log object stands for another program on the same file.
-    EventLog other{LogDeclaration, folder.path(), clock, settings()};
+    EventLog other{folder.path(), clock, settings()};
     constexpr int writers = 5;
     constexpr int perWriter = 300;
     std::vector<std::thread> threads;

@@ -1,6 +1,6 @@
 #include "engine/LoadSettings.h"
 
-#include "EngineDeclarations.h"
+#include "data/QvRecords.h"
 
 #include "runtime/Date.h"
 #include "runtime/DriverFactory.h"
@@ -16,8 +16,6 @@
 #include <map>
 
 using namespace engine;
-using enginetest::ConfigurationDeclaration;
-using enginetest::ConfigurationKeyDataType;
 using testsupport::TempDir;
 
 namespace {
@@ -35,13 +33,13 @@ class LoadSettingsTest : public ::testing::Test {
 protected:
     LoadSettingsTest() {
         data::CONFIGURATION record{};
-        auto file = runtime::makeDataFile(ConfigurationDeclaration, &record);
+        auto file = runtime::makeDataFile(data::CONFIGURATION::Declaration, &record);
         file->setName(configurationName());
         EXPECT_EQ(file->create(), runtime::ErrorCode::NoError);
     }
 
     std::string configurationName() const {
-        return (data / std::string(ConfigurationDeclaration.physicalName)).string();
+        return (data / std::string(data::CONFIGURATION::Declaration.physicalName)).string();
     }
     SettingsSources sources(CommandLineOptions commandLine = {}) {
         return {store, registry, std::move(commandLine),
@@ -55,11 +53,11 @@ protected:
     }
     std::map<std::string, std::string> rows() {
         data::CONFIGURATION record{};
-        auto file = runtime::makeDataFile(ConfigurationDeclaration, &record);
+        auto file = runtime::makeDataFile(data::CONFIGURATION::Declaration, &record);
         file->setName(configurationName());
         std::map<std::string, std::string> out;
         EXPECT_EQ(file->open(), runtime::ErrorCode::NoError);
-        file->set(ConfigurationKeyDataType);
+        file->set(data::CONFIGURATION::KeyDataType);
         while (file->next() == runtime::ErrorCode::NoError)
             out[std::string(runtime::text(record.DataType))] = runtime::text(record.DataValue);
         return out;
@@ -69,8 +67,7 @@ protected:
     TempDir program;    // the program's folder, with qv98.INI
     TempDir userConfig; // where the system INI file lives
     ui::ScriptedDialogs dialogs;
-    ConfigurationStore store{ConfigurationDeclaration, ConfigurationKeyDataType, data.path(), dialogs,
-                             program.path(),           userConfig / "win.ini"};
+    ConfigurationStore store{data.path(), dialogs, program.path(), userConfig / "win.ini"};
     FixedRegistry registry;
     std::optional<std::string> networkUser = "anne";
     std::vector<std::string> savedUsers;
@@ -263,7 +260,7 @@ TEST_F(LoadSettingsTest, DebugModeComesFromTheProgramIniFile) {
 TEST_F(LoadSettingsTest, TheLockPasswordNeverReachesTheLog) {
     store.PutConfiguration(setting::SysPwd, "s3cret");
     runtime::FixedClock clock{runtime::makeDate(3, 5, 2025), runtime::makeTime(9, 0)};
-    EventLog log{enginetest::LogDeclaration, data.path(), clock, {[] { return true; }, [] { return "d3"; }}};
+    EventLog log{data.path(), clock, {[] { return true; }, [] { return "d3"; }}};
     ProgramSettings s;
     SettingsSources from = sources();
     from.log = &log;
@@ -277,14 +274,39 @@ TEST_F(LoadSettingsTest, TheLockPasswordNeverReachesTheLog) {
 }
 
 TEST(CommandLineOptionsTest, UserAndTheInactiveSwitch) {
-    const char* args[] = {"qv", "PATH=/srv/data", "user=bob", "/i"};
-    const CommandLineOptions options = ReadCommandLineOptions(4, args);
+    const std::vector<std::string> args = {"qv", "PATH=/srv/data", "user=bob", "/i"};
+    const CommandLineOptions options = ReadCommandLineOptions(args);
     EXPECT_EQ(options.User, "bob");
     EXPECT_TRUE(options.Inactive);
-    const char* none[] = {"qv", "/Install", "Username=x"};
-    const CommandLineOptions plain = ReadCommandLineOptions(3, none);
+    const std::vector<std::string> none = {"qv", "/Install", "Username=x"};
+    const CommandLineOptions plain = ReadCommandLineOptions(none);
     EXPECT_EQ(plain.User, "");
     EXPECT_FALSE(plain.Inactive);
+}
+
+TEST_F(LoadSettingsTest, TheOptionsReachTheProgramWideVariables) {
+    store.PutConfiguration(setting::LogEvents, "1");
+    store.PutConfiguration(setting::DateFormat, "d17");
+    store.PutConfiguration(setting::EmailHost, "smtp.example");
+    store.PutConfiguration(setting::StartUpActive, "1");
+    runtime::IniFile(program / "qv98.INI").put("Debug", "Debug", "1");
+    data::QvGlobals globals;
+    ProgramSettings s;
+    SettingsSources from = sources({"bob", false});
+    from.globals = &globals;
+    LoadSettings(s, from);
+    EXPECT_EQ(globals.GLO.UseLog, 1);
+    EXPECT_EQ(runtime::text(globals.GLO.DateFormat), "d17");
+    EXPECT_EQ(runtime::text(globals.Email.Host), "smtp.example");
+    EXPECT_EQ(runtime::text(globals.GLO.AutoClipboardMode), "Normal");
+    EXPECT_EQ(globals.GLO.CMOnTop, 1);
+    EXPECT_EQ(globals.StartUpActive, 0);
+    EXPECT_EQ(globals.StartUpSchedule, 1);
+    EXPECT_EQ(globals.UseExternalMessage, 1);
+    EXPECT_EQ(globals.GlobalDelay, 10);
+    EXPECT_EQ(globals.BurstSize, 7);
+    EXPECT_EQ(globals.DebugMode, 1);
+    EXPECT_EQ(runtime::text(globals.GLO.User), "bob");
 }
 
 TEST(SettingNumberTest, PlainNumbersOrTheDefault) {
