@@ -27,9 +27,9 @@ std::filesystem::path SystemIniPath() {
 
 ConfigurationStore::ConfigurationStore(const std::filesystem::path& dataFolder, ui::Dialogs& dialogs,
                                        std::filesystem::path iniFolder, std::filesystem::path systemIni,
-                                       FileMaker makeFile)
+                                       runtime::FileOpener* opener, FileMaker makeFile)
     : physicalName_((dataFolder / std::string(data::CONFIGURATION::Declaration.physicalName)).string()),
-      makeFile_(makeFile ? std::move(makeFile) : FileMaker(runtime::makeDataFile)), dialogs_(dialogs),
+      opener_(opener), makeFile_(makeFile ? std::move(makeFile) : FileMaker(runtime::makeDataFile)), dialogs_(dialogs),
       iniFolder_(std::move(iniFolder)), systemIni_(std::move(systemIni)) {}
 
 ConfigurationStore::~ConfigurationStore() {
@@ -57,7 +57,10 @@ runtime::ErrorCode ConfigurationStore::getByName(Instance& at, std::string_view 
     runtime::setText(at.record.DataType, name);
     runtime::ErrorCode error = at.file->get(data::CONFIGURATION::KeyDataType);
     if (error == runtime::ErrorCode::FileNotOpen) {
-        at.file->open(runtime::OpenMode::Shared);
+        if (opener_)
+            opener_->open(*at.file, runtime::OpenMode::Shared);
+        else
+            at.file->open(runtime::OpenMode::Shared);
         error = at.file->get(data::CONFIGURATION::KeyDataType);
     }
     return error;

@@ -7,6 +7,7 @@
 
 #include "data/QvRecords.h"
 #include "runtime/DataFile.h"
+#include "runtime/FileManager.h"
 #include "ui/Dialogs.h"
 
 #include <filesystem>
@@ -34,10 +35,10 @@ public:
     using FileMaker = std::function<std::unique_ptr<runtime::DataFile>(const runtime::FileDeclaration&, void*)>;
 
     // CONFIGURATION lives in dataFolder; it is opened on first use. iniFolder: where INI files named without a
-    // folder are found; systemIni: the file read when none is named. makeFile: the driver (the declared one when
-    // not given).
+    // folder are found; systemIni: the file read when none is named. opener: how the file is opened (the upgrade
+    // layer in the program; plainly when null). makeFile: the driver (the declared one when not given).
     ConfigurationStore(const std::filesystem::path& dataFolder, ui::Dialogs& dialogs, std::filesystem::path iniFolder,
-                       std::filesystem::path systemIni, FileMaker makeFile = {});
+                       std::filesystem::path systemIni, runtime::FileOpener* opener = nullptr, FileMaker makeFile = {});
     ~ConfigurationStore();
 
     // The value of the setting, without trailing blanks.
@@ -61,6 +62,7 @@ private:
     void report(Instance& at, std::string_view message);
 
     std::string physicalName_;
+    runtime::FileOpener* opener_;
     FileMaker makeFile_;
     std::map<std::thread::id, std::unique_ptr<Instance>> instances_;
     ui::Dialogs& dialogs_;

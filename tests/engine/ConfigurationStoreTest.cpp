@@ -68,7 +68,7 @@ protected:
     }
 
     ConfigurationStore failingStore() {
-        return ConfigurationStore(folder.path(), dialogs, folder.path(), folder / "win.ini",
+        return ConfigurationStore(folder.path(), dialogs, folder.path(), folder / "win.ini", nullptr,
                                   [](const runtime::FileDeclaration& d, void* r) {
                                       return std::unique_ptr<runtime::DataFile>(new FailingFile(d, r));
                                   });
