@@ -3,16 +3,24 @@
 #include "data/QvFileSet.h"
 #include "data/QvGlobals.h"
 #include "desktop/AppIcons.h"
+#include "desktop/KTRegistryClass.h"
 #include "desktop/SysHotKeyClass.h"
 #include "engine/CompanionPrograms.h"
+#include "engine/ConfigurationStore.h"
+#include "engine/EventLog.h"
 #include "engine/FrameEvents.h"
 #include "engine/FrameHooks.h"
 #include "engine/Halt.h"
 #include "engine/LoadHotKeys.h"
+#include "engine/LoadSettings.h"
 #include "engine/MainOptions.h"
 #include "engine/OpenDataFile.h"
+#include "engine/ProgramCommandLine.h"
 #include "engine/ProgramStarter.h"
+#include "engine/RegistryMailAccount.h"
 #include "engine/RemoteStatus.h"
+#include "engine/SaveUserPath.h"
+#include "engine/SendEmail.h"
 #include "engine/UserLock.h"
 #include "platform/ProcessLauncher.h"
 #include "runtime/FileNames.h"
@@ -64,10 +72,9 @@ constexpr std::string_view DisplayMessageType = "Display Message";
 constexpr std::string_view RunProgramType = "Run Program";
 
 // The shell targets of the support items.
-constexpr std::string_view SupportAddress = "mailto:support@dunvarra.example";
+constexpr std::string_view MailTo = "mailto:";
 constexpr std::string_view HomePage = "https://www.dunvarra.example/";
 
-constexpr std::string_view SettingsSection = "Settings";
 constexpr std::string_view DebugKey = "Debug";
 constexpr std::string_view CloseHandleKey = "CloseHandle";
 constexpr std::string_view UserPositionFile = " POSITION.INI";
@@ -278,10 +285,7 @@ ui::Level Main::Init() {
         ui::LogicalThreads::instance().post(desktop::TrayClickEvent(click), thread);
     });
     tray_->AlwaysRefresh = true;
-    if (globals.NoTray)
-        tray_->AllowMinimize();
-    else
-        tray_->DisallowMinimize();
+    applyTrayMode();
 
     if (services_.hotKeys) {
         hotKeys_->Init(*services_.hotKeys, [thread](int event) { ui::LogicalThreads::instance().post(event, thread); });
@@ -351,13 +355,20 @@ bool Main::startUp() {
     Window()->setWindowTitle(qt(title));
     if (!OpenDataFile(services_.files.File<data::CONFIGURATION>()))
         return false;
+    services_.configuration.PutConfiguration(ProgramKey, ProgramKeyValue);
     runtime::setText(globals.ININame, ProgramIniName);
+    services_.configuration.PutConfiguration(VersionKey, runtime::text(globals.VersionNumber));
+    loadSettings();
+    // The loaded option takes effect at once rather than at the tick's next look.
+    applyTrayMode();
 
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     const runtime::IniFile programIni(runtime::resolveNoCase(folder, ProgramIniName));
     globals.DebugMode = static_cast<data::BYTE>(programIni.getLong(SettingsSection, DebugKey, 0));
     mainOptions().CloseHandle = programIni.getLong(SettingsSection, CloseHandleKey, 0);
+    if (globals.DebugMode)
+        services_.log.WriteLog(DebuggingText, DebuggingLabel);
 
     const std::pair<bool, std::string_view> startUpWindows[] = {
         {globals.StartupContacts != 0, procedure::BrowseContacts},
@@ -370,6 +381,7 @@ bool Main::startUp() {
             ui::LogicalThreads::instance().yield();
         }
     globals.ParentHandle = globals.FrameHandle = static_cast<data::ULONG>(Window()->winId());
+    services_.log.WriteLog(title, StartedLabel);
 
     if (std::filesystem::is_regular_file(runtime::resolveNoCase(folder, kServiceCompanionProgram), error)) {
         serviceCompanion_ = true;
@@ -380,6 +392,31 @@ bool Main::startUp() {
         ui::WindowPositionIni::global().fetch(MainProcedure, *Window());
     }
     return true;
+}
+
+void Main::loadSettings() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    RegistryMailAccount account(services_.registry);
+    SettingsSources sources{
+        services_.configuration,
+        account,
+        ReadCommandLineOptions(ProgramArguments()),
+        [this, folder](std::string_view user) { SaveUserPath(services_.files.File<data::USERS>(), user, folder); },
+        {},
+        &services_.log,
+        &data::globals()};
+    ProgramSettings settings;
+    LoadSettings(settings, sources);
+    KeepOwnSettings(settings);
+}
+
+// Minimising hides the frame in the tray unless the NoTray option leaves it on the task bar.
+void Main::applyTrayMode() {
+    if (data::globals().NoTray)
+        tray_->AllowMinimize();
+    else
+        tray_->DisallowMinimize();
 }
 
 void Main::buildStatusBar() {
@@ -586,7 +623,8 @@ bool Main::runFrameControl(const QObject* control) {
             call(frameHooks().StopScripts);
     } else if (item == "EmailForSupport" || item == "WebSite") {
         std::error_code error;
-        services_.launcher.openDocument(std::string(item == "WebSite" ? HomePage : SupportAddress),
+        services_.launcher.openDocument(item == "WebSite" ? std::string(HomePage)
+                                                          : std::string(MailTo) + std::string(SupportAddress),
                                         std::filesystem::current_path(error));
     } else if (item == "FileExit") {
         confirmExit();
@@ -699,6 +737,7 @@ ui::Level Main::Kill() {
     const ui::Level level = WindowManager::Kill();
     changeNotification_.Close();
     if (openedFiles_) {
+        services_.log.WriteLog({}, ExitLabel);
         closeFiles();
         openedFiles_ = false;
     }

@@ -33,8 +33,9 @@ class ProcessLauncher;
 } // namespace platform
 
 namespace desktop {
+class KTRegistryClass;
 class SysHotKeyClass;
-}
+} // namespace desktop
 
 namespace data {
 class QvFileSet;
@@ -42,12 +43,13 @@ class QvFileSet;
 
 namespace engine {
 
+class ConfigurationStore;
+class EventLog;
 class RemoteStatus;
 
 inline constexpr std::string_view MainProcedure = "Main";
 inline constexpr std::string_view ProductNameText = "Velmora 2000";
 inline constexpr std::string_view VersionNumberText = "2.2";
-inline constexpr std::string_view ProgramIniName = "qv98.INI";
 inline constexpr std::string_view TranslationFileName = ".\\QV.TRN";
 inline constexpr std::string_view ExitQuestion =
     "No tasks will execute while Velmora is not active.  Are you sure you want to close Velmora?";
@@ -55,12 +57,24 @@ inline constexpr std::string_view ExitQuestionCaption = "Warning";
 inline constexpr std::string_view HotKeyRetrievalError = "Error retrieving hot key.";
 inline constexpr long TrayIconId = 99;
 inline constexpr int FrameTimer = 100; // hundredths of a second
+// The event log's labels of the frame.
+inline constexpr std::string_view StartedLabel = "Started";
+inline constexpr std::string_view ExitLabel = "Exit Velmora";
+inline constexpr std::string_view DebuggingLabel = "Debugging Active";
+inline constexpr std::string_view DebuggingText = "Debug";
+// What the frame writes into the configuration store at every start.
+inline constexpr std::string_view ProgramKey = "QVV";
+inline constexpr std::string_view ProgramKeyValue = "QV";
+inline constexpr std::string_view VersionKey = "Version";
 
-// What the frame works through: its thread's data files, the desktop's tray, the hot-key service (none where the
-// desktop has no system hot keys), the process launcher for the companion programs and the support items, the
-// clock, and the procedures it starts by name.
+// What the frame works through: its thread's data files, the configuration store, the event log and the registry;
+// the desktop's tray, the hot-key service (none where the desktop has no system hot keys), the process launcher
+// for the companion programs and the support items, the clock, and the procedures it starts by name.
 struct MainServices {
     data::QvFileSet& files;
+    ConfigurationStore& configuration;
+    EventLog& log;
+    desktop::KTRegistryClass& registry;
     desktop::TrayIcon& tray;
     platform::HotKeySystem* hotKeys;
     platform::ProcessLauncher& launcher;
@@ -102,6 +116,8 @@ private:
     void buildStatusBar();
     void buildTrayMenu();
     bool startUp();
+    void loadSettings();
+    void applyTrayMode();
     void restoreClipboard();
     void updateStatusZones();
     void takeHotKeyPressed();

@@ -1,8 +1,10 @@
 #pragma once
-// The options of the main frame that the shared library keeps no variable for: AltFmt (filled by the settings
-// loader) and CloseHandle (read by the frame from the program INI file).
+// The options of the main frame that the shared library keeps no variable for: AltFmt (from the settings) and
+// CloseHandle (read by the frame from the program INI file).
 
 namespace engine {
+
+struct ProgramSettings;
 
 struct MainOptions {
     bool AltFmt = false;  // the schedule explorer opens in place of the one-day schedule list
@@ -10,5 +12,9 @@ struct MainOptions {
 };
 
 MainOptions& mainOptions();
+
+// Keeps the loaded options that no program-wide variable holds: the user lock and AltFmt. Whoever loads the
+// settings calls it afterwards.
+void KeepOwnSettings(const ProgramSettings& settings);
 
 } // namespace engine

@@ -4,8 +4,10 @@
 #include "desktop/QtTrayIcon.h"
 #include "desktop/TerminationSignals.h"
 #include "desktop/X11EventPump.h"
+#include "engine/ConfigurationStore.h"
 #include "engine/DialogErrorDisplay.h"
 #include "engine/DialogFolderAsker.h"
+#include "engine/EventLog.h"
 #include "engine/Halt.h"
 #include "engine/OpenDataFile.h"
 #include "engine/ProgramCommandLine.h"
@@ -13,6 +15,7 @@
 #include "platform/X11HotKeys.h"
 #include "platform/X11Session.h"
 #include "runtime/SystemClock.h"
+#include "ui/Dialogs.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/WindowPositionIni.h"
@@ -60,7 +63,7 @@ desktop::KTRegistryClass& GlobalRegistry() {
     return registry;
 }
 
-int ProgramMain(const std::vector<std::string>& arguments, MainServices services) {
+int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices& desktop) {
     // An end signal that comes during start-up waits for the frame, which then closes at once.
     desktop::TerminationSignals::instance();
     SetProgramArguments(arguments);
@@ -85,7 +88,10 @@ int ProgramMain(const std::vector<std::string>& arguments, MainServices services
         filesInitialised = true;
     }
 
-    runFrame(services);
+    ConfigurationStore configuration(folder, ui::dialogs(), folder, SystemIniPath(), &library.Upgrade());
+    EventLog log(folder, desktop.clock, EventLog::Settings::of(data::globals()), &library.Upgrade());
+    runFrame(MainServices{library.Files(), configuration, log, GlobalRegistry(), desktop.tray, desktop.hotKeys,
+                          desktop.launcher, desktop.clock, desktop.procedures});
 
     GlobalRegistry().Kill();
     SetDataFileOpener(nullptr);
@@ -110,8 +116,8 @@ int ProgramMain(const std::vector<std::string>& arguments) {
         std::cerr << "velmora: no system hot keys: " << problem << '\n';
     }
     platform::PosixProcessLauncher launcher;
-    return ProgramMain(arguments, MainServices{data::QvFiles::library().Files(), tray, hotKeys.get(), launcher,
-                                               runtime::SystemClock::instance(), ui::ProcedureRegistry::global()});
+    return ProgramMain(arguments, DesktopServices{tray, hotKeys.get(), launcher, runtime::SystemClock::instance(),
+                                                  ui::ProcedureRegistry::global()});
 }
 
 } // namespace engine

@@ -18,10 +18,19 @@ namespace engine {
 // The file whose presence marks a folder as the data folder.
 inline constexpr std::string_view DataMarkerFile = "QV97.TPS";
 
+// What the program finds on the desktop it runs on.
+struct DesktopServices {
+    desktop::TrayIcon& tray;
+    platform::HotKeySystem* hotKeys;
+    platform::ProcessLauncher& launcher;
+    const runtime::Clock& clock;
+    ui::ProcedureRegistry& procedures;
+};
+
 // Runs the program on the desktop's own services; answers the exit code (1 when the program halted).
 int ProgramMain(const std::vector<std::string>& arguments);
 // The same on the services given.
-int ProgramMain(const std::vector<std::string>& arguments, MainServices services);
+int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices& desktop);
 
 runtime::ErrorClass& GlobalErrorHandler();
 desktop::KTRegistryClass& GlobalRegistry();

@@ -1,7 +1,7 @@
 #pragma once
 // The user lock: when the settings switch it on (SysLock), windows that change or reveal protected data ask for
 // the lock password (SysPwd) first. A right answer may unlock the program for the rest of the run; minimising the
-// main frame locks it again. The settings loader fills LockOn and LockPassword.
+// main frame locks it again. LockOn and LockPassword come from the settings (KeepOwnSettings).
 
 #include <string>
 

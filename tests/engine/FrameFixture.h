@@ -6,9 +6,13 @@
 #include "data/QvFileSet.h"
 #include "data/QvGlobals.h"
 #include "desktop/FakeTrayIcon.h"
+#include "desktop/KTRegistryClass.h"
+#include "engine/ConfigurationStore.h"
+#include "engine/EventLog.h"
 #include "engine/FrameHooks.h"
 #include "engine/Main.h"
 #include "engine/MainOptions.h"
+#include "engine/ProgramCommandLine.h"
 #include "engine/UserLock.h"
 #include "platform/FakeHotKeys.h"
 #include "platform/FakeProcessLauncher.h"
@@ -24,6 +28,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -63,12 +68,14 @@ class FrameFixture {
 public:
     FrameFixture() {
         std::filesystem::current_path(folder.path());
-        data::QvGlobals& globals = data::globals();
-        globals.MinimizeOnCloseRequest = 0;
-        globals.NoTray = 0;
-        globals.StartUpMinimized = 0;
-        globals.StartupContacts = globals.StartupClipboardSaver = globals.StartUpTodo = globals.StartUpSchedule = 0;
         files.Init();
+        registry.Init(true);
+        engine::SetProgramArguments({});
+        // The store writes into an existing file, as it does once the frame has opened it.
+        files.Relate<data::CONFIGURATION>().Open();
+        files.Relate<data::CONFIGURATION>().Close();
+        // No schedule list at start (the option is stored the other way round).
+        setting("StartUpSchedule", "1");
         engine::mainOptions() = {};
         engine::userLock() = {};
         engine::FrameHooks& hooks = engine::frameHooks();
@@ -88,13 +95,32 @@ public:
         // The frame ends before the services it works through.
         ui::LogicalThreads::instance().closeDown();
         driver.waitIdle();
-        EXPECT_TRUE(driver.dialogs().unexpected().empty());
+        for (const std::string& prompt : driver.dialogs().unexpected())
+            ADD_FAILURE() << "unexpected " << prompt;
         engine::frameHooks() = {};
         files.Kill();
         std::filesystem::current_path(std::filesystem::temp_directory_path());
     }
 
-    engine::MainServices services() { return {files, tray, hotKeys, launcher, clock, procedures}; }
+    // The labels and texts of the event log's lines, in order.
+    std::vector<std::pair<std::string, std::string>> logLines() const {
+        std::vector<std::pair<std::string, std::string>> lines;
+        std::ifstream file(folder / "QV98Evnt.LOG");
+        for (std::string line; std::getline(file, line);) {
+            auto field = [&line](std::size_t at, std::size_t width) {
+                return at < line.size() ? std::string(runtime::clip(line.substr(at, width))) : std::string();
+            };
+            lines.emplace_back(field(22, 32), field(54, 128));
+        }
+        return lines;
+    }
+
+    // An option as the options window stores it, read when the frame starts.
+    void setting(std::string_view name, std::string_view value) { configuration.PutConfiguration(name, value); }
+
+    engine::MainServices services() {
+        return {files, configuration, log, registry, tray, hotKeys, launcher, clock, procedures};
+    }
     void startFrame() {
         frameThread = driver.start([this] { ui::CallProcedure<engine::Main>(services()); });
         started.clear();
@@ -165,6 +191,9 @@ public:
     runtime::FixedClock clock{Wednesday, Noon};
     runtime::ErrorClass errors;
     data::QvFileSet files{errors, clock};
+    engine::ConfigurationStore configuration{folder.path(), driver.dialogs(), folder.path(), folder / "win.ini"};
+    engine::EventLog log{folder.path(), clock, engine::EventLog::Settings::of(data::globals())};
+    desktop::KTRegistryClass registry{folder / "registry.ini"};
     ui::ProcedureRegistry procedures;
     int frameThread = 0;
     std::vector<Started> started;

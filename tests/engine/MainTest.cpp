@@ -136,7 +136,7 @@ TEST_F(MainTest, NewTaskItemsPrimeTheTaskType) {
 }
 
 TEST_F(MainTest, TheScheduleExplorerTakesTheListsPlaceWithAltFmt) {
-    engine::mainOptions().AltFmt = true;
+    setting("AltFmt", "1");
     startFrame();
     choose("ListScheduledTasks");
     ASSERT_EQ(started.size(), 1u);
@@ -163,7 +163,7 @@ TEST_F(MainTest, ExitClosesAtOnceWithoutTheMinimiseOption) {
 }
 
 TEST_F(MainTest, WithTheMinimiseOptionExitAsksAndOnlyYesCloses) {
-    data::globals().MinimizeOnCloseRequest = 1;
+    setting("MinimizeOnCloseRequest", "1");
     startFrame();
     driver.answerMessage(ui::button::No, "No tasks will execute while Velmora is not active.  Are you sure you "
                                          "want to close Velmora?");
@@ -259,7 +259,7 @@ TEST_F(MainTest, MinimisingHidesTheFrameInTheTrayAndLocksAgain) {
 }
 
 TEST_F(MainTest, WithoutTheTrayOptionMinimisingLeavesTheFrameOnTheTaskBar) {
-    data::globals().NoTray = 1;
+    setting("NoTray", "1");
     startFrame();
     engine::userLock() = {true, "pw", true};
     minimize();
@@ -300,7 +300,7 @@ TEST_F(MainTest, TheBuiltInHotKeyBringsTheFrameBack) {
 }
 
 TEST_F(MainTest, TheEndOfTheSessionClosesTheFrameEvenWhenItWouldMinimise) {
-    data::globals().MinimizeOnCloseRequest = 1;
+    setting("MinimizeOnCloseRequest", "1");
     startFrame();
     ASSERT_EQ(std::raise(SIGTERM), 0);
     driver.waitIdle();
@@ -318,10 +318,10 @@ TEST_F(MainTest, AFramePutOffTheScreenComesBackAndKeepsItsPlace) {
 }
 
 TEST_F(MainTest, StartUpSettingsOpenTheirWindowsAndMinimise) {
-    data::QvGlobals& globals = data::globals();
-    globals.StartupContacts = globals.StartupClipboardSaver = globals.StartUpTodo = globals.StartUpSchedule = 1;
-    globals.StartUpMinimized = 1;
-    engine::mainOptions().AltFmt = true;
+    for (std::string_view option :
+         {"StartUpContacts", "StartUpClipboardSaver", "StartUpToDo", "StartUpMinimized", "AltFmt"})
+        setting(option, "1");
+    setting("StartUpSchedule", "0");
     frameThread = driver.start([this] { ui::CallProcedure<engine::Main>(services()); });
     std::vector<std::string> names;
     for (const Started& s : started)
@@ -349,7 +349,7 @@ TEST_F(MainTest, CompanionProgramsAndSupportItems) {
 
 TEST_F(MainTest, WithTheServiceCompanionTheFramesPlaceIsTheUsersOwn) {
     std::ofstream(folder / "QVNT.EXE") << "";
-    runtime::setText(data::globals().GLO.User, "ann");
+    engine::SetProgramArguments({"User=ann"});
     runtime::IniFile userPositions(folder / "ann POSITION.INI");
     startFrame();
     frameWindow()->move(40, 30);
@@ -419,4 +419,29 @@ TEST_F(MainTest, APressedHotKeyActsOnItsRowOrIsReportedWhenTheRowWent) {
     EXPECT_EQ(driver.dialogs().shown().back().title, "Ctrl-Alt-K");
     EXPECT_EQ(acted.size(), 1u);
     EXPECT_EQ(grabbed(), (std::vector<std::pair<unsigned, int>>{WinW}));
+}
+
+TEST_F(MainTest, TheStartIsRecordedInTheStoreAndTheLogAndTheExitInTheLog) {
+    setting("LogEvents", "1");
+    std::ofstream(folder / "qv98.INI") << "[Settings]\nDebug=1\nCloseHandle=3\n";
+    startFrame();
+    EXPECT_EQ(configuration.GetConfiguration("QVV"), "QV");
+    EXPECT_EQ(configuration.GetConfiguration("Version"), "2.2");
+    EXPECT_EQ(data::globals().DebugMode, 1);
+    EXPECT_EQ(engine::mainOptions().CloseHandle, 3);
+    choose("FileExit");
+    using Line = std::pair<std::string, std::string>;
+    EXPECT_EQ(logLines(), (std::vector<Line>{
+                              {"Debugging Active", "Debug"}, {"Started", "Velmora 2000 2.2"}, {"Exit Velmora", ""}}));
+}
+
+TEST_F(MainTest, TheLockComesFromTheOptionsAndItsPasswordNeverReachesTheLog) {
+    setting("LogEvents", "1");
+    setting("SysLock", "1");
+    setting("SysPwd", "Velmora 2000 2.2"); // also the text of the start's log line
+    startFrame();
+    EXPECT_TRUE(engine::userLock().LockOn);
+    EXPECT_EQ(engine::userLock().LockPassword, "Velmora 2000 2.2");
+    for (const auto& [label, text] : logLines())
+        EXPECT_EQ(text.find("Velmora 2000 2.2"), std::string::npos) << label;
 }

@@ -35,13 +35,16 @@ protected:
         setenv("XDG_DATA_HOME", (home / "share").c_str(), 1);
         std::filesystem::create_directory(data);
         std::filesystem::current_path(home.path());
+        // The schedule list opens at start unless the options say otherwise.
+        procedures.add("BrowseSchedule", [this] { ++scheduleLists; });
         procedures.add("Splash", [this] {
             ++splashes;
             ui::LogicalThreads::instance().post(ui::event::CloseWindow, data::globals().GLO.MainThread);
         });
     }
     ~ProgramMainTest() override {
-        EXPECT_TRUE(driver.dialogs().unexpected().empty());
+        for (const std::string& prompt : driver.dialogs().unexpected())
+            ADD_FAILURE() << "unexpected " << prompt;
         std::filesystem::current_path(std::filesystem::temp_directory_path());
     }
 
@@ -53,9 +56,8 @@ protected:
     }
 
     int start() {
-        return engine::ProgramMain(
-            {"PATH=" + data.string()},
-            engine::MainServices{data::QvFiles::library().Files(), tray, &hotKeys, launcher, clock, procedures});
+        return engine::ProgramMain({"PATH=" + data.string()},
+                                   engine::DesktopServices{tray, &hotKeys, launcher, clock, procedures});
     }
 
     testsupport::TempDir home;
@@ -67,6 +69,7 @@ protected:
     runtime::FixedClock clock{72768, 4320001};
     ui::ProcedureRegistry procedures;
     int splashes = 0;
+    int scheduleLists = 0;
 };
 
 } // namespace
@@ -76,6 +79,7 @@ TEST_F(ProgramMainTest, AnEmptyFolderGetsItsDataFilesOnceAndIsAskedForOnce) {
     driver.answerMessage(ui::button::Ok, "New Database");
     EXPECT_EQ(start(), 0);
     EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(scheduleLists, 1);
     EXPECT_EQ(std::filesystem::current_path(), data);
     ASSERT_EQ(driver.dialogs().shown().size(), 2u);
     EXPECT_EQ(driver.dialogs().shown()[0].title, "Select data directory");
