@@ -89,7 +89,8 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     }
 
     ConfigurationStore configuration(folder, ui::dialogs(), folder, SystemIniPath(), &library.Upgrade());
-    EventLog log(folder, desktop.clock, EventLog::Settings::of(data::globals()), &library.Upgrade());
+    // The event log is no registered file: it is opened plainly and made when missing.
+    EventLog log(folder, desktop.clock, EventLog::Settings::of(data::globals()));
     runFrame(MainServices{library.Files(), configuration, log, GlobalRegistry(), desktop.tray, desktop.hotKeys,
                           desktop.launcher, desktop.clock, desktop.procedures});
 
