@@ -38,15 +38,20 @@ void FolderChangeNotification::Close() {
     watches_.clear();
 }
 
-void FolderChangeNotification::watchTree(const std::filesystem::path& folder) {
+bool FolderChangeNotification::watchTree(const std::filesystem::path& folder) {
     const int watch = ::inotify_add_watch(fd_, folder.c_str(), WriteMask | IN_CREATE | IN_MOVED_TO);
     if (watch < 0)
-        return;
+        return false;
     watches_[watch] = folder;
+    bool holdsFiles = false;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (it->is_directory(error) && !it->is_symlink(error))
-            watchTree(it->path());
+            holdsFiles = watchTree(it->path()) || holdsFiles;
+        else
+            holdsFiles = true;
+    }
+    return holdsFiles;
 }
 
 bool FolderChangeNotification::drain() {
@@ -61,9 +66,10 @@ bool FolderChangeNotification::drain() {
             at += ssize_t(sizeof(inotify_event) + event->len);
             if (event->mask & WriteMask)
                 written = true;
+            // A folder made or moved in since the last look: files already in it were written unseen.
             if ((event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO)) && event->len > 0)
                 if (auto parent = watches_.find(event->wd); parent != watches_.end())
-                    watchTree(parent->second / event->name);
+                    written = watchTree(parent->second / event->name) || written;
             if (event->mask & IN_IGNORED)
                 watches_.erase(event->wd);
             if (event->mask & IN_Q_OVERFLOW)

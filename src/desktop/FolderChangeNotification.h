@@ -25,7 +25,8 @@ public:
     bool Signalled(int waitMs = 0);
 
 private:
-    void watchTree(const std::filesystem::path& folder);
+    // Watches the folder and those below it; true when any of them holds a file.
+    bool watchTree(const std::filesystem::path& folder);
     bool drain();
 
     int fd_ = -1;

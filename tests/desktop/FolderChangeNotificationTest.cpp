@@ -45,6 +45,13 @@ TEST_F(FolderChangeNotificationTest, FoldersBelowCountAlsoWhenMadeLater) {
     EXPECT_FALSE(notification.Signalled()); // a new folder is no write
     write(folder / "later" / "b.txt");
     EXPECT_TRUE(notification.Signalled());
+
+    // Written into a folder made since the last look.
+    std::filesystem::create_directories(folder / "new" / "deeper");
+    write(folder / "new" / "deeper" / "c.txt");
+    EXPECT_TRUE(notification.Signalled());
+    write(folder / "new" / "deeper" / "c.txt");
+    EXPECT_TRUE(notification.Signalled());
 }
 
 TEST_F(FolderChangeNotificationTest, RemovingOrRenamingIsNoWrite) {

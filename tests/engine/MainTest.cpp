@@ -21,6 +21,8 @@
 #include "ui/WindowTestDriver.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -444,4 +446,50 @@ TEST_F(MainTest, TheLockComesFromTheOptionsAndItsPasswordNeverReachesTheLog) {
     EXPECT_EQ(engine::userLock().LockPassword, "Velmora 2000 2.2");
     for (const auto& [label, text] : logLines())
         EXPECT_EQ(text.find("Velmora 2000 2.2"), std::string::npos) << label;
+}
+
+TEST_F(MainTest, AnEmptyClipboardGetsTheNewestSavedEntry) {
+    runtime::DataFile& clips = files.File<data::CLIPBOARD>();
+    const std::size_t contents = std::size_t(clips.declaration().memoIndex("ClipContents"));
+    ASSERT_EQ(files.Access<data::CLIPBOARD>().UseFile(), runtime::Level::Benign);
+    for (const auto& [date, text] :
+         {std::pair{Wednesday - 2, "older"}, std::pair{Wednesday, "newest"}, std::pair{Wednesday - 1, "middle"}}) {
+        files.record<data::CLIPBOARD>() = {};
+        files.record<data::CLIPBOARD>().ClipDate = date;
+        clips.setMemo(contents, text);
+        ASSERT_EQ(files.Access<data::CLIPBOARD>().Insert(), runtime::Level::Benign);
+    }
+    files.Access<data::CLIPBOARD>().Close();
+    QGuiApplication::clipboard()->clear();
+    startFrame();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "newest");
+
+    // A clipboard that holds text keeps it.
+    choose("FileExit");
+    QGuiApplication::clipboard()->setText("mine");
+    startFrame();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "mine");
+}
+
+TEST_F(MainTest, TheBusyTrayPictureCyclesAndTheIdleOneReturns) {
+    startFrame();
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 5; ++i) {
+        frame()->ShowBusyIcon();
+        pictures.push_back(tray.icon());
+    }
+    EXPECT_EQ(pictures, (std::vector<std::string>{"traybus2_ico", "traybusy_ico", "traybus2_ico", "traybus2_ico",
+                                                  "traybus2_ico"}));
+    frame()->ShowIdleIcon();
+    EXPECT_EQ(tray.icon(), "tray_ico");
+}
+
+TEST_F(MainTest, AWriteInTheDataFolderIsNoticed) {
+    startFrame();
+    frame()->DataFolderChanged(); // the frame's own writes at start
+    EXPECT_FALSE(frame()->DataFolderChanged());
+    std::filesystem::create_directory(folder / "below");
+    std::ofstream(folder / "below" / "other.txt") << "written by another program";
+    EXPECT_TRUE(frame()->DataFolderChanged());
+    EXPECT_FALSE(frame()->DataFolderChanged());
 }
