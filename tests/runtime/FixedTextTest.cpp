@@ -27,6 +27,15 @@ TEST(FixedText, CStringFieldKeepsRoomForTheTerminator) {
     EXPECT_EQ(text(field), "a");
 }
 
+TEST(FixedText, AnEmptyViewWithoutDataClearsTheField) {
+    char string[3] = {'x', 'y', 'z'};
+    setText(string, std::string_view());
+    EXPECT_EQ(std::string_view(string, 3), "   ");
+    char cstring[3] = {'x', 'y', 'z'};
+    setCText(cstring, std::string_view());
+    EXPECT_EQ(std::string_view(cstring, 3), std::string_view("\0\0\0", 3));
+}
+
 TEST(FixedText, ComparisonsIgnoreTrailingBlanksAndFoldLatin1) {
     EXPECT_EQ(compareClipped("abc   ", "abc"), 0);
     EXPECT_EQ(compareClipped("abc", "abd"), -1);
