@@ -4,10 +4,10 @@ namespace desktop {
 
 bool FakeTrayIcon::add(const std::string& icon, const std::string& tip) {
     calls_.push_back("add");
-    shown_ = true;
+    shown_ = hasTray;
     icon_ = icon;
     tip_ = tip;
-    return true;
+    return hasTray;
 }
 
 bool FakeTrayIcon::setIcon(const std::string& icon) {

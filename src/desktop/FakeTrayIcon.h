@@ -15,6 +15,10 @@ public:
     bool setTip(const std::string& tip) override;
     bool remove() override;
     void setClickHandler(ClickHandler handler) override { handler_ = std::move(handler); }
+    bool available() const override { return hasTray; }
+
+    // Set to false for a desktop without a notification area.
+    bool hasTray = true;
 
     void click(TrayClick click) const;
 

@@ -33,7 +33,7 @@ bool QtTrayIcon::add(const std::string& icon, const std::string& tip) {
     icon_->setIcon(AppIcon(icon));
     icon_->setToolTip(QString::fromStdString(tip));
     icon_->show();
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return available();
 }
 
 bool QtTrayIcon::setIcon(const std::string& icon) {
@@ -44,6 +44,10 @@ bool QtTrayIcon::setIcon(const std::string& icon) {
 bool QtTrayIcon::setTip(const std::string& tip) {
     icon_->setToolTip(QString::fromStdString(tip));
     return icon_->isVisible();
+}
+
+bool QtTrayIcon::available() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 bool QtTrayIcon::remove() {

@@ -20,6 +20,7 @@ public:
     bool setTip(const std::string& tip) override;
     bool remove() override;
     void setClickHandler(ClickHandler handler) override { handler_ = std::move(handler); }
+    bool available() const override;
 
 private:
     std::unique_ptr<QSystemTrayIcon> icon_;

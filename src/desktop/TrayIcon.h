@@ -23,6 +23,8 @@ public:
     virtual bool setTip(const std::string& tip) = 0;
     virtual bool remove() = 0;
     virtual void setClickHandler(ClickHandler handler) = 0;
+    // Whether the desktop has a notification area to show the icon in.
+    virtual bool available() const = 0;
 };
 
 } // namespace desktop

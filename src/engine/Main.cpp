@@ -285,7 +285,7 @@ ui::Level Main::Init() {
         ui::LogicalThreads::instance().post(desktop::TrayClickEvent(click), thread);
     });
     tray_->AlwaysRefresh = true;
-    applyTrayMode();
+    SyncTrayMode();
 
     if (services_.hotKeys) {
         hotKeys_->Init(*services_.hotKeys, [thread](int event) { ui::LogicalThreads::instance().post(event, thread); });
@@ -360,7 +360,7 @@ bool Main::startUp() {
     services_.configuration.PutConfiguration(VersionKey, runtime::text(globals.VersionNumber));
     loadSettings();
     // The loaded option takes effect at once rather than at the tick's next look.
-    applyTrayMode();
+    SyncTrayMode();
 
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
@@ -411,9 +411,10 @@ void Main::loadSettings() {
     KeepOwnSettings(settings);
 }
 
-// Minimising hides the frame in the tray unless the NoTray option leaves it on the task bar.
-void Main::applyTrayMode() {
-    if (data::globals().NoTray)
+// Minimising hides the frame in the tray unless the NoTray option leaves it on the task bar, or the desktop has no
+// tray to find it in again.
+void Main::SyncTrayMode() {
+    if (data::globals().NoTray || !services_.tray.available())
         tray_->AllowMinimize();
     else
         tray_->DisallowMinimize();

@@ -97,6 +97,9 @@ public:
     void SetStatusText(int zone, std::string_view text);
     std::string StatusText(int zone) const;
     desktop::SysTrayClass& Tray();
+    // Sets whether minimising hides the frame in the tray from the NoTray option and the desktop's tray (the
+    // scheduler looks again now and then).
+    void SyncTrayMode();
     // Whether a file in the data folder was written since the last look.
     bool DataFolderChanged(int waitMs = 0);
 
@@ -117,7 +120,6 @@ private:
     void buildTrayMenu();
     bool startUp();
     void loadSettings();
-    void applyTrayMode();
     void restoreClipboard();
     void updateStatusZones();
     void takeHotKeyPressed();

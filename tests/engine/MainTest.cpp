@@ -270,6 +270,14 @@ TEST_F(MainTest, WithoutTheTrayOptionMinimisingLeavesTheFrameOnTheTaskBar) {
     EXPECT_FALSE(engine::userLock().UnlockedForRun);
 }
 
+TEST_F(MainTest, WithoutATrayOnTheDesktopMinimisingLeavesTheFrameOnTheTaskBar) {
+    tray.hasTray = false;
+    startFrame();
+    minimize();
+    EXPECT_TRUE(frameWindow()->isVisible());
+    EXPECT_TRUE(frameWindow()->isMinimized());
+}
+
 TEST_F(MainTest, TheTimerRunsTheTickAndKeepsTheStatusZones) {
     startFrame();
     clock.set(Wednesday + 1, Noon + 6000);
