@@ -7,7 +7,9 @@ namespace runtime {
 
 namespace {
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Latin-1 letters are two bytes in UTF-8: 0xC3 then 0x80..0xBF (U+00C0..U+00FF).
 // Upper case U+00C0..U+00DE (not U+00D7) pairs with lower case U+00E0..U+00FE (not U+00F7).
@@ -16,7 +18,8 @@ template <bool ToUpper> void fold(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(out[i]);
         if (c < 0x80) {
-            out[i] = static_cast<char>(ToUpper ? (c >= 'a' && c <= 'z' ? c - 32 : c) : (c >= 'A' && c <= 'Z' ? c + 32 : c));
+            out[i] =
+                static_cast<char>(ToUpper ? (c >= 'a' && c <= 'z' ? c - 32 : c) : (c >= 'A' && c <= 'Z' ? c + 32 : c));
         } else if (c == 0xC3 && i + 1 < out.size()) {
             unsigned char d = static_cast<unsigned char>(out[i + 1]);
             if (ToUpper && d >= 0xA0 && d <= 0xBE && d != 0xB7)
@@ -28,7 +31,9 @@ template <bool ToUpper> void fold(std::string& out, std::string_view text) {
     }
 }
 
-int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int sign(int v) {
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 
 } // namespace
 
@@ -67,11 +72,17 @@ std::string_view fieldText(const char* field, std::size_t size) {
     return clip(raw.substr(0, std::min(raw.size(), raw.find('\0'))));
 }
 
-int compareClipped(std::string_view a, std::string_view b) { return sign(clip(a).compare(clip(b))); }
+int compareClipped(std::string_view a, std::string_view b) {
+    return sign(clip(a).compare(clip(b)));
+}
 
-int compareNoCase(std::string_view a, std::string_view b) { return sign(upper(clip(a)).compare(upper(clip(b)))); }
+int compareNoCase(std::string_view a, std::string_view b) {
+    return sign(upper(clip(a)).compare(upper(clip(b))));
+}
 
-bool equalNoCase(std::string_view a, std::string_view b) { return compareNoCase(a, b) == 0; }
+bool equalNoCase(std::string_view a, std::string_view b) {
+    return compareNoCase(a, b) == 0;
+}
 
 void upperInto(std::string& out, std::string_view text) { fold<true>(out, text); }
 void lowerInto(std::string& out, std::string_view text) { fold<false>(out, text); }

@@ -22,9 +22,15 @@ void assignCString(char* field, std::size_t size, std::string_view value);
 // The field's text: up to the first NUL, trailing blanks removed.
 std::string_view fieldText(const char* field, std::size_t size);
 
-template <std::size_t N> void setText(char (&field)[N], std::string_view value) { assignString(field, N, value); }
-template <std::size_t N> void setCText(char (&field)[N], std::string_view value) { assignCString(field, N, value); }
-template <std::size_t N> std::string_view text(const char (&field)[N]) { return fieldText(field, N); }
+template <std::size_t N> void setText(char (&field)[N], std::string_view value) {
+    assignString(field, N, value);
+}
+template <std::size_t N> void setCText(char (&field)[N], std::string_view value) {
+    assignCString(field, N, value);
+}
+template <std::size_t N> std::string_view text(const char (&field)[N]) {
+    return fieldText(field, N);
+}
 
 // Comparisons that ignore trailing blanks: -1, 0 or 1.
 int compareClipped(std::string_view a, std::string_view b);

@@ -21,9 +21,9 @@ TEST(FixedText, CStringFieldKeepsRoomForTheTerminator) {
     setCText(field, "abcdef");
     EXPECT_EQ(std::string_view(field, 4), std::string_view("abc\0", 4));
     EXPECT_EQ(text(field), "abc");
-    setCText(field, "€");  // 3 bytes fit exactly
+    setCText(field, "€"); // 3 bytes fit exactly
     EXPECT_EQ(text(field), "€");
-    setCText(field, "a€");  // 4 bytes do not
+    setCText(field, "a€"); // 4 bytes do not
     EXPECT_EQ(text(field), "a");
 }
 
@@ -34,7 +34,7 @@ TEST(FixedText, ComparisonsIgnoreTrailingBlanksAndFoldLatin1) {
     EXPECT_EQ(compareClipped("Abc", "abc"), -1);
     EXPECT_TRUE(equalNoCase("ÉCOLE  ", "école"));
     EXPECT_TRUE(equalNoCase("Straße", "STRAßE"));
-    EXPECT_FALSE(equalNoCase("×", "÷"));  // signs, not letters
-    EXPECT_EQ(upper("àéîõü ÿ"), "ÀÉÎÕÜ ÿ");  // ÿ has no Latin-1 capital
+    EXPECT_FALSE(equalNoCase("×", "÷"));    // signs, not letters
+    EXPECT_EQ(upper("àéîõü ÿ"), "ÀÉÎÕÜ ÿ"); // ÿ has no Latin-1 capital
     EXPECT_EQ(lower("ÀÉÎÕÜ×"), "àéîõü×");
 }

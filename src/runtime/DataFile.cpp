@@ -1,0 +1,93 @@
+#include "runtime/DataFile.h"
+
+#include <cstring>
+
+namespace runtime {
+
+DataFile::DataFile(const FileDeclaration& decl, void* record)
+    : decl_(decl), record_(record), memos_(decl.memos.size()) {}
+
+DataFile::~DataFile() = default;
+
+void DataFile::setName(std::string name) {
+    name_ = std::move(name);
+    nameSet_ = true;
+}
+
+std::string DataFile::name() const {
+    return nameSet_ ? name_ : std::string(decl_.physicalName);
+}
+
+void DataFile::setOwner(std::string password) {
+    owner_ = std::move(password);
+    ownerSet_ = true;
+}
+
+std::string DataFile::owner() const {
+    return ownerSet_ ? owner_ : std::string(decl_.ownerPassword);
+}
+
+void DataFile::clear() {
+    buffer().clearAll();
+    for (std::string& memo : memos_)
+        memo.clear();
+}
+
+DataFile::Snapshot DataFile::saveBuffer() const {
+    const auto* bytes = static_cast<const unsigned char*>(record_);
+    return {std::vector<unsigned char>(bytes, bytes + decl_.recordSize), memos_};
+}
+
+void DataFile::restoreBuffer(const Snapshot& snapshot) {
+    std::memcpy(record_, snapshot.record.data(), snapshot.record.size());
+    memos_ = snapshot.memos;
+}
+
+Position DataFile::position() const {
+    return current_;
+}
+
+ErrorCode DataFile::send(std::string_view command) {
+    (void)command;
+    return succeed();
+}
+
+ErrorCode DataFile::fail(ErrorCode code, int driverCode, std::string driverMessage) {
+    error_.code = code;
+    error_.driverCode = driverCode;
+    error_.driverMessage = std::move(driverMessage);
+    return code;
+}
+
+ErrorCode DataFile::fail(const FileErrorState& state) {
+    error_ = state;
+    return state.code;
+}
+
+ErrorCode DataFile::succeed() {
+    return fail(ErrorCode::NoError);
+}
+
+void DataFile::markOpen(unsigned mode) {
+    open_ = true;
+    mode_ = mode;
+    current_ = {};
+}
+
+void DataFile::markClosed() {
+    open_ = false;
+    current_ = {};
+}
+
+void DataFile::setCurrent(std::int64_t row) {
+    current_.row = row;
+    current_.record.assign(static_cast<const unsigned char*>(record_),
+                           static_cast<const unsigned char*>(record_) + decl_.recordSize);
+}
+
+ErrorCode DataFile::notKept(std::string_view operation) {
+    return fail(ErrorCode::DriverError, 0,
+                "the driver of " + std::string(decl_.label) + " does not keep " + std::string(operation));
+}
+
+} // namespace runtime

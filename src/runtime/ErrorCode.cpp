@@ -1,0 +1,41 @@
+#include "runtime/ErrorCode.h"
+
+namespace runtime {
+
+std::string_view errorText(ErrorCode code) {
+    switch (code) {
+    case ErrorCode::NoError:
+        return "No Error";
+    case ErrorCode::FileNotFound:
+        return "File Not Found";
+    case ErrorCode::AccessDenied:
+        return "Access Denied";
+    case ErrorCode::FileLocked:
+        return "File Is Locked";
+    case ErrorCode::RecordNotAvailable:
+        return "No Record Available";
+    case ErrorCode::RecordNotFound:
+        return "Record Not Found";
+    case ErrorCode::FileNotOpen:
+        return "File Not Open";
+    case ErrorCode::DuplicateKey:
+        return "Duplicate Key Value";
+    case ErrorCode::InvalidKeys:
+        return "Keys Must Be Rebuilt";
+    case ErrorCode::LayoutMismatch:
+        return "Record Layout Does Not Match File";
+    case ErrorCode::AlreadyOpen:
+        return "File Already Open";
+    case ErrorCode::DriverError:
+        return "File Driver Error";
+    }
+    return "Unknown Error";
+}
+
+std::string FileErrorState::description() const {
+    if (code == ErrorCode::DriverError)
+        return driverMessage + " (" + std::to_string(driverCode) + ")";
+    return std::string(errorText(code)) + " (" + std::to_string(static_cast<int>(code)) + ")";
+}
+
+} // namespace runtime

@@ -1,0 +1,39 @@
+#pragma once
+// The error codes of the file drivers (the runtime's ERRORCODE), kept apart from the error class's message numbers
+// and from the standard warnings, whose numbers overlap these.
+
+#include <string>
+#include <string_view>
+
+namespace runtime {
+
+enum class ErrorCode : int {
+    NoError = 0,
+    FileNotFound = 2,
+    AccessDenied = 5,
+    FileLocked = 32,
+    RecordNotAvailable = 33, // end of a walk, or no current row
+    RecordNotFound = 35,
+    FileNotOpen = 37,
+    DuplicateKey = 40,
+    InvalidKeys = 46,    // keys must be rebuilt
+    LayoutMismatch = 47, // the stored layout differs from the declaration and cannot be upgraded
+    AlreadyOpen = 52,
+    DriverError = 90, // the driver's own code and message tell more
+};
+
+// The runtime's text for a code ("Record Not Found").
+std::string_view errorText(ErrorCode code);
+
+// The error a file operation left: the code, and for driver errors the driver's own code and message.
+struct FileErrorState {
+    ErrorCode code = ErrorCode::NoError;
+    int driverCode = 0;
+    std::string driverMessage{};
+
+    // The error text shown in messages: the runtime's text and the code in parentheses, or for a driver error the
+    // driver's message and its code ("Record Not Found (35)", "database disk image is malformed (11)").
+    std::string description() const;
+};
+
+} // namespace runtime

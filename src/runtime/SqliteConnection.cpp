@@ -1,0 +1,323 @@
+#include "runtime/SqliteConnection.h"
+
+#include "runtime/FixedText.h"
+
+#include <cerrno>
+#include <sqlite3.h>
+#include <utility>
+
+namespace runtime {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view view(const void* data, int size) {
+    return {static_cast<const char*>(data), std::size_t(size)};
+}
+
+int collateKey(void*, int n1, const void* a, int n2, const void* b) {
+    return compareClipped(view(a, n1), view(b, n2));
+}
+
+int collateNoCaseKey(void*, int n1, const void* a, int n2, const void* b) {
+    return compareNoCase(view(a, n1), view(b, n2));
+}
+
+FileErrorState mapError(sqlite3* db, int resultCode) {
+    FileErrorState state;
+    const int primary = resultCode & 0xFF;
+    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
+    switch (primary) {
+    case SQLITE_CONSTRAINT:
+        if (resultCode == SQLITE_CONSTRAINT_UNIQUE || resultCode == SQLITE_CONSTRAINT_PRIMARYKEY) {
+            state.code = ErrorCode::DuplicateKey;
+            return state;
+        }
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        state.code = ErrorCode::FileLocked;
+        return state;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        state.code = ErrorCode::AccessDenied;
+        return state;
+    case SQLITE_CANTOPEN:
+        if (systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS) {
+            state.code = ErrorCode::AccessDenied;
+            return state;
+        }
+        if (systemErrno == ENOENT) {
+            state.code = ErrorCode::FileNotFound;
+            return state;
+        }
+        break;
+    default:
+        break;
+    }
+    state.code = ErrorCode::DriverError;
+    state.driverCode = primary;
+    state.driverMessage = db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode);
+    return state;
+}
+
+} // namespace
+
+SqliteStatement::~SqliteStatement() {
+    release();
+}
+
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
+    : statement_(std::exchange(other.statement_, nullptr)), inUse_(std::exchange(other.inUse_, nullptr)) {}
+
+SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
+    if (this != &other) {
+        release();
+        statement_ = std::exchange(other.statement_, nullptr);
+        inUse_ = std::exchange(other.inUse_, nullptr);
+    }
+    return *this;
+}
+
+void SqliteStatement::release() {
+    if (!statement_)
+        return;
+    if (inUse_) {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+        *inUse_ = false;
+    } else {
+        sqlite3_finalize(statement_);
+    }
+    statement_ = nullptr;
+    inUse_ = nullptr;
+}
+
+void SqliteStatement::bind(int index, std::int64_t value) {
+    sqlite3_bind_int64(statement_, index, value);
+}
+
+void SqliteStatement::bind(int index, std::string_view text) {
+    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+int SqliteStatement::step() {
+    return sqlite3_step(statement_);
+}
+
+std::int64_t SqliteStatement::integer(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+std::string_view SqliteStatement::text(int column) const {
+    const unsigned char* data = sqlite3_column_text(statement_, column);
+    return data ? std::string_view(reinterpret_cast<const char*>(data), sqlite3_column_bytes(statement_, column))
+                : std::string_view();
+}
+
+SqliteConnection::SqliteConnection(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {}
+
+SqliteConnection::~SqliteConnection() {
+    FileErrorState ignored;
+    if (explicit_ || atomic_)
+        exec("ROLLBACK", ignored);
+    else if (batchOpen_)
+        exec("COMMIT", ignored);
+    for (auto& [sql, cached] : statements_)
+        sqlite3_finalize(cached.statement);
+    sqlite3_close_v2(db_);
+}
+
+std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& file, bool create,
+                                                              FileErrorState& error) {
+    thread_local std::unordered_map<std::string, std::weak_ptr<SqliteConnection>> connections;
+    error = {};
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    fs::path canonical = fs::weakly_canonical(absolute, ec);
+    if (ec)
+        canonical = absolute;
+    const std::string key = canonical.string();
+    if (auto existing = connections[key].lock())
+        return existing;
+    if (!create && !fs::exists(canonical, ec)) {
+        error.code = ErrorCode::FileNotFound;
+        return nullptr;
+    }
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(key.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        error = mapError(db, rc);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_create_collation(db, KeyCollation.data(), SQLITE_UTF8, nullptr, collateKey);
+    sqlite3_create_collation(db, NoCaseKeyCollation.data(), SQLITE_UTF8, nullptr, collateNoCaseKey);
+    sqlite3_busy_timeout(db, DefaultBusyTimeoutMs);
+    std::shared_ptr<SqliteConnection> connection(new SqliteConnection(db, canonical));
+    // The page count reads the header against the file: a file that is no database, or one cut short, fails here
+    // with SQLite's own message rather than on some later read.
+    for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA page_count"}) {
+        SqliteStatement statement = connection->prepare(setup, error);
+        if (!statement)
+            return nullptr;
+        while ((rc = statement.step()) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            error = connection->errorFrom(rc);
+            return nullptr;
+        }
+    }
+    connections[key] = connection;
+    return connection;
+}
+
+SqliteStatement SqliteConnection::prepare(const std::string& sql, FileErrorState& error) {
+    auto found = statements_.find(sql);
+    if (found == statements_.end() || found->second.inUse) {
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                                    found == statements_.end() ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr);
+        if (rc != SQLITE_OK) {
+            error = errorFrom(rc);
+            sqlite3_finalize(statement);
+            return {};
+        }
+        if (found != statements_.end())
+            return SqliteStatement(statement, nullptr);
+        found = statements_.emplace(sql, Cached{statement, false}).first;
+    }
+    found->second.inUse = true;
+    return SqliteStatement(found->second.statement, &found->second.inUse);
+}
+
+bool SqliteConnection::exec(const std::string& sql, FileErrorState& error) {
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        error = errorFrom(rc);
+        return false;
+    }
+    return true;
+}
+
+FileErrorState SqliteConnection::errorFrom(int resultCode) const {
+    return mapError(db_, resultCode);
+}
+
+bool SqliteConnection::startTransaction(int lockWaitMs, FileErrorState& error) {
+    sqlite3_busy_timeout(db_, lockWaitMs);
+    bool started = exec("BEGIN IMMEDIATE", error);
+    sqlite3_busy_timeout(db_, DefaultBusyTimeoutMs);
+    return started;
+}
+
+ErrorCode SqliteConnection::begin(int lockWaitMs, FileErrorState& error) {
+    error = {};
+    if (explicit_ || atomic_) {
+        error.code = ErrorCode::DriverError;
+        error.driverMessage = "a transaction is already open on " + path_.filename().string();
+        return error.code;
+    }
+    if (batchOpen_) {
+        batchOpen_ = false;
+        if (!exec("COMMIT", error))
+            return error.code;
+    }
+    if (!startTransaction(lockWaitMs, error))
+        return error.code;
+    explicit_ = true;
+    return ErrorCode::NoError;
+}
+
+ErrorCode SqliteConnection::commit(FileErrorState& error) {
+    error = {};
+    if (!explicit_)
+        return ErrorCode::NoError;
+    explicit_ = false;
+    if (!exec("COMMIT", error)) {
+        FileErrorState ignored;
+        exec("ROLLBACK", ignored);
+        ++localWrites_;
+    }
+    return error.code;
+}
+
+void SqliteConnection::rollback() {
+    if (!explicit_)
+        return;
+    explicit_ = false;
+    FileErrorState ignored;
+    exec("ROLLBACK", ignored);
+    ++localWrites_;
+}
+
+ErrorCode SqliteConnection::beginAtomic(bool& opened, FileErrorState& error) {
+    error = {};
+    opened = false;
+    if (explicit_ || atomic_ || batchOpen_)
+        return ErrorCode::NoError;
+    if (!startTransaction(DefaultBusyTimeoutMs, error))
+        return error.code;
+    atomic_ = opened = true;
+    return ErrorCode::NoError;
+}
+
+ErrorCode SqliteConnection::endAtomic(bool opened, bool success, FileErrorState& error) {
+    if (!opened)
+        return ErrorCode::NoError;
+    atomic_ = false;
+    if (success && exec("COMMIT", error))
+        return ErrorCode::NoError;
+    FileErrorState ignored;
+    exec("ROLLBACK", ignored);
+    ++localWrites_;
+    return error.code;
+}
+
+ErrorCode SqliteConnection::endBatch(FileErrorState& error) {
+    error = {};
+    if (batchDepth_ > 0)
+        --batchDepth_;
+    if (batchDepth_ == 0 && batchOpen_) {
+        batchOpen_ = false;
+        exec("COMMIT", error);
+    }
+    return error.code;
+}
+
+ErrorCode SqliteConnection::beforeWrite(FileErrorState& error) {
+    error = {};
+    if (batchDepth_ == 0 || explicit_ || atomic_ || batchOpen_)
+        return ErrorCode::NoError;
+    if (!startTransaction(DefaultBusyTimeoutMs, error))
+        return error.code;
+    batchOpen_ = true;
+    batchWrites_ = 0;
+    return ErrorCode::NoError;
+}
+
+ErrorCode SqliteConnection::afterWrite(FileErrorState& error) {
+    error = {};
+    ++localWrites_;
+    if (batchOpen_ && !explicit_ && !atomic_ && ++batchWrites_ >= ChunkRows) {
+        batchOpen_ = false;
+        exec("COMMIT", error);
+    }
+    return error.code;
+}
+
+SqliteConnection::Stamp SqliteConnection::stamp() {
+    Stamp now;
+    now.localWrites = localWrites_;
+    FileErrorState ignored;
+    SqliteStatement statement = prepare("PRAGMA data_version", ignored);
+    if (statement && statement.step() == SQLITE_ROW)
+        now.dataVersion = statement.integer(0);
+    return now;
+}
+
+} // namespace runtime

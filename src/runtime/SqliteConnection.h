@@ -1,0 +1,120 @@
+#pragma once
+// A connection to one container database, shared by every file of that container opened on the same thread (one
+// connection per container per OS thread, never shared between threads, so a rollback on one thread can never
+// undo another's writes). It keeps the prepared statements, the key collations, the WAL mode and busy timeout, the
+// explicit transactions and the batched writes of streaming files, and maps SQLite's errors to the runtime's.
+
+#include "runtime/ErrorCode.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace runtime {
+
+// The collations of key components: trailing blanks ignored, and for no-case keys ASCII and Latin-1 case folded.
+inline constexpr std::string_view KeyCollation = "VKEY";
+inline constexpr std::string_view NoCaseKeyCollation = "VKEYNC";
+
+// A statement of the connection's cache, reset and unbound when this handle goes, so no statement stays open
+// between two calls of a driver operation.
+class SqliteStatement {
+public:
+    SqliteStatement() = default;
+    // inUse: the cache's mark, cleared when this handle goes; null for a statement of its own (finalized then).
+    SqliteStatement(sqlite3_stmt* statement, bool* inUse) : statement_(statement), inUse_(inUse) {}
+    ~SqliteStatement();
+    SqliteStatement(SqliteStatement&& other) noexcept;
+    SqliteStatement& operator=(SqliteStatement&& other) noexcept;
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    explicit operator bool() const { return statement_ != nullptr; }
+    sqlite3_stmt* get() const { return statement_; }
+
+    void bind(int index, std::int64_t value);
+    void bind(int index, std::string_view text);
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step();
+    std::int64_t integer(int column) const;
+    std::string_view text(int column) const;
+
+private:
+    void release();
+    sqlite3_stmt* statement_ = nullptr;
+    bool* inUse_ = nullptr;
+};
+
+class SqliteConnection {
+public:
+    // The thread's connection to the database file (opened when the thread has none). With create unset a missing
+    // file answers FileNotFound. A damaged file answers DriverError with SQLite's message.
+    static std::shared_ptr<SqliteConnection> forThread(const std::filesystem::path& file, bool create,
+                                                       FileErrorState& error);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    // A cached statement (a fresh one when the cached one is in use); empty and error set when it does not prepare.
+    SqliteStatement prepare(const std::string& sql, FileErrorState& error);
+    bool exec(const std::string& sql, FileErrorState& error);
+    // The runtime's error for an SQLite result code of this connection.
+    FileErrorState errorFrom(int resultCode) const;
+
+    // An explicit transaction (BEGIN IMMEDIATE), waiting up to lockWaitMs for other writers.
+    ErrorCode begin(int lockWaitMs, FileErrorState& error);
+    ErrorCode commit(FileErrorState& error);
+    void rollback();
+    bool inTransaction() const { return explicit_; }
+
+    // A step that must be indivisible (auto-numbering, rebuilding): opens a transaction unless one is open.
+    // Answers whether it opened one, to be ended by endAtomic.
+    ErrorCode beginAtomic(bool& opened, FileErrorState& error);
+    ErrorCode endAtomic(bool opened, bool success, FileErrorState& error);
+
+    // Batched writes: while a file streams, writes gather in transactions committed every ChunkRows writes.
+    static constexpr int ChunkRows = 200;
+    void startBatch() { ++batchDepth_; }
+    ErrorCode endBatch(FileErrorState& error);
+    ErrorCode beforeWrite(FileErrorState& error);
+    ErrorCode afterWrite(FileErrorState& error);
+
+    // Changes whenever this or any other connection has changed the database since the last call saw it.
+    struct Stamp {
+        std::int64_t dataVersion = -1;
+        std::uint64_t localWrites = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp stamp();
+
+    static constexpr int DefaultBusyTimeoutMs = 2000;
+
+private:
+    SqliteConnection(sqlite3* db, std::filesystem::path path);
+    bool startTransaction(int lockWaitMs, FileErrorState& error);
+
+    sqlite3* db_;
+    std::filesystem::path path_;
+    struct Cached {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+    std::unordered_map<std::string, Cached> statements_;
+    bool explicit_ = false;
+    bool atomic_ = false;
+    int batchDepth_ = 0;
+    bool batchOpen_ = false;
+    int batchWrites_ = 0;
+    std::uint64_t localWrites_ = 0;
+};
+
+} // namespace runtime

@@ -1,0 +1,425 @@
+#include "StorageFixture.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <thread>
+
+using namespace storagetest;
+using runtime::ErrorCode;
+using runtime::Fill;
+using runtime::SqliteFile;
+
+namespace {
+
+struct WalkCase {
+    const char* label;
+    int key;
+    std::function<void(ITEMS&)> start; // null: the whole order
+    bool forward;
+    std::vector<int> ids;
+};
+
+const std::vector<WalkCase> WalkCases = {
+    {"unique key", ItemByID, nullptr, true, {1, 2, 3, 4, 5, 6}},
+    {"no-case duplicates in insertion order, empty left out", ItemByName, nullptr, true, {2, 3, 1, 6, 5}},
+    {"no-case backwards", ItemByName, nullptr, false, {5, 6, 1, 3, 2}},
+    {"case kept, empty rows kept", ItemByNameExact, nullptr, true, {4, 2, 5, 3, 1, 6}},
+    {"descending components", ItemNewest, nullptr, true, {3, 5, 2, 1, 6, 4}},
+    {"descending components backwards", ItemNewest, nullptr, false, {4, 6, 1, 2, 5, 3}},
+    {"two components", ItemByGroup, nullptr, true, {2, 1, 5, 3, 6}},
+    {"unique key leaving out empty rows", ItemByNote, nullptr, true, {1, 3, 4, 5}},
+    {"file order", runtime::FileOrder, nullptr, true, {1, 2, 3, 4, 5, 6}},
+    {"file order backwards", runtime::FileOrder, nullptr, false, {6, 5, 4, 3, 2, 1}},
+    {"range of a leading component",
+     ItemByGroup,
+     [](ITEMS& i) {
+         runtime::setText(i.Group, "g2");
+         runtime::RecordBuffer(Items, &i).clear(1, Fill::Low);
+     },
+     true,
+     {3, 6}},
+    {"last row of a group",
+     ItemByGroup,
+     [](ITEMS& i) {
+         runtime::setText(i.Group, "G1");
+         runtime::RecordBuffer(Items, &i).clear(1, Fill::High);
+     },
+     false,
+     {5, 1, 2}},
+    {"from the middle", ItemByName, [](ITEMS& i) { runtime::setText(i.Name, "B"); }, true, {1, 6, 5}},
+    {"from the middle backwards", ItemByName, [](ITEMS& i) { runtime::setText(i.Name, "b"); }, false, {3, 2}},
+    {"at an equal value", ItemByName, [](ITEMS& i) { runtime::setText(i.Name, "BETA  "); }, true, {1, 6, 5}},
+    {"at an equal value backwards",
+     ItemByName,
+     [](ITEMS& i) { runtime::setText(i.Name, "BETA"); },
+     false,
+     {6, 1, 3, 2}},
+    {"from the middle of a descending key",
+     ItemNewest,
+     [](ITEMS& i) {
+         i.Date = 10;
+         i.Time = 6;
+     },
+     true,
+     {1, 6, 4}},
+    {"past the end", ItemByName, [](ITEMS& i) { runtime::setText(i.Name, "zz"); }, true, {}},
+};
+
+class SqliteFileTest : public StorageTest {
+protected:
+    void SetUp() override {
+        createAndOpen(file);
+        addSamples(file, item);
+    }
+    ITEMS item{};
+    SqliteFile file{Items, &item};
+};
+
+} // namespace
+
+TEST_F(SqliteFileTest, KeyWalks) {
+    for (const WalkCase& c : WalkCases) {
+        SCOPED_TRACE(c.label);
+        if (c.start) {
+            item = {};
+            c.start(item);
+            ASSERT_EQ(file.setFromBuffer(c.key), ErrorCode::NoError);
+        } else {
+            ASSERT_EQ(file.set(c.key), ErrorCode::NoError);
+        }
+        EXPECT_EQ(walk(file, item, c.forward), c.ids);
+    }
+}
+
+TEST_F(SqliteFileTest, ChangingDirectionReadsTheNeighbours) {
+    ASSERT_EQ(file.set(ItemByName), ErrorCode::NoError);
+    std::vector<int> ids;
+    for (char move : std::string("NNNPPNN")) {
+        ASSERT_EQ(move == 'N' ? file.next() : file.previous(), ErrorCode::NoError);
+        ids.push_back(item.ID);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{2, 3, 1, 3, 2, 3, 1}));
+}
+
+TEST_F(SqliteFileTest, ANextWithoutSetHasNoRecord) {
+    file.close();
+    ASSERT_EQ(file.open(), ErrorCode::NoError);
+    EXPECT_EQ(file.next(), ErrorCode::RecordNotAvailable);
+    EXPECT_EQ(file.erase(), ErrorCode::RecordNotAvailable);
+}
+
+TEST_F(SqliteFileTest, DuplicateAddGives40AndChangesNothing) {
+    fill(item, {7, "new", "G9", 1, 1, "N1  "}); // "n1" exists; the key ignores case and trailing blanks
+    EXPECT_EQ(file.add(), ErrorCode::DuplicateKey);
+    EXPECT_EQ(file.error().description(), "Duplicate Key Value (40)");
+    EXPECT_EQ(file.records(), 6);
+    fill(item, {1, "", "", 0, 0, ""});
+    ASSERT_EQ(file.get(ItemByID), ErrorCode::NoError);
+    EXPECT_EQ(runtime::text(item.Name), "beta");
+    fill(item, {7, "new", "G9", 1, 1, ""}); // blank notes are not in the unique key, so any number may be blank
+    EXPECT_EQ(file.add(), ErrorCode::NoError);
+}
+
+TEST_F(SqliteFileTest, PutMovesTheRowAndTheWalkGoesOnFromWhereItWas) {
+    item = {};
+    runtime::setText(item.Name, "beta");
+    ASSERT_EQ(file.setFromBuffer(ItemByName), ErrorCode::NoError);
+    ASSERT_EQ(file.next(), ErrorCode::NoError);
+    ASSERT_EQ(item.ID, 1);
+    runtime::setText(item.Name, "Aardvark");
+    ASSERT_EQ(file.put(), ErrorCode::NoError);
+    EXPECT_EQ(walk(file, item), (std::vector<int>{6, 5}));
+    ASSERT_EQ(file.set(ItemByName), ErrorCode::NoError);
+    EXPECT_EQ(walk(file, item), (std::vector<int>{1, 2, 3, 6, 5}));
+}
+
+TEST_F(SqliteFileTest, GetFindsAnExactMatchOnly) {
+    item = {};
+    runtime::setText(item.Name, "GAMMA");
+    ASSERT_EQ(file.get(ItemByName), ErrorCode::NoError);
+    EXPECT_EQ(item.ID, 5);
+    item = {};
+    runtime::setText(item.Name, "Gam");
+    EXPECT_EQ(file.get(ItemByName), ErrorCode::RecordNotFound);
+    item = {}; // an empty name is left out of the key
+    EXPECT_EQ(file.get(ItemByName), ErrorCode::RecordNotFound);
+    item = {};
+    runtime::setText(item.Name, "Beta");
+    ASSERT_EQ(file.get(ItemByName), ErrorCode::NoError);
+    EXPECT_EQ(item.ID, 1); // the first of the duplicates
+}
+
+TEST_F(SqliteFileTest, EraseWhileWalkingRemovesEveryRowOfTheKey) {
+    ASSERT_EQ(file.set(ItemByName), ErrorCode::NoError);
+    while (file.next() == ErrorCode::NoError)
+        ASSERT_EQ(file.erase(), ErrorCode::NoError);
+    EXPECT_EQ(file.records(), 1); // the row with the empty name was never in the key
+    EXPECT_EQ(file.erase(), ErrorCode::RecordNotAvailable);
+}
+
+TEST_F(SqliteFileTest, MemosAreWrittenAndReadWithTheRecordCutToTheirSize) {
+    fill(item, {8, "memo", "", 0, 0, ""});
+    file.setMemo(0, std::string(48, 'x') + "éé");
+    ASSERT_EQ(file.add(), ErrorCode::NoError);
+    EXPECT_EQ(file.memo(0), std::string(48, 'x') + "é"); // 50 bytes, not cutting a character
+    file.setMemo(0, "changed");
+    item = {};
+    item.ID = 8;
+    ASSERT_EQ(file.get(ItemByID), ErrorCode::NoError);
+    EXPECT_EQ(file.memo(0), std::string(48, 'x') + "é");
+    ASSERT_EQ(file.reget(file.position()), ErrorCode::NoError);
+    EXPECT_EQ(runtime::text(item.Name), "memo");
+}
+
+TEST_F(SqliteFileTest, PositionRegetAndReset) {
+    item = {};
+    item.ID = 3;
+    ASSERT_EQ(file.get(ItemByID), ErrorCode::NoError);
+    runtime::Position noted = file.position();
+    item = {};
+    ASSERT_EQ(file.reget(noted), ErrorCode::NoError);
+    EXPECT_EQ(item.ID, 3);
+    ASSERT_EQ(file.reset(ItemByName, noted), ErrorCode::NoError);
+    EXPECT_EQ(walk(file, item), (std::vector<int>{3, 1, 6, 5}));
+    ASSERT_EQ(file.reget(noted), ErrorCode::NoError);
+    ASSERT_EQ(file.erase(), ErrorCode::NoError);
+    EXPECT_EQ(file.reget(noted), ErrorCode::RecordNotFound);
+    ASSERT_EQ(file.reset(ItemByName, noted), ErrorCode::NoError); // gone: the walk starts after where it was
+    EXPECT_EQ(walk(file, item), (std::vector<int>{1, 6, 5}));
+}
+
+TEST_F(SqliteFileTest, EmptyAndRecords) {
+    EXPECT_EQ(file.records(), 6);
+    ASSERT_EQ(file.empty(), ErrorCode::NoError);
+    EXPECT_EQ(file.records(), 0);
+}
+
+TEST_F(SqliteFileTest, AutoNumberWithinTheWholeFile) {
+    fill(item, {0, "numbered", "", 0, 0, ""});
+    ASSERT_EQ(file.addAutoNumbered(ItemByID), ErrorCode::NoError);
+    EXPECT_EQ(item.ID, 7);
+    item.ID = 100; // always renumbered
+    ASSERT_EQ(file.addAutoNumbered(ItemByID), ErrorCode::NoError);
+    EXPECT_EQ(item.ID, 8);
+    EXPECT_EQ(file.addAutoNumbered(ItemByName), ErrorCode::DriverError);
+}
+
+TEST_F(SqliteFileTest, OpenStates) {
+    EXPECT_EQ(file.open(), ErrorCode::AlreadyOpen);
+    file.close();
+    EXPECT_EQ(file.next(), ErrorCode::FileNotOpen);
+    EXPECT_EQ(file.add(), ErrorCode::FileNotOpen);
+    EXPECT_EQ(file.records(), 0);
+    EXPECT_EQ(file.errorCode(), ErrorCode::FileNotOpen);
+    ASSERT_EQ(file.open(runtime::OpenMode::ReadOnly | runtime::OpenMode::DenyNone), ErrorCode::NoError);
+    EXPECT_EQ(file.records(), 6);
+    EXPECT_EQ(file.add(), ErrorCode::AccessDenied);
+}
+
+TEST_F(SqliteFileTest, UseFromAnotherThreadIsRefused) {
+    ErrorCode seen = ErrorCode::NoError;
+    std::thread([&] { seen = file.set(ItemByID); }).join();
+    EXPECT_EQ(seen, ErrorCode::DriverError);
+}
+
+TEST_F(StorageTest, MissingFilesAndTables) {
+    ITEMS item{};
+    SqliteFile file(Items, &item);
+    file.setName(tableIn(dir.path(), Items));
+    EXPECT_EQ(file.open(), ErrorCode::FileNotFound);
+    EXPECT_EQ(file.remove(), ErrorCode::FileNotFound);
+    GROUPS group{};
+    SqliteFile groups(Groups, &group);
+    createAndOpen(groups);
+    EXPECT_EQ(file.open(), ErrorCode::FileNotFound); // the container exists, the table does not
+}
+
+TEST_F(StorageTest, FourSpellingsReachOneContainer) {
+    ITEMS item{};
+    GROUPS group{};
+    STEPS step{};
+    NOTES note{};
+    SqliteFile items(Items, &item), groups(Groups, &group), steps(Steps, &step), notes(Notes, &note);
+    items.setName((dir.path() / "Test").string() + "\\!Items");
+    groups.setName((dir.path() / "TEST.TPS").string() + "\\!Groups");
+    steps.setName((dir.path() / "test.tps").string() + "\\!STEPS");
+    notes.setName((dir.path() / "tEsT").string() + "\\!notes");
+    for (SqliteFile* f : {&items, &groups, &steps, &notes}) {
+        ASSERT_EQ(f->create(), ErrorCode::NoError) << f->error().description();
+        ASSERT_EQ(f->open(), ErrorCode::NoError) << f->error().description();
+    }
+    EXPECT_EQ(items.connection(), steps.connection());
+    int containers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        containers += entry.path().extension() == ".TPS";
+    EXPECT_EQ(containers, 1);
+    EXPECT_EQ(items.location().file.filename(), "Test.TPS");
+}
+
+TEST_F(StorageTest, OwnerPasswordIsChecked) {
+    ITEMS item{};
+    SqliteFile file(Items, &item);
+    createAndOpen(file);
+    file.close();
+    for (const char* wrong : {"", "PW1", "pw2"}) {
+        file.setOwner(wrong);
+        EXPECT_EQ(file.open(), ErrorCode::AccessDenied) << wrong;
+        EXPECT_EQ(file.remove(), ErrorCode::AccessDenied) << wrong;
+    }
+    file.setOwner("pw1");
+    EXPECT_EQ(file.open(), ErrorCode::NoError);
+    NOTES note{}; // declared without a password: opens without one, refuses one
+    SqliteFile notes(Notes, &note);
+    createAndOpen(notes);
+    notes.close();
+    notes.setOwner("pw1");
+    EXPECT_EQ(notes.open(), ErrorCode::AccessDenied);
+}
+
+TEST_F(StorageTest, ChangedColumnsGive47) {
+    NOTES note{};
+    SqliteFile notes(Notes, &note);
+    notes.setName(tableIn(dir.path(), Items)); // a layout that is not the stored one
+    ITEMS item{};
+    SqliteFile items(Items, &item);
+    createAndOpen(items);
+    notes.setOwner("pw1");
+    EXPECT_EQ(notes.open(), ErrorCode::LayoutMismatch);
+}
+
+TEST_F(StorageTest, AMissingIndexGives46AndBuildRepairsIt) {
+    ITEMS item{};
+    SqliteFile file(Items, &item);
+    createAndOpen(file);
+    addSamples(file, item);
+    file.close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "Test.TPS").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP INDEX \"Items$KeyGroup\"", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(file.open(), ErrorCode::InvalidKeys);
+    EXPECT_NE(file.error().driverMessage.find("ITM:KeyGroup"), std::string::npos);
+    ASSERT_EQ(file.build(), ErrorCode::NoError);
+    ASSERT_EQ(file.open(), ErrorCode::NoError);
+    ASSERT_EQ(file.set(ItemByGroup), ErrorCode::NoError);
+    EXPECT_EQ(walk(file, item), (std::vector<int>{2, 1, 5, 3, 6}));
+}
+
+TEST_F(StorageTest, DamagedContainersGiveAClearErrorNeverACrash) {
+    ITEMS item{};
+    SqliteFile file(Items, &item);
+    createAndOpen(file);
+    file.stream();
+    for (int i = 0; i < 3000; ++i) {
+        fill(item, {i + 1, "some name", "group", i, i, ""});
+        ASSERT_EQ(file.add(), ErrorCode::NoError);
+    }
+    file.flush();
+    file.close();
+    const std::filesystem::path container = dir.path() / "Test.TPS";
+    const auto size = std::filesystem::file_size(container);
+    struct Damage {
+        const char* label;
+        std::function<void()> apply;
+    };
+    const std::vector<Damage> damages = {
+        {"cut to half", [&] { std::filesystem::resize_file(container, size / 2); }},
+        {"cut inside the header", [&] { std::filesystem::resize_file(container, 60); }},
+        {"garbage", [&] { std::ofstream(container, std::ios::binary) << std::string(8192, 'G'); }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.label);
+        damage.apply();
+        EXPECT_EQ(file.open(), ErrorCode::DriverError);
+        EXPECT_FALSE(file.error().driverMessage.empty());
+        EXPECT_NE(file.error().driverCode, 0);
+    }
+}
+
+TEST_F(StorageTest, StreamedWritesAreCommittedInChunksAndAtTheFlush) {
+    ITEMS item{};
+    SqliteFile file(Items, &item);
+    createAndOpen(file);
+    ASSERT_EQ(file.stream(), ErrorCode::NoError);
+    auto countElsewhere = [&] {
+        std::int64_t count = -1;
+        std::thread([&] {
+            ITEMS other{};
+            SqliteFile reader(Items, &other);
+            reader.setName(file.name());
+            if (reader.open() == ErrorCode::NoError)
+                count = reader.records();
+        }).join();
+        return count;
+    };
+    for (int i = 1; i <= 250; ++i) {
+        fill(item, {i, "row", "", 0, 0, ""});
+        ASSERT_EQ(file.add(), ErrorCode::NoError);
+    }
+    EXPECT_EQ(countElsewhere(), runtime::SqliteConnection::ChunkRows);
+    ASSERT_EQ(file.flush(), ErrorCode::NoError);
+    EXPECT_EQ(countElsewhere(), 250);
+}
+
+TEST_F(StorageTest, AutoNumbersFromTwoConnectionsNeverCollide) {
+    STEPS step{};
+    SqliteFile steps(Steps, &step);
+    createAndOpen(steps);
+    const std::string name = steps.name();
+    constexpr int PerThread = 150;
+    auto numberSteps = [&](std::vector<int>& seqs) {
+        STEPS mine{};
+        SqliteFile file(Steps, &mine);
+        file.setName(name);
+        ASSERT_EQ(file.open(), ErrorCode::NoError);
+        for (int i = 0; i < PerThread; ++i) {
+            mine = {};
+            mine.ItemID = 9;
+            ASSERT_EQ(file.addAutoNumbered(0), ErrorCode::NoError) << file.error().description();
+            seqs.push_back(mine.Seq);
+        }
+    };
+    std::vector<int> first, second;
+    std::thread a(numberSteps, std::ref(first)), b(numberSteps, std::ref(second));
+    a.join();
+    b.join();
+    std::set<int> all(first.begin(), first.end());
+    all.insert(second.begin(), second.end());
+    EXPECT_EQ(all.size(), 2u * PerThread);
+    EXPECT_EQ(*all.begin(), 1);
+    EXPECT_EQ(*all.rbegin(), 2 * PerThread);
+    step = {};
+    step.ItemID = 10; // another group starts at one
+    ASSERT_EQ(steps.addAutoNumbered(0), ErrorCode::NoError);
+    EXPECT_EQ(step.Seq, 1);
+}
+
+TEST_F(SqliteFileTest, EveryWalkQueryIsAnIndexSeekInKeyOrder) {
+    runtime::SqliteSchema schema(Items, "Items");
+    std::vector<std::string> queries;
+    for (std::size_t k = 0; k < Items.keys.size(); ++k) {
+        for (bool forward : {true, false}) {
+            for (auto bound : {runtime::SqliteSchema::RowBound::Any, runtime::SqliteSchema::RowBound::After,
+                               runtime::SqliteSchema::RowBound::From})
+                queries.push_back(schema.walkEqual(int(k), forward, bound));
+            for (std::size_t p = 0; p < Items.keys[k].count; ++p)
+                queries.push_back(schema.walkBeyond(k, forward, p));
+        }
+        queries.push_back(schema.getEqual(k));
+    }
+    for (const std::string& sql : queries) {
+        runtime::FileErrorState state;
+        runtime::SqliteStatement plan = file.connection()->prepare("EXPLAIN QUERY PLAN " + sql, state);
+        ASSERT_TRUE(plan) << sql << ": " << state.driverMessage;
+        std::string steps;
+        while (plan.step() == SQLITE_ROW)
+            steps += std::string(plan.text(3)) + "; ";
+        EXPECT_NE(steps.find("SEARCH"), std::string::npos) << sql << " -> " << steps;
+        EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << sql << " -> " << steps;
+    }
+}

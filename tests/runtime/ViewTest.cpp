@@ -1,0 +1,177 @@
+#include "runtime/View.h"
+#include "StorageFixture.h"
+
+using namespace storagetest;
+using namespace runtime;
+
+namespace {
+
+class ViewTest : public StorageTest {
+protected:
+    void SetUp() override {
+        createAndOpen(file);
+        addSamples(file, item);
+    }
+    std::vector<int> ids(const std::vector<View::Row>& rows) {
+        std::vector<int> out;
+        for (const View::Row& row : rows)
+            out.push_back(reinterpret_cast<const ITEMS*>(row.position.record.data())->ID);
+        return out;
+    }
+    std::vector<int> readAll(View& view, bool forward) {
+        std::vector<int> out;
+        EXPECT_EQ(view.Reset(), ErrorCode::NoError);
+        while ((forward ? view.Next() : view.Previous()) == ErrorCode::NoError)
+            out.push_back(item.ID);
+        EXPECT_EQ(view.error().code, ErrorCode::RecordNotAvailable);
+        return out;
+    }
+    ITEMS item{};
+    SqliteFile file{Items, &item};
+};
+
+struct OrderCase {
+    const char* label;
+    std::function<void(View&, ITEMS&)> setUp;
+    std::vector<int> ids;
+};
+
+} // namespace
+
+TEST_F(ViewTest, OrdersRangesAndFilters) {
+    const std::vector<OrderCase> cases = {
+        {"key order", [](View& v, ITEMS&) { v.SetOrder(ItemByName); }, {2, 3, 1, 6, 5}},
+        {"file order", [](View& v, ITEMS&) { v.SetOrder(FileOrder); }, {1, 2, 3, 4, 5, 6}},
+        {"key range",
+         [](View& v, ITEMS& i) {
+             v.SetOrder(ItemByGroup);
+             i = {};
+             setText(i.Group, "g1");
+             v.SetRange(1);
+         },
+         {2, 1, 5}},
+        {"key range and filter",
+         [](View& v, ITEMS& i) {
+             v.SetOrder(ItemByGroup);
+             i = {};
+             setText(i.Group, "G1");
+             v.SetRange(1);
+             v.SetFilter([&i] { return i.Date == 10; });
+         },
+         {2, 1}},
+        {"range of a descending key",
+         [](View& v, ITEMS& i) {
+             v.SetOrder(ItemNewest);
+             i = {};
+             i.Date = 10;
+             v.SetRange(1);
+         },
+         {2, 1, 6}},
+        {"order of fields",
+         [](View& v, ITEMS&) { EXPECT_TRUE(v.SetOrder("-ITM:Date, UPPER(ITM:Name)")); },
+         {3, 5, 2, 1, 6, 4}},
+        {"order of fields keeping case, with a range",
+         [](View& v, ITEMS& i) {
+             EXPECT_TRUE(v.SetOrder("Group,Name"));
+             i = {};
+             setText(i.Group, "G1");
+             v.SetRange(1);
+         },
+         {5, 1}},
+        {"order of fields with a filter",
+         [](View& v, ITEMS& i) {
+             EXPECT_TRUE(v.SetOrder("+time"));
+             v.SetFilter([&i] { return i.Name[0] != ' '; });
+         },
+         {5, 3, 1, 6, 2}},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        View view(file);
+        c.setUp(view, item);
+        EXPECT_EQ(readAll(view, true), c.ids);
+        std::vector<int> backwards(c.ids.rbegin(), c.ids.rend());
+        EXPECT_EQ(readAll(view, false), backwards);
+    }
+}
+
+TEST_F(ViewTest, AnOrderNamingNoFieldIsRefused) {
+    View view(file);
+    view.SetOrder(ItemByName);
+    EXPECT_FALSE(view.SetOrder("Date, Nonsense"));
+    EXPECT_EQ(readAll(view, true), (std::vector<int>{2, 3, 1, 6, 5})); // the order stays
+}
+
+TEST_F(ViewTest, RecordsCountsTheKeyWithinTheRange) {
+    View view(file);
+    view.SetOrder(ItemByName);
+    EXPECT_EQ(view.Records(), 5); // the row with an empty name is not in the key
+    view.SetOrder(ItemByGroup);
+    item = {};
+    setText(item.Group, "G2");
+    view.SetRange(1);
+    EXPECT_EQ(view.Records(), 2);
+    view.SetOrder(FileOrder);
+    EXPECT_EQ(view.Records(), 6);
+}
+
+TEST_F(ViewTest, ALocatorStartsAtTheBufferValues) {
+    View view(file);
+    view.SetOrder(ItemByName);
+    item = {};
+    setText(item.Name, "c");
+    EXPECT_EQ(ids(view.PageFrom(10)), (std::vector<int>{5}));
+    ASSERT_TRUE(view.SetOrder("-Date"));
+    item = {};
+    item.Date = 11;
+    EXPECT_EQ(ids(view.PageFrom(2)), (std::vector<int>{5, 1}));
+}
+
+TEST_F(ViewTest, PagesCoverEveryRowOnceInBothDirections) {
+    file.empty();
+    file.stream();
+    for (int i = 1; i <= 1000; ++i) {
+        fill(item, {i, "", "", i % 37, (i * 7) % 1000, ""});
+        setText(item.Name, "name " + std::to_string(1000 - i % 250));
+        ASSERT_EQ(file.add(), ErrorCode::NoError);
+    }
+    file.flush();
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "key order" : "order of fields");
+        View view(file);
+        if (byKey)
+            view.SetOrder(ItemByName);
+        else
+            ASSERT_TRUE(view.SetOrder("UPPER(Name), -Date"));
+        std::vector<int> forward, backward;
+        for (auto page = view.FirstPage(64); !page.empty(); page = view.PageAfter(page.back(), 64))
+            for (int id : ids(page))
+                forward.push_back(id);
+        for (auto page = view.LastPage(64); !page.empty(); page = view.PageBefore(page.front(), 64)) {
+            std::vector<int> part = ids(page);
+            backward.insert(backward.begin(), part.begin(), part.end());
+        }
+        EXPECT_EQ(forward.size(), 1000u);
+        EXPECT_EQ(forward, backward);
+        std::vector<int> sorted = forward;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        std::vector<int> sequential;
+        view.Reset();
+        while (view.Next() == ErrorCode::NoError)
+            sequential.push_back(item.ID);
+        EXPECT_EQ(sequential, forward);
+    }
+}
+
+TEST_F(ViewTest, APageAfterADeletedRowGoesOnFromWhereItWas) {
+    View view(file);
+    view.SetOrder(ItemByName);
+    std::vector<View::Row> first = view.FirstPage(2); // Alpha (2), alpha (3)
+    ASSERT_EQ(ids(first), (std::vector<int>{2, 3}));
+    ASSERT_EQ(file.reget(first.back().position), ErrorCode::NoError);
+    ASSERT_EQ(file.erase(), ErrorCode::NoError);
+    EXPECT_EQ(ids(view.PageAfter(first.back(), 2)), (std::vector<int>{1, 6}));
+    ASSERT_TRUE(view.SetOrder("Name"));
+    EXPECT_EQ(ids(view.PageBefore(first.back(), 5)), (std::vector<int>{4, 2, 5}));
+}

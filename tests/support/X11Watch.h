@@ -1,0 +1,30 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <string>
+
+struct _XDisplay;
+
+namespace testsupport {
+
+// Waits for something to become true on an X display without sleeping: the condition is tested again whenever
+// windows are created, mapped, unmapped, destroyed or restacked, or a root-window property changes.
+class X11Watch {
+public:
+    explicit X11Watch(const std::string& display);
+    ~X11Watch();
+    X11Watch(const X11Watch&) = delete;
+    X11Watch& operator=(const X11Watch&) = delete;
+
+    bool opened() const { return display_ != nullptr; }
+    _XDisplay* display() const { return display_; }
+    // Also wake on property changes of this window (a title set later, for instance).
+    void watchProperties(unsigned long window);
+
+    bool until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+private:
+    _XDisplay* display_ = nullptr;
+};
+
+} // namespace testsupport
