@@ -166,8 +166,10 @@ TEST_F(X11WindowManagerTest, FindsFocusesAndClosesThroughTheWindowManager) {
     auto editor = startWindow({"--title", "Untitled - Editor", "--child", "OK"});
     auto viewer = startWindow({"--title", "Report - Viewer"});
     ASSERT_TRUE(editor->ready() && viewer->ready());
+    // Both must be managed before one is activated: a window manager ignores requests for windows it has not
+    // taken on yet.
     ASSERT_TRUE(watch->until([&] { return finder->FindWindowByTitle("*viewer") == viewer->window(); }));
-    EXPECT_EQ(finder->MatchWindowTitle("untitled*", "OK"), editor->window());
+    ASSERT_TRUE(watch->until([&] { return finder->MatchWindowTitle("untitled*", "OK") == editor->window(); }));
 
     ASSERT_TRUE(windows->activate(editor->window()));
     EXPECT_TRUE(watch->until([&] { return windows->foreground() == editor->window(); }));
