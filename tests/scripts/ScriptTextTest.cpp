@@ -83,29 +83,21 @@ TEST(SplitScriptLine, RemembersWhichArgumentsWereQuoted) {
     EXPECT_TRUE(tokens[2].quoted);
 }
 
-TEST(QuoteIfNeeded, QuotesBlanksAndSlashesOnly) {
+TEST(StripQuotes, RemovesOnePairOfSurroundingQuotes) {
     struct Case {
         std::string_view value;
-        std::string_view quoted;
+        std::string_view stripped;
+        bool removed;
     };
     const Case cases[] = {
-        {"abc", "abc"},
-        {"", "\"\""},
-        {"   ", "\"\""},
-        {"a b", "\"a b\""},
-        {"C:\\x.exe", "\"C:\\x.exe\""},
-        {"/usr/bin/x", "\"/usr/bin/x\""},
-        {"  x", "\"x\""},
-        {"\"x\"", "x"},
-        {"\"\"", "\"\""},
-        {"a,b", "a,b"},
-        {"[a]", "[a]"},
-        {"\"", "\""},
-        {"abc   ", "abc"},
-        {"\"a b\"", "\"a b\""},
+        {"\"\"", "", true},    {"\"x\"", "x", true},  {"\"a b\"  ", "a b  ", true}, {"\"", "\"", false},
+        {"x\"", "x\"", false}, {"\"x", "\"x", false}, {"\"\"\"\"", "\"\"", true},   {"plain", "plain", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(QuoteIfNeeded(c.value), c.quoted) << c.value;
+    for (const Case& c : cases) {
+        std::string value(c.value);
+        EXPECT_EQ(StripQuotes(value), c.removed) << c.value;
+        EXPECT_EQ(value, c.stripped) << c.value;
+    }
 }
 
 TEST(ScriptValues, EscapesComeBackExactly) {
