@@ -55,7 +55,8 @@ std::string_view clip(std::string_view text) {
 
 void assignString(char* field, std::size_t size, std::string_view value) {
     std::string_view fitted = fitUtf8(value, size);
-    std::memcpy(field, fitted.data(), fitted.size());
+    if (!fitted.empty()) // an empty view may have no data at all
+        std::memcpy(field, fitted.data(), fitted.size());
     std::memset(field + fitted.size(), ' ', size - fitted.size());
 }
 
@@ -63,7 +64,8 @@ void assignCString(char* field, std::size_t size, std::string_view value) {
     if (size == 0)
         return;
     std::string_view fitted = fitUtf8(value.substr(0, std::min(value.size(), value.find('\0'))), size - 1);
-    std::memcpy(field, fitted.data(), fitted.size());
+    if (!fitted.empty())
+        std::memcpy(field, fitted.data(), fitted.size());
     std::memset(field + fitted.size(), 0, size - fitted.size());
 }
 
@@ -120,8 +122,12 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return compareNoCase(a, b) == 0;
 }
 
-void upperInto(std::string& out, std::string_view text) { fold<true>(out, text); }
-void lowerInto(std::string& out, std::string_view text) { fold<false>(out, text); }
+void upperInto(std::string& out, std::string_view text) {
+    fold<true>(out, text);
+}
+void lowerInto(std::string& out, std::string_view text) {
+    fold<false>(out, text);
+}
 
 std::string upper(std::string_view text) {
     std::string out;

@@ -98,7 +98,7 @@ TEST_F(StoredScriptStepsTest, TextGoesInAndComesBackOut) {
     ASSERT_EQ(tasks.read(Task, steps), std::nullopt);
     ASSERT_EQ(steps.size(), 5u);
     EXPECT_EQ(runtime::text(steps[1].Keystrokes), "Hello, \"world\"\r\n[Enter]");
-    EXPECT_EQ(steps[3].TimeElapsed, 123456);
+    EXPECT_EQ(data::LONG(steps[3].TimeElapsed), 123456);
 }
 
 TEST_F(StoredScriptStepsTest, ALockedFileKeepsTheOldScript) {
