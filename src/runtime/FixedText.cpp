@@ -122,12 +122,8 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return compareNoCase(a, b) == 0;
 }
 
-void upperInto(std::string& out, std::string_view text) {
-    fold<true>(out, text);
-}
-void lowerInto(std::string& out, std::string_view text) {
-    fold<false>(out, text);
-}
+void upperInto(std::string& out, std::string_view text) { fold<true>(out, text); }
+void lowerInto(std::string& out, std::string_view text) { fold<false>(out, text); }
 
 std::string upper(std::string_view text) {
     std::string out;
