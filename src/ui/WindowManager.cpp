@@ -318,8 +318,12 @@ void WindowManager::Enqueue(int number, QObject* control, int keycode) {
     enqueueTo(thread_, QueuedEvent{number, control, id_, keycode});
 }
 
-void WindowManager::Post(int event, QObject* control) {
-    Enqueue(event, control);
+void WindowManager::Post(int event, QObject* control, int keycode) {
+    Enqueue(event, control, keycode);
+}
+
+void WindowManager::AddItem(WindowComponent& item) {
+    items_.push_back(&item);
 }
 
 void WindowManager::SaveWindowState() {
@@ -354,13 +358,22 @@ void WindowManager::Ask() {
     closing_ = false;
 }
 
-void WindowManager::Reset(bool) {
+void WindowManager::Reset(bool force) {
     Display();
     if (viewOnly_)
         ApplyViewOnly();
+    for (WindowComponent* item : items_)
+        item->Reset(force);
 }
 
 Level WindowManager::TakeEvent() {
+    Level level = TakeOwnEvent();
+    for (std::size_t i = 0; level == Level::Benign && !closing_ && i < items_.size(); ++i)
+        level = items_[i]->TakeEvent(event_.number, event_.control, event_.keycode);
+    return level;
+}
+
+Level WindowManager::TakeOwnEvent() {
     if (!event_.control)
         return TakeWindowEvent();
     if (event_.number == event::AlertKey && historyKey_ != 0 && event_.keycode == historyKey_)
