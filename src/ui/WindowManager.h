@@ -207,4 +207,10 @@ template <class Window, class... Args> int CallProcedure(Args&&... args) {
     return static_cast<WindowManager&>(window).Run();
 }
 
+// Calls a form on the caller's thread with a request (GlobalRequest) and answers its response (GlobalResponse).
+template <class Form, class... Args> int CallForm(int request, Args&&... args) {
+    GlobalRequest() = request;
+    return CallProcedure<Form>(std::forward<Args>(args)...);
+}
+
 } // namespace ui
