@@ -243,17 +243,21 @@ bool BrowseClass::AddRange(std::string_view field, std::string_view source) {
 }
 
 runtime::ExpressionError BrowseClass::SetFilter(std::string_view expression, std::string_view name) {
-    SortOrder* sort = order();
-    if (!sort)
+    return SetFilter(currentSort_, expression, name);
+}
+
+runtime::ExpressionError BrowseClass::SetFilter(int number, std::string_view expression, std::string_view name) {
+    if (number < 1 || number > int(orders_.size()))
         return runtime::ExpressionError{0, "No sort order"};
+    SortOrder& sort = orders_[std::size_t(number - 1)];
     if (runtime::clip(expression).find_first_not_of(' ') == std::string_view::npos) {
-        sort->filters.erase(std::string(name));
+        sort.filters.erase(std::string(name));
         return {};
     }
     runtime::Expression compiled = runtime::Expression::compile(expression, *bindings_, clock_);
     if (!compiled.valid())
         return compiled.error();
-    sort->filters.insert_or_assign(std::string(name), Filter{std::string(expression), std::move(compiled)});
+    sort.filters.insert_or_assign(std::string(name), Filter{std::string(expression), std::move(compiled)});
     return {};
 }
 
@@ -456,6 +460,12 @@ void BrowseClass::firstLoad() {
     opened_ = true;
     ResetSort(true);
     configure();
+    if (start_) {
+        const Start start = std::move(*start_);
+        start_.reset();
+        place(fromRow(start.image, start.row, pageRows()), 0);
+        return;
+    }
     place(checked(view_->FirstPage(pageRows())), 0);
 }
 
@@ -476,11 +486,15 @@ void BrowseClass::ResetFromFile() {
 }
 
 void BrowseClass::ResetFromBuffer() {
-    if (!opened_)
-        return;
     const auto* record = static_cast<const unsigned char*>(file_->record());
-    const std::vector<unsigned char> image(record, record + file_->declaration().recordSize);
-    const std::int64_t row = file_->position().row;
+    std::vector<unsigned char> image(record, record + file_->declaration().recordSize);
+    // The row the file last read or wrote, when the buffer still holds it; otherwise the buffer's values alone.
+    const runtime::Position current = file_->position();
+    const std::int64_t row = current.record == image ? current.row : 0;
+    if (!opened_) {
+        start_ = Start{std::move(image), row};
+        return;
+    }
     configure();
     place(fromRow(image, row, pageRows()), std::max(current_, 0));
 }

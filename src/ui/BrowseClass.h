@@ -90,8 +90,9 @@ public:
     bool AddLocator(LocatorKind kind, QObject* control = nullptr, std::string picture = {});
     // Limits the current order to rows whose next leading component equals the bound source's value.
     bool AddRange(std::string_view field, std::string_view source);
-    // Sets (or, with an empty expression, removes) the named filter of the current order.
+    // Sets (or, with an empty expression, removes) the named filter of the current order, or of the order given.
     runtime::ExpressionError SetFilter(std::string_view expression, std::string_view name = {});
+    runtime::ExpressionError SetFilter(int order, std::string_view expression, std::string_view name);
     // A bound name whose change shows the list again (checked on Reset and after other controls' events).
     bool AddResetField(std::string_view name);
 
@@ -114,7 +115,9 @@ public:
 
     // Shows the list again keeping the highlighted row at its place (or the row that took its place).
     void ResetFromFile();
-    // Shows the list with the record in the file's buffer (the row last read or written) highlighted.
+    // Shows the list with the record in the file's buffer highlighted: the row the file last read or wrote while
+    // the buffer still holds it, else the first row at or after the buffer's values. Before the window opens, the
+    // list will open there rather than at its first row.
     void ResetFromBuffer();
     void ScrollTop();
     void ScrollBottom();
@@ -178,6 +181,10 @@ private:
         std::vector<Range> ranges;
         std::map<std::string, Filter> filters; // applied in name order
         std::vector<ResetField> resetFields;
+    };
+    struct Start {
+        std::vector<unsigned char> image;
+        std::int64_t row;
     };
     struct Field {
         int number;
@@ -245,6 +252,7 @@ private:
     QObject* selectControl_ = nullptr;
     bool selecting_ = false;
     bool opened_ = false;
+    std::optional<Start> start_; // where the list opens, when not at its first row
 
     std::vector<Row> page_;
     int current_ = -1;

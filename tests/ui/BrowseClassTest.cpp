@@ -510,3 +510,41 @@ TEST_F(BrowseTest, TheUpdateControlsCallTheFormAndTheListKeepsItsPlace) {
     take(ui::event::Accepted, &change); // nothing to change: the form is not called
     EXPECT_EQ(host.asked.size(), 4u);
 }
+
+TEST_F(BrowseTest, AListOpensWhereTheBufferPointsAndEachOrderKeepsItsOwnFilters) {
+    make(120);
+    init();
+    const int byName = browse->AddSortOrder(ByName);
+    const int byTeam = browse->AddSortOrder(ByTeamName);
+    ASSERT_FALSE(browse->SetFilter(byName, "PEO:Score < 500", "1"));
+    browse->SetSort(byName);
+    auto firstAtOrAfter = [&](std::string_view name, bool (*less)(const Person&, const Person&), bool filtered) {
+        for (const Person& p : sorted(rows, less))
+            if (runtime::compareNoCase(p.name, name) >= 0 && (!filtered || p.score < 500))
+                return p.id;
+        return 0;
+    };
+
+    // Values put in the buffer before the window opens: the list opens at them.
+    record = PEOPLE{};
+    runtime::setText(record.Name, "M");
+    browse->ResetFromBuffer();
+    openList();
+    EXPECT_EQ(current(), firstAtOrAfter("M", nameLess, true));
+    EXPECT_EQ(line(), 0);
+    // And afterwards: values the file never held are a place in the order, not a row.
+    take(ui::event::ScrollDown);
+    runtime::setText(record.Name, "Q");
+    browse->ResetFromBuffer();
+    EXPECT_EQ(current(), firstAtOrAfter("Q", nameLess, true));
+    EXPECT_EQ(line(), 1);
+
+    // The other order has no filter: the highlighted row stays, among rows of every score.
+    const int kept = current();
+    browse->SetSort(byTeam);
+    browse->Reset(true);
+    EXPECT_EQ(current(), kept);
+    const std::vector<int> byTeamIds = ids(teamNameLess);
+    const auto at = std::size_t(std::find(byTeamIds.begin(), byTeamIds.end(), kept) - byTeamIds.begin());
+    EXPECT_EQ(page(), slice(byTeamIds, at - 1, 10));
+}
