@@ -229,7 +229,7 @@ public: // the action table's cases reach into the fixture
 
     testsupport::TempDir dir;
     runtime::FixedClock clock{kToday, kNow};
-    engine::VarQ varq;
+    data::GlobalQueue<data::VarQEntry> varq;
     RecordingVariableEnvironment environment;
     RecordingLog log;
     engine::ScriptVariables variables{varq, environment, log, clock};
