@@ -10,6 +10,7 @@
 #include "platform/X11WindowSystem.h"
 #include "support/ChildProcess.h"
 #include "support/TestWindowProgram.h"
+#include "support/X11SessionTest.h"
 #include "support/X11Watch.h"
 #include "support/XvfbServer.h"
 
@@ -21,15 +22,13 @@
 
 namespace testsupport {
 
-class X11DesktopTest : public X11Test {
+class X11DesktopTest : public X11SessionTest {
 protected:
     void SetUp() override {
-        X11Test::SetUp();
+        X11SessionTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         std::string error;
-        session = platform::X11Session::Open(&error, server->display());
-        ASSERT_TRUE(session) << error;
         windows = std::make_unique<platform::X11WindowSystem>(session);
         input = platform::X11Input::Create(session, &error);
         ASSERT_TRUE(input) << error;
@@ -65,7 +64,6 @@ protected:
         return text;
     }
 
-    std::shared_ptr<platform::X11Session> session;
     std::unique_ptr<platform::X11WindowSystem> windows;
     std::unique_ptr<platform::X11Input> input;
     std::unique_ptr<platform::WindowFinder> finder;

@@ -1,0 +1,24 @@
+#pragma once
+// What later parts of the program give the main frame: the scheduler's tick on every timer event, the cached
+// next-check moment it forgets when the schedule changes, the running-script queue the frame may stop, the refresh
+// of the schedule lists, and the action of a pressed hot key. Each part fills its entries in when the program
+// starts; an empty entry does nothing (the frame's timer then keeps only its status zones).
+
+#include <functional>
+
+namespace engine {
+
+struct FrameHooks {
+    std::function<void()> SchedulerTick;
+    std::function<void()> ForgetNextCheck;
+    std::function<bool()> ScriptsQueued;
+    std::function<void()> StopScripts;
+    std::function<void()> RefreshScheduleBrowses;
+    // Acts on the SYSHOTKEYS row the frame has fetched for a pressed key.
+    std::function<void()> TakeHotKey;
+};
+
+// The program's one set.
+FrameHooks& frameHooks();
+
+} // namespace engine

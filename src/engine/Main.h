@@ -1,0 +1,154 @@
+#pragma once
+// The main frame: the program's resident window on the main thread. It carries the menu bar and tool bar, owns the
+// tray icon with its pop-up menu, the system hot keys and the shut-down watcher, watches the data folder, shows
+// the day, date and time in its status bar, opens the start-up windows, and hands each timer event to the
+// scheduler. Other threads reach it only through the events they post to it.
+
+#include "desktop/FolderChangeNotification.h"
+#include "desktop/SysShutdownClass.h"
+#include "desktop/SysTrayClass.h"
+#include "desktop/TrayIcon.h"
+#include "runtime/Clock.h"
+#include "ui/ProcedureRegistry.h"
+#include "ui/WindowManager.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace Ui {
+class Main;
+}
+
+namespace platform {
+class HotKeySystem;
+class ProcessLauncher;
+} // namespace platform
+
+namespace desktop {
+class KTRegistryClass;
+class SysHotKeyClass;
+} // namespace desktop
+
+namespace data {
+class QvFileSet;
+}
+
+namespace engine {
+
+class ConfigurationStore;
+class EventLog;
+class RemoteStatus;
+
+inline constexpr std::string_view MainProcedure = "Main";
+inline constexpr std::string_view ProductNameText = "Velmora 2000";
+inline constexpr std::string_view VersionNumberText = "2.2";
+inline constexpr std::string_view TranslationFileName = ".\\QV.TRN";
+inline constexpr std::string_view ExitQuestion =
+    "No tasks will execute while Velmora is not active.  Are you sure you want to close Velmora?";
+inline constexpr std::string_view ExitQuestionCaption = "Warning";
+inline constexpr std::string_view HotKeyRetrievalError = "Error retrieving hot key.";
+inline constexpr long TrayIconId = 99;
+inline constexpr int FrameTimer = 100; // hundredths of a second
+// The event log's labels of the frame.
+inline constexpr std::string_view StartedLabel = "Started";
+inline constexpr std::string_view ExitLabel = "Exit Velmora";
+inline constexpr std::string_view DebuggingLabel = "Debugging Active";
+inline constexpr std::string_view DebuggingText = "Debug";
+// What the frame writes into the configuration store at every start.
+inline constexpr std::string_view ProgramKey = "QVV";
+inline constexpr std::string_view ProgramKeyValue = "QV";
+inline constexpr std::string_view VersionKey = "Version";
+
+// What the frame works through: its thread's data files, the configuration store, the event log and the registry;
+// the desktop's tray, the hot-key service (none where the desktop has no system hot keys), the process launcher
+// for the companion programs and the support items, the clock, and the procedures it starts by name.
+struct MainServices {
+    data::QvFileSet& files;
+    ConfigurationStore& configuration;
+    EventLog& log;
+    desktop::KTRegistryClass& registry;
+    desktop::TrayIcon& tray;
+    platform::HotKeySystem* hotKeys;
+    platform::ProcessLauncher& launcher;
+    const runtime::Clock& clock;
+    ui::ProcedureRegistry& procedures;
+};
+
+class Main : public ui::WindowManager {
+public:
+    explicit Main(MainServices services);
+    ~Main() override;
+
+    // The frame while it runs (the scheduler's tick reaches it so).
+    static Main* Running();
+
+    // The tray picture of an idle scheduler, and the next picture of a busy one.
+    void ShowIdleIcon();
+    void ShowBusyIcon();
+    // Status bar zones 1 to 4.
+    void SetStatusText(int zone, std::string_view text);
+    std::string StatusText(int zone) const;
+    desktop::SysTrayClass& Tray();
+    // Whether a file in the data folder was written since the last look.
+    bool DataFolderChanged(int waitMs = 0);
+
+protected:
+    ui::Level Init() override;
+    ui::Level Kill() override;
+    void Ask() override;
+    ui::Level TakeEvent() override;
+    ui::Level TakeWindowEvent() override;
+    ui::Level TakeAccepted() override;
+
+private:
+    class FrameTray;
+
+    void openFiles();
+    void closeFiles();
+    void buildStatusBar();
+    void buildTrayMenu();
+    bool startUp();
+    void loadSettings();
+    void applyTrayMode();
+    void restoreClipboard();
+    void updateStatusZones();
+    void takeHotKeyPressed();
+    void reloadHotKeys();
+    void closeForSessionEnd();
+    bool runMenuRoutine(const QObject* control);
+    bool runFrameControl(const QObject* control);
+    bool runTrayChoice(const QObject* control);
+    void accept(QAction* item);
+    void startUpdateSchedule(std::string_view primeTaskType);
+    void confirmExit();
+    void restoreFromTray();
+    void openTrayMenu();
+    void runCompanion(const std::string& commandLine);
+    QAction* action(std::string_view name) const;
+
+    MainServices services_;
+    std::unique_ptr<Ui::Main> form_;
+    std::unique_ptr<FrameTray> tray_;
+    std::unique_ptr<desktop::SysHotKeyClass> hotKeys_;
+    desktop::SysShutdownClass shutdown_;
+    desktop::FolderChangeNotification changeNotification_;
+    std::unique_ptr<RemoteStatus> remote_;
+    QMenu* trayMenu_ = nullptr;
+    std::map<std::string, QAction*, std::less<>> trayItems_;
+    std::array<QLabel*, 4> zones_{};
+    bool openedFiles_ = false;
+    bool exitConfirmed_ = false;
+    bool serviceCompanion_ = false;
+    int splashThread_ = 0;
+    int busyIcon_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/UserLock.h"
+
+namespace engine {
+
+UserLock& userLock() {
+    static UserLock lock;
+    return lock;
+}
+
+} // namespace engine
