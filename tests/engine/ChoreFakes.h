@@ -92,15 +92,18 @@ public:
         ++batches;
         inBatch = true;
         touched = 0;
+        read = 0;
         return true;
     }
     bool endHistoryBatch() override {
         inBatch = false;
         mostTouched = std::max(mostTouched, touched);
+        mostRead = std::max(mostRead, read);
         return !failCommit;
     }
     engine::HistoryRead nextHistory(data::SCHEDULE& row) override {
         ++touched;
+        ++read;
         if (failReads)
             return engine::HistoryRead::Failed;
         const auto it = index.upper_bound(last);
@@ -136,7 +139,9 @@ public:
     bool inBatch = false;
     int batches = 0;
     std::int64_t touched = 0;     // rows read or deleted in the current batch
+    std::int64_t read = 0;        // rows read in the current batch
     std::int64_t mostTouched = 0; // the most any batch touched
+    std::int64_t mostRead = 0;    // the most any batch read
 
 private:
     using Key = std::tuple<int, std::int32_t, std::int32_t, std::int32_t>;
