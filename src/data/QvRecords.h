@@ -7,6 +7,10 @@
 
 #include <span>
 
+namespace runtime {
+struct FileDeclaration;
+}
+
 namespace data {
 
 #pragma pack(push, 1)
@@ -123,6 +127,19 @@ struct SCHEDULE : ScheduleLayout {
                                      .version = 15,
                                      .upgradeLabel = "Schedule",
                                      .displayName = "Schedule [Schedule]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyID = 0;
+    static constexpr int KeyDate = 1;
+    static constexpr int KeyCategory = 2;
+    static constexpr int KeyCategoryDate = 3;
+    static constexpr int KeyTaskName = 4;
+    static constexpr int KeyTaskType = 5;
+    static constexpr int KeyTaskDate = 6;
+    static constexpr int KeyDateEnabled = 7;
+    static constexpr int KeyAdvanced = 8;
+    static constexpr int KeyExpiryDate = 9;
+    static constexpr int KeyOriginalID = 10;
     static constexpr Memo MessageMemo{"SCH:Message", 4096};
 };
 
@@ -162,6 +179,10 @@ struct SCRIPTING : ScriptingLayout {
                                      .version = 8,
                                      .upgradeLabel = "Scripting",
                                      .displayName = "Scripting [Scripting]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyID = 0;
+    static constexpr int KeyEmail = 1;
 };
 
 static_assert(sizeof(SCRIPTING) == 2528);
@@ -197,6 +218,12 @@ struct QVUSD {
                                      .version = 3,
                                      .upgradeLabel = "QVUSD",
                                      .displayName = "User Schedule Details [QVUSD]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyID = 0;
+    static constexpr int KeyUser = 1;
+    static constexpr int KeyAdvanced = 2;
+    static constexpr int KeyCompleted = 3;
 };
 
 static_assert(sizeof(QVUSD) == 73);
@@ -212,6 +239,10 @@ struct QVSCD {
                                      .version = 1,
                                      .upgradeLabel = "QVSCD",
                                      .displayName = "Schedule Contact Details [QVSCD]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyID = 0;
+    static constexpr int KeyContact = 1;
 };
 
 static_assert(sizeof(QVSCD) == 12);
@@ -225,6 +256,9 @@ struct CATEGORIES {
                                      .version = 4,
                                      .upgradeLabel = "Categories",
                                      .displayName = "Categories [Categories]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyCategory = 0;
 };
 
 static_assert(sizeof(CATEGORIES) == 20);
@@ -240,6 +274,9 @@ struct HOLIDAYS {
                                      .version = 4,
                                      .upgradeLabel = "Holidays",
                                      .displayName = "Holidays [Holidays]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyHolidayDate = 0;
     static constexpr std::string_view TypeAnnual = "Annual"; // primed
     static constexpr std::string_view TypeDayOfMonth = "Day of Month";
     static constexpr std::string_view TypeEaster = "Easter";
@@ -268,6 +305,12 @@ struct TODO : TodoLayout {
                                      .version = 4,
                                      .upgradeLabel = "Todo",
                                      .displayName = "To Do List [Todo]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyDone = 0;
+    static constexpr int KeyPriority = 1;
+    static constexpr int KeyToDo = 2;
+    static constexpr int KeyCategory = 3;
     static constexpr Memo NotesMemo{"TDO:Notes", 4096};
     static constexpr Memo ResolutionMemo{"TDO:Resolution", 1000};
 };
@@ -299,6 +342,18 @@ struct CONTACT {
                                      .version = 5,
                                      .upgradeLabel = "Contact",
                                      .displayName = "Contacts [Contact]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyClientID = 0;
+    static constexpr int KeyUserClientID = 1;
+    static constexpr int KeyLastName = 2;
+    static constexpr int KeyFirstName = 3;
+    static constexpr int KeyCompany = 4;
+    static constexpr int KeyWorkPhone = 5;
+    static constexpr int KeyHomePhone = 6;
+    static constexpr int KeyFaxNumber = 7;
+    static constexpr int KeyEmail = 8;
+    static constexpr int KeyCategory = 9;
     static constexpr Memo NotesMemo{"C_:Notes", 1024};
     static constexpr std::string_view DefaultContactNone = "None"; // primed
 };
@@ -314,6 +369,9 @@ struct CONTACTCATEGORIES {
                                      .version = 3,
                                      .upgradeLabel = "ContactCategories",
                                      .displayName = "Contact Categories [ContactCategories]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyContactCategories = 0;
 };
 
 static_assert(sizeof(CONTACTCATEGORIES) == 20);
@@ -329,6 +387,9 @@ struct CONTACTDETAILS {
                                      .physicalName = "QV97\\!ContactDetails",
                                      .version = 0,
                                      .upgradeLabel = "ContactDetails"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int K_Contact = 0;
 };
 
 static_assert(sizeof(CONTACTDETAILS) == 128);
@@ -358,6 +419,12 @@ struct MESSAGES {
                                      .version = 3,
                                      .upgradeLabel = "Messages",
                                      .displayName = "Messages [Messages]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyEmailID = 0;
+    static constexpr int KeyContact = 1;
+    static constexpr int KeySubject = 2;
+    static constexpr int KeyLastDateSent = 3;
     static constexpr Memo MessageMemo{"M_:Message", 10000};
     static constexpr std::string_view MailTypeEmail = "Email"; // primed
     static constexpr std::string_view MailTypeNews = "News";
@@ -380,6 +447,13 @@ struct CLIPBOARD {
                                      .version = 8,
                                      .upgradeLabel = "Clipboard",
                                      .displayName = "Clipboard Saver [Clipboard]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyClipDate = 0;
+    static constexpr int KeyClipKeep = 1;
+    static constexpr int KeyCategory = 2;
+    static constexpr int KeyAbbreviation = 3;
+    static constexpr int KeyClipHash = 4;
     static constexpr Memo ClipContentsMemo{"CLI:ClipContents", 8192};
 };
 
@@ -394,6 +468,9 @@ struct CLIPBOARDCATEGORIES {
                                      .version = 3,
                                      .upgradeLabel = "ClipboardCategories",
                                      .displayName = "Clipboard Categories [ClipboardCategories]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyCategory = 0;
 };
 
 static_assert(sizeof(CLIPBOARDCATEGORIES) == 20);
@@ -413,6 +490,12 @@ struct SYSHOTKEYS {
                                      .version = 2,
                                      .upgradeLabel = "SysHotKeys",
                                      .displayName = "Hot Keys [SysHotKeys]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int K_HotKey = 0;
+    static constexpr int K_ID = 1;
+    static constexpr int K_Active = 2;
+    static constexpr int K_Description = 3;
     static constexpr Memo TextMemo{"HOT:Text", 10000};
     static constexpr std::string_view HotKeyPrimed = "CtrlShift";
     static constexpr std::string_view ActionText = "Text"; // primed
@@ -439,6 +522,9 @@ struct USERS {
                                      .version = 6,
                                      .upgradeLabel = "Users",
                                      .displayName = "Users [Users]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyUser = 0;
     static constexpr Memo NotesMemo{"U_:Notes", 1000};
 };
 
@@ -454,6 +540,9 @@ struct CONFIGURATION {
                                      .version = 2,
                                      .upgradeLabel = "Configuration",
                                      .displayName = "Configuration [Configuration]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyDataType = 0;
 };
 
 static_assert(sizeof(CONFIGURATION) == 295);
@@ -469,6 +558,9 @@ struct FAVORITES {
                                      .version = 0,
                                      .upgradeLabel = "Favorites",
                                      .displayName = "Favorites [Favorites]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyFavType = 0;
 };
 
 static_assert(sizeof(FAVORITES) == 1072);
@@ -484,6 +576,11 @@ struct SCRIPTTEMPLATES {
                                      .version = 2,
                                      .upgradeLabel = "ScriptTemplates",
                                      .displayName = "Script Templates [ScriptTemplates]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int K_Wiz_ID = 0;
+    static constexpr int K_Description = 1;
+    static constexpr int K_DOSFilename = 2;
 };
 
 static_assert(sizeof(SCRIPTTEMPLATES) == 319);
@@ -520,6 +617,9 @@ struct SCRIPTTEMPLATEDETAILS {
                                      .version = 3,
                                      .upgradeLabel = "ScriptTemplateDetails",
                                      .displayName = "Script Template Details [ScriptTemplateDetails]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int K_Wiz_ID = 0;
 };
 
 static_assert(sizeof(SCRIPTTEMPLATEDETAILS) == 2528);
@@ -532,6 +632,21 @@ struct SCHEDULEWORKFILE : ScheduleLayout {
                                      .version = 6,
                                      .upgradeLabel = "ScheduleWorkfile",
                                      .displayName = "Schedule Workfile [ScheduleWorkfile]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyID = 0;
+    static constexpr int KeyUser = 1;
+    static constexpr int KeyDate = 2;
+    static constexpr int KeyUserDate = 3;
+    static constexpr int KeyCategory = 4;
+    static constexpr int KeyCategoryDate = 5;
+    static constexpr int KeyTaskName = 6;
+    static constexpr int KeyTaskType = 7;
+    static constexpr int KeyTaskDate = 8;
+    static constexpr int KeyDateEnabled = 9;
+    static constexpr int KeyAdvanced = 10;
+    static constexpr int KeyUserAdvanced = 11;
+    static constexpr int KeyExpiryDate = 12;
     static constexpr Memo MessageMemo{"SCW:Message", 4096};
 };
 
@@ -648,6 +763,13 @@ struct SYNCSCHEDULE {
                                      .version = 10,
                                      .upgradeLabel = "SyncSchedule",
                                      .displayName = "Synchronization File - Schedule [SyncSchedule]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyID = 0;
+    static constexpr int KeyDate = 1;
+    static constexpr int KeyCategory = 2;
+    static constexpr int KeyTaskType = 3;
+    static constexpr int KeyOriginalID = 4;
     static constexpr Memo MessageMemo{"SSch:Message", 4096};
 };
 
@@ -661,6 +783,9 @@ struct SYNCSCRIPTING : ScriptingLayout {
                                      .version = 5,
                                      .upgradeLabel = "SyncScripting",
                                      .displayName = "Script Synchonization File [SyncScripting]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyID = 0;
 };
 
 static_assert(sizeof(SYNCSCRIPTING) == 2528);
@@ -673,6 +798,12 @@ struct SYNCTODO : TodoLayout {
                                      .version = 1,
                                      .upgradeLabel = "SyncTodo",
                                      .displayName = "To Do List Synchonization File [SyncTodo]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyDone = 0;
+    static constexpr int KeyPriority = 1;
+    static constexpr int KeyToDo = 2;
+    static constexpr int KeyCategory = 3;
     static constexpr Memo NotesMemo{"STdo:Notes", 4096};
     static constexpr Memo ResolutionMemo{"STdo:Resolution", 1000};
 };
@@ -694,6 +825,9 @@ struct MSGLINK {
                                      .version = 3,
                                      .upgradeLabel = "MsgLink",
                                      .displayName = "Message Link Database [MsgLink]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int K_ID = 0;
 };
 
 static_assert(sizeof(MSGLINK) == 4495);
@@ -710,6 +844,10 @@ struct ACTIONS {
                                      .version = 1,
                                      .upgradeLabel = "Actions",
                                      .displayName = "Script Actions [Actions]"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyAction = 0;
+    static constexpr int KeySeq = 1;
 };
 
 static_assert(sizeof(ACTIONS) == 4127);
@@ -724,6 +862,9 @@ struct COMMANDS {
                                      .encrypted = false,
                                      .version = 0,
                                      .upgradeLabel = "Commands"};
+    static const runtime::FileDeclaration Declaration;
+    // Keys, by their place in the declaration.
+    static constexpr int KeyTitle = 0;
 };
 
 static_assert(sizeof(COMMANDS) == 151);
@@ -743,6 +884,7 @@ struct EXPORT {
                                      .namedByGlobal = true,
                                      .encrypted = false,
                                      .displayName = "Export (ASCII) [Export]"};
+    static const runtime::FileDeclaration Declaration;
 };
 
 static_assert(sizeof(EXPORT) == 1550);
@@ -758,6 +900,7 @@ struct QV_LOG {
                                      .physicalName = "QV98Evnt.LOG",
                                      .encrypted = false,
                                      .displayName = "Ascii Log File [QV_Log]"};
+    static const runtime::FileDeclaration Declaration;
 };
 
 static_assert(sizeof(QV_LOG) == 182);

@@ -121,6 +121,8 @@ public:
     // Driver commands: "QUICKSCAN=on" / "QUICKSCAN=off" (read ahead), "Recover=n" (accepted: the system frees a
     // dead program's locks itself).
     virtual ErrorCode send(std::string_view command);
+    // Leaves an error found on the file's behalf (by the upgrade layer that opens it) as the file's own.
+    ErrorCode report(const FileErrorState& state) { return fail(state); }
 
 protected:
     ErrorCode fail(ErrorCode code, int driverCode = 0, std::string driverMessage = {});

@@ -17,7 +17,7 @@ std::string_view withoutPrefix(std::string_view name, std::string_view prefix) {
 template <class Items> int indexByName(const Items& items, std::string_view name, std::string_view prefix) {
     std::string_view bare = withoutPrefix(name, prefix);
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (detail::sameName(items[i].name, bare) || detail::sameName(items[i].name, name))
+        if (detail::sameName(withoutPrefix(items[i].name, prefix), bare) || detail::sameName(items[i].name, name))
             return static_cast<int>(i);
     return -1;
 }
@@ -48,6 +48,10 @@ std::vector<std::size_t> FileDeclaration::groupsOf(std::size_t field) const {
 
 std::string FileDeclaration::fullName(std::string_view name) const {
     return std::string(prefix) + ":" + std::string(withoutPrefix(name, prefix));
+}
+
+std::string_view FileDeclaration::bareName(std::string_view name) const {
+    return withoutPrefix(name, prefix);
 }
 
 std::size_t FileDeclaration::partField(const KeyPart& part) const {

@@ -145,7 +145,8 @@ struct FileDeclaration {
     int groupIndex(std::string_view name) const;
     // The groups (indexes into groups) a field belongs to.
     std::vector<std::size_t> groupsOf(std::size_t field) const;
-    std::string fullName(std::string_view name) const; // "SCH:Date"
+    std::string fullName(std::string_view name) const;      // "SCH:Date"
+    std::string_view bareName(std::string_view name) const; // "Date"
     // The component's field index within fields (checked by checkDeclaration, so always found).
     std::size_t partField(const KeyPart& part) const;
 };

@@ -76,8 +76,44 @@ int compareClipped(std::string_view a, std::string_view b) {
     return sign(clip(a).compare(clip(b)));
 }
 
+namespace {
+
+// The bytes of upper(text) one at a time, so that key comparisons allocate nothing.
+class UpperBytes {
+public:
+    explicit UpperBytes(std::string_view text) : text_(text) {}
+    bool next(unsigned char& out) {
+        if (at_ >= text_.size())
+            return false;
+        unsigned char c = static_cast<unsigned char>(text_[at_++]);
+        if (afterLead_) {
+            afterLead_ = false;
+            out = c >= 0xA0 && c <= 0xBE && c != 0xB7 ? static_cast<unsigned char>(c - 0x20) : c;
+        } else {
+            out = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+            afterLead_ = c == 0xC3 && at_ < text_.size();
+        }
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    bool afterLead_ = false;
+};
+
+} // namespace
+
 int compareNoCase(std::string_view a, std::string_view b) {
-    return sign(upper(clip(a)).compare(upper(clip(b))));
+    UpperBytes x(clip(a)), y(clip(b));
+    unsigned char p = 0, q = 0;
+    while (true) {
+        bool more = x.next(p), other = y.next(q);
+        if (!more || !other)
+            return more == other ? 0 : (more ? 1 : -1);
+        if (p != q)
+            return p < q ? -1 : 1;
+    }
 }
 
 bool equalNoCase(std::string_view a, std::string_view b) {

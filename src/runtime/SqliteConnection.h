@@ -95,6 +95,9 @@ public:
         bool operator==(const Stamp&) const = default;
     };
     Stamp stamp();
+    std::uint64_t localWrites() const { return localWrites_; }
+    // Whether this connection holds the write lock, so that no other connection can change the database.
+    bool writing() const { return explicit_ || atomic_ || batchOpen_; }
 
     static constexpr int DefaultBusyTimeoutMs = 2000;
 

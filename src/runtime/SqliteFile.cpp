@@ -180,6 +180,7 @@ ErrorCode SqliteFile::open(unsigned mode) {
     markOpen(mode);
     thread_ = std::this_thread::get_id();
     streaming_ = false;
+    quickScan_ = false;
     pageLimit_ = PageLimit;
     anchor_ = Anchor::None;
     page_.clear();
@@ -407,7 +408,11 @@ ErrorCode SqliteFile::fetch(bool forward) {
         return code;
     if (anchor_ == Anchor::None)
         return fail(ErrorCode::RecordNotAvailable);
-    if (!page_.empty() && pageForward_ == forward && connection_->stamp() == pageStamp_) {
+    // Rows read ahead are served while nothing changed them: no write here, and none elsewhere unless this
+    // connection holds the write lock (or quick scan asked for read-ahead that may miss others' changes).
+    const bool unchanged = quickScan_ || connection_->writing() ? connection_->localWrites() == pageStamp_.localWrites
+                                                                : connection_->stamp() == pageStamp_;
+    if (!page_.empty() && pageForward_ == forward && unchanged) {
         deliver(page_.front());
         page_.pop_front();
         return succeed();
@@ -615,10 +620,10 @@ ErrorCode SqliteFile::flush() {
 
 ErrorCode SqliteFile::send(std::string_view command) {
     const std::string text = upper(command);
-    if (text == "QUICKSCAN=ON")
-        pageLimit_ = QuickScanPageLimit;
-    else if (text == "QUICKSCAN=OFF")
-        pageLimit_ = PageLimit;
+    if (text == "QUICKSCAN=ON" || text == "QUICKSCAN=OFF") {
+        quickScan_ = text == "QUICKSCAN=ON";
+        pageLimit_ = quickScan_ ? QuickScanPageLimit : PageLimit;
+    }
     return succeed();
 }
 

@@ -3,7 +3,8 @@
 // walks). The owner password is checked on open and create (a wrong or missing one is refused with AccessDenied);
 // the data is not encrypted at rest. Open compares the stored columns with the declaration (LayoutMismatch) and the
 // stored indexes with the keys (InvalidKeys, which build answers). Rows read by a walk are fetched a page at a time
-// and served while the database is unchanged; any write, here or elsewhere, makes the next read query afresh.
+// and served while the database is unchanged; any write, here or elsewhere, makes the next read query afresh. With
+// "QUICKSCAN=on" the pages are larger and only this connection's writes end them, as a read-ahead buffer would.
 
 #include "runtime/DataFile.h"
 #include "runtime/PhysicalName.h"
@@ -89,6 +90,7 @@ private:
     std::optional<SqliteSchema> schema_;
     std::thread::id thread_;
     bool streaming_ = false;
+    bool quickScan_ = false;
     std::size_t pageLimit_ = 32;
 
     int walkKey_ = FileOrder;

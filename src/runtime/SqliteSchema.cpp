@@ -19,9 +19,9 @@ std::uint32_t queryId(int key, bool forward, Kind kind, std::uint32_t detail) {
 
 SqliteSchema::SqliteSchema(const FileDeclaration& decl, std::string table) : decl_(decl), table_(std::move(table)) {
     for (const FieldDecl& field : decl.fields)
-        columns_.push_back({columnName(field.name), isText(field.type)});
-    for (const MemoDecl& memo : decl.memos)
-        columns_.push_back({columnName(memo.name), true});
+        columns_.push_back({columnName(decl.bareName(field.name)), isText(field.type)});
+    for (const MemoDecl& memo : decl.memos) // a memo may be declared by its full name ("SCH:Message")
+        columns_.push_back({columnName(decl.bareName(memo.name)), true});
     for (const Column& column : columns_)
         columnList_ += (columnList_.empty() ? "" : ",") + quote(column.name);
 }
@@ -67,9 +67,8 @@ std::string SqliteSchema::indexName(std::size_t key) const {
 }
 
 std::string SqliteSchema::orderColumn(std::size_t field, bool noCase) const {
-    const FieldDecl& f = decl_.fields[field];
-    std::string column = quote(columnName(f.name));
-    if (isText(f.type))
+    std::string column = quote(columns_[field].name);
+    if (isText(decl_.fields[field].type))
         column += " COLLATE " + std::string(noCase ? NoCaseKeyCollation : KeyCollation);
     return column;
 }
@@ -85,8 +84,9 @@ std::string SqliteSchema::keyCondition(std::size_t key) const {
         return {};
     std::string condition = "(";
     for (std::size_t p = 0; p < k.count; ++p) {
-        const FieldDecl& field = decl_.fields[decl_.partField(k.parts[p])];
-        condition += (p ? " OR " : "") + quote(columnName(field.name)) + (isText(field.type) ? "<>''" : "<>0");
+        const std::size_t field = decl_.partField(k.parts[p]);
+        condition +=
+            (p ? " OR " : "") + quote(columns_[field].name) + (isText(decl_.fields[field].type) ? "<>''" : "<>0");
     }
     return condition + ")";
 }

@@ -1,9 +1,13 @@
 #include "StorageDeclarations.h"
+#include "runtime/FixedText.h"
 #include "runtime/RecordBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace storagetest;
 using runtime::Fill;
@@ -32,6 +36,13 @@ TEST(FileDeclaration, NamesAreFoundWithOrWithoutPrefixInAnyCase) {
     EXPECT_EQ(Items.groupsOf(4), std::vector<std::size_t>{0});
     EXPECT_TRUE(Items.groupsOf(1).empty());
     EXPECT_EQ(runtime::columnName("Mail:Server"), "Mail_Server");
+    // a memo declared by its full name is found and stored by its bare name
+    static constexpr runtime::MemoDecl fullMemos[] = {{"ITM:Notes", 50}};
+    runtime::FileDeclaration withFullMemo = Items;
+    withFullMemo.memos = fullMemos;
+    EXPECT_EQ(withFullMemo.memoIndex("Notes"), 0);
+    EXPECT_EQ(withFullMemo.memoIndex("itm:notes"), 0);
+    EXPECT_EQ(withFullMemo.bareName(fullMemos[0].name), "Notes");
 }
 
 TEST(FileDeclaration, KeyAttributes) {
@@ -84,4 +95,20 @@ TEST(RecordBuffer, ClearingAGroupClearsItsMembersOnly) {
     EXPECT_EQ(item.Date, 0);
     EXPECT_EQ(item.Time, 0);
     EXPECT_EQ(item.ID, 3);
+}
+
+TEST(KeyCollation, NoCaseComparisonAgreesWithComparingUpperCasedText) {
+    const std::vector<std::string> pieces = {"a", "A", "z", "é", "É", "ÿ", "×", "÷", "\xC3", "\xFF", " ", "0", "~"};
+    std::mt19937 random(7);
+    auto make = [&] {
+        std::string text;
+        for (std::size_t n = random() % 6; n > 0; --n)
+            text += pieces[random() % pieces.size()];
+        return text;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string a = make(), b = make();
+        const int expected = runtime::upper(runtime::clip(a)).compare(runtime::upper(runtime::clip(b)));
+        ASSERT_EQ(runtime::compareNoCase(a, b), expected < 0 ? -1 : (expected > 0 ? 1 : 0)) << a << " / " << b;
+    }
 }

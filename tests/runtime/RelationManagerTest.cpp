@@ -83,14 +83,14 @@ protected:
         std::vector<int> ids;
         file.set(FileOrder);
         while (file.next() == ErrorCode::NoError)
-            ids.push_back(record.ItemID);
+            ids.push_back(int{record.ItemID});
         return ids;
     }
     std::vector<int> itemIDs() {
         std::vector<int> ids;
         itemFile.set(ItemByID);
         while (itemFile.next() == ErrorCode::NoError)
-            ids.push_back(item.ID);
+            ids.push_back(int{item.ID});
         return ids;
     }
 
@@ -207,7 +207,7 @@ TEST_F(RelationTest, UpdateCarriesARenameIntoTheChildren) {
     ASSERT_EQ(itemFile.setFromBuffer(ItemByGroup), ErrorCode::NoError);
     std::vector<int> moved;
     while (itemFile.next() == ErrorCode::NoError && text(item.Group) == "G9")
-        moved.push_back(item.ID);
+        moved.push_back(int{item.ID});
     EXPECT_EQ(moved, (std::vector<int>{1, 2}));
     EXPECT_EQ(owners(stepFile, step), (std::vector<int>{1, 1, 1, 2})); // grandchildren were not touched
 }

@@ -101,7 +101,7 @@ TEST_F(SqliteFileTest, ChangingDirectionReadsTheNeighbours) {
     std::vector<int> ids;
     for (char move : std::string("NNNPPNN")) {
         ASSERT_EQ(move == 'N' ? file.next() : file.previous(), ErrorCode::NoError);
-        ids.push_back(item.ID);
+        ids.push_back(int{item.ID});
     }
     EXPECT_EQ(ids, (std::vector<int>{2, 3, 1, 3, 2, 3, 1}));
 }
@@ -381,7 +381,7 @@ TEST_F(StorageTest, AutoNumbersFromTwoConnectionsNeverCollide) {
             mine = {};
             mine.ItemID = 9;
             ASSERT_EQ(file.addAutoNumbered(0), ErrorCode::NoError) << file.error().description();
-            seqs.push_back(mine.Seq);
+            seqs.push_back(int{mine.Seq});
         }
     };
     std::vector<int> first, second;

@@ -56,7 +56,7 @@ protected:
         std::vector<int> ids;
         runtime::ErrorCode code;
         while ((code = forward ? file.next() : file.previous()) == runtime::ErrorCode::NoError)
-            ids.push_back(item.ID);
+            ids.push_back(int{item.ID});
         EXPECT_EQ(code, runtime::ErrorCode::RecordNotAvailable);
         return ids;
     }

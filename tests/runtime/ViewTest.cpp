@@ -22,7 +22,7 @@ protected:
         std::vector<int> out;
         EXPECT_EQ(view.Reset(), ErrorCode::NoError);
         while ((forward ? view.Next() : view.Previous()) == ErrorCode::NoError)
-            out.push_back(item.ID);
+            out.push_back(int{item.ID});
         EXPECT_EQ(view.error().code, ErrorCode::RecordNotAvailable);
         return out;
     }
@@ -159,7 +159,7 @@ TEST_F(ViewTest, PagesCoverEveryRowOnceInBothDirections) {
         std::vector<int> sequential;
         view.Reset();
         while (view.Next() == ErrorCode::NoError)
-            sequential.push_back(item.ID);
+            sequential.push_back(int{item.ID});
         EXPECT_EQ(sequential, forward);
     }
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Dates as the user reads them everywhere: in the date picture the user chose ("d1" to "d18").
+
+#include "runtime/PictureSettings.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The picture every date falls back on.
+inline constexpr std::string_view FallbackDatePicture = "d3";
+inline constexpr int FirstDatePicture = 1;
+inline constexpr int LastDatePicture = 18;
+
+// The picture dateFormat names: the number in its second and third characters picks "d1" to "d18"; anything else
+// is "d3".
+std::string DatePicture(std::string_view dateFormat);
+
+// date in the user's picture (GLO:DateFormat); an empty text for date 0.
+std::string FormatDate(std::int32_t date, std::string_view dateFormat,
+                       const runtime::PictureSettings& settings = runtime::PictureSettings::current());
+
+} // namespace engine

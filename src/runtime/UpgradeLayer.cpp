@@ -1,0 +1,530 @@
+#include "runtime/UpgradeLayer.h"
+
+#include "runtime/FixedText.h"
+#include "runtime/SqliteConnection.h"
+#include "runtime/SqliteFile.h"
+#include "runtime/SqliteSchema.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sqlite3.h>
+
+namespace runtime {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view DamagedSuffix = ".damaged";
+constexpr std::string_view RebuildSuffix = ".rebuild";
+constexpr std::string_view SalvageSuffix = ".salvage";
+constexpr int IntegrityProblemsShown = 5;
+// The header's "version-valid-for" number: cleared, it makes SQLite take the file's real size for the page
+// count, so the pages a cut file still holds can be read.
+constexpr std::streamoff VersionValidFor = 92;
+
+std::string typeName(FieldType type) {
+    switch (type) {
+    case FieldType::Byte:
+        return "BYTE";
+    case FieldType::Short:
+        return "SHORT";
+    case FieldType::UShort:
+        return "USHORT";
+    case FieldType::Long:
+        return "LONG";
+    case FieldType::ULong:
+        return "ULONG";
+    case FieldType::String:
+        return "STRING";
+    case FieldType::CString:
+        return "CSTRING";
+    }
+    return "?";
+}
+
+FileErrorState layoutError(std::string message) {
+    return {ErrorCode::LayoutMismatch, 0, std::move(message)};
+}
+
+// The stored spelling of a table, found without regard to case; empty when there is none.
+std::string storedTable(SqliteConnection& connection, const std::string& table, FileErrorState& error) {
+    SqliteStatement statement =
+        connection.prepare("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE", error);
+    if (!statement)
+        return {};
+    statement.bind(1, table);
+    int rc = statement.step();
+    if (rc == SQLITE_ROW)
+        return std::string(statement.text(0));
+    if (rc != SQLITE_DONE)
+        error = connection.errorFrom(rc);
+    return {};
+}
+
+// Stored column name (upper case) -> stored spelling.
+std::map<std::string, std::string> storedColumns(SqliteConnection& connection, const std::string& table,
+                                                 FileErrorState& error) {
+    std::map<std::string, std::string> columns;
+    SqliteStatement statement = connection.prepare("SELECT name FROM pragma_table_info(?)", error);
+    if (!statement)
+        return columns;
+    statement.bind(1, table);
+    int rc;
+    while ((rc = statement.step()) == SQLITE_ROW)
+        columns[upper(statement.text(0))] = std::string(statement.text(0));
+    if (rc != SQLITE_DONE)
+        error = connection.errorFrom(rc);
+    return columns;
+}
+
+fs::path withSuffix(const fs::path& path, std::string_view suffix) {
+    return fs::path(path.string() + std::string(suffix));
+}
+
+void removeDatabase(const fs::path& path) {
+    std::error_code ignored;
+    for (std::string_view suffix : {"", "-wal", "-shm"})
+        fs::remove(withSuffix(path, suffix), ignored);
+}
+
+} // namespace
+
+UpgradeLayer::UpgradeLayer(fs::path dataFolder) : folder_(std::move(dataFolder)) {}
+
+void UpgradeLayer::SetUpgradePath(fs::path folder) {
+    folder_ = std::move(folder);
+}
+
+void UpgradeLayer::UsingFile(const FileDeclaration& decl, std::string_view label, std::string_view prefix) {
+    if (registration(decl))
+        return;
+    registrations_.push_back({&decl, std::string(label), std::string(prefix)});
+}
+
+void UpgradeLayer::AlternateFieldName(std::string_view currentName, std::string_view olderName) {
+    const std::string current = upper(currentName);
+    for (auto [it, end] = alternates_.equal_range(current); it != end; ++it)
+        if (equalNoCase(it->second, olderName))
+            return;
+    alternates_.emplace(current, std::string(olderName));
+}
+
+const UpgradeLayer::Registration* UpgradeLayer::registration(const FileDeclaration& decl) const {
+    for (const Registration& r : registrations_)
+        if (r.decl == &decl)
+            return &r;
+    return nullptr;
+}
+
+bool UpgradeLayer::IsRegistered(const FileDeclaration& decl) const {
+    return registration(decl) != nullptr;
+}
+
+std::vector<std::string> UpgradeLayer::olderNames(const FileDeclaration& decl, std::string_view name) const {
+    std::vector<std::string> names;
+    for (auto [it, end] = alternates_.equal_range(upper(decl.fullName(name))); it != end; ++it) {
+        std::string_view older = it->second;
+        std::size_t colon = older.find(':');
+        // "QVT:Filename" names the column Filename; a name of another prefix is no field of this file
+        if (colon != std::string_view::npos && !equalNoCase(older.substr(0, colon), decl.prefix))
+            continue;
+        names.push_back(columnName(colon == std::string_view::npos ? older : older.substr(colon + 1)));
+    }
+    return names;
+}
+
+std::string UpgradeLayer::containerKey(const fs::path& container) const {
+    std::error_code ec;
+    const fs::path file = fs::weakly_canonical(fs::absolute(container, ec), ec);
+    const fs::path base = fs::weakly_canonical(fs::absolute(folder_, ec), ec);
+    fs::path relative = file.lexically_relative(base);
+    if (relative.empty() || *relative.begin() == "..")
+        relative = file;
+    return upper(relative.generic_string());
+}
+
+std::shared_ptr<SqliteConnection> UpgradeLayer::registry(FileErrorState& error) {
+    auto connection = SqliteConnection::forThread(resolveNoCase(folder_ / fs::path(RegistryName)), true, error);
+    if (connection && !connection->exec("CREATE TABLE IF NOT EXISTS files(container TEXT NOT NULL, tbl TEXT NOT "
+                                        "NULL, label TEXT NOT NULL, prefix TEXT NOT NULL, version INTEGER NOT NULL, "
+                                        "PRIMARY KEY(container, tbl));"
+                                        "CREATE TABLE IF NOT EXISTS fields(container TEXT NOT NULL, tbl TEXT NOT "
+                                        "NULL, seq INTEGER NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL, size "
+                                        "INTEGER NOT NULL, PRIMARY KEY(container, tbl, seq))",
+                                        error))
+        return nullptr;
+    return connection;
+}
+
+UpgradeLayer::Stamp UpgradeLayer::stored(const PhysicalName& where, FileErrorState& error) {
+    Stamp found;
+    auto connection = registry(error);
+    if (!connection)
+        return found;
+    SqliteStatement statement = connection->prepare("SELECT version FROM files WHERE container=? AND tbl=?", error);
+    if (!statement)
+        return found;
+    statement.bind(1, containerKey(where.file));
+    statement.bind(2, upper(where.table));
+    int rc = statement.step();
+    if (rc == SQLITE_ROW) {
+        found.found = true;
+        found.version = static_cast<int>(statement.integer(0));
+    } else if (rc != SQLITE_DONE) {
+        error = connection->errorFrom(rc);
+    }
+    return found;
+}
+
+ErrorCode UpgradeLayer::stamp(const PhysicalName& where, const Registration& registration, FileErrorState& error) {
+    auto connection = registry(error);
+    if (!connection)
+        return error.code;
+    const std::string container = containerKey(where.file);
+    const std::string table = upper(where.table);
+    bool opened = false;
+    if (connection->beginAtomic(opened, error) != ErrorCode::NoError)
+        return error.code;
+    bool done = true;
+    auto run = [&](const std::string& sql, const std::vector<std::string>& texts, std::vector<std::int64_t> numbers) {
+        if (!done)
+            return;
+        SqliteStatement statement = connection->prepare(sql, error);
+        if (!statement) {
+            done = false;
+            return;
+        }
+        int index = 1;
+        for (const std::string& text : texts)
+            statement.bind(index++, text);
+        for (std::int64_t number : numbers)
+            statement.bind(index++, number);
+        int rc = statement.step();
+        if (rc != SQLITE_DONE) {
+            error = connection->errorFrom(rc);
+            done = false;
+        }
+    };
+    const FileDeclaration& decl = *registration.decl;
+    run("INSERT OR REPLACE INTO files(container, tbl, label, prefix, version) VALUES(?,?,?,?,?)",
+        {container, table, registration.label, registration.prefix}, {decl.version});
+    run("DELETE FROM fields WHERE container=? AND tbl=?", {container, table}, {});
+    std::int64_t seq = 0;
+    for (const FieldDecl& field : decl.fields)
+        run("INSERT INTO fields(container, tbl, name, type, seq, size) VALUES(?,?,?,?,?,?)",
+            {container, table, decl.fullName(field.name), typeName(field.type)}, {++seq, std::int64_t(field.size)});
+    for (const MemoDecl& memo : decl.memos)
+        run("INSERT INTO fields(container, tbl, name, type, seq, size) VALUES(?,?,?,?,?,?)",
+            {container, table, decl.fullName(memo.name), "MEMO"}, {++seq, std::int64_t(memo.size)});
+    connection->endAtomic(opened, done, error);
+    return done ? ErrorCode::NoError : error.code;
+}
+
+FileErrorState UpgradeLayer::checkContainer(const fs::path& container) {
+    FileErrorState error;
+    auto connection = SqliteConnection::forThread(container, false, error);
+    if (!connection)
+        return error;
+    SqliteStatement statement =
+        connection->prepare("PRAGMA integrity_check(" + std::to_string(IntegrityProblemsShown) + ")", error);
+    if (!statement)
+        return error;
+    std::string problems;
+    int rc;
+    while ((rc = statement.step()) == SQLITE_ROW)
+        if (statement.text(0) != "ok")
+            problems += (problems.empty() ? "" : "; ") + std::string(statement.text(0));
+    if (rc != SQLITE_DONE)
+        return connection->errorFrom(rc);
+    if (!problems.empty())
+        return {ErrorCode::DriverError, SQLITE_CORRUPT,
+                "integrity check of " + container.filename().string() + " failed: " + problems};
+    return {};
+}
+
+FileErrorState UpgradeLayer::Check(DataFile& file) {
+    const PhysicalName where = resolvePhysicalName(file.name(), file.declaration());
+    if (!fs::exists(where.file))
+        return {ErrorCode::FileNotFound};
+    return checkContainer(where.file);
+}
+
+ErrorCode UpgradeLayer::FileOpen(DataFile& file, unsigned mode) {
+    const FileDeclaration& decl = file.declaration();
+    const Registration* registered = registration(decl);
+    if (!registered || decl.driver != Driver::Sqlite)
+        return file.open(mode);
+    const PhysicalName where = resolvePhysicalName(file.name(), decl);
+    if (CheckContainers && fs::exists(where.file) && checked_.insert(containerKey(where.file)).second) {
+        FileErrorState damage = checkContainer(where.file);
+        if (damage.code != ErrorCode::NoError) {
+            checked_.erase(containerKey(where.file));
+            return file.report(damage);
+        }
+    }
+    ErrorCode code = file.open(mode);
+    if (code != ErrorCode::NoError && code != ErrorCode::LayoutMismatch)
+        return code;
+    FileErrorState error;
+    const Stamp stamped = stored(where, error);
+    if (error.code == ErrorCode::NoError && stamped.found && stamped.version > decl.version)
+        error =
+            layoutError(std::string(decl.label) + " was written by a newer version (structure " +
+                        std::to_string(stamped.version) + ", this program knows " + std::to_string(decl.version) + ")");
+    else if (error.code == ErrorCode::NoError && code == ErrorCode::LayoutMismatch && stamped.found &&
+             stamped.version == decl.version)
+        error = layoutError("the stored layout of " + std::string(decl.label) + " differs from structure " +
+                            std::to_string(decl.version) + " and cannot be converted");
+    if (error.code != ErrorCode::NoError) {
+        file.close();
+        return file.report(error);
+    }
+    if (code == ErrorCode::LayoutMismatch) { // older, or never stamped: convert by field names
+        if (ErrorCode upgraded = UpgradeFile(file); upgraded != ErrorCode::NoError)
+            return upgraded;
+        return file.open(mode);
+    }
+    if ((!stamped.found || stamped.version < decl.version) && stamp(where, *registered, error) != ErrorCode::NoError) {
+        file.close();
+        return file.report(error);
+    }
+    return ErrorCode::NoError;
+}
+
+ErrorCode UpgradeLayer::UpgradeFile(DataFile& file) {
+    if (file.isOpen())
+        return file.report({ErrorCode::AlreadyOpen});
+    const FileDeclaration& decl = file.declaration();
+    if (decl.driver != Driver::Sqlite)
+        return file.report({});
+    const PhysicalName where = resolvePhysicalName(file.name(), decl);
+    if (!fs::exists(where.file))
+        return file.report({ErrorCode::FileNotFound});
+    FileErrorState error = checkContainer(where.file);
+    const bool damaged = error.code == ErrorCode::DriverError;
+    if (damaged && rebuildContainer(where.file, error) != ErrorCode::NoError)
+        return file.report(error);
+    error = {};
+    auto connection = SqliteConnection::forThread(where.file, false, error);
+    if (!connection)
+        return file.report(error);
+    const std::string table = storedTable(*connection, where.table, error);
+    if (table.empty()) // after a rebuild that could read nothing of it, the next open answers FileNotFound
+        return file.report(error.code != ErrorCode::NoError ? error
+                           : damaged                        ? FileErrorState{}
+                                                            : FileErrorState{ErrorCode::FileNotFound});
+    if (migrate(*connection, table, decl, error) != ErrorCode::NoError)
+        return file.report(error);
+    if (const Registration* registered = registration(decl);
+        registered && stamp(where, *registered, error) != ErrorCode::NoError)
+        return file.report(error);
+    return file.report({});
+}
+
+ErrorCode UpgradeLayer::migrate(SqliteConnection& connection, const std::string& table, const FileDeclaration& decl,
+                                FileErrorState& error) {
+    const SqliteSchema schema(decl, table);
+    const std::map<std::string, std::string> columns = storedColumns(connection, table, error);
+    if (error.code != ErrorCode::NoError)
+        return error.code;
+    // Each declared column and where its values come from: the column of that name, or of an older name.
+    std::vector<std::string> sources;
+    bool same = columns.size() == schema.columns().size();
+    for (std::size_t c = 0; c < schema.columns().size(); ++c) {
+        const std::string& name = schema.columns()[c].name;
+        std::string source;
+        auto found = columns.find(upper(name));
+        if (found != columns.end()) {
+            source = found->second;
+        } else {
+            same = false;
+            const std::string_view declared =
+                c < decl.fields.size() ? decl.fields[c].name : decl.memos[c - decl.fields.size()].name;
+            for (const std::string& older : olderNames(decl, declared))
+                if (auto old = columns.find(upper(older)); old != columns.end() && source.empty())
+                    source = old->second;
+        }
+        sources.push_back(source);
+    }
+    if (same) {
+        FileErrorState ignored;
+        SqliteStatement types = connection.prepare("SELECT name, type FROM pragma_table_info(?)", ignored);
+        types.bind(1, table);
+        std::map<std::string, std::string> stored;
+        while (types && types.step() == SQLITE_ROW)
+            stored[upper(types.text(0))] = upper(types.text(1));
+        for (const SqliteSchema::Column& column : schema.columns())
+            same = same && stored[upper(column.name)] == (column.text ? "TEXT" : "INTEGER");
+    }
+    if (same)
+        return ErrorCode::NoError;
+
+    const std::string temporary = table + "$upgrade";
+    const SqliteSchema target(decl, temporary);
+    bool opened = false;
+    if (connection.beginAtomic(opened, error) != ErrorCode::NoError)
+        return error.code;
+    bool done = connection.exec("DROP TABLE IF EXISTS " + SqliteSchema::quote(temporary), error) &&
+                connection.exec(target.createTable(), error);
+    std::string select = "SELECT rowid";
+    for (const std::string& source : sources)
+        select += "," + (source.empty() ? std::string("NULL") : SqliteSchema::quote(source));
+    select += " FROM " + SqliteSchema::quote(table) + " ORDER BY rowid";
+    std::string insert = "INSERT INTO " + SqliteSchema::quote(temporary) + "(rowid";
+    std::string marks = "?";
+    for (const SqliteSchema::Column& column : target.columns()) {
+        insert += "," + SqliteSchema::quote(column.name);
+        marks += ",?";
+    }
+    insert += ") VALUES(" + marks + ")";
+    if (done) {
+        SqliteStatement rows = connection.prepare(select, error);
+        SqliteStatement add = connection.prepare(insert, error);
+        done = rows && add;
+        int rc = SQLITE_DONE;
+        while (done && (rc = rows.step()) == SQLITE_ROW) {
+            add.bind(1, rows.integer(0));
+            for (std::size_t c = 0; c < target.columns().size(); ++c) {
+                const int column = int(c) + 1;
+                if (!target.columns()[c].text) {
+                    add.bind(column + 1, rows.integer(column));
+                    continue;
+                }
+                // Text is cut to the declared size as an assignment to the field would cut it.
+                std::size_t size =
+                    c < decl.fields.size() ? decl.fields[c].size : decl.memos[c - decl.fields.size()].size;
+                if (c < decl.fields.size() && decl.fields[c].type == FieldType::CString)
+                    --size;
+                add.bind(column + 1, clip(fitUtf8(rows.text(column), size)));
+            }
+            int added = add.step();
+            sqlite3_reset(add.get());
+            if (added != SQLITE_DONE) {
+                error = connection.errorFrom(added);
+                done = false;
+            }
+        }
+        if (done && rc != SQLITE_DONE) {
+            error = connection.errorFrom(rc);
+            done = false;
+        }
+    }
+    done = done && connection.exec("DROP TABLE " + SqliteSchema::quote(table), error) &&
+           connection.exec("ALTER TABLE " + SqliteSchema::quote(temporary) + " RENAME TO " + SqliteSchema::quote(table),
+                           error);
+    for (std::size_t k = 0; done && k < decl.keys.size(); ++k)
+        done = connection.exec(schema.createIndex(k), error);
+    if (!done && error.code == ErrorCode::DuplicateKey)
+        error = layoutError("the rows of " + std::string(decl.label) +
+                            " cannot be converted: a unique key would hold "
+                            "duplicate values");
+    connection.endAtomic(opened, done, error);
+    return done ? ErrorCode::NoError : error.code;
+}
+
+ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorState& error) {
+    rebuild_ = {};
+    error = {};
+    const fs::path source = withSuffix(container, SalvageSuffix);
+    const fs::path rebuilt = withSuffix(container, RebuildSuffix);
+    removeDatabase(source);
+    removeDatabase(rebuilt);
+    std::error_code ec;
+    for (std::string_view part : {"", "-wal"})
+        if (fs::exists(withSuffix(container, part)))
+            fs::copy_file(withSuffix(container, part), withSuffix(source, part), ec);
+    if (std::fstream header{source, std::ios::in | std::ios::out | std::ios::binary}) {
+        header.seekp(VersionValidFor);
+        header.write("\0\0\0\0", 4);
+    }
+    sqlite3* damaged = nullptr;
+    sqlite3_open_v2(source.c_str(), &damaged, SQLITE_OPEN_READWRITE, nullptr);
+    // Schema entries whose pages are gone would make SQLite refuse the whole schema, and so every table.
+    sqlite3_exec(damaged, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+    {
+        auto fresh = SqliteConnection::forThread(rebuilt, true, error);
+        if (!fresh) {
+            sqlite3_close_v2(damaged);
+            removeDatabase(source);
+            return error.code;
+        }
+        // Whatever of the schema and rows can still be read is copied; reading stops at the first damaged page
+        // and starts again from the other end of the table.
+        sqlite3_stmt* schema = nullptr;
+        std::vector<std::pair<std::string, std::string>> entries; // (type, sql)
+        std::vector<std::string> tables;
+        if (sqlite3_prepare_v2(damaged,
+                               "SELECT type, name, sql FROM sqlite_master WHERE sql NOT NULL AND name NOT LIKE "
+                               "'sqlite\\_%' ESCAPE '\\' ORDER BY type='index', rowid",
+                               -1, &schema, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(schema) == SQLITE_ROW) {
+                std::string type = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+                entries.emplace_back(type, reinterpret_cast<const char*>(sqlite3_column_text(schema, 2)));
+                if (type == "table")
+                    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(schema, 1)));
+            }
+        }
+        sqlite3_finalize(schema);
+        FileErrorState ignored;
+        for (const auto& [type, sql] : entries)
+            if (type == "table")
+                fresh->exec(sql, ignored);
+        bool opened = false;
+        fresh->beginAtomic(opened, ignored);
+        for (const std::string& table : tables) {
+            const std::map<std::string, std::string> columns = storedColumns(*fresh, table, ignored);
+            std::string list, marks = "?";
+            for (const auto& [key, name] : columns) {
+                list += "," + SqliteSchema::quote(name);
+                marks += ",?";
+            }
+            SqliteStatement add = fresh->prepare("INSERT OR IGNORE INTO " + SqliteSchema::quote(table) + "(rowid" +
+                                                     list + ") VALUES(" + marks + ")",
+                                                 ignored);
+            std::int64_t last = INT64_MIN;
+            for (bool forward : {true, false}) {
+                sqlite3_stmt* rows = nullptr;
+                const std::string sql = "SELECT rowid" + list + " FROM " + SqliteSchema::quote(table) +
+                                        " WHERE rowid>? ORDER BY rowid" + (forward ? "" : " DESC");
+                if (!add || sqlite3_prepare_v2(damaged, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK)
+                    break;
+                sqlite3_bind_int64(rows, 1, last);
+                while (sqlite3_step(rows) == SQLITE_ROW) {
+                    if (forward)
+                        last = sqlite3_column_int64(rows, 0);
+                    for (int c = 0; c <= int(columns.size()); ++c)
+                        sqlite3_bind_value(add.get(), c + 1, sqlite3_column_value(rows, c));
+                    if (add.step() == SQLITE_DONE && sqlite3_changes(fresh->handle()) > 0)
+                        ++rebuild_.rows[table];
+                    sqlite3_reset(add.get());
+                }
+                sqlite3_finalize(rows);
+            }
+        }
+        fresh->endAtomic(opened, true, ignored);
+        for (const auto& [type, sql] : entries)
+            if (type == "index")
+                fresh->exec(sql, ignored); // an index that no longer fits its rows is left for the key rebuild
+    }
+    sqlite3_close_v2(damaged);
+    removeDatabase(source);
+    fs::path aside = withSuffix(container, DamagedSuffix);
+    for (int n = 1; fs::exists(aside); ++n)
+        aside = withSuffix(container, std::string(DamagedSuffix) + std::to_string(n));
+    fs::rename(container, aside, ec);
+    if (ec) {
+        error = {ErrorCode::DriverError, ec.value(),
+                 "cannot move the damaged " + container.filename().string() + " aside: " + ec.message()};
+        removeDatabase(rebuilt);
+        return error.code;
+    }
+    for (std::string_view part : {"-wal", "-shm"})
+        fs::rename(withSuffix(container, part), withSuffix(aside, part), ec);
+    fs::rename(rebuilt, container, ec);
+    rebuild_.damaged = aside;
+    return ErrorCode::NoError;
+}
+
+} // namespace runtime

@@ -1,0 +1,86 @@
+#pragma once
+// The upgrade layer: keeps each registered table's structure version and field list in "UPG.TPS" in the data
+// folder, and on open brings an older table to its declaration by field names (new fields blank or zero, a field
+// renamed through its registered older name, every row kept, rowids and so the order of duplicates too) and stamps
+// the version; a table written by a newer version is refused with LayoutMismatch. A damaged container is reported
+// clearly (SQLite's own message, or the integrity check's) and can be rebuilt, keeping every row still readable.
+// The upgrade program drives the same layer.
+
+#include "runtime/FileManager.h"
+#include "runtime/PhysicalName.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runtime {
+
+class SqliteConnection;
+
+class UpgradeLayer : public FileOpener {
+public:
+    static constexpr std::string_view RegistryName = "UPG.TPS";
+
+    explicit UpgradeLayer(std::filesystem::path dataFolder = ".");
+
+    // The data folder, where UPG.TPS lives.
+    void SetUpgradePath(std::filesystem::path folder);
+    const std::filesystem::path& UpgradePath() const { return folder_; }
+    // Registers a file at its declared version under the label and prefix given; registering again changes
+    // nothing.
+    void UsingFile(const FileDeclaration& decl, std::string_view label, std::string_view prefix);
+    // Older stored files hold the field currentName ("QVT:DOSFilename") under olderName ("QVT:Filename").
+    void AlternateFieldName(std::string_view currentName, std::string_view olderName);
+    bool IsRegistered(const FileDeclaration& decl) const;
+    // Run the integrity check on each container the first time one of its tables is opened (the upgrade program
+    // does; it reads every page, so the main program leaves it off).
+    bool CheckContainers = false;
+
+    // Opens a file, upgrading a registered table whose stored version is older. The error codes are those of an
+    // ordinary open, with LayoutMismatch for a table of a newer version or one that cannot be converted.
+    ErrorCode FileOpen(DataFile& file, unsigned mode);
+    ErrorCode open(DataFile& file, unsigned mode) override { return FileOpen(file, mode); }
+    // Converts the closed file's stored table to its declaration, after rebuilding its container when damaged.
+    ErrorCode UpgradeFile(DataFile& file);
+    // The integrity of the file's container: NoError, or DriverError with the problems found.
+    FileErrorState Check(DataFile& file);
+
+    // What the last rebuild of a damaged container kept.
+    struct RebuildReport {
+        std::filesystem::path damaged;            // where the damaged file was moved
+        std::map<std::string, std::int64_t> rows; // rows kept, by table
+    };
+    const RebuildReport& LastRebuild() const { return rebuild_; }
+
+private:
+    struct Registration {
+        const FileDeclaration* decl;
+        std::string label;
+        std::string prefix;
+    };
+    struct Stamp {
+        bool found = false;
+        int version = 0;
+    };
+    const Registration* registration(const FileDeclaration& decl) const;
+    std::string containerKey(const std::filesystem::path& container) const;
+    std::shared_ptr<SqliteConnection> registry(FileErrorState& error);
+    Stamp stored(const PhysicalName& where, FileErrorState& error);
+    ErrorCode stamp(const PhysicalName& where, const Registration& registration, FileErrorState& error);
+    ErrorCode migrate(SqliteConnection& connection, const std::string& table, const FileDeclaration& decl,
+                      FileErrorState& error);
+    ErrorCode rebuildContainer(const std::filesystem::path& container, FileErrorState& error);
+    FileErrorState checkContainer(const std::filesystem::path& container);
+    std::vector<std::string> olderNames(const FileDeclaration& decl, std::string_view name) const;
+
+    std::filesystem::path folder_;
+    std::vector<Registration> registrations_;
+    std::multimap<std::string, std::string> alternates_; // current full name (upper case) -> older full name
+    std::set<std::string> checked_;
+    RebuildReport rebuild_;
+};
+
+} // namespace runtime

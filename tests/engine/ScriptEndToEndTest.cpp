@@ -1,0 +1,161 @@
+// A whole script task over real processes and real files in a temporary folder, driven tick by tick: the task's
+// steps are queued by the task runner, a program is started and waited for, its exit code read into a variable
+// and branched on, and a file copied in the branch taken. Between ticks the test waits for the program itself
+// (a blocking wait for the process, not a sleep) and moves the clock on one second.
+
+#include "ScriptFixture.h"
+
+#include "platform/PosixProcessLauncher.h"
+#include "platform/PosixShellFileOperations.h"
+#include "support/FakePrograms.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace enginetest;
+using runtime::setText;
+using testsupport::readFile;
+
+namespace {
+
+constexpr std::chrono::seconds kGuard{60}; // only a guard: the program ends on its own
+
+// The program runner's host: a task's steps go to the interpreter.
+class QueueingHost final : public engine::TaskRunnerHost {
+public:
+    void QueueTaskSteps(std::int32_t taskId) override { interpreter->QueueTaskSteps(taskId); }
+    void showMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
+    void postCloseDown() override {}
+
+    engine::ScriptInterpreter* interpreter = nullptr;
+    std::vector<std::string> messages;
+};
+
+data::SCRIPTING valueTest(std::string_view name, std::string_view op, std::string_view value) {
+    data::SCRIPTING s = step(action::IfValue);
+    setText(s.Command, name);
+    setText(s.WindowTitleToCheckFor, op);
+    setText(s.WaitForWindow, value);
+    return s;
+}
+
+data::SCRIPTING copy(std::string_view from, std::string_view to) {
+    data::SCRIPTING s = step(action::FileActions);
+    setText(s.DDEType, "Copy");
+    setText(s.Command, from);
+    setText(s.Path, to);
+    return s;
+}
+
+class ScriptEndToEndTest : public ::testing::Test {
+protected:
+    ScriptEndToEndTest() {
+        runtime::PictureSettings::setCurrent(runtime::PictureSettings());
+        fs::create_directories(work);
+        host.interpreter = &interpreter;
+        interpreter.settings().GlobalDelay = 25;
+    }
+
+    void storeTask(data::LONG taskId, std::vector<data::SCRIPTING> script) {
+        storeSteps(steps, taskId, std::move(script));
+    }
+    std::string variable(std::string_view name) { return valueOf(variables, name); }
+    // Ticks once a second until the queue is empty; a program waited for is let finish first.
+    int runToTheEnd() {
+        int ticks = 0;
+        for (; ticks < 100 && !queue.empty(); ++ticks) {
+            const auto first = queue.first();
+            if (first && runtime::text(first->step.Action) == action::WaitForProgramEnd)
+                launcher.waitFor(runner.lastProcess(), kGuard);
+            clock.advance(runtime::kSecond);
+            interpreter.RunActiveScripts();
+        }
+        return ticks;
+    }
+
+    testsupport::TempDir dir;
+    const fs::path work = dir / "work";
+    runtime::FixedClock clock{kToday, kNow};
+    engine::VarQ varq;
+    RecordingVariableEnvironment environment;
+    RecordingLog log;
+    engine::ScriptVariables variables{varq, environment, log, clock};
+    platform::PosixProcessLauncher launcher{{dir / "programs", std::chrono::milliseconds(kGuard)}};
+    QueueingHost host;
+    engine::TaskRunner runner{launcher, log, host};
+    platform::PosixShellFileOperations shell{work, dir / "trash"};
+    engine::FileActions files{{shell, variables, &variables, &log, nullptr, work}};
+    FakeMail mail;
+    FakeScriptWindows windows;
+    FakeScriptHost frame;
+    ui::ScriptedDialogs dialogs;
+    scripts::test::MemorySteps steps;
+    scripts::test::MemoryScriptFiles scriptFiles;
+    engine::ScriptQueue queue;
+    engine::ScriptInterpreter interpreter{{queue, steps, scriptFiles, runner, launcher, variables, files, mail, windows,
+                                           frame, dialogs, log, clock,
+                                           [this](std::string_view name) { return dir / std::string(name); }}};
+};
+
+TEST_F(ScriptEndToEndTest, AProgramsExitCodeChoosesTheFileThatIsCopied) {
+    const fs::path program =
+        testsupport::writeProgram(dir / "my tools" / "report", "printf '%s' \"$*\" > report.txt\nexit 3");
+    variables.SetVariable("DAY", "Friday");
+
+    data::SCRIPTING start = step(action::StartProgram);
+    setText(start.Command, "\"" + program.string() + "\" [DAY] summary");
+    setText(start.Path, work.string());
+    setText(start.DDEApplicationName, "1211");
+    data::SCRIPTING outcome = step(action::SetValue);
+    setText(outcome.DDEType, "Set value");
+    setText(outcome.Path, "Outcome");
+    setText(outcome.Command, "copied after [ExitCode]");
+    storeTask(7, {start, valueTest("ExitCode", "=", "3"), copy("report.txt", "archive/report-[DATE].txt"), outcome,
+                  step(action::EndIf), valueTest("ExitCode", "<>", "3"), copy("report.txt", "wrong.txt"),
+                  step(action::EndIf)});
+
+    ASSERT_EQ(runner.RunProgram(7, nullptr, 0, true, true, true, engine::kPriorityNormal, "N/A", "", ""), 0);
+    EXPECT_EQ(queue.size(), 9u);
+    const int ticks = runToTheEnd();
+
+    EXPECT_TRUE(queue.empty()) << log.all();
+    EXPECT_LT(ticks, 20);
+    EXPECT_EQ(readFile(work / "report.txt"), "Friday summary");
+    EXPECT_EQ(readFile(work / "archive" / "report-20250305.txt"), "Friday summary");
+    EXPECT_FALSE(fs::exists(work / "wrong.txt"));
+    EXPECT_EQ(variable("ExitCode"), "3");
+    EXPECT_EQ(variable("FileCopy"), "0");
+    EXPECT_EQ(variable("Outcome"), "copied after 3");
+    const std::string lines = log.all();
+    EXPECT_NE(lines.find("Script|Wait for Program End  \"" + program.string() + "\" Friday summary"), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("Script|If Value... *FALSE* ExitCode <> 3"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Script|**End**  "), std::string::npos) << lines;
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ScriptEndToEndTest, AProgramThatFailsTakesTheOtherBranch) {
+    const fs::path program = testsupport::writeProgram(dir / "check", "exit 0");
+    testsupport::writeFile(work / "data.txt", "data");
+    data::SCRIPTING start = step(action::StartProgram);
+    setText(start.Command, program.string());
+    setText(start.DDEApplicationName, "1");
+    storeTask(3, {start, valueTest("ExitCode", "=", "0"), copy("data.txt", "good.txt"), step(action::EndIf),
+                  valueTest("ExitCode", "<>", "0"), copy("data.txt", "bad.txt"), step(action::EndIf)});
+    runner.RunProgram(3, nullptr, 0, true, true, true, engine::kPriorityNormal, "N/A", "", "");
+    runToTheEnd();
+    EXPECT_EQ(readFile(work / "good.txt"), "data");
+    EXPECT_FALSE(fs::exists(work / "bad.txt"));
+
+    // The same script again, its program now failing: the other copy is made.
+    testsupport::writeProgram(dir / "check", "exit 1");
+    fs::remove(work / "good.txt");
+    runner.RunProgram(3, nullptr, 0, true, true, true, engine::kPriorityNormal, "N/A", "", "");
+    runToTheEnd();
+    EXPECT_FALSE(fs::exists(work / "good.txt"));
+    EXPECT_EQ(readFile(work / "bad.txt"), "data");
+    EXPECT_EQ(variable("ExitCode"), "1");
+}
+
+} // namespace

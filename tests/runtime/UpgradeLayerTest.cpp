@@ -1,0 +1,238 @@
+#include "runtime/UpgradeLayer.h"
+#include "StorageFixture.h"
+#include "runtime/FileManager.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+
+using namespace storagetest;
+using namespace runtime;
+
+namespace {
+
+// ITEMS as an older version stored it: the name was called Title and was wider; no time, flag, note or memo.
+#pragma pack(push, 1)
+struct ITEMS_V1 {
+    std::int32_t ID;
+    char Title[30];
+    char Group[20];
+    std::int32_t Date;
+};
+#pragma pack(pop)
+
+constexpr FieldDecl itemFieldsV1[] = {RT_FIELD(ITEMS_V1, ID, Long), RT_FIELD(ITEMS_V1, Title, String),
+                                      RT_FIELD(ITEMS_V1, Group, String), RT_FIELD(ITEMS_V1, Date, Long)};
+constexpr KeyDecl itemKeysV1[] = {{"KeyID", "By ID", {"ID"}, Key::Primary | Key::AutoNumber | Key::Standard},
+                                  {"KeyTitle", "Title", {"Title"}, Key::Standard}};
+constexpr FileDeclaration ItemsV1{.label = "ITEMS",
+                                  .prefix = "ITM",
+                                  .physicalName = "Test\\!Items",
+                                  .ownerPassword = "pw1",
+                                  .recordSize = sizeof(ITEMS_V1),
+                                  .fields = itemFieldsV1,
+                                  .keys = itemKeysV1,
+                                  .version = 1};
+static_assert(checkDeclaration(ItemsV1));
+
+constexpr int OldRows = 300;
+
+class UpgradeTest : public StorageTest {
+protected:
+    // Writes OldRows rows with the older layout, registered at its version.
+    void writeOldItems() {
+        UpgradeLayer old(dir.path());
+        old.UsingFile(ItemsV1, "Items", "ITM");
+        ITEMS_V1 record{};
+        SqliteFile file(ItemsV1, &record);
+        file.setName(tableIn(dir.path(), ItemsV1));
+        ASSERT_EQ(file.create(), ErrorCode::NoError);
+        ASSERT_EQ(old.FileOpen(file, OpenMode::Shared), ErrorCode::NoError);
+        file.stream();
+        for (int i = 1; i <= OldRows; ++i) {
+            record = {};
+            record.ID = i;
+            setText(record.Title, i % 3 ? "title " + std::to_string(i) : "same title");
+            setText(record.Group, "G" + std::to_string(i % 4));
+            record.Date = 1000 + i;
+            ASSERT_EQ(file.add(), ErrorCode::NoError);
+        }
+        record = {};
+        record.ID = OldRows + 1;
+        setText(record.Title, std::string(29, 'w') + "!"); // wider than the new field
+        ASSERT_EQ(file.add(), ErrorCode::NoError);
+        file.flush();
+    }
+    void registerCurrent(UpgradeLayer& layer) {
+        layer.UsingFile(Items, "Items", "ITM");
+        layer.UsingFile(Items, "Items", "ITM"); // registering twice changes nothing
+        layer.AlternateFieldName("ITM:Name", "ITM:Title");
+    }
+    // The registry's version of the Items table.
+    int storedVersion() {
+        sqlite3* db = nullptr;
+        sqlite3_open((dir.path() / "UPG.TPS").c_str(), &db);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT version FROM files WHERE tbl='ITEMS'", -1, &statement, nullptr);
+        int version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return version;
+    }
+    ITEMS item{};
+    SqliteFile file{Items, &item};
+};
+
+} // namespace
+
+TEST_F(UpgradeTest, AnOlderTableIsConvertedByFieldNamesKeepingEveryRow) {
+    writeOldItems();
+    EXPECT_EQ(storedVersion(), 1);
+    UpgradeLayer layer(dir.path());
+    registerCurrent(layer);
+    file.setName(tableIn(dir.path(), Items));
+    ASSERT_EQ(file.open(), ErrorCode::LayoutMismatch); // a plain open sees the old layout
+    ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
+    EXPECT_EQ(storedVersion(), 2);
+    EXPECT_EQ(file.records(), OldRows + 1);
+    ASSERT_EQ(file.set(ItemByID), ErrorCode::NoError);
+    for (int i = 1; i <= OldRows; ++i) {
+        ASSERT_EQ(file.next(), ErrorCode::NoError);
+        ASSERT_EQ(item.ID, i);
+        EXPECT_EQ(text(item.Name), i % 3 ? "title " + std::to_string(i) : "same title");
+        EXPECT_EQ(text(item.Group), "G" + std::to_string(i % 4));
+        EXPECT_EQ(item.Date, 1000 + i);
+        EXPECT_EQ(item.Time, 0);
+        EXPECT_EQ(text(item.Note), "");
+        EXPECT_EQ(file.memo(0), "");
+    }
+    ASSERT_EQ(file.next(), ErrorCode::NoError);
+    EXPECT_EQ(text(item.Name), std::string(20, 'w'));
+    // duplicates keep their insertion order through the conversion
+    item = {};
+    setText(item.Name, "same title");
+    ASSERT_EQ(file.setFromBuffer(ItemByName), ErrorCode::NoError);
+    ASSERT_EQ(file.next(), ErrorCode::NoError);
+    EXPECT_EQ(item.ID, 3);
+    ASSERT_EQ(file.next(), ErrorCode::NoError);
+    EXPECT_EQ(item.ID, 6);
+    file.close();
+    ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError); // a second open changes nothing
+    EXPECT_EQ(file.records(), OldRows + 1);
+}
+
+TEST_F(UpgradeTest, ANewerTableIsRefused) {
+    writeOldItems();
+    {
+        UpgradeLayer layer(dir.path());
+        registerCurrent(layer);
+        file.setName(tableIn(dir.path(), Items));
+        ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError);
+        file.close();
+    }
+    UpgradeLayer old(dir.path());
+    old.UsingFile(ItemsV1, "Items", "ITM");
+    ITEMS_V1 record{};
+    SqliteFile oldFile(ItemsV1, &record);
+    oldFile.setName(tableIn(dir.path(), ItemsV1));
+    EXPECT_EQ(old.FileOpen(oldFile, OpenMode::Shared), ErrorCode::LayoutMismatch);
+    EXPECT_NE(oldFile.error().driverMessage.find("newer version"), std::string::npos);
+    EXPECT_FALSE(oldFile.isOpen());
+    EXPECT_EQ(storedVersion(), 2);
+}
+
+TEST_F(UpgradeTest, AChangedLayoutAtTheSameVersionIsRefused) {
+    writeOldItems();
+    UpgradeLayer layer(dir.path());
+    static constexpr FileDeclaration sameVersion = [] {
+        FileDeclaration decl = Items;
+        decl.version = 1;
+        return decl;
+    }();
+    layer.UsingFile(sameVersion, "Items", "ITM");
+    SqliteFile other(sameVersion, &item);
+    other.setName(tableIn(dir.path(), Items));
+    EXPECT_EQ(layer.FileOpen(other, OpenMode::Shared), ErrorCode::LayoutMismatch);
+    EXPECT_NE(other.error().driverMessage.find("cannot be converted"), std::string::npos);
+}
+
+TEST_F(UpgradeTest, AManagerOpeningThroughTheLayerCreatesAndStampsTheFile) {
+    UpgradeLayer layer(dir.path());
+    registerCurrent(layer);
+    ErrorClass errors;
+    FileManager access;
+    access.Init(file, errors, &layer);
+    access.FileName = [this] { return tableIn(dir.path(), Items); };
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "UPG.TPS"));
+    ASSERT_EQ(access.Open(), Level::Benign);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "UPG.TPS")); // the data folder's marker
+    EXPECT_EQ(storedVersion(), 2);
+}
+
+TEST_F(UpgradeTest, ADamagedContainerIsReportedAndRebuiltKeepingTheReadableRows) {
+    createAndOpen(file);
+    file.stream();
+    for (int i = 1; i <= 3000; ++i) {
+        fill(item, {i, "", "", i, i, ""});
+        setText(item.Name, "name " + std::to_string(i));
+        ASSERT_EQ(file.add(), ErrorCode::NoError);
+    }
+    file.flush();
+    file.close();
+    const std::filesystem::path container = dir.path() / "Test.TPS";
+    // one leaf page of the table, in the middle of its rows
+    sqlite3* db = nullptr;
+    sqlite3_open(container.c_str(), &db);
+    sqlite3_stmt* leaves = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT pageno FROM dbstat WHERE name='Items' AND pagetype='leaf' ORDER BY pageno LIMIT 1 "
+                       "OFFSET (SELECT count(*) / 2 FROM dbstat WHERE name='Items' AND pagetype='leaf')",
+                       -1, &leaves, nullptr);
+    ASSERT_EQ(sqlite3_step(leaves), SQLITE_ROW);
+    const std::int64_t page = sqlite3_column_int64(leaves, 0);
+    sqlite3_finalize(leaves);
+    sqlite3_close(db);
+    {
+        std::fstream damage(container, std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(std::streamoff((page - 1) * 4096));
+        damage << std::string(4096, '\x5A');
+    }
+    UpgradeLayer layer(dir.path());
+    registerCurrent(layer);
+    layer.CheckContainers = true;
+    EXPECT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::DriverError);
+    EXPECT_FALSE(file.error().driverMessage.empty());
+    ASSERT_EQ(layer.UpgradeFile(file), ErrorCode::NoError) << file.error().description();
+    EXPECT_TRUE(std::filesystem::exists(layer.LastRebuild().damaged));
+    const std::int64_t rows = layer.LastRebuild().rows.at("Items");
+    EXPECT_GT(rows, 2000);
+    EXPECT_LT(rows, 3000);
+    ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
+    EXPECT_EQ(file.records(), rows);
+    ASSERT_EQ(file.set(ItemByName), ErrorCode::NoError);
+    int kept = 0;
+    while (file.next() == ErrorCode::NoError) {
+        ++kept;
+        ASSERT_EQ(text(item.Name), "name " + std::to_string(item.ID));
+    }
+    EXPECT_EQ(kept, rows);
+    EXPECT_EQ(layer.Check(file).code, ErrorCode::NoError);
+}
+
+TEST_F(UpgradeTest, ATruncatedContainerIsReportedAndCanBeRebuilt) {
+    createAndOpen(file);
+    addSamples(file, item);
+    file.close();
+    const std::filesystem::path container = dir.path() / "Test.TPS";
+    std::filesystem::resize_file(container, std::filesystem::file_size(container) / 2);
+    UpgradeLayer layer(dir.path());
+    registerCurrent(layer);
+    EXPECT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::DriverError);
+    EXPECT_EQ(file.error().description(), "database disk image is malformed (11)");
+    ASSERT_EQ(layer.UpgradeFile(file), ErrorCode::NoError) << file.error().description();
+    // The rows lie in the first pages, which the cut kept; whatever sat beyond the cut is gone.
+    ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
+    EXPECT_EQ(layer.LastRebuild().rows.at("Items"), 6);
+    ASSERT_EQ(file.set(ItemByID), ErrorCode::NoError);
+    EXPECT_EQ(walk(file, item), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
