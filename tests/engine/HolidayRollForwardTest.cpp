@@ -112,7 +112,7 @@ TEST_F(HolidayRollForwardTest, APastHolidayMovesByItsRule) {
     };
     for (const Case& c : cases) {
         store.rows.clear();
-        store.rows[c.row.HolidayDate] = c.row;
+        store.rows[+c.row.HolidayDate] = c.row;
         holidays.RollHolidaysForward();
         if (c.moved == 0) {
             EXPECT_TRUE(store.rows.empty()) << c.what;
@@ -152,7 +152,7 @@ TEST(DefaultHolidays, AreDatedAsTheTableSaysForTheCurrentYear) {
     ASSERT_EQ(rows.size(), 17u);
     std::map<std::string, std::pair<std::int32_t, std::string>> byName;
     for (const data::HOLIDAYS& row : rows)
-        byName[std::string(runtime::text(row.Holiday))] = {row.HolidayDate,
+        byName[std::string(runtime::text(row.Holiday))] = {+row.HolidayDate,
                                                            std::string(runtime::text(row.HolidayType))};
     using P = std::pair<std::int32_t, std::string>;
     EXPECT_EQ(byName["Christmas Day"], P(ymd(2026, 12, 25), "Annual"));
