@@ -29,7 +29,8 @@ template <class Record> bool ChoreFiles::use() {
     runtime::FileManager& access = files_.Access<Record>();
     if (std::find(opened_.begin(), opened_.end(), &access) != opened_.end())
         return true;
-    if (access.Open() != runtime::Level::Benign)
+    // Quietly: the program reported its files when it opened them at start, and a chore comes back every tick.
+    if (access.TryOpen() != runtime::Level::Benign)
         return false;
     opened_.push_back(&access);
     return true;

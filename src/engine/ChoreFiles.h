@@ -5,9 +5,10 @@
 //
 // It works through a file set of its own (the program gives the chores one on the main thread), so its record
 // buffers are nobody else's: no window's buffer is overwritten, and the history walk, which goes on across ticks
-// from the row it read last, is not moved by other reads in between. Files are opened on first use and closed
-// with the object. Each batch of the history walk is one transaction over SCHEDULE and SCRIPTING; when another
-// program holds the files the batch is not started (the next tick tries again) rather than waiting on the tick.
+// from the row it read last, is not moved by other reads in between. Files are opened on first use, without a
+// message (the program reported its files at start), and closed with the object. Each batch of the history walk is
+// one transaction over SCHEDULE and SCRIPTING; when another program holds the files the batch is not started (the
+// next tick tries again) rather than waiting on the tick.
 
 #include "data/QvFileSet.h"
 #include "engine/ClipboardStore.h"
