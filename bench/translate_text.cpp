@@ -28,7 +28,7 @@ struct Expansion {
             variables.SetVariable("V" + std::to_string(i), std::to_string(i));
     }
     runtime::FixedClock clock{runtime::makeDate(3, 5, 2025), runtime::makeTime(9, 0)};
-    engine::VarQ queue;
+    data::GlobalQueue<data::VarQEntry> queue;
     QuietEnvironment environment;
     engine::ScriptVariables variables{queue, environment, environment, clock};
 };

@@ -1,39 +1,25 @@
 #pragma once
 // Named settings kept as rows of CONFIGURATION. A setting with no row yet is read from section "Settings" of an
 // INI file (the program's, or the system one when none is named) and, when that gives a value, stored as a new row,
-// so that from then on the row answers. Reads and writes that fail are reported in a message box and answer what
-// the buffer holds. The main thread and window threads use the store alike: one caller at a time.
+// so that from then on the row answers. Reads and writes that fail are reported in a message box. The main thread,
+// window threads and workers use the store alike: one caller at a time, each OS thread through an open file of its
+// own (an open file belongs to the thread that opened it).
 
 #include "data/QvRecords.h"
+#include "runtime/DataFile.h"
+#include "runtime/FileManager.h"
 #include "ui/Dialogs.h"
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace engine {
-
-// The CONFIGURATION file as the store uses it: a record buffer and the file operations on it, each answering the
-// runtime's error code (0 when it succeeded).
-class ConfigurationFile {
-public:
-    static constexpr int NoError = 0;
-    static constexpr int RecordNotFound = 35;
-    static constexpr int FileNotOpen = 37;
-
-    virtual ~ConfigurationFile() = default;
-    virtual data::CONFIGURATION& record() = 0;
-    // Opens the file shared: read and write access, others may read and write.
-    virtual int open() = 0;
-    // Reads the row whose CF:KeyDataType equals the buffer's DataType.
-    virtual int get() = 0;
-    virtual int add() = 0;
-    // Writes the buffer over the row last read.
-    virtual int put() = 0;
-    // The runtime's text for the last error.
-    virtual std::string errorText() = 0;
-};
 
 inline constexpr std::string_view SettingsSection = "Settings";
 inline constexpr std::string_view ConfigurationErrorTitle = "Error!";
@@ -46,9 +32,14 @@ std::filesystem::path SystemIniPath();
 
 class ConfigurationStore {
 public:
-    // iniFolder: where INI files named without a folder are found; systemIni: the file read when none is named.
-    ConfigurationStore(ConfigurationFile& file, ui::Dialogs& dialogs, std::filesystem::path iniFolder,
-                       std::filesystem::path systemIni);
+    using FileMaker = std::function<std::unique_ptr<runtime::DataFile>(const runtime::FileDeclaration&, void*)>;
+
+    // CONFIGURATION lives in dataFolder; it is opened on first use. iniFolder: where INI files named without a
+    // folder are found; systemIni: the file read when none is named. opener: how the file is opened (the upgrade
+    // layer in the program; plainly when null). makeFile: the driver (the declared one when not given).
+    ConfigurationStore(const std::filesystem::path& dataFolder, ui::Dialogs& dialogs, std::filesystem::path iniFolder,
+                       std::filesystem::path systemIni, runtime::FileOpener* opener = nullptr, FileMaker makeFile = {});
+    ~ConfigurationStore();
 
     // The value of the setting, without trailing blanks.
     std::string GetConfiguration(std::string_view name, std::string_view defaultValue = {},
@@ -60,9 +51,20 @@ public:
     std::filesystem::path iniPath(std::string_view iniName) const;
 
 private:
-    int getByName(std::string_view name);
+    struct Instance {
+        data::CONFIGURATION record{};
+        std::unique_ptr<runtime::DataFile> file;
+    };
 
-    ConfigurationFile& file_;
+    // The calling OS thread's file and buffer.
+    Instance& instance();
+    runtime::ErrorCode getByName(Instance& at, std::string_view name);
+    void report(Instance& at, std::string_view message);
+
+    std::string physicalName_;
+    runtime::FileOpener* opener_;
+    FileMaker makeFile_;
+    std::map<std::thread::id, std::unique_ptr<Instance>> instances_;
     ui::Dialogs& dialogs_;
     std::filesystem::path iniFolder_;
     std::filesystem::path systemIni_;

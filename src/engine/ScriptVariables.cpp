@@ -18,8 +18,8 @@ using runtime::fitUtf8;
 
 namespace {
 
-constexpr std::size_t ValueSize = sizeof(VarQEntry::StringValue);
-constexpr std::size_t NameSize = sizeof(VarQEntry::Name);
+constexpr std::size_t ValueSize = sizeof(data::VarQEntry::StringValue);
+constexpr std::size_t NameSize = sizeof(data::VarQEntry::Name);
 
 // The names whose values "If Value..." always compares as numbers, and the mark that makes any name numeric.
 constexpr std::array<std::string_view, 6> NumericTestNames = {kVarFileExists, kVarFileSize, kVarFileDate,
@@ -159,8 +159,9 @@ int sign(std::int64_t value) {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
-bool findEntry(std::vector<VarQEntry>& entries, std::string_view key, std::vector<VarQEntry>::iterator& at) {
-    at = std::lower_bound(entries.begin(), entries.end(), key, [](const VarQEntry& entry, std::string_view name) {
+bool findEntry(std::vector<data::VarQEntry>& entries, std::string_view key,
+               std::vector<data::VarQEntry>::iterator& at) {
+    at = std::lower_bound(entries.begin(), entries.end(), key, [](const data::VarQEntry& entry, std::string_view name) {
         return runtime::compareClipped(runtime::text(entry.Name), name) < 0;
     });
     return at != entries.end() && runtime::compareClipped(runtime::text(at->Name), key) == 0;
@@ -194,8 +195,9 @@ std::int64_t NumericValue(std::string_view text) {
     return negative ? -hundredths : hundredths;
 }
 
-ScriptVariables::ScriptVariables(VarQ& queue, VariableEnvironment& environment, EventLogSink& log,
-                                 const runtime::Clock& clock, const runtime::ExpressionBindings* bindings)
+ScriptVariables::ScriptVariables(data::GlobalQueue<data::VarQEntry>& queue, VariableEnvironment& environment,
+                                 EventLogSink& log, const runtime::Clock& clock,
+                                 const runtime::ExpressionBindings* bindings)
     : queue_(queue), environment_(environment), log_(log), clock_(clock), bindings_(bindings) {}
 
 std::string ScriptVariables::TranslateText(std::string_view text) {
@@ -323,16 +325,16 @@ std::optional<std::string> ScriptVariables::contactLine(std::string_view key) {
 
 std::string ScriptVariables::variableText(std::string_view key) {
     const std::string name(fitUtf8(key, NameSize));
-    return queue_.with([&](std::vector<VarQEntry>& entries) {
-        std::vector<VarQEntry>::iterator at;
+    return queue_.with([&](std::vector<data::VarQEntry>& entries) {
+        std::vector<data::VarQEntry>::iterator at;
         return findEntry(entries, name, at) ? std::string(runtime::text(at->StringValue)) : std::string();
     });
 }
 
-std::optional<VarQEntry> ScriptVariables::Find(std::string_view name) {
+std::optional<data::VarQEntry> ScriptVariables::Find(std::string_view name) {
     const std::string key = variableKey(name);
-    return queue_.with([&](std::vector<VarQEntry>& entries) -> std::optional<VarQEntry> {
-        std::vector<VarQEntry>::iterator at;
+    return queue_.with([&](std::vector<data::VarQEntry>& entries) -> std::optional<data::VarQEntry> {
+        std::vector<data::VarQEntry>::iterator at;
         if (findEntry(entries, key, at))
             return *at;
         return std::nullopt;
@@ -372,10 +374,10 @@ void ScriptVariables::SetVariable(std::string_view name, std::string_view value)
         return;
     }
     const std::int64_t number = NumericValue(text);
-    queue_.with([&](std::vector<VarQEntry>& entries) {
-        std::vector<VarQEntry>::iterator at;
+    queue_.with([&](std::vector<data::VarQEntry>& entries) {
+        std::vector<data::VarQEntry>::iterator at;
         if (!findEntry(entries, key, at)) {
-            at = entries.insert(at, VarQEntry{});
+            at = entries.insert(at, data::VarQEntry{});
             runtime::setText(at->Name, key);
         }
         runtime::setText(at->StringValue, text);

@@ -8,10 +8,10 @@
 // reference looks at no more than ReferenceLookLimit characters, and each step of the scan costs no more than the
 // value it inserts, so a value that names itself, or holds an unclosed "[", cannot make it run away.
 
+#include "data/QvGlobals.h"
 #include "data/QvRecords.h"
 #include "engine/EventLogSink.h"
 #include "engine/TextTranslator.h"
-#include "engine/VarQ.h"
 #include "engine/VariableSink.h"
 #include "runtime/Clock.h"
 #include "runtime/ExpressionBindings.h"
@@ -84,8 +84,9 @@ std::int64_t NumericValue(std::string_view text);
 class ScriptVariables : public TextTranslator, public VariableSink {
 public:
     // bindings: the names an "=" value may use (none when null). Everything given must outlive this object.
-    ScriptVariables(VarQ& queue, VariableEnvironment& environment, EventLogSink& log, const runtime::Clock& clock,
-                    const runtime::ExpressionBindings* bindings = nullptr);
+    // queue: VarQ of the global data.
+    ScriptVariables(data::GlobalQueue<data::VarQEntry>& queue, VariableEnvironment& environment, EventLogSink& log,
+                    const runtime::Clock& clock, const runtime::ExpressionBindings* bindings = nullptr);
 
     // The text with every reference expanded.
     std::string TranslateText(std::string_view text) override;
@@ -98,7 +99,7 @@ public:
     bool TestValue(std::string_view name, std::string_view op, std::string_view compareValue);
 
     // The entry of a variable as it stands (name matched upper-cased), for callers that show or test it.
-    std::optional<VarQEntry> Find(std::string_view name);
+    std::optional<data::VarQEntry> Find(std::string_view name);
 
 private:
     std::optional<std::string> evaluate(std::string_view expression);
@@ -106,7 +107,7 @@ private:
     std::optional<std::string> contactLine(std::string_view key);
     std::string variableText(std::string_view key);
 
-    VarQ& queue_;
+    data::GlobalQueue<data::VarQEntry>& queue_;
     VariableEnvironment& environment_;
     EventLogSink& log_;
     const runtime::Clock& clock_;

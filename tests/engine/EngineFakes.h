@@ -3,16 +3,16 @@
 // expansion, task-runner host, file dialog), and small builders for task rows.
 
 #include "data/QvRecords.h"
-#include "engine/MessageSink.h"
-#include "engine/ScheduleStore.h"
-#include "runtime/Date.h"
-#include "runtime/FixedText.h"
-#include "runtime/Time.h"
 #include "engine/EventLogSink.h"
+#include "engine/MessageSink.h"
 #include "engine/ProgramFileDialog.h"
+#include "engine/ScheduleStore.h"
 #include "engine/TaskRunnerHost.h"
 #include "engine/TextTranslator.h"
 #include "engine/VariableSink.h"
+#include "runtime/Date.h"
+#include "runtime/FixedText.h"
+#include "runtime/Time.h"
 
 #include <cstdint>
 #include <map>
@@ -106,7 +106,6 @@ inline void flagWeekdays(data::SCHEDULE& sch, std::initializer_list<int> weekday
     for (int w : weekdays)
         sch.DayOfWeekGroup.bytes[w] = 1;
 }
-
 
 struct LogLine {
     std::string text;

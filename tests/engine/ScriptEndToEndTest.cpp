@@ -76,7 +76,7 @@ protected:
     testsupport::TempDir dir;
     const fs::path work = dir / "work";
     runtime::FixedClock clock{kToday, kNow};
-    engine::VarQ varq;
+    data::GlobalQueue<data::VarQEntry> varq;
     RecordingVariableEnvironment environment;
     RecordingLog log;
     engine::ScriptVariables variables{varq, environment, log, clock};

@@ -129,7 +129,7 @@ public:
     engine::ScriptWindowId frame = 0;
 };
 
-// Message rows by number; the exchange answers the code a test sets and sends nothing.
+// Message rows by number; the exchange answers the code a test sets and sends nothing, unless told to send.
 class FakeMail final : public engine::MailEnvironment {
 public:
     std::string TranslateText(std::string_view text) override { return std::string(text); }
@@ -146,15 +146,16 @@ public:
     }
     void UpdateMessage(const engine::EmailMessageRow&) override {}
     std::int32_t Today() override { return kToday; }
-    int Exchange(const engine::MailParams&) override {
+    int Exchange(const engine::MailParams& params) override {
         ++exchanges;
-        return result;
+        return realExchange ? engine::SendMail(params) : result;
     }
 
     std::map<std::int32_t, engine::EmailMessageRow> rows;
     std::vector<std::string> boxes;
     int result = 0;
     int exchanges = 0;
+    bool realExchange = false; // talk to a real server instead of answering result
 };
 
 // A step with its action and the fields a test fills in.
@@ -228,7 +229,7 @@ public: // the action table's cases reach into the fixture
 
     testsupport::TempDir dir;
     runtime::FixedClock clock{kToday, kNow};
-    engine::VarQ varq;
+    data::GlobalQueue<data::VarQEntry> varq;
     RecordingVariableEnvironment environment;
     RecordingLog log;
     engine::ScriptVariables variables{varq, environment, log, clock};

@@ -222,8 +222,8 @@ TEST_F(VariableFixture, VariablesAreKeptInNameOrder) {
     for (const char* name : {"delta", "Alpha", "charlie", "BRAVO", "alpha"})
         variables.SetVariable(name, name);
     std::vector<std::string> names;
-    queue.with([&](const std::vector<VarQEntry>& entries) {
-        for (const VarQEntry& e : entries)
+    queue.with([&](const std::vector<data::VarQEntry>& entries) {
+        for (const data::VarQEntry& e : entries)
             names.emplace_back(runtime::text(e.Name));
     });
     EXPECT_EQ(names, (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLIE", "DELTA"}));
@@ -234,7 +234,7 @@ TEST_F(VariableFixture, SettingTheClipboardLeavesTheVariablesAlone) {
     variables.SetVariable("clipboard", "abc   ");
     EXPECT_EQ(environment.clipboard, "abc");
     EXPECT_FALSE(variables.Find("CLIPBOARD"));
-    queue.with([](const std::vector<VarQEntry>& entries) { EXPECT_TRUE(entries.empty()); });
+    queue.with([](const std::vector<data::VarQEntry>& entries) { EXPECT_TRUE(entries.empty()); });
 }
 
 TEST_F(VariableFixture, ThreadsShareTheVariables) {
@@ -253,7 +253,7 @@ TEST_F(VariableFixture, ThreadsShareTheVariables) {
         w.join();
     std::size_t count = 0;
     bool ordered = true;
-    queue.with([&](const std::vector<VarQEntry>& entries) {
+    queue.with([&](const std::vector<data::VarQEntry>& entries) {
         count = entries.size();
         for (std::size_t i = 1; i < entries.size(); ++i)
             ordered = ordered &&

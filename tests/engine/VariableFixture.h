@@ -48,7 +48,7 @@ protected:
     VariableFixture() { runtime::PictureSettings::setCurrent(runtime::PictureSettings()); }
 
     runtime::FixedClock clock{kToday, kNow};
-    engine::VarQ queue;
+    data::GlobalQueue<data::VarQEntry> queue;
     RecordingVariableEnvironment environment;
     engine::ScriptVariables variables{queue, environment, environment, clock};
 

@@ -1,0 +1,17 @@
+#pragma once
+// Every user who runs the program has a USERS row: the first run under a user name adds one, with the folder the
+// program runs in.
+
+#include "runtime/DataFile.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace engine {
+
+// users: the USERS file (its record buffer kept as the caller had it), opened and closed again here unless it is open
+// already. A blank user name adds nothing.
+runtime::ErrorCode SaveUserPath(runtime::DataFile& users, std::string_view user,
+                                const std::filesystem::path& sourcePath);
+
+} // namespace engine
