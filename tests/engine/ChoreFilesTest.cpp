@@ -43,23 +43,6 @@ public:
     std::vector<std::string> shown;
 };
 
-// CONFIGURATION of a file set, as the configuration store reads and writes it.
-class SetConfigurationFile final : public engine::ConfigurationFile {
-public:
-    explicit SetConfigurationFile(data::QvFileSet& files) : files_(files) {}
-    data::CONFIGURATION& record() override { return files_.record<data::CONFIGURATION>(); }
-    int open() override { return files_.Access<data::CONFIGURATION>().UseFile() == runtime::Level::Benign ? 0 : 37; }
-    int get() override { return code(file().get(data::CONFIGURATION::KeyDataType)); }
-    int add() override { return code(file().add()); }
-    int put() override { return code(file().put()); }
-    std::string errorText() override { return file().error().description(); }
-
-private:
-    runtime::DataFile& file() { return files_.File<data::CONFIGURATION>(); }
-    static int code(ErrorCode c) { return static_cast<int>(c); }
-    data::QvFileSet& files_;
-};
-
 class ChoreFilesTest : public testing::Test {
 protected:
     ChoreFilesTest() {
@@ -70,6 +53,7 @@ protected:
         EXPECT_EQ(files.Access<data::SCRIPTING>().Open(), runtime::Level::Benign);
         EXPECT_EQ(files.Access<data::HOLIDAYS>().Open(), runtime::Level::Benign);
         EXPECT_EQ(files.Access<data::CLIPBOARD>().Open(), runtime::Level::Benign);
+        EXPECT_EQ(files.Access<data::CONFIGURATION>().Open(), runtime::Level::Benign); // made as the program does
     }
     ~ChoreFilesTest() override {
         files.Kill();
@@ -115,9 +99,8 @@ protected:
     data::QvGlobals globals;
     data::QvFileSet files{errors, clock, globals};  // the program's own, to fill and read back
     data::QvFileSet chores{errors, clock, globals}; // the chores' set
-    SetConfigurationFile configurationFile{chores};
     ui::ScriptedDialogs dialogs;
-    engine::ConfigurationStore configuration{configurationFile, dialogs, folder.path(), folder / "win.ini"};
+    engine::ConfigurationStore configuration{folder.path(), dialogs, folder.path(), folder / "win.ini"};
     engine::ChoreFiles store{chores, configuration};
     RecordingLog log;
     RecordingSink box;
@@ -250,6 +233,7 @@ TEST_F(ChoreFilesTest, HolidaysRollForwardInTheFileAndTheDefaultsAreWrittenOnce)
     engine::HolidayRollForward holidays{store, clock};
     holidays.CheckHolidays();
     EXPECT_EQ(configuration.GetConfiguration("DEFHOL"), "Y");
+    EXPECT_TRUE(dialogs.shown().empty());
     std::map<std::string, std::int32_t> byName;
     runtime::DataFile& file = files.File<data::HOLIDAYS>();
     file.set(data::HOLIDAYS::KeyHolidayDate);
