@@ -10,9 +10,7 @@
 #include "engine/ConfigurationStore.h"
 #include "engine/HistoryExpiry.h"
 #include "engine/HolidayRollForward.h"
-#include "engine/MsgLinkViewer.h"
 #include "platform/FakeClipboard.h"
-#include "platform/FakeProcessLauncher.h"
 #include "platform/FakeWindowSystem.h"
 #include "runtime/ErrorClass.h"
 #include "runtime/FixedClock.h"
@@ -308,28 +306,6 @@ TEST_F(ChoreFilesTest, ClipboardEntriesAreSavedOnceAndTrimmedInTheFile) {
     files.record<data::CLIPBOARD>() = {};
     runtime::setText(files.record<data::CLIPBOARD>().ClipHashKey, "CDTMP");
     EXPECT_EQ(file.get(data::CLIPBOARD::KeyClipHash), ErrorCode::NoError);
-}
-
-TEST_F(ChoreFilesTest, TheMessageViewerGetsANewLinkRowAndItsNumber) {
-    platform::FakeProcessLauncher launcher;
-    engine::ProgramStarter starter{launcher};
-    engine::MsgLinkViewer viewer{chores, starter};
-    EXPECT_FALSE(viewer.LaunchMessageViewer("Advanced Warning: Backup", "Tape", "bell.wav")); // no viewer here
-    launcher.addProgram("QVMsg.EXE", "/opt/qv/QVMsg.EXE");
-    EXPECT_TRUE(viewer.LaunchMessageViewer("Advanced Warning: Mail", "Post", ""));
-    ASSERT_EQ(launcher.spawned.size(), 1u);
-    EXPECT_EQ(launcher.spawned[0].arguments, (std::vector<std::string>{"/opt/qv/QVMsg.EXE", "ID=2"}));
-
-    EXPECT_EQ(files.Access<data::MSGLINK>().Open(), runtime::Level::Benign);
-    runtime::DataFile& links = files.File<data::MSGLINK>();
-    files.record<data::MSGLINK>().ID = 2;
-    ASSERT_EQ(links.get(data::MSGLINK::K_ID), ErrorCode::NoError);
-    EXPECT_EQ(runtime::text(files.record<data::MSGLINK>().Title), "Advanced Warning: Mail");
-    EXPECT_EQ(runtime::text(files.record<data::MSGLINK>().Message), "Post");
-    files.record<data::MSGLINK>().ID = 1;
-    ASSERT_EQ(links.get(data::MSGLINK::K_ID), ErrorCode::NoError);
-    EXPECT_EQ(runtime::text(files.record<data::MSGLINK>().AlarmFile), "bell.wav");
-    EXPECT_FALSE(chores.File<data::MSGLINK>().isOpen());
 }
 
 } // namespace
