@@ -7,6 +7,7 @@
 #include "data/QvFileSet.h"
 #include "engine/EventLogSink.h"
 #include "engine/MessageSink.h"
+#include "engine/MessageViewerLink.h"
 #include "engine/TaskRunner.h"
 #include "engine/TextTranslator.h"
 #include "engine/TickServices.h"
@@ -34,7 +35,7 @@ public:
     virtual void startMessageThread(const ReminderMessage& message) = 0;
 };
 
-class MessageDisplay final : public TaskMessageDisplay {
+class MessageDisplay final : public TaskMessageDisplay, public MessageViewerLink {
 public:
     MessageDisplay(data::QvFileSet& files, TaskRunner& runner, EventLogSink& log, TextTranslator& translator,
                    MessageSink& boxes, ReminderWindows& windows);
@@ -43,7 +44,7 @@ public:
 
     // Adds a MSGLINK row for the viewer and starts it; false when the row could not be added or the viewer not
     // started.
-    bool LaunchMessageViewer(std::string_view title, std::string_view message, std::string_view alarmFile);
+    bool LaunchMessageViewer(std::string_view title, std::string_view message, std::string_view alarmFile) override;
 
 private:
     data::QvFileSet& files_;
