@@ -42,7 +42,7 @@ public:
     void CaptureClipboard() override;
     void CheckAdvancedWarnings(runtime::Moment& nextCheck) override;
     bool RemoveHistory() override;
-    bool HistoryPassActive() const { return history_.HistoryPassActive(); }
+    bool HistoryPassActive() const override { return history_.HistoryPassActive(); }
 
     ClipboardSaver& clipboardSaver() { return clipboard_; }
     HolidayRollForward& holidays() { return holidays_; }

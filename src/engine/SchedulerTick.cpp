@@ -95,7 +95,7 @@ void SchedulerTick::Tick() {
                 s_.chores->CheckAdvancedWarnings(nextCheck_);
         }
         CheckDateJump();
-        if (counterB_ == 1 && s_.chores && s_.chores->RemoveHistory())
+        if (s_.chores && (counterB_ == 1 || s_.chores->HistoryPassActive()) && s_.chores->RemoveHistory())
             RefreshScheduleBrowses();
     } else {
         title_ += kInactiveTitle;

@@ -18,6 +18,8 @@ public:
     virtual void CheckAdvancedWarnings(runtime::Moment& nextCheck) = 0;
     // The history chore; true when it worked.
     virtual bool RemoveHistory() = 0;
+    // While the day's history pass is under way it is offered every tick, so a large expiry ends in minutes.
+    virtual bool HistoryPassActive() const { return false; }
 };
 
 class ChangeNotification {

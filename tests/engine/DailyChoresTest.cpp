@@ -77,7 +77,9 @@ TEST_F(DailyChoresTest, TheHistoryChoreExpiresOldRunsAndRollsTheHolidays) {
     recent.Disabled = 1;
     const std::int32_t kept = add(recent);
 
-    for (int i = 0; i < 3 * 30 + 1; ++i)
+    // Three batches: offered on the first tick, then on every tick while the pass is under way (one offer every
+    // thirtieth tick would leave rows behind after 33 ticks).
+    for (int i = 0; i < 33; ++i)
         ticker.Tick();
     const std::vector<data::SCHEDULE> left = rows();
     ASSERT_EQ(left.size(), 1u);
