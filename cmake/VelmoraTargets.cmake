@@ -17,4 +17,6 @@ endfunction()
 
 function(velmora_qt_target target)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
+    # A window's header includes its generated form class, so users of the header need the generated folder too.
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
 endfunction()

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -39,6 +40,14 @@ public:
     virtual bool activate(WindowId window) = 0;
     // The top-level window that has the focus; 0 for none.
     virtual WindowId foreground() = 0;
+    // A top-level window's title; empty when it has none or is gone. Looked up in the list unless a service reads it
+    // directly.
+    virtual std::string windowTitle(WindowId window) {
+        for (WindowEntry& entry : topWindows())
+            if (entry.id == window)
+                return std::move(entry.text);
+        return {};
+    }
     // The window's client area in screen coordinates.
     virtual std::optional<ScreenRect> screenRect(WindowId window) = 0;
     // Ask the window's program to close it, as its own close button would. False when it cannot be asked.

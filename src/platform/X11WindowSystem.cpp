@@ -278,6 +278,14 @@ WindowId X11WindowSystem::foreground() {
     return trap.error() ? 0 : top;
 }
 
+std::string X11WindowSystem::windowTitle(WindowId window) {
+    X11ErrorTrap trap(session_->display());
+    if (!exists(window))
+        return {};
+    std::string name = title(window);
+    return trap.error() ? std::string() : name;
+}
+
 std::optional<ScreenRect> X11WindowSystem::screenRect(WindowId window) {
     X11ErrorTrap trap(session_->display());
     XWindowAttributes attributes;

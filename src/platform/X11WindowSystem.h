@@ -22,6 +22,7 @@ public:
     std::string programOf(WindowId window) override;
     bool activate(WindowId window) override;
     WindowId foreground() override;
+    std::string windowTitle(WindowId window) override;
     std::optional<ScreenRect> screenRect(WindowId window) override;
     bool close(WindowId window) override;
 

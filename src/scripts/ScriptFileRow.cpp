@@ -4,6 +4,8 @@
 #include "scripts/ScriptValues.h"
 #include "scripts/ScriptWords.h"
 
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -34,9 +36,17 @@ data::LONG columnNumber(std::string_view text) {
     return negative ? -magnitude : magnitude;
 }
 
-Column number(data::LONG ScriptingLayout::*field) {
-    return {[field](const data::SCRIPTING& s) { return std::to_string(s.*field); },
-            [field](data::SCRIPTING& s, std::string_view v) { s.*field = columnNumber(v); }};
+// A number field is reached by its offset: the record is packed, so its numbers are not aligned for a pointer.
+Column number(std::size_t offset) {
+    return {[offset](const data::SCRIPTING& s) {
+                data::LONG value;
+                std::memcpy(&value, reinterpret_cast<const unsigned char*>(&s) + offset, sizeof value);
+                return std::to_string(value);
+            },
+            [offset](data::SCRIPTING& s, std::string_view v) {
+                data::LONG value = columnNumber(v);
+                std::memcpy(reinterpret_cast<unsigned char*>(&s) + offset, &value, sizeof value);
+            }};
 }
 
 struct RowLayout {
@@ -50,10 +60,10 @@ const std::vector<RowLayout>& rowLayouts() {
         {action::CloseProgram, {text(&S::Command), text(&S::Path)}},
         {action::Comment, {text(&S::Command)}},
         {action::StartProgram,
-         {text(&S::Command), text(&S::Path), text(&S::DDEApplicationName), number(&S::TimeElapsed),
+         {text(&S::Command), text(&S::Path), text(&S::DDEApplicationName), number(offsetof(S, TimeElapsed)),
           text(&S::DDEApplicationTopic)}},
         {action::DisplayMessage,
-         {text(&S::DDEApplicationName), text(&S::DDEApplicationTopic), number(&S::SecondsToWait),
+         {text(&S::DDEApplicationName), text(&S::DDEApplicationTopic), number(offsetof(S, SecondsToWait)),
           text(&S::FocusOnWindow)}},
         {action::SendKeys, {text(&S::Keystrokes)}},
         {action::SendKeystrokes, {text(&S::Keystrokes)}},
@@ -62,15 +72,16 @@ const std::vector<RowLayout>& rowLayouts() {
           text(&S::DDECommand)}},
         {action::SetFocus, {text(&S::FocusOnWindow), text(&S::WaitForWindow)}},
         {action::Wait,
-         {number(&S::SecondsToWait), text(&S::WaitForWindow), text(&S::DDEApplicationName), text(&S::FocusOnWindow)}},
+         {number(offsetof(S, SecondsToWait)), text(&S::WaitForWindow), text(&S::DDEApplicationName),
+          text(&S::FocusOnWindow)}},
         {action::IfWindow, {text(&S::WindowExistance), text(&S::WindowTitleToCheckFor), text(&S::FocusOnWindow)}},
-        {action::IfTimeElapsed, {text(&S::IfTimeElapsed), number(&S::TimeElapsed)}},
+        {action::IfTimeElapsed, {text(&S::IfTimeElapsed), number(offsetof(S, TimeElapsed))}},
         {action::EndIf, {}},
         {action::ExitScript, {}},
         {action::FileActions,
          {text(&S::DDEType), text(&S::Command), text(&S::Path), text(&S::DDEApplicationName),
           text(&S::DDEApplicationTopic)}},
-        {action::SendEmail, {number(&S::EmailID), text(&S::WindowTitleToCheckFor)}},
+        {action::SendEmail, {number(offsetof(S, EmailID)), text(&S::WindowTitleToCheckFor)}},
         {action::SetValue,
          {text(&S::Path), text(&S::Command), text(&S::DDEType), text(&S::DDEApplicationName),
           text(&S::DDEApplicationTopic)}},

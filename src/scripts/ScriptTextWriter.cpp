@@ -104,7 +104,8 @@ std::string waitLine(const data::SCRIPTING& step) {
     std::string_view condition = text(step.DDEApplicationName);
     std::string_view window = text(step.WaitForWindow);
     std::string_view contained = text(step.FocusOnWindow);
-    data::LONG seconds = std::max<data::LONG>(0, step.SecondsToWait);
+    data::LONG seconds = step.SecondsToWait;
+    seconds = std::max<data::LONG>(0, seconds);
     if (IsWaitCondition(condition))
         line.arg(condition).number(seconds).arg(window).arg(contained);
     else if (seconds > 0 || window.empty())

@@ -72,16 +72,6 @@ bool StripQuotes(std::string& value) {
     return true;
 }
 
-std::string QuoteIfNeeded(std::string_view value) {
-    std::string stripped(value);
-    StripQuotes(stripped);
-    std::string_view clipped = TrimRight(stripped);
-    bool innerBlank = clipped.find(' ') != std::string_view::npos;
-    if (!innerBlank && clipped.find_first_of("/\\") == std::string_view::npos)
-        return clipped.empty() ? std::string("\"\"") : std::string(clipped);
-    return "\"" + std::string(TrimLeft(clipped)) + "\"";
-}
-
 std::string EscapeLineBreaks(std::string_view value) {
     std::string out;
     out.reserve(value.size());

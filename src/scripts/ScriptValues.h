@@ -17,11 +17,6 @@ namespace scripts {
 // Answers whether a pair of quotes was removed.
 bool StripQuotes(std::string& value);
 
-// The value prepared for a command line: quotes stripped, then quoted (without its leading and trailing blanks) when
-// it holds a blank before its last non-blank character, a slash or a backslash; otherwise the value without its
-// trailing blanks, or two double quotes when it is blank.
-std::string QuoteIfNeeded(std::string_view value);
-
 // CR, LF and TAB to "<13>", "<10>", "<9>", and a "<" that would read as an escape to "<60>".
 std::string EscapeLineBreaks(std::string_view value);
 

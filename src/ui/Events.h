@@ -8,8 +8,18 @@ namespace ui::event {
 // Field events.
 constexpr int Accepted = 1;     // an entry left after a change or Enter, a check or option chosen, a button pressed
 constexpr int NewSelection = 2; // another row of a list, another tab of a sheet
-constexpr int Selected = 257;   // a control got the focus
-constexpr int AlertKey = 258;   // a key the window alerted was pressed (see WindowManager::Keycode)
+// A list is asked to move: a row, a page, to either end, to where its thumb was dragged (the list knows where), or
+// to a typed character (its code point in the key code; 8 for Backspace).
+constexpr int ScrollUp = 3;
+constexpr int ScrollDown = 4;
+constexpr int PageUp = 5;
+constexpr int PageDown = 6;
+constexpr int ScrollTop = 7;
+constexpr int ScrollBottom = 8;
+constexpr int Locate = 9;
+constexpr int ScrollDrag = 12;
+constexpr int Selected = 257; // a control got the focus
+constexpr int AlertKey = 258; // a key the window alerted was pressed (see WindowManager::Keycode)
 
 // Window events.
 constexpr int CloseWindow = 513; // the window is asked to close

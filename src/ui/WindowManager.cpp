@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -87,11 +88,16 @@ bool shownInForm(const QWidget* widget) {
     return true;
 }
 
+// A list, tree or table; not the header views inside a table, which share its selection.
+const QAbstractItemView* listControl(const QWidget* widget) {
+    return qobject_cast<const QHeaderView*>(widget) ? nullptr : qobject_cast<const QAbstractItemView*>(widget);
+}
+
 bool isInputControl(const QWidget* widget) {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
            qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
            qobject_cast<const QComboBox*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
-           qobject_cast<const QRadioButton*>(widget) || qobject_cast<const QAbstractItemView*>(widget);
+           qobject_cast<const QRadioButton*>(widget) || listControl(widget);
 }
 } // namespace
 
@@ -292,8 +298,8 @@ void WindowManager::ConnectControl(QObject* object) {
     } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
         QObject::connect(tabs, &QTabWidget::currentChanged, events,
                          [events, tabs] { events->enqueue(event::NewSelection, tabs); });
-    } else if (auto* list = qobject_cast<QAbstractItemView*>(widget)) {
-        WatchList(list);
+    } else if (listControl(widget)) {
+        WatchList(qobject_cast<QAbstractItemView*>(widget));
     }
     if (isInputControl(widget) || qobject_cast<QAbstractButton*>(widget))
         widget->installEventFilter(events);
@@ -318,8 +324,12 @@ void WindowManager::Enqueue(int number, QObject* control, int keycode) {
     enqueueTo(thread_, QueuedEvent{number, control, id_, keycode});
 }
 
-void WindowManager::Post(int event, QObject* control) {
-    Enqueue(event, control);
+void WindowManager::Post(int event, QObject* control, int keycode) {
+    Enqueue(event, control, keycode);
+}
+
+void WindowManager::AddItem(WindowComponent& item) {
+    items_.push_back(&item);
 }
 
 void WindowManager::SaveWindowState() {
@@ -354,13 +364,22 @@ void WindowManager::Ask() {
     closing_ = false;
 }
 
-void WindowManager::Reset(bool) {
+void WindowManager::Reset(bool force) {
     Display();
     if (viewOnly_)
         ApplyViewOnly();
+    for (WindowComponent* item : items_)
+        item->Reset(force);
 }
 
 Level WindowManager::TakeEvent() {
+    Level level = TakeOwnEvent();
+    for (std::size_t i = 0; level == Level::Benign && !closing_ && i < items_.size(); ++i)
+        level = items_[i]->TakeEvent(event_.number, event_.control, event_.keycode);
+    return level;
+}
+
+Level WindowManager::TakeOwnEvent() {
     if (!event_.control)
         return TakeWindowEvent();
     if (event_.number == event::AlertKey && historyKey_ != 0 && event_.keycode == historyKey_)

@@ -13,6 +13,8 @@
 #include "ui/Level.h"
 #include "ui/LogicalThread.h"
 #include "ui/PrimaryFile.h"
+#include "ui/Requests.h"
+#include "ui/WindowComponent.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -32,18 +34,6 @@ class QTimer;
 namespace ui {
 
 class WindowEvents;
-
-constexpr int InsertRecord = 1;
-constexpr int ChangeRecord = 2;
-constexpr int DeleteRecord = 3;
-constexpr int SelectRecord = 4; // a list opened as a pick list, a form opened to view
-constexpr int RequestCompleted = 1;
-constexpr int RequestCancelled = 2;
-
-// The request and response of the current logical thread: a caller sets the request before it calls a form on
-// its thread and reads the response afterwards. A new thread starts with both 0.
-int& GlobalRequest();
-int& GlobalResponse();
 
 class WindowManager {
 public:
@@ -97,6 +87,12 @@ public:
     // The open windows of every thread, in the order they opened.
     static const std::vector<WindowManager*>& OpenWindows();
 
+    // A part of the window (a browse) that takes the events the window's own steps let pass, after them, and the
+    // window's Reset.
+    void AddItem(WindowComponent& item);
+    // Posts an event to this window (Accepted with a control presses it; a list posts its scroll events).
+    void Post(int event, QObject* control = nullptr, int keycode = 0);
+
 protected:
     // Opens the window from a Designer form (the Ui class that AUTOUIC generates): makes the top-level widget
     // its setupUi expects, modal to the caller's window when another window of this thread is open, restores its
@@ -126,8 +122,6 @@ protected:
     // resize call it from TakeWindowEvent; every window saves when it closes).
     void SaveWindowState();
 
-    // Posts an event to this window (Accepted with a control presses it).
-    void Post(int event, QObject* control = nullptr);
     // Asks the window to close; the loop ends once the close is taken.
     void Close() { Post(ui::event::CloseWindow); }
     // Gives the control the focus, bringing its tab forward first.
@@ -169,6 +163,7 @@ private:
 
     friend class WindowEvents;
 
+    Level TakeOwnEvent();
     QWidget* ModalOwner() const;
     void Connect(QWidget* window);
     void ConnectControl(QObject* control);
@@ -201,6 +196,7 @@ private:
     QTimer* timer_ = nullptr;
     std::unique_ptr<WindowEvents> events_;
     std::vector<Binding> bindings_;
+    std::vector<WindowComponent*> items_;
     int historyKey_ = 0;
     std::vector<QPointer<QWidget>> historyControls_;
 };
@@ -209,6 +205,12 @@ private:
 template <class Window, class... Args> int CallProcedure(Args&&... args) {
     Window window(std::forward<Args>(args)...);
     return static_cast<WindowManager&>(window).Run();
+}
+
+// Calls a form on the caller's thread with a request (GlobalRequest) and answers its response (GlobalResponse).
+template <class Form, class... Args> int CallForm(int request, Args&&... args) {
+    GlobalRequest() = request;
+    return CallProcedure<Form>(std::forward<Args>(args)...);
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "engine/SendEmail.h"
 #include "engine/MailError.h"
+#include "support/CurrentFolder.h"
 #include "support/SmtpServer.h"
 #include "support/TempDir.h"
 
@@ -66,18 +67,6 @@ public:
     }
 };
 
-// Runs a test in a folder of its own, as the program runs in its data folder.
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& folder) : saved_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder() { std::filesystem::current_path(saved_); }
-
-private:
-    std::filesystem::path saved_;
-};
-
 void touch(const std::filesystem::path& file, const std::string& content = "x") {
     if (file.has_parent_path())
         std::filesystem::create_directories(file.parent_path());
@@ -102,7 +91,7 @@ EmailMessageRow row(std::int32_t id, const std::string& to) {
 TEST(SendEmail, ScriptSendDeliversTheStoredMessageAndRecordsIt) {
     SmtpServer server;
     TempDir dir;
-    InFolder folder(dir.path());
+    testsupport::CurrentFolder folder(dir.path());
     touch("out/a.txt", "first");
     touch("out/B.TXT", "second");
     touch("out/skip.log");
@@ -186,7 +175,7 @@ TEST(SendEmail, FailuresAreLoggedAndPutInTheScriptVariables) {
         {server.host(), "", "cc@example.org", MailNoRecipients, "No recipiens specified"},
     };
     TempDir dir;
-    InFolder folder(dir.path());
+    testsupport::CurrentFolder folder(dir.path());
     for (const Case& c : cases) {
         RecordingEnvironment env;
         EmailMessageRow message = row(3, c.to);
@@ -275,7 +264,7 @@ TEST(SendEmail, FormerSupportAddressIsReplacedAndSenderWithoutNameGoesAlone) {
 
 TEST(SendEmail, AttachmentTextsNameFilesOrPatterns) {
     TempDir dir;
-    InFolder folder(dir.path());
+    testsupport::CurrentFolder folder(dir.path());
     for (const char* f : {"a.txt", "B.TXT", "c.log", "readme", "sub/d.txt", ".hidden.txt"})
         touch(f);
     std::filesystem::create_directories("e.txt"); // a folder is never attached

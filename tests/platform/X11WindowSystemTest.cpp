@@ -100,6 +100,15 @@ TEST_F(X11WindowSystemTest, SetFocusGivesTheWindowTheKeyboard) {
     EXPECT_FALSE(windows->activate(0));
 }
 
+TEST_F(X11WindowSystemTest, TheWindowInFrontHasItsTitleRead) {
+    auto mail = startWindow({"--title", "Inbox \xe2\x80\x94 Mail"});
+    ASSERT_TRUE(mail->ready());
+    ASSERT_TRUE(windows->activate(mail->window()));
+    EXPECT_EQ(windows->windowTitle(windows->foreground()), "Inbox \xe2\x80\x94 Mail");
+    EXPECT_EQ(windows->windowTitle(0), "");
+    EXPECT_EQ(windows->windowTitle(0x7fffff0), ""); // no such window
+}
+
 TEST_F(X11WindowSystemTest, TellsWhereTheWindowIsAndWhichProgramOwnsIt) {
     auto program = startWindow({"--title", "Placed", "--geometry", "320x240+50+60"});
     ASSERT_TRUE(program->ready());

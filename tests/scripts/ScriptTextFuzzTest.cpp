@@ -100,8 +100,8 @@ std::vector<data::SCRIPTING> stepsOf(const std::vector<ScriptTextStep>& read) {
 void checkWellFormed(const std::vector<ScriptTextStep>& read, const std::string& text) {
     data::LONG last = 0;
     for (const ScriptTextStep& step : read) {
-        ASSERT_EQ(step.step.ID, Task) << Visible(text);
-        ASSERT_GT(step.step.Sequence, last) << Visible(text);
+        ASSERT_EQ(data::LONG(step.step.ID), Task) << Visible(text);
+        ASSERT_GT(data::LONG(step.step.Sequence), last) << Visible(text);
         last = step.step.Sequence;
         ASSERT_TRUE(validUtf8(Fields(step.step))) << Visible(text);
     }

@@ -83,29 +83,21 @@ TEST(SplitScriptLine, RemembersWhichArgumentsWereQuoted) {
     EXPECT_TRUE(tokens[2].quoted);
 }
 
-TEST(QuoteIfNeeded, QuotesBlanksAndSlashesOnly) {
+TEST(StripQuotes, RemovesOnePairOfSurroundingQuotes) {
     struct Case {
         std::string_view value;
-        std::string_view quoted;
+        std::string_view stripped;
+        bool removed;
     };
     const Case cases[] = {
-        {"abc", "abc"},
-        {"", "\"\""},
-        {"   ", "\"\""},
-        {"a b", "\"a b\""},
-        {"C:\\x.exe", "\"C:\\x.exe\""},
-        {"/usr/bin/x", "\"/usr/bin/x\""},
-        {"  x", "\"x\""},
-        {"\"x\"", "x"},
-        {"\"\"", "\"\""},
-        {"a,b", "a,b"},
-        {"[a]", "[a]"},
-        {"\"", "\""},
-        {"abc   ", "abc"},
-        {"\"a b\"", "\"a b\""},
+        {"\"\"", "", true},    {"\"x\"", "x", true},  {"\"a b\"  ", "a b  ", true}, {"\"", "\"", false},
+        {"x\"", "x\"", false}, {"\"x", "\"x", false}, {"\"\"\"\"", "\"\"", true},   {"plain", "plain", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(QuoteIfNeeded(c.value), c.quoted) << c.value;
+    for (const Case& c : cases) {
+        std::string value(c.value);
+        EXPECT_EQ(StripQuotes(value), c.removed) << c.value;
+        EXPECT_EQ(value, c.stripped) << c.value;
+    }
 }
 
 TEST(ScriptValues, EscapesComeBackExactly) {
@@ -288,9 +280,9 @@ TEST(ReadScriptText, EndsLinesAtCrLfAtCrAndAtLf) {
     EXPECT_EQ(stepsOf("KEYS a\nKEYS b\nKEYS c").size(), 3u);
     std::vector<data::SCRIPTING> steps = stepsOf("KEYS a\r\n\r\nEXIT\n\nEND\r\n");
     ASSERT_EQ(steps.size(), 3u);
-    EXPECT_EQ(steps[0].Sequence, 1);
-    EXPECT_EQ(steps[1].Sequence, 3); // blank lines count
-    EXPECT_EQ(steps[2].Sequence, 5);
+    EXPECT_EQ(data::LONG(steps[0].Sequence), 1);
+    EXPECT_EQ(data::LONG(steps[1].Sequence), 3); // blank lines count
+    EXPECT_EQ(data::LONG(steps[2].Sequence), 5);
     EXPECT_EQ(runtime::text(steps[0].Keystrokes), "a");
     EXPECT_TRUE(stepsOf("").empty());
     EXPECT_TRUE(stepsOf("    ").empty());

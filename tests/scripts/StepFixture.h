@@ -21,21 +21,33 @@ public:
     }
 
     StepBuilder& keys(std::string_view v) { return set(step_.Keystrokes, v); }
-    StepBuilder& seconds(data::LONG v) { return number(step_.SecondsToWait, v); }
+    StepBuilder& seconds(data::LONG v) {
+        step_.SecondsToWait = v;
+        return *this;
+    }
     StepBuilder& waitFor(std::string_view v) { return set(step_.WaitForWindow, v); }
     StepBuilder& focus(std::string_view v) { return set(step_.FocusOnWindow, v); }
     StepBuilder& existence(std::string_view v) { return set(step_.WindowExistance, v); }
     StepBuilder& checkTitle(std::string_view v) { return set(step_.WindowTitleToCheckFor, v); }
     StepBuilder& ifTime(std::string_view v) { return set(step_.IfTimeElapsed, v); }
-    StepBuilder& elapsed(data::LONG v) { return number(step_.TimeElapsed, v); }
-    StepBuilder& nextTask(data::LONG v) { return number(step_.NextTaskID, v); }
+    StepBuilder& elapsed(data::LONG v) {
+        step_.TimeElapsed = v;
+        return *this;
+    }
+    StepBuilder& nextTask(data::LONG v) {
+        step_.NextTaskID = v;
+        return *this;
+    }
     StepBuilder& user(std::string_view v) { return set(step_.NetworkUser, v); }
     StepBuilder& changed(data::LONG date, data::LONG time) {
         step_.LastChangeDate = date;
         step_.LastChangeTime = time;
         return *this;
     }
-    StepBuilder& email(data::LONG v) { return number(step_.EmailID, v); }
+    StepBuilder& email(data::LONG v) {
+        step_.EmailID = v;
+        return *this;
+    }
     StepBuilder& command(std::string_view v) { return set(step_.Command, v); }
     StepBuilder& path(std::string_view v) { return set(step_.Path, v); }
     StepBuilder& ddeType(std::string_view v) { return set(step_.DDEType, v); }
@@ -50,10 +62,6 @@ public:
 private:
     template <std::size_t N> StepBuilder& set(char (&field)[N], std::string_view v) {
         runtime::setText(field, v);
-        return *this;
-    }
-    StepBuilder& number(data::LONG& field, data::LONG v) {
-        field = v;
         return *this;
     }
     data::SCRIPTING step_;

@@ -2,6 +2,7 @@
 // that always ends.
 
 #include "scripts/TemplateTokens.h"
+#include "scripts/TokenQueueAnswers.h"
 
 #include "StepFixture.h"
 #include "TokenFakes.h"
@@ -188,6 +189,36 @@ TEST_F(TemplateTokensTest, TheTransferParametersOfAnFtpStepKeepTheirPlaces) {
     data::SCRIPTING step = Step("File Actions").ddeType("FTP Upload").topic(topic);
     EXPECT_TRUE(ExpandScriptItemTokens(step, prompt, answers));
     EXPECT_EQ(runtime::text(step.DDEApplicationTopic), "bob" + std::string(125, ' ') + "s3cret");
+}
+
+TEST(TokenQueueAnswers, KeepsOneAnswerPerPromptInTheSharedQueue) {
+    data::GlobalQueue<data::TokenQueueEntry> queue;
+    TokenQueueAnswers answers(queue);
+    ScriptedPrompt prompt;
+    prompt.answer("Bob");
+    std::string text = "[?Name] [?NAME]";
+    ASSERT_TRUE(ExpandTemplateTokens(text, 255, prompt, answers));
+    EXPECT_EQ(text, "Bob Bob");
+    ASSERT_EQ(queue.size(), 1u);
+    queue.with([](std::vector<data::TokenQueueEntry>& entries) {
+        EXPECT_EQ(runtime::text(entries[0].Prompt), "NAME");
+        EXPECT_EQ(runtime::text(entries[0].Value), "Bob");
+    });
+
+    // Another user of the queue (a later template copy) finds the answer and the answer given last.
+    TokenQueueAnswers later(queue);
+    EXPECT_EQ(later.find("name"), "Bob");
+    EXPECT_EQ(later.last(), "Bob");
+    later.remember("name", "Ann");
+    EXPECT_EQ(answers.find("NAME"), "Ann");
+    EXPECT_EQ(queue.size(), 1u);
+
+    // Prompts are told apart by their first 45 bytes.
+    const std::string longPrompt(45, 'p');
+    later.remember(longPrompt + "one", "1");
+    EXPECT_EQ(later.find(longPrompt + "two"), "1");
+    queue.free();
+    EXPECT_EQ(answers.find("NAME"), std::nullopt);
 }
 
 } // namespace

@@ -27,11 +27,7 @@ ui::Level TestList::Init() {
 }
 
 int TestList::Run(int number, int request) {
-    if (number != UpdateTestForm)
-        return ui::RequestCancelled;
-    ui::GlobalRequest() = request;
-    ui::CallProcedure<TestForm>();
-    return ui::GlobalResponse();
+    return number == UpdateTestForm ? ui::CallForm<TestForm>(request) : ui::RequestCancelled;
 }
 
 void TestList::Refresh() {

@@ -1,0 +1,99 @@
+// Opening a list, and going to its end, over files of a thousand and a million rows: the file is opened, the
+// browse set up with its columns and order, the first page read and every cell shown through its picture, as a
+// list window does. A list reads only the rows it shows, so both sizes should cost about the same.
+
+#include "../tests/ui/FakeBrowseHost.h"
+#include "../tests/ui/PeopleFile.h"
+
+#include "runtime/Picture.h"
+#include "ui/BrowseClass.h"
+#include "ui/Events.h"
+#include "ui/ListFormat.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+using namespace browsetest;
+
+constexpr char Format[] = "60L~Name~@s16@30L~Team~@s8@45R~Joined~@d6@30R~Score~@n5@";
+constexpr int VisibleRows = 25;
+
+// The files, made once per run in a folder of their own.
+class Files {
+public:
+    ~Files() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::string& of(int rows) {
+        auto found = names_.find(rows);
+        if (found != names_.end())
+            return found->second;
+        const std::filesystem::path folder = folder_ / std::to_string(rows);
+        std::filesystem::create_directories(folder);
+        createPeople(peopleIn(folder), rows);
+        return names_[rows] = peopleIn(folder);
+    }
+
+private:
+    std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() / ("velmora-bench-browse-" + std::to_string(getpid()));
+    std::map<int, std::string> names_;
+};
+
+Files& files() {
+    static Files made;
+    return made;
+}
+
+// Opens the list and answers the text of its cells, so nothing is left out as unused.
+std::size_t openList(const std::string& name, bool toEnd) {
+    PEOPLE record{};
+    runtime::SqliteFile file(People, &record);
+    file.setName(name);
+    if (file.open() != runtime::ErrorCode::NoError)
+        return 0;
+    FakeHost host;
+    host.rows = VisibleRows;
+    ui::BrowseClass browse;
+    browse.Init(file, host, nullptr);
+    ui::ListFormatError error;
+    browse.SetFormat(*ui::ListFormat::parse(Format, error));
+    for (const char* field : {"PEO:Name", "PEO:Team", "PEO:Joined", "PEO:Score"})
+        browse.AddField(field);
+    browse.AddSortOrder(ByName, ui::StepKind::String);
+    browse.AddLocator(ui::LocatorKind::Incremental);
+    browse.TakeEvent(ui::event::OpenWindow, nullptr, 0);
+    if (toEnd)
+        browse.ScrollBottom();
+    std::size_t shown = 0;
+    for (const ui::BrowseClass::Row& row : browse.Page())
+        for (const ui::ListColumn& column : browse.Format().columns)
+            shown += row.queue.show(column).size();
+    return shown;
+}
+
+void listOpens(benchmark::State& state, bool toEnd) {
+    const std::string& name = files().of(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(openList(name, toEnd));
+    state.SetLabel(std::to_string(state.range(0)) + " rows");
+}
+
+void BM_OpenList(benchmark::State& state) {
+    listOpens(state, false);
+}
+void BM_OpenListAtItsEnd(benchmark::State& state) {
+    listOpens(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenList)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenListAtItsEnd)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

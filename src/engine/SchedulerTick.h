@@ -1,0 +1,128 @@
+#pragma once
+// The scheduler's tick: once a second, from the main frame's timer, it offers the clipboard a capture, runs at most
+// one due task, scans the advance warnings, watches for a date jump and the ended programs, offers the history
+// chore, keeps the frame's title, status bar, tray tip and busy pictures current and feeds the running script one
+// step. Running a due task stores its next run, or its end, and a history row for the run in one transaction, so
+// a task is never found advanced without the history of the run that advanced it.
+
+#include "data/QvFileSet.h"
+#include "engine/EventLogSink.h"
+#include "engine/MessageSink.h"
+#include "engine/ScheduleStore.h"
+#include "engine/ScriptQueue.h"
+#include "engine/TaskRunner.h"
+#include "engine/TickFrame.h"
+#include "engine/TickServices.h"
+#include "runtime/Clock.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Posted to each open schedule list when the tasks changed.
+inline constexpr int kEventScheduleChanged = 1346;
+
+// Texts of the tick and of a run.
+inline constexpr std::string_view kNextPrefix = "Next: ";
+inline constexpr std::string_view kNoTasksPending = "No tasks pending";
+inline constexpr std::string_view kInactiveTitle = " (Inactive)";
+inline constexpr std::string_view kUnlockedTitle = " (Unlocked)";
+inline constexpr std::string_view kInactiveStatus = "Inactive";
+inline constexpr std::string_view kCompanionRunsTasks = "Tasks are run by the service companion";
+inline constexpr std::string_view kBlankIcon = "~blank.ico";
+inline constexpr std::string_view kScriptMarker = "*";
+inline constexpr std::string_view kOverdueSkipped = "Overdue task skipped";
+inline constexpr std::string_view kSkippedDuringScript = "Task skipped during script";
+inline constexpr std::string_view kMissedTaskSkipped = "Missed task skipped";
+inline constexpr std::string_view kTaskSkipped = "Task skipped";
+inline constexpr std::string_view kMissedTaskTitle = "Missed Task";
+inline constexpr std::string_view kConfirmTaskTitle = "Confirm Task";
+inline constexpr std::string_view kSkippedPrefix = "(Skipped) ";
+inline constexpr std::string_view kProgramExitLabel = "Program Exit";
+inline constexpr std::string_view kDateJumpTitle = "Warning";
+inline constexpr std::string_view kCompanionIni = "QVNT.INI";
+
+// Task types.
+inline constexpr std::string_view kTypeRunProgram = "Run Program";
+inline constexpr std::string_view kTypeDisplayMessage = "Display Message";
+inline constexpr std::string_view kTypeBoth = "Both";
+
+// Scan limits, in rows and hundredths of a second.
+inline constexpr int kScanRowLimit = 1000;
+inline constexpr std::int32_t kIdleRecheck = 6000;
+inline constexpr std::int32_t kMovedRecheck = 1000;
+inline constexpr std::int32_t kOverdueLimit = 60000;
+inline constexpr std::int32_t kDateJumpDays = 3;
+
+struct SchedulerServices {
+    const runtime::Clock& clock;
+    data::QvFileSet& files; // SCHEDULE is read and written through this set
+    ScheduleStore& store;
+    TaskRunner& runner;
+    EventLogSink& log;
+    ScriptQueue& scripts;
+    TickFrame& frame;
+    MessageSink& messages;
+    TaskMessageDisplay& display;
+    AlarmSound& sound;
+    EventPoster& poster;
+    TickChores* chores = nullptr;               // the daily chores, when the program has them
+    ChangeNotification* notification = nullptr; // the data-folder watch, when it could be opened
+    std::function<void()> runActiveScripts{};   // one step of the running script
+    bool companionExisted = false;              // QVNT.EXE was there at start
+    std::filesystem::path companionIni = std::string(kCompanionIni);
+    bool closeHandles = true; // the frame's CloseHandle setting
+    int lockWaitSeconds = 5;  // how long a run waits for another writer of the data files
+};
+
+class SchedulerTick {
+public:
+    explicit SchedulerTick(SchedulerServices services);
+
+    void Tick(); // SchedulerTick
+    void RunDueTasks();
+    void RunScheduledTask();
+    void RefreshScheduleBrowses();
+    void UpdateNextTaskTip();
+    void UpdateScriptIndicator();
+    void UpdateFrameTitle();
+    void CheckDateJump();
+
+    // The moment the next scan is due; (0, 0): the next tick scans. The frame clears it on EVENT:ScheduleChanged.
+    runtime::Moment nextCheck() const { return nextCheck_; }
+    void clearNextCheck() { nextCheck_ = {}; }
+    const std::string& statusText() const { return statusText_; }
+    bool scriptActive() const { return scriptActive_; }
+    int counterA() const { return counterA_; }
+    int counterB() const { return counterB_; }
+
+private:
+    bool ConfirmMissedTask(const data::SCHEDULE& task, runtime::Moment now);
+    void RestoreFrameForTask(const data::SCHEDULE& task);
+    void playSound(const data::SCHEDULE& task);
+    bool storeRun(data::SCHEDULE& task, runtime::Moment due, runtime::Moment warn, bool skipped, std::int32_t error,
+                  std::int32_t firstId, runtime::Moment handled);
+    bool writeDueRow();
+    std::string productName() const;
+    void setTrayTip(std::string_view tip);
+
+    SchedulerServices s_;
+    int counterA_ = 0;
+    int counterB_ = 0;
+    bool scriptActive_ = false;
+    bool previousScriptActive_ = false;
+    runtime::Moment nextCheck_{};
+    runtime::Moment now_{};
+    std::string statusText_;
+    std::string lastNextTask_;
+    std::string title_;
+    std::string trayTip_;
+    data::SCHEDULE working_{}; // the due task as the scan found it
+    std::string workingMessage_;
+    runtime::Position dueRow_;
+};
+
+} // namespace engine

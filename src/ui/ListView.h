@@ -1,0 +1,78 @@
+#pragma once
+// The list box of a window: a table whose columns the list format string describes (the Designer form gives it in
+// the list's "format" property), showing the page of rows its browse holds. The list never holds more rows than it
+// shows; its moves (arrows, pages, Home and End, the wheel, a thumb dragged, characters typed for the locator)
+// go to the window as events that the browse takes, and its thumb (a scroll bar beside the table) stands where the
+// browse puts it rather than where a row count would.
+
+#include "ui/BrowseHost.h"
+#include "ui/ListFormat.h"
+
+#include <QIcon>
+#include <QPointer>
+#include <QTableView>
+
+#include <string>
+
+class QScrollBar;
+
+namespace ui {
+
+class BrowseClass;
+class ListDelegate;
+class ListModel;
+class WindowManager;
+
+class ListView : public QTableView, public BrowseHost {
+    Q_OBJECT
+
+public:
+    // The name of the Designer property that holds the list format string.
+    static constexpr char FormatProperty[] = "format";
+
+    explicit ListView(QWidget* parent = nullptr);
+    ~ListView() override;
+
+    // Joins the list to its window and browse: reads the format, gives the browse its columns and the window the
+    // browse as a component. False (with the reason) when the format does not read.
+    bool Attach(WindowManager& window, BrowseClass& browse, ListFormatError* error = nullptr);
+    // Shows the columns of another format (the browse's row fields stay as they are).
+    bool SetFormat(std::string_view format, ListFormatError* error = nullptr);
+    const ListFormat& Format() const;
+    // The icon shown for an icon field's value.
+    void SetIcon(int index, const QIcon& icon);
+    QScrollBar* Thumb() const { return thumb_; }
+
+    int VisibleRows() const override;
+    int CurrentRow() const override;
+    int ThumbPosition() const override;
+    void ShowRows() override;
+    void ShowCurrent(int row) override;
+    void ShowThumb(int position) override;
+    int Choice(QObject* control) const override;
+    std::string Text(QObject* control) const override;
+    void SetText(QObject* control, std::string_view text) override;
+    void Enable(QObject* control, bool enabled) override;
+    int Ask(int procedure, int request) override;
+    void Selected() override;
+    void Problem(std::string_view text) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void post(int event, int keycode = 0);
+    void applyColumns();
+    void placeThumb();
+    double unitWidth() const;
+
+    ListModel* model_;
+    ListDelegate* delegate_;
+    QScrollBar* thumb_;
+    QPointer<QWidget> frame_;
+    WindowManager* window_ = nullptr;
+    BrowseClass* browse_ = nullptr;
+};
+
+} // namespace ui
