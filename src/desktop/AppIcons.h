@@ -30,6 +30,10 @@ inline constexpr std::string_view Clipboard = "clipboard_ico";
 inline constexpr std::string_view Messages = "messages_ico";
 } // namespace icon
 
+// Pictures other parts show through the frame: the busy animation of the tool bar while the scheduler is active
+// ("~wrka.ico".."~wrkg.ico", and "~wrkas.ico".."~wrkgs.ico" while a script runs, "~blank.ico" while inactive) and
+// the tray's keyboard pictures while keys are sent ("busykey.ico", "busykey2.ico".."busykey4.ico").
+
 // An icon file name as its resource name: "tray.ico" becomes "tray_ico" (the "." three places before the end turns
 // into "_"); a name already in that form is kept.
 std::string IconResourceName(std::string_view name);

@@ -42,6 +42,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <algorithm>
 #include <filesystem>
@@ -272,10 +273,8 @@ ui::Level Main::Init() {
     Open(*form_);
     running = this;
     globals.GLO.MainThread = Thread();
-    for (const auto& [item, icon] : toolIcons)
-        if (QAction* tool = action(item))
-            tool->setIcon(desktop::AppIcon(icon));
     Window()->setWindowIcon(desktop::AppIcon(desktop::icon::Tray));
+    buildToolBar();
     buildStatusBar();
 
     tray_->Init(services_.tray, Window(), TrayIconId, Window()->windowTitle().toStdString(), desktop::icon::Tray, false,
@@ -418,6 +417,36 @@ void Main::SyncTrayMode() {
         tray_->AllowMinimize();
     else
         tray_->DisallowMinimize();
+}
+
+void Main::buildToolBar() {
+    for (const auto& [item, icon] : toolIcons)
+        if (QAction* tool = action(item))
+            tool->setIcon(desktop::AppIcon(icon));
+    // The script control's marker stands beside it, the busy animation at the end.
+    scriptMarker_ = new QLabel(form_->ToolBar);
+    scriptMarker_->setObjectName(QStringLiteral("ScriptMarker"));
+    form_->ToolBar->addWidget(scriptMarker_);
+    form_->ToolBar->addSeparator();
+    animation_ = new QLabel(form_->ToolBar);
+    animation_->setObjectName(QStringLiteral("Animation"));
+    form_->ToolBar->addWidget(animation_);
+    SetScriptMarker({}, false);
+}
+
+void Main::SetAnimation(std::string_view icon) {
+    if (animation_)
+        animation_->setPixmap(desktop::AppIcon(icon).pixmap(form_->ToolBar->iconSize()));
+}
+
+void Main::SetScriptMarker(std::string_view marker, bool enabled) {
+    if (scriptMarker_)
+        scriptMarker_->setText(qt(marker));
+    form_->StopScriptsButton->setEnabled(enabled);
+}
+
+std::string Main::ScriptMarker() const {
+    return scriptMarker_ ? scriptMarker_->text().toStdString() : std::string();
 }
 
 void Main::buildStatusBar() {

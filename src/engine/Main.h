@@ -50,7 +50,6 @@ class RemoteStatus;
 inline constexpr std::string_view MainProcedure = "Main";
 inline constexpr std::string_view ProductNameText = "Velmora 2000";
 inline constexpr std::string_view VersionNumberText = "2.2";
-inline constexpr std::string_view TranslationFileName = ".\\QV.TRN";
 inline constexpr std::string_view ExitQuestion =
     "No tasks will execute while Velmora is not active.  Are you sure you want to close Velmora?";
 inline constexpr std::string_view ExitQuestionCaption = "Warning";
@@ -93,6 +92,11 @@ public:
     // The tray picture of an idle scheduler, and the next picture of a busy one.
     void ShowIdleIcon();
     void ShowBusyIcon();
+    // The tool bar's busy animation picture (an icon name such as "~wrka.ico").
+    void SetAnimation(std::string_view icon);
+    // The script control: enabled with its marker while a script runs, disabled without one otherwise.
+    void SetScriptMarker(std::string_view marker, bool enabled);
+    std::string ScriptMarker() const;
     // Status bar zones 1 to 4.
     void SetStatusText(int zone, std::string_view text);
     std::string StatusText(int zone) const;
@@ -117,6 +121,7 @@ private:
     void openFiles();
     void closeFiles();
     void buildStatusBar();
+    void buildToolBar();
     void buildTrayMenu();
     bool startUp();
     void loadSettings();
@@ -146,6 +151,8 @@ private:
     QMenu* trayMenu_ = nullptr;
     std::map<std::string, QAction*, std::less<>> trayItems_;
     std::array<QLabel*, 4> zones_{};
+    QLabel* animation_ = nullptr;
+    QLabel* scriptMarker_ = nullptr;
     bool openedFiles_ = false;
     bool exitConfirmed_ = false;
     bool serviceCompanion_ = false;

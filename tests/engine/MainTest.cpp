@@ -293,6 +293,7 @@ TEST_F(MainTest, FrameEventsReachTheScheduler) {
     post(engine::EVENT::StopScripts);
     EXPECT_EQ(forgotten, 1);
     EXPECT_EQ(stopped, 1);
+    frame()->SetScriptMarker("*", true);
     choose("StopScriptsButton");
     EXPECT_EQ(stopped, 1); // nothing queued
     scriptsQueued = true;
