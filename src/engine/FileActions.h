@@ -12,6 +12,7 @@
 #include "engine/VariableSink.h"
 #include "engine/WindowListSource.h"
 #include "platform/ShellFileOperations.h"
+#include "scripts/ScriptWords.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -20,20 +21,20 @@
 
 namespace engine {
 
-// Sub-actions.
-inline constexpr std::string_view kFileCopy = "Copy";
-inline constexpr std::string_view kFileRename = "Rename";
-inline constexpr std::string_view kFileMove = "Move";
-inline constexpr std::string_view kFileDelete = "Delete";
-inline constexpr std::string_view kFileRecycle = "Recycle";
-inline constexpr std::string_view kMakeDirectory = "Make Directory";
-inline constexpr std::string_view kRemoveDirectory = "Remove Directory";
-inline constexpr std::string_view kGetFileDate = "Get File Date";
-inline constexpr std::string_view kGetFileTime = "Get File Time";
-inline constexpr std::string_view kGetFileSize = "Get File Size";
-inline constexpr std::string_view kLogWindows = "Log Windows";
+// Sub-actions: the stored words of the steps, named once with the script words.
+inline constexpr std::string_view kFileCopy = scripts::fileaction::Copy;
+inline constexpr std::string_view kFileRename = scripts::fileaction::Rename;
+inline constexpr std::string_view kFileMove = scripts::fileaction::Move;
+inline constexpr std::string_view kFileDelete = scripts::fileaction::Delete;
+inline constexpr std::string_view kFileRecycle = scripts::fileaction::Recycle;
+inline constexpr std::string_view kMakeDirectory = scripts::fileaction::MakeDirectory;
+inline constexpr std::string_view kRemoveDirectory = scripts::fileaction::RemoveDirectory;
+inline constexpr std::string_view kGetFileDate = scripts::fileaction::GetFileDate;
+inline constexpr std::string_view kGetFileTime = scripts::fileaction::GetFileTime;
+inline constexpr std::string_view kGetFileSize = scripts::fileaction::GetFileSize;
+inline constexpr std::string_view kLogWindows = scripts::fileaction::LogWindows;
 inline constexpr std::string_view kFileExists = "File Exists";
-inline constexpr std::string_view kIfFileExists = "If File Exists";
+inline constexpr std::string_view kIfFileExists = scripts::fileaction::IfFileExists;
 
 // Result variables.
 inline constexpr std::string_view kVarFileCopy = "FileCopy";
