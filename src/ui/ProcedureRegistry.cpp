@@ -1,16 +1,10 @@
 #include "ui/ProcedureRegistry.h"
 
+#include "runtime/ErrorClass.h"
 #include "runtime/FixedText.h"
 #include "ui/Dialogs.h"
 
 namespace ui {
-
-namespace {
-// The error object's message for a procedure nobody registered.
-constexpr std::string_view NotDefinedTitle = "Procedure not defined";
-constexpr std::string_view NotDefinedText = "The Procedure %Message has not been defined.";
-constexpr std::string_view MessageMarker = "%Message";
-} // namespace
 
 ProcedureRegistry& ProcedureRegistry::global() {
     static ProcedureRegistry registry;
@@ -52,10 +46,13 @@ bool ProcedureRegistry::call(std::string_view name) {
     return true;
 }
 
+// The error object's own message, shown through the window layer's dialogs.
 void ProcedureRegistry::ShowNotDefined(std::string_view procedure) {
-    std::string text(NotDefinedText);
-    text.replace(text.find(MessageMarker), MessageMarker.size(), procedure);
-    dialogs().message(text, NotDefinedTitle, Icon::Exclamation, button::Ok);
+    static const runtime::ErrorClass messages;
+    const runtime::ErrorClass::Entry* entry = messages.Find(runtime::Msg::ProcedureNotDefined);
+    runtime::MessageContext context;
+    context.message = procedure;
+    dialogs().message(messages.Substitute(entry->text, context), entry->title, Icon::Exclamation, button::Ok);
 }
 
 } // namespace ui
