@@ -10,6 +10,7 @@
 #include "engine/EventLog.h"
 #include "engine/FrameEvents.h"
 #include "engine/FrameHooks.h"
+#include "engine/ResidentScheduler.h"
 #include "engine/Halt.h"
 #include "engine/LoadHotKeys.h"
 #include "engine/LoadSettings.h"
@@ -307,6 +308,8 @@ ui::Level Main::Init() {
     if (QAction* users = action("ListUsers"))
         users->setEnabled(false);
     restoreClipboard();
+    if (services_.scheduler)
+        scheduler_ = services_.scheduler(*this);
     return ui::Level::Benign;
 }
 
@@ -764,6 +767,7 @@ void Main::closeForSessionEnd() {
 }
 
 ui::Level Main::Kill() {
+    scheduler_.reset();
     const ui::Level level = WindowManager::Kill();
     changeNotification_.Close();
     if (openedFiles_) {

@@ -13,6 +13,7 @@
 #include "ui/WindowManager.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,7 +46,9 @@ namespace engine {
 
 class ConfigurationStore;
 class EventLog;
+class Main;
 class RemoteStatus;
+class ResidentScheduler;
 
 inline constexpr std::string_view MainProcedure = "Main";
 inline constexpr std::string_view ProductNameText = "Velmora 2000";
@@ -79,6 +82,8 @@ struct MainServices {
     platform::ProcessLauncher& launcher;
     const runtime::Clock& clock;
     ui::ProcedureRegistry& procedures;
+    // Makes the scheduler once the frame's files are open; none: the frame runs no tasks.
+    std::function<std::unique_ptr<ResidentScheduler>(Main&)> scheduler = {};
 };
 
 class Main : public ui::WindowManager {
@@ -148,6 +153,7 @@ private:
     desktop::SysShutdownClass shutdown_;
     desktop::FolderChangeNotification changeNotification_;
     std::unique_ptr<RemoteStatus> remote_;
+    std::unique_ptr<ResidentScheduler> scheduler_;
     QMenu* trayMenu_ = nullptr;
     std::map<std::string, QAction*, std::less<>> trayItems_;
     std::array<QLabel*, 4> zones_{};

@@ -11,6 +11,7 @@
 #include "engine/Halt.h"
 #include "engine/OpenDataFile.h"
 #include "engine/ProgramCommandLine.h"
+#include "engine/ResidentScheduler.h"
 #include "platform/PosixProcessLauncher.h"
 #include "platform/X11HotKeys.h"
 #include "platform/X11Session.h"
@@ -91,8 +92,15 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     ConfigurationStore configuration(folder, ui::dialogs(), folder, SystemIniPath(), &library.Upgrade());
     // The event log is no registered file: it is opened plainly and made when missing.
     EventLog log(folder, desktop.clock, EventLog::Settings::of(data::globals()));
-    runFrame(MainServices{library.Files(), configuration, log, GlobalRegistry(), desktop.tray, desktop.hotKeys,
-                          desktop.launcher, desktop.clock, desktop.procedures});
+    MainServices services{library.Files(), configuration, log,          GlobalRegistry(), desktop.tray,
+                          desktop.hotKeys,  desktop.launcher, desktop.clock, desktop.procedures};
+    if (desktop.runsTasks)
+        services.scheduler = [&](Main& frame) {
+            return std::make_unique<ResidentScheduler>(
+                frame, ResidentDesktop{library.Files(), configuration, log, desktop.launcher, desktop.clock,
+                                       desktop.session, desktop.sessionProblem});
+        };
+    runFrame(services);
 
     GlobalRegistry().Kill();
     SetDataFileOpener(nullptr);
@@ -117,8 +125,12 @@ int ProgramMain(const std::vector<std::string>& arguments) {
         std::cerr << "velmora: no system hot keys: " << problem << '\n';
     }
     platform::PosixProcessLauncher launcher;
-    return ProgramMain(arguments, DesktopServices{tray, hotKeys.get(), launcher, runtime::SystemClock::instance(),
-                                                  ui::ProcedureRegistry::global()});
+    DesktopServices desktop{tray, hotKeys.get(), launcher, runtime::SystemClock::instance(),
+                            ui::ProcedureRegistry::global()};
+    desktop.session = session;
+    desktop.sessionProblem = problem;
+    desktop.runsTasks = true;
+    return ProgramMain(arguments, desktop);
 }
 
 } // namespace engine

@@ -9,9 +9,14 @@
 #include "engine/Main.h"
 #include "runtime/ErrorClass.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace platform {
+class X11Session;
+}
 
 namespace engine {
 
@@ -25,6 +30,10 @@ struct DesktopServices {
     platform::ProcessLauncher& launcher;
     const runtime::Clock& clock;
     ui::ProcedureRegistry& procedures;
+    // The X11 session for windows, keys and clicks of script steps (none: why not, in sessionProblem).
+    std::shared_ptr<platform::X11Session> session = {};
+    std::string sessionProblem = {};
+    bool runsTasks = false; // the scheduler runs in the frame
 };
 
 // Runs the program on the desktop's own services; answers the exit code (1 when the program halted).

@@ -26,7 +26,12 @@ int Dialogs::message(std::string_view text, std::string_view title, Icon icon, i
         buttons = button::Ok;
     if (defaultButton == 0 || !(buttons & defaultButton))
         defaultButton = firstButton(buttons);
-    return showMessage(MessageRequest{std::string(text), std::string(title), icon, buttons, defaultButton});
+    return showMessage(MessageRequest{std::string(text), std::string(title), icon, buttons, defaultButton, {}});
+}
+
+int Dialogs::choose(std::string_view text, std::string_view title, Icon icon, std::vector<std::string> labels) {
+    MessageRequest request{std::string(text), std::string(title), icon, 0, 0, std::move(labels)};
+    return showMessage(request);
 }
 
 std::optional<std::string> Dialogs::chooseFile(const FileRequest& request) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -26,6 +27,9 @@ struct MessageRequest {
     Icon icon = Icon::None;
     int buttons = button::Ok;
     int defaultButton = 0; // 0: the first of the buttons
+    // Buttons with texts of their own in place of the standard ones; the answer is the number of the button pressed,
+    // counted from 1 (0: the box was closed without one).
+    std::vector<std::string> labels;
 };
 
 enum class FileMode { Open, Save, Folder };
@@ -57,6 +61,8 @@ public:
     // Shows a message box and answers the button chosen.
     int message(std::string_view text, std::string_view title, Icon icon = Icon::None, int buttons = button::Ok,
                 int defaultButton = 0);
+    // Shows a message box with the labelled buttons and answers the number of the one pressed, from 1.
+    int choose(std::string_view text, std::string_view title, Icon icon, std::vector<std::string> labels);
     // The chosen file or folder, or nothing when the user cancelled; the current folder follows the choice unless
     // the request keeps it.
     std::optional<std::string> chooseFile(const FileRequest& request);

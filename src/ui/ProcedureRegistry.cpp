@@ -28,7 +28,8 @@ bool ProcedureRegistry::has(std::string_view name) const {
 int ProcedureRegistry::start(std::string_view name) {
     const Procedure* procedure = find(name);
     if (!procedure) {
-        notDefined_(name);
+        // Told on a thread of its own, as the procedure would have run there: the starter goes on meanwhile.
+        LogicalThreads::instance().start([report = notDefined_, missing = std::string(name)] { report(missing); });
         return 0;
     }
     return LogicalThreads::instance().start(*procedure);

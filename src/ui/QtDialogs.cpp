@@ -4,6 +4,10 @@
 #include "ui/ProgressWindow.h"
 #include "ui/WindowManager.h"
 
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -76,6 +80,14 @@ QStringList nameFilters(std::string_view filter) {
 
 int QtDialogs::showMessage(const MessageRequest& request) {
     QMessageBox box(qtIcon(request.icon), qt(request.title), qt(request.text), QMessageBox::NoButton, owner());
+    if (!request.labels.empty()) {
+        std::vector<QAbstractButton*> pressed;
+        for (const std::string& label : request.labels)
+            pressed.push_back(box.addButton(qt(label), QMessageBox::AcceptRole));
+        waitFor(box);
+        const auto found = std::find(pressed.begin(), pressed.end(), box.clickedButton());
+        return found == pressed.end() ? 0 : int(found - pressed.begin()) + 1;
+    }
     for (const ButtonMap& map : buttonMap)
         if (request.buttons & map.value) {
             box.addButton(map.qt);

@@ -41,6 +41,7 @@ int ScriptedDialogs::showMessage(const MessageRequest& request) {
     shown.icon = request.icon;
     shown.buttons = request.buttons;
     shown.defaultButton = request.defaultButton;
+    shown.labels = request.labels;
     if (messages_.empty()) {
         unexpected_.push_back("message box \"" + request.title + "\": " + request.text);
         shown.answer = (request.buttons & button::Cancel) ? button::Cancel : request.defaultButton;
@@ -50,7 +51,9 @@ int ScriptedDialogs::showMessage(const MessageRequest& request) {
         if (!answer.expectedText.empty() && request.text.find(answer.expectedText) == std::string::npos)
             unexpected_.push_back("message box \"" + request.title + "\": " + request.text + " (expected \"" +
                                   answer.expectedText + "\")");
-        if (!(request.buttons & answer.button))
+        const bool hasButton = request.labels.empty() ? (request.buttons & answer.button) != 0
+                                                      : answer.button >= 1 && answer.button <= int(request.labels.size());
+        if (!hasButton)
             unexpected_.push_back("message box \"" + request.title + "\" has no button " +
                                   std::to_string(answer.button));
         shown.answer = answer.button;

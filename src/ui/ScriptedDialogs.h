@@ -23,6 +23,7 @@ public:
         int buttons = 0;
         int defaultButton = 0;
         int answer = 0;            // the button a message box answered
+        std::vector<std::string> labels; // a box's own button texts
         std::string fileAnswer;    // the file a file dialog answered ("" when cancelled)
         std::vector<int> percents; // what a progress window showed
         std::vector<std::string> texts;

@@ -31,11 +31,19 @@ TEST_F(ProcedureRegistryTest, CallRunsOnTheCallersThreadAndStartOnANewOne) {
 }
 
 TEST_F(ProcedureRegistryTest, ANameNotDefinedGoesToTheHandler) {
-    std::string reported;
-    registry.setNotDefinedHandler([&](std::string_view name) { reported = name; });
-    EXPECT_FALSE(registry.call("Nowhere"));
-    EXPECT_EQ(registry.start("Nowhere"), 0);
+    std::vector<std::pair<std::string, int>> reported; // name and the thread that told it
+    registry.setNotDefinedHandler([&](std::string_view name) {
+        reported.emplace_back(name, ui::LogicalThreads::instance().current().number());
+    });
+    int startedBefore = -1;
+    driver.start([&] {
+        EXPECT_FALSE(registry.call("Nowhere"));
+        // A start is told on a thread of its own, so the starter is not held by the message.
+        EXPECT_EQ(registry.start("Elsewhere"), 0);
+        startedBefore = int(reported.size());
+    });
     registry.setNotDefinedHandler(&ui::ProcedureRegistry::ShowNotDefined);
-    EXPECT_EQ(reported, "Nowhere");
+    EXPECT_EQ(startedBefore, 1);
+    EXPECT_EQ(reported, (std::vector<std::pair<std::string, int>>{{"Nowhere", 1}, {"Elsewhere", 2}}));
     EXPECT_TRUE(driver.dialogs().shown().empty());
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The program as the desktop runs it, on a data folder of its own made for the test: the folder's data files are
+// filled first through the same file classes the program uses, then qv is started on it with the offscreen
+// platform and no X display, and the test waits on what the program writes into the folder.
+
+#include "data/QvFileSet.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2etest {
+
+// One line of the event log: its label and its text.
+struct LogLine {
+    std::string label;
+    std::string text;
+};
+
+std::vector<LogLine> logLines(const std::filesystem::path& folder);
+std::vector<std::string> logLabels(const std::filesystem::path& folder);
+
+class QvDataFolder {
+public:
+    // iniSettings: more lines of the [Settings] section of the program INI file.
+    explicit QvDataFolder(const std::string& iniSettings = {});
+
+    const std::filesystem::path& path() const { return dir_.path(); }
+    std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
+
+    // Runs use over the folder's data files, opened as a thread of the program opens them, and closes them again.
+    void withFiles(const std::function<void(data::QvFileSet&)>& use);
+
+    // Starts qv on the folder.
+    std::unique_ptr<testsupport::ChildProcess> startQv() const;
+
+    // Waits until done() holds, looking again whenever a file of the folder is written; false at the deadline.
+    bool waitFor(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(60)) const;
+
+private:
+    testsupport::TempDir dir_;
+};
+
+} // namespace e2etest
