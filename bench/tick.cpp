@@ -52,7 +52,8 @@ struct Quiet final : engine::EventLogSink,
                      engine::TaskMessageDisplay,
                      engine::AlarmSound,
                      engine::EventPoster,
-                     engine::ChangeNotification {
+                     engine::ChangeNotification,
+                     ui::PopupMenu {
     void WriteLog(std::string_view, std::string_view) override {}
     void show(std::string_view, std::string_view) override {}
     void QueueTaskSteps(std::int32_t) override {}
@@ -63,6 +64,7 @@ struct Quiet final : engine::EventLogSink,
     void play(std::string_view) override {}
     void post(std::int32_t, int) override {}
     bool signalled() override { return false; } // the data folder stays unchanged
+    int Popup(std::string_view) override { return 0; }
 };
 
 // A data folder holding count future tasks, set up once per size.
@@ -91,7 +93,7 @@ struct Scheduler {
         file.flush();
         store = std::make_unique<engine::QvScheduleStore>(files);
         tick = std::make_unique<engine::SchedulerTick>(engine::SchedulerServices{
-            clock, files, *store, runner, quiet, scripts, frame, quiet, quiet, quiet, quiet, nullptr, &quiet});
+            clock, files, *store, runner, quiet, scripts, frame, quiet, quiet, quiet, quiet, quiet, nullptr, &quiet});
     }
     ~Scheduler() {
         tick.reset();

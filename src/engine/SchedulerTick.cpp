@@ -4,6 +4,8 @@
 #include "engine/CompanionPrograms.h"
 #include "engine/FormatDate.h"
 #include "engine/NextOccurrence.h"
+#include "engine/QvScheduleStore.h"
+#include "engine/ScheduleWords.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
 #include "runtime/Picture.h"
@@ -195,6 +197,63 @@ void SchedulerTick::playSound(const data::SCHEDULE& task) {
         s_.sound.play(file);
 }
 
+std::int32_t SchedulerTick::performByType(const data::SCHEDULE& task, std::string_view message) {
+    if (showsMessage(task))
+        s_.display.DisplayTaskMessage(task, message);
+    if (!runsProgram(task))
+        return 0;
+    return s_.runner.RunProgram(task.ID, nullptr, 0, true, true, true, kPriorityNormal, text(task.Command),
+                                text(task.Path), "");
+}
+
+void SchedulerTick::PerformTask(data::QvFileSet& files) {
+    const data::SCHEDULE task = files.record<data::SCHEDULE>();
+    const std::string message = files.File<data::SCHEDULE>().memo(0);
+    playSound(task);
+    performByType(task, message);
+}
+
+void SchedulerTick::SnoozeTask(data::QvFileSet& files) {
+    // "Cancel", or no choice, does nothing.
+    const int choice = s_.popup.Popup(kSnoozeMenu);
+    if (choice < 1 || choice > int(kSnoozeDelays.size()))
+        return;
+    QvScheduleStore store(files); // opens what the copy is written to, for as long as it takes
+    if (!files.File<data::SCHEDULE>().isOpen())
+        return;
+
+    data::SCHEDULE& sch = files.record<data::SCHEDULE>();
+    const std::int32_t keptId = sch.ID;
+    const runtime::Moment now = s_.clock.now();
+    const runtime::Moment due =
+        runtime::normalized({now.date, now.time + kSnoozeDelays[std::size_t(choice - 1)] + kSnoozeMargin});
+    sch.Date = due.date;
+    sch.Time = due.time;
+    runtime::setText(sch.ScheduleType, words::Once);
+    sch.AdvanceWarnDate = 0;
+    sch.AdvanceWarnTime = 0;
+    sch.Disabled = 0;
+    sch.Completed = 0;
+    sch.Skipped = 0;
+    // Kept, these would have the copy passed over when it falls due, or have it delete the task's own shifted copy.
+    sch.SkipNextTime = 0;
+    sch.ExceptionLink = 0;
+
+    runtime::Transaction transaction;
+    transaction.begin({&files.File<data::SCHEDULE>(), &files.File<data::SCRIPTING>()}, s_.lockWaitSeconds);
+    const bool stored = files.Access<data::SCHEDULE>().Insert() == runtime::Level::Benign;
+    if (stored)
+        store.copyScriptSteps(keptId, sch.ID);
+    if (transaction.active()) {
+        if (stored)
+            transaction.commit();
+        else
+            transaction.rollback();
+    }
+    if (stored)
+        nextCheck_ = {}; // the copy may fall due before the task the scan waits for
+}
+
 void SchedulerTick::RestoreFrameForTask(const data::SCHEDULE& task) {
     const data::QvGlobals& g = s_.files.globals();
     if (((!g.UseModalMessage && !g.UseExternalMessage) || g.MaximizeOnRun) && (showsMessage(task) || g.MaximizeOnRun))
@@ -253,11 +312,7 @@ void SchedulerTick::RunScheduledTask() {
         sch.LastRunTime = now.time;
         if (!skip) {
             const data::SCHEDULE task = sch;
-            if (showsMessage(task))
-                s_.display.DisplayTaskMessage(task, workingMessage_);
-            if (runsProgram(task))
-                error = s_.runner.RunProgram(task.ID, nullptr, 0, true, true, true, kPriorityNormal, text(task.Command),
-                                             text(task.Path), "");
+            error = performByType(task, workingMessage_);
             sch = task; // what the message or the program did to the buffer is not this run's
         }
     }

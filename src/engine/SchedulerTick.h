@@ -3,7 +3,8 @@
 // one due task, scans the advance warnings, watches for a date jump and the ended programs, offers the history
 // chore, keeps the frame's title, status bar, tray tip and busy pictures current and feeds the running script one
 // step. Running a due task stores its next run, or its end, and a history row for the run in one transaction, so
-// a task is never found advanced without the history of the run that advanced it.
+// a task is never found advanced without the history of the run that advanced it. The schedule lists reach the
+// two task actions, run now and snooze, through the running tick.
 
 #include "data/QvFileSet.h"
 #include "engine/EventLogSink.h"
@@ -14,7 +15,9 @@
 #include "engine/TickFrame.h"
 #include "engine/TickServices.h"
 #include "runtime/Clock.h"
+#include "ui/PopupMenu.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -50,6 +53,13 @@ inline constexpr std::string_view kTypeRunProgram = "Run Program";
 inline constexpr std::string_view kTypeDisplayMessage = "Display Message";
 inline constexpr std::string_view kTypeBoth = "Both";
 
+// The snooze menu and the delays of its items; the copy falls due one second after its delay.
+inline constexpr std::string_view kSnoozeMenu = "5 minutes|10 minutes|30 minutes|1 hour|2 hours|3 hours|-|Cancel";
+inline constexpr std::array<std::int32_t, 6> kSnoozeDelays{5 * runtime::kMinute,  10 * runtime::kMinute,
+                                                           30 * runtime::kMinute, runtime::kHour,
+                                                           2 * runtime::kHour,    3 * runtime::kHour};
+inline constexpr std::int32_t kSnoozeMargin = runtime::kSecond;
+
 // Scan limits, in rows and hundredths of a second.
 inline constexpr int kScanRowLimit = 1000;
 inline constexpr std::int32_t kIdleRecheck = 6000;
@@ -69,6 +79,7 @@ struct SchedulerServices {
     TaskMessageDisplay& display;
     AlarmSound& sound;
     EventPoster& poster;
+    ui::PopupMenu& popup;                       // the snooze menu, at the mouse
     TickChores* chores = nullptr;               // the daily chores, when the program has them
     ChangeNotification* notification = nullptr; // the data-folder watch, when it could be opened
     std::function<void()> runActiveScripts{};   // one step of the running script
@@ -91,6 +102,13 @@ public:
     void UpdateFrameTitle();
     void CheckDateJump();
 
+    // The task actions of the schedule lists, on the task in the SCHEDULE buffer of the caller's file set.
+    // PerformTask runs it now by its type (sound, message, program) and leaves its schedule alone. SnoozeTask offers
+    // the snooze menu and, when a delay is chosen, stores a one-time copy of the task due after it, with a copy of
+    // its script steps; the buffer then holds the copy. A pending right-button key code is the caller's to discard.
+    void PerformTask(data::QvFileSet& files);
+    void SnoozeTask(data::QvFileSet& files);
+
     // The moment the next scan is due; (0, 0): the next tick scans. The frame clears it on EVENT:ScheduleChanged.
     runtime::Moment nextCheck() const { return nextCheck_; }
     void clearNextCheck() { nextCheck_ = {}; }
@@ -103,6 +121,8 @@ private:
     bool ConfirmMissedTask(const data::SCHEDULE& task, runtime::Moment now);
     void RestoreFrameForTask(const data::SCHEDULE& task);
     void playSound(const data::SCHEDULE& task);
+    // Shows the task's message and starts its program, as its type says; answers the runner's error code.
+    std::int32_t performByType(const data::SCHEDULE& task, std::string_view message);
     bool storeRun(data::SCHEDULE& task, runtime::Moment due, runtime::Moment warn, bool skipped, std::int32_t error,
                   std::int32_t firstId, runtime::Moment handled);
     bool writeDueRow();

@@ -1,8 +1,7 @@
 #include "ui/QtDialogs.h"
 
-#include "ui/LogicalThreads.h"
 #include "ui/ProgressWindow.h"
-#include "ui/WindowManager.h"
+#include "ui/QtWait.h"
 
 #include <algorithm>
 
@@ -21,24 +20,11 @@ QString qt(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// The window a dialog of the current logical thread belongs to.
-QWidget* owner() {
-    WindowManager* window = LogicalThreads::instance().current().innermost();
-    return window ? window->Window() : nullptr;
-}
-
 // Shows the dialog modal to its owner and lets the current logical thread wait until it is finished.
 void waitFor(QDialog& dialog) {
-    bool done = false;
-    const int number = LogicalThreads::instance().current().number();
-    QObject::connect(&dialog, &QDialog::finished, &dialog, [&done, number] {
-        done = true;
-        if (LogicalThread* thread = LogicalThreads::instance().find(number))
-            LogicalThreads::instance().wake(*thread);
-    });
     dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     dialog.open();
-    LogicalThreads::instance().waitUntil([&done] { return done; });
+    waitForSignal(&dialog, &QDialog::finished);
 }
 
 struct ButtonMap {
@@ -79,7 +65,7 @@ QStringList nameFilters(std::string_view filter) {
 } // namespace
 
 int QtDialogs::showMessage(const MessageRequest& request) {
-    QMessageBox box(qtIcon(request.icon), qt(request.title), qt(request.text), QMessageBox::NoButton, owner());
+    QMessageBox box(qtIcon(request.icon), qt(request.title), qt(request.text), QMessageBox::NoButton, currentOwner());
     if (!request.labels.empty()) {
         std::vector<QAbstractButton*> pressed;
         for (const std::string& label : request.labels)
@@ -106,7 +92,7 @@ int QtDialogs::showMessage(const MessageRequest& request) {
 }
 
 std::optional<std::string> QtDialogs::askFile(const FileRequest& request) {
-    QFileDialog dialog(owner(), qt(request.title));
+    QFileDialog dialog(currentOwner(), qt(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     switch (request.mode) {
     case FileMode::Open:
@@ -136,7 +122,7 @@ std::optional<std::string> QtDialogs::askFile(const FileRequest& request) {
 }
 
 std::unique_ptr<Progress> QtDialogs::showProgress(std::string_view title, std::string_view text) {
-    return std::make_unique<ProgressWindow>(title, text, owner());
+    return std::make_unique<ProgressWindow>(title, text, currentOwner());
 }
 
 } // namespace ui

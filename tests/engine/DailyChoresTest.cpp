@@ -34,7 +34,7 @@ protected:
     platform::FakeWindowSystem windows;
     engine::DailyChores chores{{choreFiles, configuration, clock, log, translator, boxes, viewer, clipboard, windows}};
     engine::SchedulerTick ticker{
-        {clock, files, store, runner, log, scripts, frame, messages, display, sound, poster, &chores}};
+        {clock, files, store, runner, log, scripts, frame, messages, display, sound, poster, popup, &chores}};
 };
 
 TEST_F(DailyChoresTest, ADailyTasksWarningComesOnceADayAndItsHistoryRowsAreNeverWarned) {

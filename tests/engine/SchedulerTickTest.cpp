@@ -271,7 +271,7 @@ TEST_F(TickTest, WhileAScriptRunsTheStatusBarShowsItsStep) {
     scripts.append(entry);
     int steps = 0;
     engine::SchedulerTick running{{clock, files, store, runner, log, scripts, frame, messages, display, sound, poster,
-                                   nullptr, nullptr, [&] { ++steps; }}};
+                                   popup, nullptr, nullptr, [&] { ++steps; }}};
     running.Tick();
     EXPECT_EQ(running.statusText(), "Next: Later");
     EXPECT_EQ(frame.status.rfind("Beep", 0), 0u);

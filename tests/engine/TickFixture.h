@@ -1,6 +1,6 @@
 #pragma once
 // A scheduler tick over real data files in a folder of its own, with a clock that stands still, a recording frame,
-// message display, sound and poster, and the task runner on a fake launcher.
+// message display, sound and poster, a scripted pop-up menu, and the task runner on a fake launcher.
 
 #include "EngineFakes.h"
 #include "data/QvFileSetFixture.h"
@@ -8,6 +8,7 @@
 #include "engine/SchedulerTick.h"
 #include "platform/FakeProcessLauncher.h"
 
+#include <deque>
 #include <optional>
 
 namespace enginetest {
@@ -69,6 +70,21 @@ class RecordingPoster final : public engine::EventPoster {
 public:
     void post(std::int32_t thread, int event) override { posted.emplace_back(thread, event); }
     std::vector<std::pair<std::int32_t, int>> posted;
+};
+
+// Answers each pop-up menu with the next choice given (0, no choice, when none is left) and keeps the menus shown.
+class ScriptedPopup final : public ui::PopupMenu {
+public:
+    int Popup(std::string_view items) override {
+        shown.emplace_back(items);
+        if (choices.empty())
+            return 0;
+        const int choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+    std::deque<int> choices;
+    std::vector<std::string> shown;
 };
 
 class TickTest : public datatest::QvFileSetTest {
@@ -150,7 +166,9 @@ protected:
     RecordingDisplay display;
     RecordingSound sound;
     RecordingPoster poster;
-    engine::SchedulerTick tick{{clock, files, store, runner, log, scripts, frame, messages, display, sound, poster}};
+    ScriptedPopup popup;
+    engine::SchedulerTick tick{
+        {clock, files, store, runner, log, scripts, frame, messages, display, sound, poster, popup}};
 };
 
 } // namespace enginetest

@@ -1,0 +1,35 @@
+#include "ui/QtPopupMenu.h"
+
+#include "ui/QtWait.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QStringList>
+
+namespace ui {
+
+namespace {
+constexpr QLatin1StringView kItemSeparator("|");
+constexpr QLatin1StringView kSeparatorLine("-");
+} // namespace
+
+int QtPopupMenu::Popup(std::string_view items) {
+    QMenu menu(currentOwner());
+    int chosen = 0;
+    int number = 0;
+    for (const QString& item : QString::fromUtf8(items.data(), qsizetype(items.size())).split(kItemSeparator)) {
+        if (item == kSeparatorLine) {
+            menu.addSeparator();
+            continue;
+        }
+        QObject::connect(menu.addAction(item), &QAction::triggered, &menu,
+                         [&chosen, item = ++number] { chosen = item; });
+    }
+    menu.popup(QCursor::pos());
+    // A chosen item hides the menu before it triggers, in the same event; the wait ends on a later one.
+    waitForSignal(&menu, &QMenu::aboutToHide);
+    return chosen;
+}
+
+} // namespace ui
