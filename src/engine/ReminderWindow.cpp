@@ -3,8 +3,6 @@
 #include "runtime/FixedText.h"
 #include "ui/Dialogs.h"
 
-#include <QFontMetrics>
-
 namespace engine {
 
 namespace {
@@ -118,9 +116,7 @@ ui::Level ReminderWindow::Init() {
         window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         window->show();
     }
-    const QFontMetrics metrics(window->font());
-    window->setMinimumSize(kMinimumWidthUnits * metrics.averageCharWidth() / 4,
-                           kMinimumHeightUnits * metrics.height() / 8);
+    SetMinimumSize(kMinimumWidthUnits, kMinimumHeightUnits);
     SetTimer(kTimerHundredths);
     return ui::Level::Benign;
 }

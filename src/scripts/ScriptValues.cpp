@@ -63,6 +63,15 @@ std::string_view TrimRight(std::string_view text) {
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
+std::string KeyCodeReference(std::string_view modifier, std::string_view key) {
+    std::string_view mod = TrimRight(modifier);
+    return "[" + (mod.empty() ? std::string() : std::string(mod) + "-") + std::string(TrimRight(key)) + "]";
+}
+
+std::string ValueReference(std::string_view name) {
+    return "[" + std::string(TrimRight(name)) + "]";
+}
+
 bool StripQuotes(std::string& value) {
     std::string_view clipped = TrimRight(value);
     if (clipped.size() < 2 || clipped.front() != '"' || clipped.back() != '"')

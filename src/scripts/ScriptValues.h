@@ -37,6 +37,12 @@ std::int32_t ScriptNumber(std::string_view text);
 // Whether the text is one or more decimal digits and nothing else.
 bool IsDigits(std::string_view text);
 
+// The keystroke command of a key with its modifier, "[CtrlShift-F5]", or "[F5]" without one (each part without
+// trailing blanks).
+std::string KeyCodeReference(std::string_view modifier, std::string_view key);
+// The reference to a value by its name: "[TODAY]".
+std::string ValueReference(std::string_view name);
+
 // The text without its leading, resp. trailing, blanks.
 std::string_view TrimLeft(std::string_view text);
 std::string_view TrimRight(std::string_view text);

@@ -88,6 +88,23 @@ inline constexpr std::string_view Find = "Find";
 inline constexpr std::string_view Edit = "Edit";
 } // namespace verb
 
+// What the windows that build keystrokes and references offer: "[" + modifier + "-" + key + "]" (the first
+// modifier is none) and "[" + value name + "]".
+namespace reference {
+inline constexpr std::array<std::string_view, 7> KeyModifiers{"",        "Ctrl",      "Alt",     "Shift",
+                                                              "CtrlAlt", "CtrlShift", "AltShift"};
+inline constexpr std::array<std::string_view, 56> KeyNames{
+    "a",    "b",    "c",     "d",      "e",     "f",     "g",     "h",   "i",    "j",      "k",    "l",
+    "m",    "n",    "o",     "p",      "q",     "r",     "s",     "t",   "u",    "v",      "w",    "x",
+    "y",    "z",    "BS",    "DELETE", "DOWN",  "END",   "ENTER", "ESC", "F1",   "F2",     "F3",   "F4",
+    "F5",   "F6",   "F7",    "F8",     "F9",    "F10",   "F11",   "F12", "HOME", "INSERT", "LEFT", "PGDN",
+    "PGUP", "PLUS", "PRINT", "RIGHT",  "SLASH", "SPACE", "TAB",   "UP"};
+// The reserved value names of the reference lists (the Set Value list adds "CLIPBOARD").
+inline constexpr std::array<std::string_view, 18> ValueNames{
+    "TODAY",     "DATE",      "NOW",      "TIME",     "FOCUS",    "EXITCODE",   "FILECOPY",  "FILEMOVE", "FILEDELETE",
+    "DIRCREATE", "DIRREMOVE", "FILEDATE", "FILETIME", "FILESIZE", "FILEEXISTS", "ERRORCODE", "MAIL",     "MAILERROR"};
+} // namespace reference
+
 // Command words of the script text.
 namespace word {
 inline constexpr std::string_view Display = "DISPLAY";

@@ -157,6 +157,13 @@ std::string_view programFolder(std::string_view command) {
 
 } // namespace
 
+std::string_view TokenKindWord(TokenKind kind) {
+    for (const KindWord& word : KindWords)
+        if (word.kind == kind)
+            return word.word;
+    return {};
+}
+
 std::string TokenPromptKey(std::string_view prompt) {
     std::string upper = runtime::upper(prompt);
     return std::string(TrimRight(runtime::fitUtf8(upper, TokenPromptBytes)));

@@ -17,6 +17,9 @@ namespace scripts {
 
 enum class TokenKind { Text, File, Window };
 
+// The word that names the kind in a token: "FILE", "WINDOW" or "TEXT".
+std::string_view TokenKindWord(TokenKind kind);
+
 // The three prompt windows ("More Information Required").
 class TokenPrompt {
 public:

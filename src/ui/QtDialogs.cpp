@@ -53,13 +53,18 @@ QMessageBox::Icon qtIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-// "WAV Files|*.WAV|All Files|*.*" as Qt's "WAV Files (*.WAV)" list.
+// "WAV Files|*.WAV|All Files|*.*" as Qt's "WAV Files (*.WAV)" list. "*.*" stands for every file: taken as written
+// it would leave out the many files whose names hold no dot.
 QStringList nameFilters(std::string_view filter) {
     QStringList parts = qt(filter).split(QLatin1Char('|'));
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i].trimmed() + QStringLiteral(" (") +
-                       parts[i + 1].split(QLatin1Char(';')).join(QLatin1Char(' ')) + QLatin1Char(')');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'));
+        for (QString& pattern : patterns)
+            if (pattern.trimmed() == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
     return filters;
 }
 } // namespace

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -553,6 +554,13 @@ void WindowManager::Update(QWidget* control) {
     for (const Binding& binding : bindings_)
         if (!control || binding.control == control)
             binding.field.set(ControlValue(binding.control));
+}
+
+void WindowManager::SetMinimumSize(int widthUnits, int heightUnits) {
+    if (!window_)
+        return;
+    const QFontMetrics metrics(window_->font());
+    window_->setMinimumSize(widthUnits * metrics.averageCharWidth() / 4, heightUnits * metrics.height() / 8);
 }
 
 void WindowManager::Select(QWidget* control) {

@@ -122,6 +122,10 @@ protected:
     // resize call it from TakeWindowEvent; every window saves when it closes).
     void SaveWindowState();
 
+    // The smallest size the window may be given, in dialog units: a quarter of the font's average character width
+    // across, an eighth of its height down.
+    void SetMinimumSize(int widthUnits, int heightUnits);
+
     // Asks the window to close; the loop ends once the close is taken.
     void Close() { Post(ui::event::CloseWindow); }
     // Gives the control the focus, bringing its tab forward first.

@@ -4,6 +4,8 @@
 #include "ScriptFixture.h"
 
 #include "scripts/ScriptFileRow.h"
+#include "scripts/ScriptFileTransfer.h"
+#include "scripts/StoredScriptSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,68 @@ TEST_F(StartScriptTest, CancellingTheReadingChangesNothing) {
     runningScript("more.qvs", "J");
     interpreter.RunActiveScripts();
     EXPECT_EQ(letters(), (Names{"S2", "S3", "**End**"}));
+}
+
+// Script files as the export writes them, in a folder of their own, played through the data files' script file: the
+// steps run in the order their "Start Script" modes give, each mode as the file holds it.
+class ExportedScriptFileTest : public ScriptFixture {
+protected:
+    ExportedScriptFileTest() { player.settings().GlobalDelay = kDelay; }
+
+    // A step that adds its letter to TRAIL, so the variable shows the order the steps ran in.
+    static data::SCRIPTING trail(std::string_view letter) {
+        data::SCRIPTING s = step(action::SetValue);
+        setText(s.Path, "TRAIL");
+        setText(s.Command, "[TRAIL]" + std::string(letter));
+        return s;
+    }
+    // Stores the steps as a task's script and exports them to a new file; answers its path.
+    std::string exportScript(data::LONG taskId, std::string_view name, std::vector<data::SCRIPTING> script) {
+        storeTask(taskId, std::move(script));
+        std::string exportName;
+        dialogs.answerFile((dir / name).string());
+        EXPECT_TRUE(scripts::ExportScript(steps, written, dialogs, taskId, exportName));
+        EXPECT_TRUE(std::filesystem::is_regular_file(exportName)) << exportName;
+        return exportName;
+    }
+    std::string path(std::string_view name) const { return (dir / name).string(); }
+
+    runtime::ErrorClass errors;
+    std::unique_ptr<data::QvGlobals> globals = std::make_unique<data::QvGlobals>();
+    // The window that exports and the engine that plays each read and write through their own files.
+    data::QvFileSet exportFiles{errors, clock, *globals};
+    data::QvFileSet engineFiles{errors, clock, *globals};
+    scripts::StoredScriptFile written{exportFiles};
+    scripts::StoredScriptFile played{engineFiles};
+    engine::ScriptInterpreter player{
+        {queue, steps, played, runner, launcher, variables, files, mail, windows, host, dialogs, log, clock,
+         [this](std::string_view name) { return name.empty() ? dir / "win.ini" : dir / std::string(name); }}};
+};
+
+TEST_F(ExportedScriptFileTest, AnExportedFileRunsWithTheModesItWasWrittenWith) {
+    data::SCRIPTING quoted = step(action::SetValue);
+    setText(quoted.Path, "QUOTED");
+    setText(quoted.Command, "He said \"hi\", twice");
+    exportScript(31, "inner", {trail("I"), quoted});
+    exportScript(33, "jump", {trail("J")});
+    exportScript(32, "tail", {trail("T"), startScript(path("jump.qvs"), "Jump to (Execute and skip)"), trail("X")});
+    const std::string outer = exportScript(30, "outer",
+                                           {trail("A"), startScript(path("inner.qvs"), "Insert (Execute and continue)"),
+                                            trail("B"), startScript(path("tail.qvs"), "Append"), trail("C")});
+    EXPECT_EQ(outer, path("outer.qvs"));
+
+    enqueue(startScript(outer, "Jump to (Execute and skip)"));
+    enqueue(trail("S"));
+    enqueue(step(engine::kEndOfScript));
+    for (int n = 0; n < 40 && !queue.empty(); ++n) {
+        clock.advance(runtime::kSecond);
+        player.RunActiveScripts();
+    }
+    EXPECT_TRUE(queue.empty());
+    // Jumped to outer (S skipped); inner inserted before B; tail appended after C; jump replaced X and the end.
+    EXPECT_EQ(variable("TRAIL"), "AIBCTJ");
+    EXPECT_EQ(variable("QUOTED"), "He said \"hi\", twice");
+    EXPECT_EQ(dialogs.unexpected(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -136,4 +137,19 @@ TEST_F(QtDialogsTest, AProgressWindowHearsCancel) {
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_GT(steps, 0);
     EXPECT_EQ(ui::LogicalThreads::instance().count(), 0);
+}
+
+TEST_F(QtDialogsTest, AFileDialogsAllFilesFilterShowsFilesWithoutADot) {
+    std::optional<std::string> chosen = std::string("unset");
+    driver.start([&] { chosen = ui::dialogs().chooseFile({"Choose a File", "", "Scripts|*.sh;*.py|All Files|*.*"}); });
+    QFileDialog* dialog = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+            dialog = found;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Choose a File");
+    EXPECT_EQ(dialog->nameFilters().join(QLatin1Char('|')).toStdString(), "Scripts (*.sh *.py)|All Files (*)");
+    dialog->reject();
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(chosen, std::nullopt);
 }
