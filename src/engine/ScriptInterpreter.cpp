@@ -354,7 +354,11 @@ void ScriptInterpreter::waitForProgramEnd(ScriptQueueEntry& entry) {
 }
 
 void ScriptInterpreter::sendKeys(ScriptQueueEntry& entry) {
-    const std::string keystrokes(runtime::fitUtf8(text(entry.step.Keystrokes), kKeystrokeBufferSize));
+    SendKeys(text(entry.step.Keystrokes));
+}
+
+void ScriptInterpreter::SendKeys(std::string_view keystrokes) {
+    keystrokes = runtime::fitUtf8(keystrokes, kKeystrokeBufferSize);
     const int burst = settings_.BurstSize > 0 ? settings_.BurstSize : kDefaultBurstSize;
     services_.windows.SendKeys(keystrokes, burst, settings_.GlobalDelay, [this] {
         services_.host.ChangeIcon(kBusyKeyIcons[busyIcon_]);

@@ -112,6 +112,9 @@ public:
     void SkipToEndIf();
     // Empties the queue.
     void StopScripts();
+    // Plays a keystroke string as the Send Keys step does: cut to the step's keystroke buffer, literal text in
+    // bursts with the global delay before each pass, the tray showing the keyboard pictures meanwhile.
+    void SendKeys(std::string_view keystrokes);
 
     bool waitingForWindow() const { return waitingForWindow_; }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The desktop's clipboard as the clipboard saver reads it: its text, as UTF-8 (empty when it holds no text).
-// QtClipboard in the program, FakeClipboard in tests.
+// The desktop's clipboard as the clipboard saver reads it and the hot keys fill it: its text, as UTF-8 (empty when it
+// holds no text). QtClipboard in the program, FakeClipboard in tests.
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -10,6 +11,8 @@ class Clipboard {
 public:
     virtual ~Clipboard() = default;
     virtual std::string text() = 0;
+    // The clipboard holds this text from now on, offered to every program.
+    virtual void setText(std::string_view text) = 0;
 };
 
 } // namespace platform

@@ -21,4 +21,9 @@ std::string QtClipboard::text() {
     return text_;
 }
 
+void QtClipboard::setText(std::string_view text) {
+    clipboard_->setText(QString::fromUtf8(text.data(), qsizetype(text.size())), QClipboard::Clipboard);
+    stale_ = true; // read back as the toolkit keeps it, whether or not it reported the change
+}
+
 } // namespace platform

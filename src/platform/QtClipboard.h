@@ -8,6 +8,7 @@
 #include <QMetaObject>
 
 #include <string>
+#include <string_view>
 
 class QClipboard;
 
@@ -21,6 +22,7 @@ public:
     QtClipboard& operator=(const QtClipboard&) = delete;
 
     std::string text() override;
+    void setText(std::string_view text) override;
 
 private:
     QClipboard* clipboard_;

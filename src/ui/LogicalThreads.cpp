@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 
 namespace ui {
 
@@ -128,6 +129,17 @@ void LogicalThreads::yield() {
     // The resume is queued behind those of every thread already ready, so they run first.
     queueResume(self);
     waitUntil([&self, before] { return self.resumes_ != before; });
+}
+
+void LogicalThreads::sleepFor(std::chrono::milliseconds time) {
+    const int number = current().number();
+    bool elapsed = false;
+    QTimer::singleShot(time, dispatcher_.get(), [this, number, &elapsed] {
+        elapsed = true;
+        if (LogicalThread* sleeper = find(number))
+            wake(*sleeper);
+    });
+    waitUntil([&elapsed] { return elapsed; });
 }
 
 bool LogicalThreads::restartNumbering() {

@@ -5,6 +5,7 @@
 
 #include "ui/LogicalThread.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +39,9 @@ public:
     void waitUntil(const std::function<bool()>& done);
     // Lets every thread that is ready run once before the current one goes on.
     void yield();
+    // Suspends the current logical thread for the time given; the other threads and every window go on meanwhile,
+    // and the events posted to this one wait for it.
+    void sleepFor(std::chrono::milliseconds time);
     // Makes a thread look at its queue again soon.
     void wake(LogicalThread& thread);
 

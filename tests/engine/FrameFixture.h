@@ -3,6 +3,7 @@
 // launcher, a fixed clock and real data files in a temporary folder, with a registry whose procedures record how
 // they were started.
 
+#include "HotKeyRows.h"
 #include "data/QvFileSet.h"
 #include "data/QvGlobals.h"
 #include "desktop/FakeTrayIcon.h"
@@ -147,13 +148,7 @@ public:
     }
     // A SYSHOTKEYS row as the hot-key form would store it.
     void addHotKey(std::string_view key, bool active) {
-        data::SYSHOTKEYS& row = files.record<data::SYSHOTKEYS>();
-        row = {};
-        runtime::setText(row.HotKey, key);
-        row.Active = active;
-        runtime::setText(row.Action, data::SYSHOTKEYS::ActionText);
-        ASSERT_EQ(files.Access<data::SYSHOTKEYS>().UseFile(), runtime::Level::Benign);
-        ASSERT_EQ(files.Access<data::SYSHOTKEYS>().Insert(), runtime::Level::Benign);
+        enginetest::storeHotKey(files, {.key = std::string(key), .active = active});
     }
     // The registered keys as (modifiers, virtual key) pairs.
     std::vector<std::pair<unsigned, int>> grabbed() const {

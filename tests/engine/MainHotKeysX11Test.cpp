@@ -1,58 +1,32 @@
-#include "FrameFixture.h"
+#include "FrameX11Fixture.h"
 
-#include "desktop/X11EventPump.h"
 #include "engine/FrameEvents.h"
 #include "platform/VirtualKeys.h"
-#include "platform/X11HotKeys.h"
 #include "platform/X11Session.h"
-#include "support/X11SessionTest.h"
-
-#include <QEventLoop>
-#include <QTimer>
 
 using namespace frametest;
 
 namespace {
 
 // The frame's hot keys on a real X server: grabbed on the root window, pressed by xdotool.
-class MainHotKeysX11Test : public testsupport::X11SessionTest {
+class MainHotKeysX11Test : public FrameX11Test {
 protected:
     void SetUp() override {
-        X11SessionTest::SetUp();
+        FrameX11Test::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        fixture = std::make_unique<FrameFixture>();
-        grabber = std::make_unique<platform::X11HotKeys>(session);
-        pump = std::make_unique<desktop::X11EventPump>(session);
-        fixture->hotKeys = grabber.get();
-        engine::frameHooks().TakeHotKey = [this] {
+        onHotKey([this] {
             pressed.push_back(std::string(runtime::text(fixture->files.record<data::SYSHOTKEYS>().HotKey)));
-            loop.quit();
-        };
+        });
     }
-    void TearDown() override { fixture.reset(); }
 
-    // Runs the event loop until the frame acted on a hot key, or gives up at the deadline.
-    bool keyActedOn() {
-        const std::size_t before = pressed.size();
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        deadline.start(20000);
-        loop.exec();
-        return pressed.size() > before;
-    }
     // Whether another program on the display could have the key now.
     bool freeForOthers(unsigned modifiers, int virtualKey) {
         platform::X11HotKeys other(platform::X11Session::Open(nullptr, server->display()));
         return other.registerHotKey(1, modifiers, virtualKey);
     }
 
-    std::unique_ptr<FrameFixture> fixture;
-    std::unique_ptr<platform::X11HotKeys> grabber;
-    std::unique_ptr<desktop::X11EventPump> pump;
     std::vector<std::string> pressed;
-    QEventLoop loop;
 };
 
 } // namespace

@@ -20,17 +20,6 @@ namespace {
 
 constexpr std::chrono::seconds kGuard{60}; // only a guard: the program ends on its own
 
-// The program runner's host: a task's steps go to the interpreter.
-class QueueingHost final : public engine::TaskRunnerHost {
-public:
-    void QueueTaskSteps(std::int32_t taskId) override { interpreter->QueueTaskSteps(taskId); }
-    void showMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
-    void postCloseDown() override {}
-
-    engine::ScriptInterpreter* interpreter = nullptr;
-    std::vector<std::string> messages;
-};
-
 data::SCRIPTING valueTest(std::string_view name, std::string_view op, std::string_view value) {
     data::SCRIPTING s = step(action::IfValue);
     setText(s.Command, name);

@@ -15,6 +15,7 @@
 #include "ui/ScriptedDialogs.h"
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ public:
         int burstSize = 0;
         int globalDelay = 0;
         friend bool operator==(const Keys&, const Keys&) = default;
+        friend void PrintTo(const Keys& keys, std::ostream* out) {
+            *out << '"' << keys.keystrokes << "\" burst " << keys.burstSize << " delay " << keys.globalDelay;
+        }
     };
 
     std::vector<FakeWindow> windows;
@@ -186,11 +190,24 @@ inline std::string valueOf(engine::ScriptVariables& variables, std::string_view 
     return entry ? std::string(runtime::text(entry->StringValue)) : "<none>";
 }
 
-class ScriptFixture : public ::testing::Test {
+// The program runner's host: a task's steps go to the interpreter.
+class QueueingHost final : public engine::TaskRunnerHost {
+public:
+    void QueueTaskSteps(std::int32_t taskId) override { interpreter->QueueTaskSteps(taskId); }
+    void showMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
+    void postCloseDown() override {}
+
+    engine::ScriptInterpreter* interpreter = nullptr;
+    std::vector<std::string> messages;
+};
+
+// The interpreter and its stand-ins, for a fixture of any kind.
+class ScriptBench {
 public: // the action table's cases reach into the fixture
     static constexpr std::int32_t kDelay = 25;
 
-    ScriptFixture() {
+    // other: the windows and keys the steps work on instead of the recording desktop `windows`.
+    explicit ScriptBench(engine::ScriptWindows* other = nullptr) : desktop(other ? *other : windows) {
         runtime::PictureSettings::setCurrent(runtime::PictureSettings());
         interpreter.settings().GlobalDelay = kDelay;
         interpreter.settings().Email = {"mail.example.org", "me@example.org", "Me", "", "Velmora"};
@@ -240,14 +257,17 @@ public: // the action table's cases reach into the fixture
     engine::FileActions files{{shell, variables, &variables, &log, nullptr, dir.path()}};
     FakeMail mail;
     FakeScriptWindows windows;
+    engine::ScriptWindows& desktop; // the one the interpreter works on
     FakeScriptHost host;
     ui::ScriptedDialogs dialogs;
     scripts::test::MemorySteps steps;
     scripts::test::MemoryScriptFiles scriptFiles;
     engine::ScriptQueue queue;
     engine::ScriptInterpreter interpreter{
-        {queue, steps, scriptFiles, runner, launcher, variables, files, mail, windows, host, dialogs, log, clock,
+        {queue, steps, scriptFiles, runner, launcher, variables, files, mail, desktop, host, dialogs, log, clock,
          [this](std::string_view name) { return name.empty() ? dir / "win.ini" : dir / std::string(name); }}};
 };
+
+class ScriptFixture : public ::testing::Test, public ScriptBench {};
 
 } // namespace enginetest

@@ -33,7 +33,7 @@ public:
     void showBusyIcon() override { busy = true; }
     void allowMinimize(bool) override {}
     void restore() override { ++restores; }
-    void bringToTop() override {}
+    void bringToTop() override { ++raised; }
     bool askYesNo(std::string_view text, std::string_view title) override {
         questions.push_back({std::string(text), std::string(title)});
         return answer;
@@ -46,6 +46,7 @@ public:
     bool scriptControl = false;
     bool busy = false;
     int restores = 0;
+    int raised = 0;
     bool answer = true;
     std::vector<ShownMessage> questions;
     std::vector<ShownMessage> warnings;

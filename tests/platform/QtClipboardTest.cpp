@@ -27,4 +27,12 @@ TEST_F(QtClipboardTest, ReadsTheTextAndSeesItChange) {
     EXPECT_EQ(clipboard.text(), "");
 }
 
+TEST_F(QtClipboardTest, TextPutOnTheClipboardIsOfferedToOthers) {
+    platform::QtClipboard clipboard;
+    EXPECT_EQ(clipboard.text(), "");
+    clipboard.setText("caf\xc3\xa9\rline two");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "caf\xc3\xa9\rline two");
+    EXPECT_EQ(clipboard.text(), "caf\xc3\xa9\rline two");
+}
+
 } // namespace

@@ -4,7 +4,13 @@
 #include "ui/WindowManager.h"
 #include "ui/WindowTestDriver.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
 
 #include <thread>
 
@@ -105,4 +111,26 @@ TEST_F(LogicalThreadsTest, TimerMoveAndSizeEventsWaitingAreNotQueuedTwice) {
     go = true;
     threads.wake(thread);
     ASSERT_TRUE(driver.waitIdle());
+}
+
+TEST_F(LogicalThreadsTest, ASleepingThreadLetsTheOthersRunAndGoesOnAfterItsTime) {
+    constexpr std::chrono::milliseconds nap{30};
+    std::string trace;
+    auto woke = std::chrono::steady_clock::time_point{};
+    const auto began = std::chrono::steady_clock::now();
+    const int sleeper = driver.start([&] {
+        trace += "a1 ";
+        threads.sleepFor(nap);
+        woke = std::chrono::steady_clock::now();
+        trace += "a2";
+    });
+    EXPECT_EQ(trace, "a1 ");                     // nothing ready: it sleeps
+    threads.post(ui::event::FirstUser, sleeper); // its events wait for it
+    driver.start([&] { trace += "b "; });
+    EXPECT_EQ(trace, "a1 b ");
+    const auto deadline = began + std::chrono::seconds(20);
+    while (threads.find(sleeper) != nullptr && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(trace, "a1 b a2");
+    EXPECT_GE(woke - began, nap);
 }
