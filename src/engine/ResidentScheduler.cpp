@@ -7,6 +7,7 @@
 #include "engine/EventLog.h"
 #include "engine/FileActions.h"
 #include "engine/FrameHooks.h"
+#include "engine/HotKeyActions.h"
 #include "engine/Main.h"
 #include "engine/MainOptions.h"
 #include "engine/MainTickFrame.h"
@@ -30,6 +31,8 @@
 #include "runtime/FileNames.h"
 #include "runtime/IniFile.h"
 #include "scripts/StoredScriptSteps.h"
+#include "ui/LogicalThreads.h"
+#include "ui/QtPopupMenu.h"
 
 #include <chrono>
 #include <iostream>
@@ -43,10 +46,15 @@ constexpr std::string_view kNoDesktopLabel = "Window Steps";
 constexpr std::string_view kNoDesktopText =
     "Window, keystroke and mouse steps need an X11 session (an X11 desktop or XWayland); none is available: ";
 
-// The wait between passes of the keystroke engine: the keys must reach the other program in their order.
+// The waits of keystrokes and hot keys: the frame's thread sleeps while the other windows go on.
 void pauseHundredths(int hundredths) {
-    if (hundredths > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(hundredths * 10));
+    if (hundredths <= 0)
+        return;
+    const std::chrono::milliseconds time(hundredths * 10);
+    if (ui::LogicalThreads::instance().current().number() == 0)
+        std::this_thread::sleep_for(time);
+    else
+        ui::LogicalThreads::instance().sleepFor(time);
 }
 
 std::unique_ptr<data::QvFileSet> ownFiles() {
@@ -122,8 +130,9 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
 
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
-    SchedulerServices services{desktop_.clock, files,     *store_,  *runner_, log,   *queue_,
-                               *tickFrame_,    *messages_, *display_, *alarm_,  *poster_};
+    popup_ = std::make_unique<ui::QtPopupMenu>();
+    SchedulerServices services{desktop_.clock, files,     *store_,  *runner_, log,     *queue_,
+                               *tickFrame_,    *messages_, *display_, *alarm_,  *poster_, *popup_};
     services.chores = chores_.get();
     services.notification = tickFrame_.get();
     services.runActiveScripts = [this] { interpreter_->RunActiveScripts(); };
@@ -132,6 +141,9 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
     services.companionIni = runtime::resolveNoCase(folder, kCompanionIni);
     services.closeHandles = mainOptions().CloseHandle != 0;
     tick_ = std::make_unique<SchedulerTick>(std::move(services));
+
+    hotKeys_ = std::make_unique<HotKeyActions>(
+        HotKeyServices{files, *clipboard_, *input_, *interpreter_, *runner_, *tickFrame_, pauseHundredths});
 
     takeSettings();
     fillFrameHooks();
@@ -177,6 +189,7 @@ void ResidentScheduler::fillFrameHooks() {
     hooks.ScriptsQueued = [this] { return !queue_->empty(); };
     hooks.StopScripts = [this] { interpreter_->StopScripts(); };
     hooks.RefreshScheduleBrowses = [this] { tick_->RefreshScheduleBrowses(); };
+    hooks.TakeHotKey = [this] { hotKeys_->TakeHotKey(); };
 }
 
 // A "Set Value" step's INI file: the system's own when blank, a bare name beside it, a path as it stands.

@@ -1,8 +1,8 @@
 #pragma once
 // The scheduler as the running program has it: the tick, the task runner, the running-script queue and its
-// interpreter, the message display with the reminder windows, the daily chores, all on the real desktop (the X11
-// window and input services when the session offers them) and on the data files. Made by the main frame once its
-// files are open; it fills the frame's hooks while it lives and empties them when it goes.
+// interpreter, the message display with the reminder windows, the daily chores and the hot-key actions, all on the
+// real desktop (the X11 window and input services when the session offers them) and on the data files. Made by the
+// main frame once its files are open; it fills the frame's hooks while it lives and empties them when it goes.
 
 #include "engine/ResidentServices.h"
 
@@ -21,6 +21,10 @@ class QtClipboard;
 class InputSystem;
 } // namespace platform
 
+namespace ui {
+class QtPopupMenu;
+}
+
 namespace scripts {
 class ScriptSteps;
 class ScriptFile;
@@ -32,6 +36,7 @@ class ConfigurationStore;
 class DailyChores;
 class EventLog;
 class FileActions;
+class HotKeyActions;
 class Main;
 class MainTickFrame;
 class MessageDisplay;
@@ -110,7 +115,9 @@ private:
     std::unique_ptr<MainTickFrame> tickFrame_;
     std::unique_ptr<PlayerAlarmSound> alarm_;
     std::unique_ptr<LogicalThreadPoster> poster_;
+    std::unique_ptr<ui::QtPopupMenu> popup_;
     std::unique_ptr<SchedulerTick> tick_;
+    std::unique_ptr<HotKeyActions> hotKeys_;
 };
 
 } // namespace engine

@@ -8,9 +8,7 @@
 #include "ui/LogicalThreads.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -20,10 +18,6 @@
 namespace engine {
 
 namespace {
-
-QString qt(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 std::vector<WindowListEntry> listed(const std::vector<platform::WindowEntry>& windows) {
     std::vector<WindowListEntry> entries;
@@ -95,8 +89,7 @@ std::string DesktopVariableEnvironment::ClipboardText() {
 }
 
 void DesktopVariableEnvironment::SetClipboardText(std::string_view text) {
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(qt(text));
+    clipboard_.setText(text);
 }
 
 std::string DesktopVariableEnvironment::FocusText() {
