@@ -1,9 +1,13 @@
 #include "support/X11Desktop.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -153,6 +157,28 @@ protected:
         ASSERT_TRUE(watch->until([&] {
             return windows->windowManagerSupports("_NET_ACTIVE_WINDOW") && rootHas("_NET_CLIENT_LIST_STACKING");
         }));
+        // The window manager can read a request from the server while it starts and then sleep on it until some
+        // other event comes; a root property touched now and then is that event, so no request waits for ever.
+        nudger = std::thread([this, display = server->display()] {
+            Display* own = XOpenDisplay(display.c_str());
+            if (!own)
+                return;
+            const Atom ping = XInternAtom(own, "VELMORA_TEST_PING", False);
+            for (long count = 0; !stopNudging; ++count) {
+                XChangeProperty(own, DefaultRootWindow(own), ping, XA_CARDINAL, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(&count), 1);
+                XFlush(own);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            XCloseDisplay(own);
+        });
+    }
+
+    void TearDown() override {
+        stopNudging = true;
+        if (nudger.joinable())
+            nudger.join();
+        X11DesktopTest::TearDown();
     }
 
     bool rootHas(const char* property) {
@@ -169,6 +195,8 @@ protected:
     }
 
     std::unique_ptr<testsupport::ChildProcess> manager;
+    std::thread nudger;
+    std::atomic<bool> stopNudging{false};
 };
 
 TEST_F(X11WindowManagerTest, FindsFocusesAndClosesThroughTheWindowManager) {
