@@ -92,13 +92,13 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     ConfigurationStore configuration(folder, ui::dialogs(), folder, SystemIniPath(), &library.Upgrade());
     // The event log is no registered file: it is opened plainly and made when missing.
     EventLog log(folder, desktop.clock, EventLog::Settings::of(data::globals()));
-    MainServices services{library.Files(), configuration, log,          GlobalRegistry(), desktop.tray,
-                          desktop.hotKeys,  desktop.launcher, desktop.clock, desktop.procedures};
+    MainServices services{library.Files(), configuration,    log,           GlobalRegistry(),  desktop.tray,
+                          desktop.hotKeys, desktop.launcher, desktop.clock, desktop.procedures};
     if (desktop.runsTasks)
         services.scheduler = [&](Main& frame) {
-            return std::make_unique<ResidentScheduler>(
-                frame, ResidentDesktop{library.Files(), configuration, log, desktop.launcher, desktop.clock,
-                                       desktop.session, desktop.sessionProblem});
+            return std::make_unique<ResidentScheduler>(frame, ResidentDesktop{library.Files(), configuration, log,
+                                                                              desktop.launcher, desktop.clock,
+                                                                              desktop.session, desktop.sessionProblem});
         };
     runFrame(services);
 

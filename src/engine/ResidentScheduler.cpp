@@ -27,8 +27,8 @@
 #include "platform/WindowFinder.h"
 #include "platform/X11Input.h"
 #include "platform/X11WindowSystem.h"
-#include "runtime/FixedText.h"
 #include "runtime/FileNames.h"
+#include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
 #include "scripts/StoredScriptSteps.h"
 #include "ui/LogicalThreads.h"
@@ -103,8 +103,8 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
     variables_ = std::make_unique<ScriptVariables>(files.globals().VarQ, *variableEnvironment_, log, desktop_.clock);
     keys_->setVariableTranslator([this](std::string_view name) { return variables_->TranslateVariable(name); });
     windowList_ = std::make_unique<DesktopWindowList>(*windowSystem_);
-    fileActions_ =
-        std::make_unique<FileActions>(FileActionServices{*shell_, *variables_, variables_.get(), &log, windowList_.get(), {}});
+    fileActions_ = std::make_unique<FileActions>(
+        FileActionServices{*shell_, *variables_, variables_.get(), &log, windowList_.get(), {}});
     mail_ = std::make_unique<StoredMailEnvironment>(*scriptFiles_, *variables_, log, desktop_.clock);
     steps_ = std::make_unique<scripts::TaskScriptSteps>(*scriptFiles_);
     scriptFile_ = std::make_unique<scripts::StoredScriptFile>(*scriptFiles_);
@@ -116,14 +116,14 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
         return display_->LaunchMessageViewer(message.title, message.text, message.alarmFile);
     });
     scriptHost_ = std::make_unique<FrameScriptHost>(*display_);
-    interpreter_ = std::make_unique<ScriptInterpreter>(ScriptServices{
-        *queue_, *steps_, *scriptFile_, *runner_, desktop_.launcher, *variables_, *fileActions_, *mail_,
-        *scriptWindows_, *scriptHost_, ui::dialogs(), log, desktop_.clock,
-        [this](std::string_view name) { return iniPath(name); }});
+    interpreter_ = std::make_unique<ScriptInterpreter>(
+        ScriptServices{*queue_, *steps_, *scriptFile_, *runner_, desktop_.launcher, *variables_, *fileActions_, *mail_,
+                       *scriptWindows_, *scriptHost_, ui::dialogs(), log, desktop_.clock,
+                       [this](std::string_view name) { return iniPath(name); }});
 
-    chores_ = std::make_unique<DailyChores>(ChoreServices{*choreFiles_, desktop_.configuration, desktop_.clock, log,
-                                                          *variables_, *messages_, *display_, *clipboard_,
-                                                          *windowSystem_});
+    chores_ =
+        std::make_unique<DailyChores>(ChoreServices{*choreFiles_, desktop_.configuration, desktop_.clock, log,
+                                                    *variables_, *messages_, *display_, *clipboard_, *windowSystem_});
     tickFrame_ = std::make_unique<MainTickFrame>(frame);
     alarm_ = std::make_unique<PlayerAlarmSound>(*sound_);
     poster_ = std::make_unique<LogicalThreadPoster>();
@@ -131,7 +131,7 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     popup_ = std::make_unique<ui::QtPopupMenu>();
-    SchedulerServices services{desktop_.clock, files,     *store_,  *runner_, log,     *queue_,
+    SchedulerServices services{desktop_.clock, files,      *store_,   *runner_, log,      *queue_,
                                *tickFrame_,    *messages_, *display_, *alarm_,  *poster_, *popup_};
     services.chores = chores_.get();
     services.notification = tickFrame_.get();
@@ -173,10 +173,10 @@ void ResidentScheduler::takeSettings() {
     script.BurstSize = g.BurstSize;
     script.DebugMode = g.DebugMode != 0;
     script.TranslateFilenames = g.TranslateFilenames != 0;
-    script.Email = EmailSettings{std::string(runtime::text(g.Email.Host)), std::string(runtime::text(g.Email.Sender)),
-                                 std::string(runtime::text(g.Email.SenderName)),
-                                 std::string(runtime::text(g.Email.Organization)),
-                                 std::string(runtime::text(g.ProductName))};
+    script.Email =
+        EmailSettings{std::string(runtime::text(g.Email.Host)), std::string(runtime::text(g.Email.Sender)),
+                      std::string(runtime::text(g.Email.SenderName)), std::string(runtime::text(g.Email.Organization)),
+                      std::string(runtime::text(g.ProductName))};
 }
 
 void ResidentScheduler::fillFrameHooks() {

@@ -56,7 +56,7 @@ struct ResidentDesktop {
     platform::ProcessLauncher& launcher;
     const runtime::Clock& clock;
     std::shared_ptr<platform::X11Session> session; // none: windows, keys and clicks are not available
-    std::string sessionProblem;                     // why there is no session
+    std::string sessionProblem;                    // why there is no session
 };
 
 class ResidentScheduler {

@@ -79,8 +79,7 @@ private:
 // What the script variables read of the desktop and the data files.
 class DesktopVariableEnvironment final : public VariableEnvironment {
 public:
-    DesktopVariableEnvironment(data::QvFileSet& files, platform::Clipboard& clipboard,
-                               platform::WindowSystem& windows)
+    DesktopVariableEnvironment(data::QvFileSet& files, platform::Clipboard& clipboard, platform::WindowSystem& windows)
         : files_(files), clipboard_(clipboard), windows_(windows) {}
     std::string ClipboardText() override;
     void SetClipboardText(std::string_view text) override;

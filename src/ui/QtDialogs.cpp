@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QStringList>
 
 namespace ui {

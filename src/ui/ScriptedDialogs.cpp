@@ -51,8 +51,9 @@ int ScriptedDialogs::showMessage(const MessageRequest& request) {
         if (!answer.expectedText.empty() && request.text.find(answer.expectedText) == std::string::npos)
             unexpected_.push_back("message box \"" + request.title + "\": " + request.text + " (expected \"" +
                                   answer.expectedText + "\")");
-        const bool hasButton = request.labels.empty() ? (request.buttons & answer.button) != 0
-                                                      : answer.button >= 1 && answer.button <= int(request.labels.size());
+        const bool hasButton = request.labels.empty()
+                                   ? (request.buttons & answer.button) != 0
+                                   : answer.button >= 1 && answer.button <= int(request.labels.size());
         if (!hasButton)
             unexpected_.push_back("message box \"" + request.title + "\" has no button " +
                                   std::to_string(answer.button));

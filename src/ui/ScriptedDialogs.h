@@ -22,10 +22,10 @@ public:
         Icon icon = Icon::None;
         int buttons = 0;
         int defaultButton = 0;
-        int answer = 0;            // the button a message box answered
+        int answer = 0;                  // the button a message box answered
         std::vector<std::string> labels; // a box's own button texts
-        std::string fileAnswer;    // the file a file dialog answered ("" when cancelled)
-        std::vector<int> percents; // what a progress window showed
+        std::string fileAnswer;          // the file a file dialog answered ("" when cancelled)
+        std::vector<int> percents;       // what a progress window showed
         std::vector<std::string> texts;
     };
 

@@ -173,7 +173,8 @@ TEST(QvTaskRunTest, AScriptTaskWaitsForItsProgramAndBranchesOnTheExitCode) {
 
     auto qv = folder.startQv();
     ASSERT_TRUE(qv->started());
-    EXPECT_TRUE(folder.waitFor([&] { return logged(folder.path(), "Script", "**End**"); })) << whatHappened(folder, *qv);
+    EXPECT_TRUE(folder.waitFor([&] { return logged(folder.path(), "Script", "**End**"); }))
+        << whatHappened(folder, *qv);
     endProgram(*qv);
 
     EXPECT_EQ(testsupport::readFile(work / "kept.txt"), "done");

@@ -4,6 +4,8 @@
 #include "ui/QtDialogs.h"
 #include "ui/WindowTestDriver.h"
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -115,6 +117,32 @@ TEST_F(QtDialogsTest, ABoxWaitsOnItsOwnThreadAndBoxesMayCloseInAnyOrder) {
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(second, ui::button::No);
     EXPECT_EQ(ui::LogicalThreads::instance().count(), 0);
+}
+
+// A box with buttons of its own answers the number of the one pressed, counted from 1; closed without one, 0.
+TEST_F(QtDialogsTest, ABoxWithItsOwnButtonsAnswersTheNumberPressed) {
+    const auto ask = [&](std::function<void(QMessageBox&)> answer) {
+        int chosen = -1;
+        driver.start([&] {
+            chosen = ui::dialogs().choose("Go on?", "Step", ui::Icon::Exclamation, {"Yes", "Later", "Stop"});
+        });
+        QMessageBox* shown = box("Go on?");
+        EXPECT_NE(shown, nullptr);
+        if (shown)
+            answer(*shown);
+        EXPECT_TRUE(driver.waitIdle());
+        return chosen;
+    };
+    const auto press = [](const QString& label) {
+        return [label](QMessageBox& shown) {
+            for (QAbstractButton* button : shown.buttons())
+                if (button->text() == label)
+                    button->click();
+        };
+    };
+    EXPECT_EQ(ask(press("Later")), 2);
+    EXPECT_EQ(ask(press("Stop")), 3);
+    EXPECT_EQ(ask([](QMessageBox& shown) { shown.reject(); }), 0);
 }
 
 TEST_F(QtDialogsTest, AProgressWindowHearsCancel) {

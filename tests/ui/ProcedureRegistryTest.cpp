@@ -32,9 +32,8 @@ TEST_F(ProcedureRegistryTest, CallRunsOnTheCallersThreadAndStartOnANewOne) {
 
 TEST_F(ProcedureRegistryTest, ANameNotDefinedGoesToTheHandler) {
     std::vector<std::pair<std::string, int>> reported; // name and the thread that told it
-    registry.setNotDefinedHandler([&](std::string_view name) {
-        reported.emplace_back(name, ui::LogicalThreads::instance().current().number());
-    });
+    registry.setNotDefinedHandler(
+        [&](std::string_view name) { reported.emplace_back(name, ui::LogicalThreads::instance().current().number()); });
     int startedBefore = -1;
     driver.start([&] {
         EXPECT_FALSE(registry.call("Nowhere"));
