@@ -767,7 +767,9 @@ void Main::closeForSessionEnd() {
 }
 
 ui::Level Main::Kill() {
-    scheduler_.reset();
+    if (scheduler_)
+        scheduler_->Detach();
+    scheduler_ = nullptr;
     const ui::Level level = WindowManager::Kill();
     changeNotification_.Close();
     if (openedFiles_) {

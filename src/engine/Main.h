@@ -82,8 +82,9 @@ struct MainServices {
     platform::ProcessLauncher& launcher;
     const runtime::Clock& clock;
     ui::ProcedureRegistry& procedures;
-    // Makes the scheduler once the frame's files are open; none: the frame runs no tasks.
-    std::function<std::unique_ptr<ResidentScheduler>(Main&)> scheduler = {};
+    // Makes the scheduler once the frame's files are open (none: the frame runs no tasks). The maker keeps it until
+    // every thread has ended, since reminder windows still open when the frame closes use its sound and files.
+    std::function<ResidentScheduler*(Main&)> scheduler = {};
 };
 
 class Main : public ui::WindowManager {
@@ -153,7 +154,7 @@ private:
     desktop::SysShutdownClass shutdown_;
     desktop::FolderChangeNotification changeNotification_;
     std::unique_ptr<RemoteStatus> remote_;
-    std::unique_ptr<ResidentScheduler> scheduler_;
+    ResidentScheduler* scheduler_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     std::map<std::string, QAction*, std::less<>> trayItems_;
     std::array<QLabel*, 4> zones_{};

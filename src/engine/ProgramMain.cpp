@@ -94,13 +94,16 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     EventLog log(folder, desktop.clock, EventLog::Settings::of(data::globals()));
     MainServices services{library.Files(), configuration,    log,           GlobalRegistry(),  desktop.tray,
                           desktop.hotKeys, desktop.launcher, desktop.clock, desktop.procedures};
+    std::unique_ptr<ResidentScheduler> scheduler;
     if (desktop.runsTasks)
         services.scheduler = [&](Main& frame) {
-            return std::make_unique<ResidentScheduler>(frame, ResidentDesktop{library.Files(), configuration, log,
-                                                                              desktop.launcher, desktop.clock,
-                                                                              desktop.session, desktop.sessionProblem});
+            scheduler = std::make_unique<ResidentScheduler>(
+                frame, ResidentDesktop{library.Files(), configuration, log, desktop.launcher, desktop.clock,
+                                       desktop.session, desktop.sessionProblem});
+            return scheduler.get();
         };
     runFrame(services);
+    scheduler.reset();
 
     GlobalRegistry().Kill();
     SetDataFileOpener(nullptr);

@@ -150,10 +150,14 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
 }
 
 ResidentScheduler::~ResidentScheduler() {
-    frameHooks() = FrameHooks{};
-    queue_->StopScripts();
+    Detach();
     choreFiles_->Kill();
     scriptFiles_->Kill();
+}
+
+void ResidentScheduler::Detach() {
+    frameHooks() = FrameHooks{};
+    queue_->StopScripts();
 }
 
 platform::Clipboard& ResidentScheduler::clipboard() {

@@ -1,8 +1,9 @@
 #pragma once
 // The scheduler as the running program has it: the tick, the task runner, the running-script queue and its
 // interpreter, the message display with the reminder windows, the daily chores and the hot-key actions, all on the
-// real desktop (the X11 window and input services when the session offers them) and on the data files. Made by the
-// main frame once its files are open; it fills the frame's hooks while it lives and empties them when it goes.
+// real desktop (the X11 window and input services when the session offers them) and on the data files. Made when the
+// main frame's files are open, it fills the frame's hooks until the frame detaches it as it closes; it goes itself
+// once every other thread has ended.
 
 #include "engine/ResidentServices.h"
 
@@ -63,6 +64,8 @@ class ResidentScheduler {
 public:
     ResidentScheduler(Main& frame, ResidentDesktop desktop);
     ~ResidentScheduler();
+    // The frame closes: its hooks are emptied and the running scripts stopped.
+    void Detach();
     ResidentScheduler(const ResidentScheduler&) = delete;
     ResidentScheduler& operator=(const ResidentScheduler&) = delete;
 
