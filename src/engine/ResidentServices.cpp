@@ -38,7 +38,7 @@ void LogicalThreadPoster::post(std::int32_t thread, int event) {
 }
 
 void FrameTaskRunnerHost::showMessage(std::string_view text, std::string_view caption) {
-    ui::dialogs().message(text, caption, ui::Icon::Exclamation, ui::button::Ok);
+    DialogMessageSink().show(text, caption);
 }
 
 void FrameTaskRunnerHost::postCloseDown() {
@@ -120,7 +120,7 @@ bool DesktopVariableEnvironment::DebugMode() {
 }
 
 void StoredMailEnvironment::ShowMessage(std::string_view text, std::string_view caption) {
-    ui::dialogs().message(text, caption, ui::Icon::Exclamation, ui::button::Ok);
+    DialogMessageSink().show(text, caption);
 }
 
 void StoredMailEnvironment::SetMailProgressText(std::string_view text) {
