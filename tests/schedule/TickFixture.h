@@ -2,11 +2,12 @@
 // A scheduler tick over real data files in a folder of its own, with a clock that stands still, a recording frame,
 // message display, sound and poster, a scripted pop-up menu, and the task runner on a fake launcher.
 
-#include "support/EngineFakes.h"
 #include "data/QvFileSetFixture.h"
+#include "platform/FakeProcessLauncher.h"
 #include "schedule/QvScheduleStore.h"
 #include "schedule/SchedulerTick.h"
-#include "platform/FakeProcessLauncher.h"
+#include "support/EngineFakes.h"
+#include "support/PackedField.h"
 
 #include <deque>
 #include <optional>
@@ -144,7 +145,7 @@ protected:
         file.set(data::SCRIPTING::KeyID);
         while (file.next() == runtime::ErrorCode::NoError)
             if (files.record<data::SCRIPTING>().ID == taskId)
-                found.push_back(files.record<data::SCRIPTING>().Sequence);
+                found.push_back(testsupport::byValue(files.record<data::SCRIPTING>().Sequence));
         return found;
     }
     // The first history row (completed) after the task's own.

@@ -4,13 +4,14 @@
 // sends nothing, steps and script files in memory, and a clock that moves only when a test moves it. The script
 // variables are the real ones.
 
-#include "support/EngineFakes.h"
 #include "VariableFixture.h"
-#include "scripting/ScriptInterpreter.h"
 #include "platform/FakeProcessLauncher.h"
 #include "platform/FakeShellFileOperations.h"
-#include "scripts/MemoryStores.h"
+#include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptWords.h"
+#include "scripts/MemoryStores.h"
+#include "support/EngineFakes.h"
+#include "support/PackedField.h"
 #include "support/TempDir.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -181,7 +182,7 @@ inline void storeSteps(scripts::test::MemorySteps& steps, data::LONG taskId, std
     for (data::SCRIPTING& s : script) {
         s.ID = taskId;
         s.Sequence = ++sequence;
-        steps.rows[{taskId, s.Sequence}] = s;
+        steps.rows[{taskId, testsupport::byValue(s.Sequence)}] = s;
     }
 }
 

@@ -1,18 +1,21 @@
 // The script text: splitting, quoting and escapes, the reader's and the writer's tables, and round trips of every
 // action (steps -> text -> steps gives the same steps; text -> steps -> text is stable after one pass).
 
+#include "scripting/ScriptValues.h"
+#include "scripting/ScriptWords.h"
 #include "scripts/ScriptLine.h"
 #include "scripts/ScriptTextReader.h"
 #include "scripts/ScriptTextWriter.h"
-#include "scripting/ScriptValues.h"
-#include "scripting/ScriptWords.h"
 
 #include "scripting/StepFixture.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using testsupport::byValue;
 
 namespace scripts {
 namespace {
@@ -280,9 +283,9 @@ TEST(ReadScriptText, EndsLinesAtCrLfAtCrAndAtLf) {
     EXPECT_EQ(stepsOf("KEYS a\nKEYS b\nKEYS c").size(), 3u);
     std::vector<data::SCRIPTING> steps = stepsOf("KEYS a\r\n\r\nEXIT\n\nEND\r\n");
     ASSERT_EQ(steps.size(), 3u);
-    EXPECT_EQ(data::LONG(steps[0].Sequence), 1);
-    EXPECT_EQ(data::LONG(steps[1].Sequence), 3); // blank lines count
-    EXPECT_EQ(data::LONG(steps[2].Sequence), 5);
+    EXPECT_EQ(byValue(steps[0].Sequence), 1);
+    EXPECT_EQ(byValue(steps[1].Sequence), 3); // blank lines count
+    EXPECT_EQ(byValue(steps[2].Sequence), 5);
     EXPECT_EQ(runtime::text(steps[0].Keystrokes), "a");
     EXPECT_TRUE(stepsOf("").empty());
     EXPECT_TRUE(stepsOf("    ").empty());

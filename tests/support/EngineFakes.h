@@ -2,17 +2,18 @@
 // In-memory stand-ins for the services the engine binds (store, message sink, event log, script variables, text
 // expansion, task-runner host, file dialog), and small builders for task rows.
 
-#include "data/QvRecords.h"
 #include "common/EventLogSink.h"
 #include "common/MessageSink.h"
 #include "common/ProgramFileDialog.h"
-#include "schedule/ScheduleStore.h"
-#include "scripting/TaskRunnerHost.h"
 #include "common/TextTranslator.h"
-#include "scripting/VariableSink.h"
+#include "data/QvRecords.h"
 #include "runtime/Date.h"
 #include "runtime/FixedText.h"
 #include "runtime/Time.h"
+#include "schedule/ScheduleStore.h"
+#include "scripting/TaskRunnerHost.h"
+#include "scripting/VariableSink.h"
+#include "support/PackedField.h"
 
 #include <cstdint>
 #include <map>
@@ -67,7 +68,7 @@ public:
             steps[to] = it->second;
     }
 
-    void put(const data::SCHEDULE& row) { rows[+row.ID] = row; }
+    void put(const data::SCHEDULE& row) { rows[testsupport::byValue(row.ID)] = row; }
 
     std::map<std::int32_t, data::SCHEDULE> rows;
     std::map<std::int32_t, std::int32_t> messageSource;      // new task -> task whose message it carries
