@@ -34,10 +34,6 @@ constexpr Justification Justifications[] = {
     {event::HeaderJustifyCentre, true, 'C'},   {event::HeaderJustifyDecimal, true, 'D'},
     {event::DataJustifyLeft, false, 'L'},      {event::DataJustifyRight, false, 'R'},
     {event::DataJustifyCentre, false, 'C'},    {event::DataJustifyDecimal, false, 'D'}};
-
-bool textPicture(std::string_view picture) {
-    return !picture.empty() && (picture.front() == 's' || picture.front() == 'S');
-}
 } // namespace
 
 SortMark SortMarkNamed(std::string_view name) {
@@ -119,12 +115,7 @@ bool XploreClass::AddAllColumnSortOrders() {
 }
 
 int XploreClass::AddColumnSortOrder(const XploreColumn& column, const std::string& expression, bool) {
-    runtime::ExpressionError error;
-    const int order = browse_->AddSortOrder(
-        expression, error, textPicture(column.look.picture) ? ui::StepKind::String : ui::StepKind::Long);
-    if (order && locators_[column.number] != ui::LocatorKind::None)
-        browse_->AddLocator(locators_[column.number]);
-    return order;
+    return XploreSort::AddFieldOrder(*browse_, column, expression, locators_[column.number]);
 }
 
 void XploreClass::connectHeader() {

@@ -47,6 +47,16 @@ void HeaderSort::Click(int number) {
     descending_ = false;
 }
 
+int XploreSort::AddFieldOrder(ui::BrowseClass& browse, const XploreColumn& column, const std::string& expression,
+                              ui::LocatorKind locator) {
+    runtime::ExpressionError error;
+    const int order = browse.AddSortOrder(expression, error,
+                                          textPicture(column.look.picture) ? ui::StepKind::String : ui::StepKind::Long);
+    if (order && locator != ui::LocatorKind::None)
+        browse.AddLocator(locator);
+    return order;
+}
+
 void XploreSort::Init(ui::BrowseClass& browse, XploreColumns& columns, bool upper) {
     browse_ = &browse;
     columns_ = &columns;

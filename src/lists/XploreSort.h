@@ -9,15 +9,13 @@
 // kept layout is applied as the list opens, so what the list shows and what the next click does agree.
 
 #include "lists/XploreColumns.h"
+#include "ui/BrowseClass.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace ui {
-class BrowseClass;
-}
 
 namespace lists {
 
@@ -59,6 +57,11 @@ public:
     // Adds the browse order of a column in one direction and answers its number (0: none). The standard one is an
     // order of the expression's fields with the column's step and locator.
     using AddOrder = std::function<int(const XploreColumn& column, const std::string& expression, bool descending)>;
+
+    // The standard order of a column sort: an order of the expression's fields, stepped by text or number as the
+    // column's picture is, with the locator given.
+    static int AddFieldOrder(ui::BrowseClass& browse, const XploreColumn& column, const std::string& expression,
+                             ui::LocatorKind locator);
 
     void Init(ui::BrowseClass& browse, XploreColumns& columns, bool upper);
     // The components a column sorts by, instead of itself.
