@@ -30,10 +30,10 @@ struct Justification {
     char letter;
 };
 constexpr Justification Justifications[] = {
-    {event::HeaderJustifyLeft, true, 'L'},     {event::HeaderJustifyRight, true, 'R'},
-    {event::HeaderJustifyCentre, true, 'C'},   {event::HeaderJustifyDecimal, true, 'D'},
-    {event::DataJustifyLeft, false, 'L'},      {event::DataJustifyRight, false, 'R'},
-    {event::DataJustifyCentre, false, 'C'},    {event::DataJustifyDecimal, false, 'D'}};
+    {event::HeaderJustifyLeft, true, 'L'},   {event::HeaderJustifyRight, true, 'R'},
+    {event::HeaderJustifyCentre, true, 'C'}, {event::HeaderJustifyDecimal, true, 'D'},
+    {event::DataJustifyLeft, false, 'L'},    {event::DataJustifyRight, false, 'R'},
+    {event::DataJustifyCentre, false, 'C'},  {event::DataJustifyDecimal, false, 'D'}};
 } // namespace
 
 SortMark SortMarkNamed(std::string_view name) {
@@ -128,14 +128,14 @@ void XploreClass::connectHeader() {
     QObject::disconnect(header, &QHeaderView::sectionHandleDoubleClicked, list_, nullptr);
     connections_.push_back(QObject::connect(header, &QHeaderView::sectionClicked, list_,
                                             [this](int section) { post(event::LeftButtonUp, section + 1); }));
-    connections_.push_back(QObject::connect(header, &QHeaderView::customContextMenuRequested, list_,
-                                            [this, header](const QPoint& at) {
-                                                const int section = header->logicalIndexAt(at);
-                                                if (section >= 0)
-                                                    post(event::RightButtonUp, section + 1);
-                                            }));
-    connections_.push_back(QObject::connect(
-        header, &QHeaderView::sectionMoved, list_, [this, header](int, int from, int to) {
+    connections_.push_back(
+        QObject::connect(header, &QHeaderView::customContextMenuRequested, list_, [this, header](const QPoint& at) {
+            const int section = header->logicalIndexAt(at);
+            if (section >= 0)
+                post(event::RightButtonUp, section + 1);
+        }));
+    connections_.push_back(
+        QObject::connect(header, &QHeaderView::sectionMoved, list_, [this, header](int, int from, int to) {
             // The columns' order is ours: Qt's move is taken back and the column moves one place that way.
             {
                 const QSignalBlocker quiet(header);
@@ -312,9 +312,8 @@ void XploreClass::showMark() {
             break;
         const std::size_t quote = titleText_.find('"');
         const std::string before = titleText_.substr(0, quote);
-        const std::string after = quote == std::string::npos || quote + 2 > titleText_.size()
-                                      ? std::string()
-                                      : titleText_.substr(quote + 2);
+        const std::string after =
+            quote == std::string::npos || quote + 2 > titleText_.size() ? std::string() : titleText_.substr(quote + 2);
         std::string title;
         if (const XploreColumn* sorted = state.Active() ? columns_.Find(state.Number()) : nullptr) {
             const std::string header(runtime::clip(sorted->look.header));

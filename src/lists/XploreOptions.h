@@ -36,10 +36,10 @@ constexpr std::uint32_t LineHeight = 0x4000000;
 constexpr std::uint32_t HorizontalScroll = 0x8000000;
 constexpr std::uint32_t VerticalScroll = 0x10000000;
 constexpr std::uint32_t All = DataJustifyLeft | DataJustifyCentre | DataJustifyRight | DataJustifyDecimal | DataOffset |
-                             HeaderJustifyLeft | HeaderJustifyCentre | HeaderJustifyRight | HeaderJustifyDecimal |
-                             HeaderOffset | HeaderText | ColumnWidth | MoveColumns | Colours | Fixed | Underline |
-                             Border | Resize | ListProperties | ListX | ListY | ListWidth | ListHeight | Font |
-                             LineHeight | HorizontalScroll | VerticalScroll;
+                              HeaderJustifyLeft | HeaderJustifyCentre | HeaderJustifyRight | HeaderJustifyDecimal |
+                              HeaderOffset | HeaderText | ColumnWidth | MoveColumns | Colours | Fixed | Underline |
+                              Border | Resize | ListProperties | ListX | ListY | ListWidth | ListHeight | Font |
+                              LineHeight | HorizontalScroll | VerticalScroll;
 } // namespace option
 
 struct XploreOptions {

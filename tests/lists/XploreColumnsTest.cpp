@@ -132,8 +132,11 @@ TEST(XploreColumnsTest, BestFitAddsIndentDecimalRoomAndIcon) {
         int width;
     };
     const Case cases[] = {
-        {"10L(2)~A~@s5@#1#", 40, 43}, {"10R(3)~A~@n5@#1#", 40, 44}, {"10C(3)~A~@s5@#1#", 40, 41},
-        {"10D(3)~A~@n9.2@#1#", 40, 42}, {"10LI~A~@s5@#1#", 40, 52},
+        {"10L(2)~A~@s5@#1#", 40, 43},
+        {"10R(3)~A~@n5@#1#", 40, 44},
+        {"10C(3)~A~@s5@#1#", 40, 41},
+        {"10D(3)~A~@n9.2@#1#", 40, 42},
+        {"10LI~A~@s5@#1#", 40, 52},
         // Wider than a byte holds.
         {"10L~A~@s200@#1#", 700, 701},
     };

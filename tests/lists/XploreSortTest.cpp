@@ -1,6 +1,6 @@
+#include "lists/XploreSort.h"
 #include "../ui/FakeBrowseHost.h"
 #include "../ui/PeopleFile.h"
-#include "lists/XploreSort.h"
 #include "runtime/FixedText.h"
 #include "support/TempDir.h"
 #include "ui/Events.h"
@@ -84,10 +84,10 @@ protected:
         sort.Init(browse, columns, true);
         sort.AddComponents(Team, {{"PEO:Team", false, "s8"}, {"PEO:Name", false, "s16"}});
         sort.AddToEverySort({{"PEO:ID", false, "n7"}}, false);
-        ASSERT_TRUE(sort.AddAllColumnSortOrders([this](const lists::XploreColumn& column, const std::string& order,
-                                                       bool) {
-            return lists::XploreSort::AddFieldOrder(browse, column, order, ui::LocatorKind::None);
-        }));
+        ASSERT_TRUE(
+            sort.AddAllColumnSortOrders([this](const lists::XploreColumn& column, const std::string& order, bool) {
+                return lists::XploreSort::AddFieldOrder(browse, column, order, ui::LocatorKind::None);
+            }));
         browse.TakeEvent(ui::event::OpenWindow, nullptr, 0);
     }
 
@@ -148,8 +148,7 @@ TEST_F(XploreSortFile, EachColumnOwnsAnAscendingOrderAndTheDescendingOneAfterIt)
         const int ascending = columns.Find(field)->sortOrder;
         EXPECT_EQ(ascending, windowOrder + 1 + 2 * (field - 1));
         for (bool descending : {false, true}) {
-            while (!sort.State().Active() || sort.State().Number() != field ||
-                   sort.State().Descending() != descending)
+            while (!sort.State().Active() || sort.State().Number() != field || sort.State().Descending() != descending)
                 ASSERT_TRUE(sort.ShowNewSort(field));
             EXPECT_EQ(sort.Order(), ascending + (descending ? 1 : 0));
             sort.Apply();
