@@ -5,6 +5,7 @@
 
 #include "../tests/ui/FakeBrowseHost.h"
 #include "../tests/ui/PeopleFile.h"
+#include "PeopleFiles.h"
 
 #include "lists/XploreSort.h"
 #include "ui/Events.h"
@@ -20,37 +21,11 @@
 namespace {
 
 using namespace browsetest;
+using benchpeople::files;
 
 constexpr char Format[] = "60L~Name~@s16@30L~Team~@s8@45R~Joined~@d6@30R~Score~@n5@";
 constexpr int VisibleRows = 25;
 constexpr int JoinedField = 3;
-
-class Files {
-public:
-    ~Files() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    const std::string& of(int rows) {
-        auto found = names_.find(rows);
-        if (found != names_.end())
-            return found->second;
-        const std::filesystem::path folder = folder_ / std::to_string(rows);
-        std::filesystem::create_directories(folder);
-        createPeople(peopleIn(folder), rows);
-        return names_[rows] = peopleIn(folder);
-    }
-
-private:
-    std::filesystem::path folder_ =
-        std::filesystem::temp_directory_path() / ("velmora-bench-lists-" + std::to_string(getpid()));
-    std::map<int, std::string> names_;
-};
-
-Files& files() {
-    static Files made;
-    return made;
-}
 
 // An open list of people, every column sortable.
 struct SortedList {
