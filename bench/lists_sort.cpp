@@ -13,11 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <map>
-
 namespace {
 
 using namespace browsetest;
