@@ -194,6 +194,13 @@ QueryWizardTexts& queryWizardTexts() {
     return texts;
 }
 
+std::string DefaultQueryWizardText(int number) {
+    for (const Pair& pair : Pairs)
+        if (pair.number == number)
+            return shownText(pair.text);
+    return {};
+}
+
 void SetQueryWizardTexts() {
     QueryWizardTexts& texts = queryWizardTexts();
     for (const Pair& pair : Pairs) {

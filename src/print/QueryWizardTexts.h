@@ -73,6 +73,10 @@ private:
 // The texts the dialogs of this process read.
 QueryWizardTexts& queryWizardTexts();
 
+// The text a number is set to at start-up, as shown (empty for a number or an unknown one); the dialog falls
+// back on it when the program has not handed the texts over.
+std::string DefaultQueryWizardText(int number);
+
 // Hands the query dialog all of its texts, once at start-up.
 void SetQueryWizardTexts();
 
