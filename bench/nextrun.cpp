@@ -2,8 +2,8 @@
 // (back before a moment, then forward past it, as the reschedule of all tasks does).
 
 #include "data/QvRecords.h"
-#include "engine/MessageSink.h"
-#include "engine/NextOccurrence.h"
+#include "common/MessageSink.h"
+#include "schedule/NextOccurrence.h"
 #include "runtime/Date.h"
 #include "runtime/FixedText.h"
 #include "runtime/Time.h"

@@ -2,8 +2,8 @@
 // (a seek on the enabled-date key and one row read) over 10^3 and 10^6 tasks in real data files.
 
 #include "data/QvFileSet.h"
-#include "engine/QvScheduleStore.h"
-#include "engine/SchedulerTick.h"
+#include "schedule/QvScheduleStore.h"
+#include "schedule/SchedulerTick.h"
 #include "platform/FakeProcessLauncher.h"
 #include "runtime/ErrorClass.h"
 #include "runtime/FixedClock.h"

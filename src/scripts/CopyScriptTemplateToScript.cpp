@@ -2,7 +2,7 @@
 
 #include "runtime/FixedText.h"
 #include "scripts/ScriptStepWrites.h"
-#include "scripts/ScriptWords.h"
+#include "scripting/ScriptWords.h"
 
 namespace scripts {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Applying a script template to a task, and deleting a template's steps.
 
-#include "scripts/ScriptSteps.h"
+#include "scripting/ScriptSteps.h"
 #include "scripts/TemplateTokens.h"
 #include "ui/Dialogs.h"
 

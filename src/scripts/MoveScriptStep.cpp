@@ -1,6 +1,6 @@
 #include "scripts/MoveScriptStep.h"
 
-#include "scripts/ScriptWords.h"
+#include "scripting/ScriptWords.h"
 
 namespace scripts {
 

@@ -2,7 +2,7 @@
 // The step-order routines of the script list over a task's steps in the data files.
 
 #include "scripts/ScriptStepOrder.h"
-#include "scripts/ScriptSteps.h"
+#include "scripting/ScriptSteps.h"
 #include "ui/Dialogs.h"
 
 namespace scripts {

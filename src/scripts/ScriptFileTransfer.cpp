@@ -1,10 +1,10 @@
 #include "scripts/ScriptFileTransfer.h"
 
 #include "scripts/CopyScriptTemplateToScript.h"
-#include "scripts/NormaliseScriptItem.h"
-#include "scripts/ScriptFileRow.h"
+#include "scripting/NormaliseScriptItem.h"
+#include "scripting/ScriptFileRow.h"
 #include "scripts/ScriptStepWrites.h"
-#include "scripts/ScriptWords.h"
+#include "scripting/ScriptWords.h"
 
 #include "runtime/FixedText.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A task's script saved to a script file and read back, and clearing a script ("Clear All").
 
-#include "scripts/ScriptSteps.h"
+#include "scripting/ScriptSteps.h"
 #include "ui/Dialogs.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "scripts/ScriptLine.h"
 
-#include "scripts/ScriptValues.h"
+#include "scripting/ScriptValues.h"
 
 namespace scripts {
 

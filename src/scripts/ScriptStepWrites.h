@@ -3,7 +3,7 @@
 // replacing the whole script. No window is shown while the transaction is open; what failed is answered for the
 // caller to report.
 
-#include "scripts/ScriptSteps.h"
+#include "scripting/ScriptSteps.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "scripts/ScriptStepWrites.h"
 #include "scripts/ScriptTextReader.h"
 #include "scripts/ScriptTextWriter.h"
-#include "scripts/ScriptValues.h"
-#include "scripts/ScriptWords.h"
+#include "scripting/ScriptValues.h"
+#include "scripting/ScriptWords.h"
 
 namespace scripts {
 

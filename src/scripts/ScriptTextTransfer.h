@@ -1,7 +1,7 @@
 #pragma once
 // A task's script as text and back, over the task's steps in the data files.
 
-#include "scripts/ScriptSteps.h"
+#include "scripting/ScriptSteps.h"
 #include "ui/Dialogs.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "scripts/TemplateTokenAsk.h"
 
 #include "runtime/FixedText.h"
-#include "scripts/ScriptValues.h"
+#include "scripting/ScriptValues.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "scripts/TemplateTokenAskText.h"
 
-#include "scripts/ScriptValues.h"
-#include "scripts/ScriptWords.h"
+#include "scripting/ScriptValues.h"
+#include "scripting/ScriptWords.h"
 #include "ui/Controls.h"
 
 namespace scripts {

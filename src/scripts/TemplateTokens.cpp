@@ -3,8 +3,8 @@
 #include "runtime/FixedText.h"
 #include "scripts/ScriptStep.h"
 #include "scripts/ScriptTextReader.h"
-#include "scripts/ScriptValues.h"
-#include "scripts/ScriptWords.h"
+#include "scripting/ScriptValues.h"
+#include "scripting/ScriptWords.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 
 #include "QvProgram.h"
 
-#include "engine/HotKeyRows.h"
+#include "app/HotKeyRows.h"
 #include "support/X11Desktop.h"
 
 #include <X11/Xlib.h>

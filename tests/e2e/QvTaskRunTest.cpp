@@ -6,7 +6,7 @@
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
 #include "runtime/SystemClock.h"
-#include "scripts/ScriptWords.h"
+#include "scripting/ScriptWords.h"
 #include "support/FakePrograms.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Steps and script files kept in memory, with transactions and failures on request, for the procedures' tests.
 
-#include "scripts/ScriptSteps.h"
+#include "scripting/ScriptSteps.h"
 
 #include "runtime/FixedText.h"
 

@@ -4,10 +4,10 @@
 #include "scripts/MoveScriptStep.h"
 #include "scripts/ScriptFileTransfer.h"
 #include "scripts/ScriptTextTransfer.h"
-#include "scripts/ScriptWords.h"
+#include "scripting/ScriptWords.h"
 
 #include "MemoryStores.h"
-#include "StepFixture.h"
+#include "scripting/StepFixture.h"
 #include "TokenFakes.h"
 
 #include "ui/ScriptedDialogs.h"

@@ -5,7 +5,7 @@
 #include "scripts/ScriptTextReader.h"
 #include "scripts/ScriptTextWriter.h"
 
-#include "StepFixture.h"
+#include "scripting/StepFixture.h"
 
 #include <gtest/gtest.h>
 

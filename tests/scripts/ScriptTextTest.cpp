@@ -4,10 +4,10 @@
 #include "scripts/ScriptLine.h"
 #include "scripts/ScriptTextReader.h"
 #include "scripts/ScriptTextWriter.h"
-#include "scripts/ScriptValues.h"
-#include "scripts/ScriptWords.h"
+#include "scripting/ScriptValues.h"
+#include "scripting/ScriptWords.h"
 
-#include "StepFixture.h"
+#include "scripting/StepFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "scripts/TemplateTokenWindows.h"
 
 #include "scripts/CopyScriptTemplateToScript.h"
-#include "scripts/StoredScriptSteps.h"
+#include "scripting/StoredScriptSteps.h"
 #include "scripts/TemplateTokenAsk.h"
 #include "scripts/TokenQueueAnswers.h"
 
-#include "StepFixture.h"
+#include "scripting/StepFixture.h"
 #include "data/QvFileSetFixture.h"
 #include "platform/FakeWindowSystem.h"
 #include "runtime/IniFile.h"

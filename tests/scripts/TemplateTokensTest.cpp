@@ -4,7 +4,7 @@
 #include "scripts/TemplateTokens.h"
 #include "scripts/TokenQueueAnswers.h"
 
-#include "StepFixture.h"
+#include "scripting/StepFixture.h"
 #include "TokenFakes.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,10 @@
+#include "app/FrameHooks.h"
+
+namespace engine {
+
+FrameHooks& frameHooks() {
+    static FrameHooks hooks;
+    return hooks;
+}
+
+} // namespace engine

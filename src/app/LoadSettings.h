@@ -1,0 +1,174 @@
+#pragma once
+// The program-wide options, read at start-up (and again after the options window saves them) from the configuration
+// store: each option is one named row of CONFIGURATION, a missing row taken from section "Settings" of the
+// program's INI file or the system one and then kept as a row. Numbers are read from the stored text; an option
+// whose text is not a number takes its default; a flag is on when its number is not 0.
+
+#include "data/QvGlobals.h"
+#include "common/ConfigurationStore.h"
+#include "common/EventLog.h"
+#include "app/LoadEmailSettings.h"
+#include "mail/SendEmail.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The names of the options' rows.
+namespace setting {
+inline constexpr std::string_view SysLock = "SysLock";
+inline constexpr std::string_view SysPwd = "SysPwd";
+inline constexpr std::string_view LogExitCodes = "LogExitCodes";
+inline constexpr std::string_view SkipIfDaysPassed = "SkipIfDaysPassed";
+inline constexpr std::string_view HistoryExpires = "HistoryExpires";
+inline constexpr std::string_view RemoveUncompleted = "RemoveUncompleted";
+inline constexpr std::string_view StartUpSchedule = "StartUpSchedule";
+inline constexpr std::string_view StartUpToDo = "StartUpToDo";
+inline constexpr std::string_view StartUpClipboardSaver = "StartUpClipboardSaver";
+inline constexpr std::string_view StartUpContacts = "StartUpContacts";
+inline constexpr std::string_view StartUpActive = "StartUpActive";
+inline constexpr std::string_view NewProc16 = "NewProc16";
+inline constexpr std::string_view ActiveOnly = "ActiveOnly";
+inline constexpr std::string_view MinimizeOnCloseRequest = "MinimizeOnCloseRequest";
+inline constexpr std::string_view StartUpMinimized = "StartUpMinimized";
+inline constexpr std::string_view FullSchedule = "FullSchedule";
+inline constexpr std::string_view HideToolbar = "HideToolbar";
+inline constexpr std::string_view NoTray = "NoTray";
+inline constexpr std::string_view ReportIncludeFutureOccurances = "RIFO";
+inline constexpr std::string_view MonitorClipboard = "MonitorClipboard";
+inline constexpr std::string_view UseExternalMessage = "UseQVMsg";
+inline constexpr std::string_view UseModalMessage = "UseModalMessage";
+inline constexpr std::string_view RepeatAlarmInterval = "RepeatAlarmInterval";
+inline constexpr std::string_view SnoozeInterval = "SnoozeInterval";
+inline constexpr std::string_view MaxAlarmTime = "MaxAlarmTime";
+inline constexpr std::string_view LogEvents = "LogEvents";
+inline constexpr std::string_view ExcludeHiddenWindows = "ExclHidden";
+inline constexpr std::string_view SaveScripts = "SaveScripts";
+inline constexpr std::string_view TranslateFilenames = "TranslateFilenames";
+inline constexpr std::string_view MaximizeOnRun = "MaximizeOnRun";
+inline constexpr std::string_view ScriptingDelay = "ScriptingDelay";
+inline constexpr std::string_view BurstSize = "BurstSize";
+inline constexpr std::string_view DateFormat = "DateFormat";
+inline constexpr std::string_view UseWinMessage = "UseWinMessage";
+inline constexpr std::string_view EmailSender = "Sender";
+inline constexpr std::string_view EmailSenderName = "SenderName";
+inline constexpr std::string_view EmailHost = "Host";
+inline constexpr std::string_view EmailOrganization = "Org";
+inline constexpr std::string_view NewsSender = "NSender";
+inline constexpr std::string_view NewsSenderName = "NSenderName";
+inline constexpr std::string_view NewsHost = "NHost";
+inline constexpr std::string_view NewsOrganization = "NOrg";
+inline constexpr std::string_view AutoClipboardMode = "CM:Mode";
+inline constexpr std::string_view CMOnTop = "CM:OnTop";
+inline constexpr std::string_view UseExternalClipboardManager = "CM:UseEx";
+inline constexpr std::string_view MaxLogSize = "MaxLogSize";
+inline constexpr std::string_view AltFmt = "AltFmt";
+inline constexpr std::string_view MultiUser = "MultiUser";
+inline constexpr std::string_view UserID = "UserID";
+} // namespace setting
+
+// The program's INI file, its section and entry of the debug mode.
+inline constexpr std::string_view ProgramIniName = "qv98.INI";
+inline constexpr std::string_view DebugSection = "Debug";
+inline constexpr std::string_view DebugEntry = "Debug";
+
+// The least pause between script steps, and the burst size an unset one stands for.
+inline constexpr std::int32_t MinimumGlobalDelay = 10;
+inline constexpr int DefaultBurstSize = 7;
+
+// The options, under the names of the program-wide variables they fill (GLO: variables without the prefix).
+struct ProgramSettings {
+    bool SysLock = false; // the user lock is on
+    std::string SysPwd;   // the lock password
+    bool LogExitCodes = false;
+    std::int32_t SkipIfDaysPassed = 0;
+    std::int32_t HistoryExpires = 0;
+    bool RemoveUncompleted = false;
+    bool StartUpSchedule = false;
+    bool StartUpTodo = false;
+    bool StartupClipboardSaver = false;
+    bool StartupContacts = false;
+    bool StartUpActive = false;
+    bool NewProc16 = false;
+    bool ActiveOnly = false;
+    bool MinimizeOnCloseRequest = false;
+    bool StartUpMinimized = false;
+    bool FullSchedule = false;
+    bool HideToolbar = false;
+    bool NoTray = false;
+    bool ReportIncludeFutureOccurances = false;
+    bool MonitorClipboard = false;
+    bool UseExternalMessage = false;
+    bool UseModalMessage = false;
+    std::int32_t RepeatAlarmInterval = 0;
+    std::int32_t SnoozeInterval = 0;
+    std::int32_t MaxAlarmTime = 0;
+    bool UseLog = false;
+    bool ExcludeHiddenWindows = false;
+    bool SaveScripts = false;
+    bool TranslateFilenames = false;
+    bool MaximizeOnRun = false;
+    std::int32_t GlobalDelay = 0;
+    int BurstSize = 0;
+    std::string DateFormat;
+    bool UseWinMessage = false;
+    EmailSettings Email; // EMAIL:Host, EMAIL:Sender, EMAIL:SenderName, EMAIL:Organization
+    struct {
+        std::string Sender;
+        std::string SenderName;
+        std::string Host;
+        std::string Organization;
+    } News;
+    std::string AutoClipboardMode;
+    bool CMOnTop = false;
+    bool UseExternalClipboardManager = false;
+    std::int32_t MaxLogSize = 0;
+    bool AltFmt = false; // the schedule explorer opens in place of the schedule list
+    bool MultiUser = false;
+    std::string UserID;
+    std::string UserName;
+    std::string User; // GLO:User
+    int DebugMode = 0;
+};
+
+// The command line's values the options take: User=<name> and /I (start inactive).
+struct CommandLineOptions {
+    std::string User;
+    bool Inactive = false;
+};
+// Reads them from the program's arguments (names and the switch without regard to case).
+CommandLineOptions ReadCommandLineOptions(std::span<const std::string> arguments);
+
+// The login name of the user running the program; nothing when it cannot be told.
+std::optional<std::string> NetworkUserName();
+
+struct SettingsSources {
+    ConfigurationStore& store;
+    MailAccountRegistry& registry;
+    CommandLineOptions commandLine;
+    // Makes sure the user has a USERS row (SaveUserPath).
+    std::function<void(std::string_view user)> saveUserPath;
+    // The network user name (NetworkUserName when not set).
+    std::function<std::optional<std::string>()> networkUserName;
+    // When given, the lock password is kept out of it.
+    EventLog* log = nullptr;
+    // When given, the options are put into these program-wide variables too (ApplySettings).
+    data::QvGlobals* globals = nullptr;
+};
+
+// A stored option's number: the text read as a plain number, or the default's number when it is not one.
+double SettingNumber(std::string_view stored, std::string_view defaultValue);
+
+// Reads every option in its order, then fills the empty e-mail settings from the mail account, sets the user
+// identity and makes sure the user has a USERS row.
+void LoadSettings(ProgramSettings& settings, SettingsSources& sources);
+
+// Puts the options into the program-wide variables (the lock and the frame's AltFmt have none; they keep theirs).
+void ApplySettings(const ProgramSettings& settings, data::QvGlobals& globals);
+
+} // namespace engine

@@ -1,0 +1,794 @@
+#include "app/Main.h"
+
+#include "data/QvFileSet.h"
+#include "data/QvGlobals.h"
+#include "desktop/AppIcons.h"
+#include "desktop/KTRegistryClass.h"
+#include "desktop/SysHotKeyClass.h"
+#include "scripting/CompanionPrograms.h"
+#include "common/ConfigurationStore.h"
+#include "common/EventLog.h"
+#include "app/FrameEvents.h"
+#include "app/FrameHooks.h"
+#include "common/Halt.h"
+#include "app/LoadHotKeys.h"
+#include "app/LoadSettings.h"
+#include "app/MainOptions.h"
+#include "common/OpenDataFile.h"
+#include "app/ProgramCommandLine.h"
+#include "scripting/ProgramStarter.h"
+#include "app/RegistryMailAccount.h"
+#include "app/RemoteStatus.h"
+#include "app/ResidentScheduler.h"
+#include "app/SaveUserPath.h"
+#include "mail/SendEmail.h"
+#include "app/UserLock.h"
+#include "platform/ProcessLauncher.h"
+#include "runtime/FileNames.h"
+#include "runtime/FixedText.h"
+#include "runtime/IniFile.h"
+#include "runtime/Picture.h"
+#include "ui/Dialogs.h"
+#include "ui/Events.h"
+#include "ui/LogicalThreads.h"
+#include "ui/ProcedureRegistry.h"
+#include "ui/WindowPositionIni.h"
+#include "ui_Main.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+// The procedures the frame starts by name; each window registers itself under its name.
+namespace procedure {
+constexpr std::string_view Setup = "Setup";
+constexpr std::string_view About = "About";
+constexpr std::string_view Splash = "Splash";
+constexpr std::string_view Housekeeping = "Housekeeping";
+constexpr std::string_view BrowseSchedule = "BrowseSchedule";
+constexpr std::string_view ExploreSchedule = "ExploreSchedule";
+constexpr std::string_view UpdateSchedule = "UpdateSchedule";
+constexpr std::string_view WizardScript = "WizardScript";
+constexpr std::string_view BrowseContacts = "BrowseContacts";
+constexpr std::string_view BrowseClipboard = "BrowseClipboard";
+constexpr std::string_view BrowseToDoList = "BrowseToDoList";
+constexpr std::string_view BrowseMessages = "BrowseMessages";
+constexpr std::string_view ViewAsciiLog = "ViewAsciiLog";
+} // namespace procedure
+
+// Task types a new task is primed with.
+constexpr std::string_view DisplayMessageType = "Display Message";
+constexpr std::string_view RunProgramType = "Run Program";
+
+// The shell targets of the support items.
+constexpr std::string_view MailTo = "mailto:";
+constexpr std::string_view HomePage = "https://www.dunvarra.example/";
+
+constexpr std::string_view DebugKey = "Debug";
+constexpr std::string_view CloseHandleKey = "CloseHandle";
+constexpr std::string_view UserPositionFile = " POSITION.INI";
+constexpr std::string_view UnknownKeyPrefix = "Unknown: ";
+
+enum class Thread { New, This };
+
+struct Routine {
+    std::string_view item;      // the menu item or tool-bar control
+    std::string_view procedure; // what it starts
+    Thread thread;
+};
+
+// The menu routines and the frame's own controls that start a procedure and nothing more.
+constexpr Routine routines[] = {
+    {"SetupOptions", procedure::Setup, Thread::This},
+    {"SetupTaskCategories", "BrowseScheduleCategories", Thread::New},
+    {"SetupContactCategories", "BrowseContactCategories2Pane", Thread::New},
+    {"SetupClipboardCategories", "BrowseClipboardCategories", Thread::New},
+    {"SetupHolidays", "BrowseHolidays", Thread::New},
+    {"SetupScriptTemplates", "BrowseScriptTemplates", Thread::New},
+    {"SetupHousekeeping", procedure::Housekeeping, Thread::This},
+    {"ImportSchedule", "ImportScheduleCSV", Thread::New},
+    {"ImportContacts", "ImportContactCSV", Thread::New},
+    {"ImportToDo", "ImportTodoCSV", Thread::New},
+    {"ExportSchedule", "ExportScheduleCSV", Thread::New},
+    {"ExportContacts", "ExportContactCSV", Thread::New},
+    {"ExportToDo", "ExportTodoCSV", Thread::New},
+    {"ViewLog", procedure::ViewAsciiLog, Thread::New},
+    {"ViewCurrentScript", "ViewQueueScript", Thread::New},
+    {"ReportBug", "BugReport", Thread::New},
+    {"SupportExploreSchedule", procedure::ExploreSchedule, Thread::New},
+    {"ListHotKeys", "BrowseHotKeys", Thread::New},
+    {"ListToDoItems", procedure::BrowseToDoList, Thread::New},
+    {"ListContacts", procedure::BrowseContacts, Thread::New},
+    {"ListEmailMessages", procedure::BrowseMessages, Thread::New},
+    {"ListClipboardSaver", procedure::BrowseClipboard, Thread::New},
+    {"ListUsers", "BrowseUsers", Thread::New},
+    {"ListTaskCategories", "BrowseScheduleCategories", Thread::New},
+    {"ListContactCategories", "BrowseContactCategories2Pane", Thread::New},
+    {"ListClipboardCategories", "BrowseClipboardCategories", Thread::New},
+    {"NewScript", procedure::WizardScript, Thread::New},
+    {"EnterBirthdays", "WizardNewBirthdays", Thread::New},
+    {"NewHotKey", "UpdateHotKeys", Thread::New},
+    {"NewContact", "UpdateContacts", Thread::New},
+    {"BriefSchedule", "PrintBriefSchedule", Thread::New},
+    {"AllInDateOrder", "PrintSCHAllDateOrder", Thread::New},
+    {"AllInCategoryOrder", "PrintSCHAllCategoryOrder", Thread::New},
+    {"SpecificCategory", "PrintSCHOneCategory", Thread::New},
+    {"ChecklistStyle", "PrintChecklistSchedule", Thread::New},
+    {"ToDoByPriority", "PrintToDoByPriority", Thread::New},
+    {"ToDoByCategory", "PrintToDoByCategory", Thread::New},
+    {"ContactsReport", "PrintContactList", Thread::New},
+    {"CategoriesReport", "PrintCATKeyCategory", Thread::New},
+    {"CustomReports", "PrintSchedule", Thread::New},
+    {"OptionsButton", procedure::Setup, Thread::This},
+    {"EmailMessagesButton", procedure::BrowseMessages, Thread::New},
+    {"ClipboardSaverButton", procedure::BrowseClipboard, Thread::New},
+    {"ContactsButton", procedure::BrowseContacts, Thread::New},
+    {"ToDoListButton", procedure::BrowseToDoList, Thread::New},
+    {"ScriptWizardButton", procedure::WizardScript, Thread::New},
+    {"HelpAbout", procedure::About, Thread::This},
+};
+
+// The tray's pop-up menu: item name, text, picture; an empty name is a separator.
+struct TrayItem {
+    std::string_view name;
+    std::string_view text;
+    std::string_view icon;
+};
+
+constexpr TrayItem trayItems[] = {
+    {"Restore", "&Restore", desktop::icon::Restore},
+    {},
+    {"AddProgram", "&Program Wizard", desktop::icon::ProgramWizard},
+    {"AddMessage", "&Message Wizard", desktop::icon::MessageWizard},
+    {"AddScript", "&Scripting Wizard", desktop::icon::ScriptWizard},
+    {},
+    {"StopScript", "Stop Active Scripts", desktop::icon::StopScript},
+    {},
+    {"HotKeys", "&Hot Keys", desktop::icon::HotKeys},
+    {"Options", "&Options", desktop::icon::Options},
+    {"About", "&About", desktop::icon::About},
+    {},
+    {"Exit", "E&xit Velmora", desktop::icon::Exit},
+};
+
+// A tray choice that restores the frame and then presses a control of it.
+struct TrayAccept {
+    std::string_view choice;
+    std::string_view control;
+    bool restore;
+};
+
+constexpr TrayAccept trayAccepts[] = {
+    {"AddProgram", "ProgramWizardButton", true},
+    {"AddMessage", "MessageWizardButton", true},
+    {"AddScript", "ScriptWizardButton", true},
+    {"HotKeys", "ListHotKeys", true},
+    {"Options", "OptionsButton", false},
+    {"About", "HelpAbout", false},
+    {"Exit", "FileExit", false},
+};
+
+// Tool-bar controls that press a menu item.
+constexpr std::pair<std::string_view, std::string_view> controlAccepts[] = {
+    {"ViewScheduleButton", "ListScheduledTasks"},
+    {"MessageWizardButton", "NewMessage"},
+    {"ProgramWizardButton", "NewProgram"},
+};
+
+// The pictures of the tool bar.
+constexpr std::pair<std::string_view, std::string_view> toolIcons[] = {
+    {"ProgramWizardButton", desktop::icon::ProgramWizard},
+    {"MessageWizardButton", desktop::icon::MessageWizard},
+    {"ScriptWizardButton", desktop::icon::ScriptWizard},
+    {"ViewScheduleButton", desktop::icon::Schedule},
+    {"ToDoListButton", desktop::icon::ToDo},
+    {"ContactsButton", desktop::icon::Contacts},
+    {"ClipboardSaverButton", desktop::icon::Clipboard},
+    {"EmailMessagesButton", desktop::icon::Messages},
+    {"OptionsButton", desktop::icon::Options},
+    {"StopScriptsButton", desktop::icon::StopScript},
+    {"FileExit", desktop::icon::Exit},
+    {"HelpAbout", desktop::icon::About},
+};
+
+Main* running = nullptr;
+
+QString qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string name(const QObject* object) {
+    return object ? object->objectName().toStdString() : std::string();
+}
+
+void call(const std::function<void()>& hook) {
+    if (hook)
+        hook();
+}
+
+} // namespace
+
+// The frame's tray: a left click does nothing, a double click brings the frame back, the right button opens the
+// pop-up menu.
+class Main::FrameTray : public desktop::SysTrayClass {
+public:
+    explicit FrameTray(Main& frame) : frame_(frame) {}
+
+    void TakeTrayLeftClick() override {}
+    void TakeTrayLeftDoubleClick() override {
+        call(frameHooks().RefreshScheduleBrowses);
+        Restore();
+    }
+    void TakeTrayRightClick() override { frame_.openTrayMenu(); }
+
+private:
+    Main& frame_;
+};
+
+Main::Main(MainServices services)
+    : WindowManager(std::string(MainProcedure)), services_(services), form_(std::make_unique<Ui::Main>()),
+      tray_(std::make_unique<FrameTray>(*this)), hotKeys_(std::make_unique<desktop::SysHotKeyClass>()) {}
+
+Main::~Main() = default;
+
+Main* Main::Running() {
+    return running;
+}
+
+desktop::SysTrayClass& Main::Tray() {
+    return *tray_;
+}
+
+QAction* Main::action(std::string_view item) const {
+    return Window() ? Window()->findChild<QAction*>(qt(item)) : nullptr;
+}
+
+ui::Level Main::Init() {
+    data::QvGlobals& globals = data::globals();
+    const runtime::Moment now = services_.clock.now();
+    globals.GLO.StartupTime = now.time;
+    globals.GLO.StartupDate = now.date;
+    globals.GLO.LastCheckDate = now.date;
+    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+        return level;
+    ui::GlobalRequest() = 0;
+    ui::GlobalResponse() = 0;
+    openFiles();
+
+    std::error_code error;
+    changeNotification_.Open(std::filesystem::current_path(error));
+
+    Open(*form_);
+    running = this;
+    globals.GLO.MainThread = Thread();
+    Window()->setWindowIcon(desktop::AppIcon(desktop::icon::Tray));
+    buildToolBar();
+    buildStatusBar();
+
+    tray_->Init(services_.tray, Window(), TrayIconId, Window()->windowTitle().toStdString(), desktop::icon::Tray, false,
+                false);
+    const int thread = Thread();
+    services_.tray.setClickHandler([thread](desktop::TrayClick click) {
+        ui::LogicalThreads::instance().post(desktop::TrayClickEvent(click), thread);
+    });
+    tray_->AlwaysRefresh = true;
+    SyncTrayMode();
+
+    if (services_.hotKeys) {
+        hotKeys_->Init(*services_.hotKeys, [thread](int event) { ui::LogicalThreads::instance().post(event, thread); });
+        hotKeys_->AddKey(BuiltInHotKey);
+        Post(EVENT::ReloadHotKeys);
+        hotKeys_->Activate();
+    }
+
+    shutdown_.Init(1, 1, [this] { closeForSessionEnd(); });
+    buildTrayMenu();
+
+    if (!startUp())
+        return ui::Level::Fatal;
+    if (globals.StartUpMinimized)
+        Post(ui::event::Iconize);
+    for (std::string_view item : {"NewHotKey", "ListHotKeys"})
+        if (QAction* enabled = action(item))
+            enabled->setEnabled(true);
+    trayItems_.at("HotKeys")->setEnabled(true);
+    if (QAction* users = action("ListUsers"))
+        users->setEnabled(false);
+    restoreClipboard();
+    if (services_.scheduler)
+        scheduler_ = services_.scheduler(*this);
+    return ui::Level::Benign;
+}
+
+void Main::openFiles() {
+    data::QvFileSet& files = services_.files;
+    files.Relate<data::CATEGORIES>().Open();
+    files.Relate<data::CLIPBOARD>().Open();
+    files.Relate<data::CONFIGURATION>().Open();
+    files.Relate<data::HOLIDAYS>().Open();
+    files.Access<data::SCHEDULE>().UseFile();
+    files.Access<data::MESSAGES>().UseFile();
+    files.Access<data::SCRIPTING>().UseFile();
+    files.Access<data::SYSHOTKEYS>().UseFile();
+    files.Access<data::QVUSD>().UseFile();
+    openedFiles_ = true;
+}
+
+void Main::closeFiles() {
+    data::QvFileSet& files = services_.files;
+    files.Relate<data::CATEGORIES>().Close();
+    files.Relate<data::CLIPBOARD>().Close();
+    files.Relate<data::CONFIGURATION>().Close();
+    files.Relate<data::HOLIDAYS>().Close();
+}
+
+// An empty clipboard gets the newest entry the clipboard saver kept.
+void Main::restoreClipboard() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !clipboard->text().isEmpty())
+        return;
+    runtime::DataFile& file = services_.files.File<data::CLIPBOARD>();
+    const int contents = file.declaration().memoIndex(data::CLIPBOARD::ClipContentsMemo.name);
+    if (contents < 0 || file.set(data::CLIPBOARD::KeyClipDate) != runtime::ErrorCode::NoError ||
+        file.next() != runtime::ErrorCode::NoError)
+        return;
+    clipboard->setText(QString::fromStdString(file.memo(std::size_t(contents))));
+}
+
+bool Main::startUp() {
+    data::QvGlobals& globals = data::globals();
+    runtime::setText(globals.ProductName, ProductNameText);
+    runtime::setText(globals.VersionNumber, VersionNumberText);
+    const std::string title =
+        std::string(runtime::text(globals.ProductName)) + " " + std::string(runtime::text(globals.VersionNumber));
+    Window()->setWindowTitle(qt(title));
+    if (!OpenDataFile(services_.files.File<data::CONFIGURATION>()))
+        return false;
+    services_.configuration.PutConfiguration(ProgramKey, ProgramKeyValue);
+    runtime::setText(globals.ININame, ProgramIniName);
+    services_.configuration.PutConfiguration(VersionKey, runtime::text(globals.VersionNumber));
+    loadSettings();
+    // The loaded option takes effect at once rather than at the tick's next look.
+    SyncTrayMode();
+
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    const runtime::IniFile programIni(runtime::resolveNoCase(folder, ProgramIniName));
+    globals.DebugMode = static_cast<data::BYTE>(programIni.getLong(SettingsSection, DebugKey, 0));
+    mainOptions().CloseHandle = programIni.getLong(SettingsSection, CloseHandleKey, 0);
+    if (globals.DebugMode)
+        services_.log.WriteLog(DebuggingText, DebuggingLabel);
+
+    const std::pair<bool, std::string_view> startUpWindows[] = {
+        {globals.StartupContacts != 0, procedure::BrowseContacts},
+        {globals.StartupClipboardSaver != 0, procedure::BrowseClipboard},
+        {globals.StartUpTodo != 0, procedure::BrowseToDoList},
+        {globals.StartUpSchedule != 0, mainOptions().AltFmt ? procedure::ExploreSchedule : procedure::BrowseSchedule}};
+    for (const auto& [wanted, window] : startUpWindows)
+        if (wanted) {
+            services_.procedures.start(window);
+            ui::LogicalThreads::instance().yield();
+        }
+    globals.ParentHandle = globals.FrameHandle = static_cast<data::ULONG>(Window()->winId());
+    services_.log.WriteLog(title, StartedLabel);
+
+    if (std::filesystem::is_regular_file(runtime::resolveNoCase(folder, kServiceCompanionProgram), error)) {
+        serviceCompanion_ = true;
+        remote_ = std::make_unique<RemoteStatus>(runtime::resolveNoCase(folder, ServiceCompanionIni), services_.clock);
+        // Each user keeps the frame's place in a file of their own: read it from there as it is saved there.
+        ui::WindowPositionIni::global().init(
+            folder / (std::string(runtime::text(globals.GLO.User)) + std::string(UserPositionFile)));
+        ui::WindowPositionIni::global().fetch(MainProcedure, *Window());
+    }
+    return true;
+}
+
+void Main::loadSettings() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    RegistryMailAccount account(services_.registry);
+    SettingsSources sources{
+        services_.configuration,
+        account,
+        ReadCommandLineOptions(ProgramArguments()),
+        [this, folder](std::string_view user) { SaveUserPath(services_.files.File<data::USERS>(), user, folder); },
+        {},
+        &services_.log,
+        &data::globals()};
+    ProgramSettings settings;
+    LoadSettings(settings, sources);
+    KeepOwnSettings(settings);
+}
+
+// Minimising hides the frame in the tray unless the NoTray option leaves it on the task bar, or the desktop has no
+// tray to find it in again.
+void Main::SyncTrayMode() {
+    if (data::globals().NoTray || !services_.tray.available())
+        tray_->AllowMinimize();
+    else
+        tray_->DisallowMinimize();
+}
+
+void Main::buildToolBar() {
+    for (const auto& [item, icon] : toolIcons)
+        if (QAction* tool = action(item))
+            tool->setIcon(desktop::AppIcon(icon));
+    // The script control's marker stands beside it, the busy animation at the end.
+    scriptMarker_ = new QLabel(form_->ToolBar);
+    scriptMarker_->setObjectName(QStringLiteral("ScriptMarker"));
+    form_->ToolBar->addWidget(scriptMarker_);
+    form_->ToolBar->addSeparator();
+    animation_ = new QLabel(form_->ToolBar);
+    animation_->setObjectName(QStringLiteral("Animation"));
+    form_->ToolBar->addWidget(animation_);
+    SetScriptMarker({}, false);
+}
+
+void Main::SetAnimation(std::string_view icon) {
+    if (animation_)
+        animation_->setPixmap(desktop::AppIcon(icon).pixmap(form_->ToolBar->iconSize()));
+}
+
+void Main::SetScriptMarker(std::string_view marker, bool enabled) {
+    if (scriptMarker_)
+        scriptMarker_->setText(qt(marker));
+    form_->StopScriptsButton->setEnabled(enabled);
+}
+
+std::string Main::ScriptMarker() const {
+    return scriptMarker_ ? scriptMarker_->text().toStdString() : std::string();
+}
+
+void Main::buildStatusBar() {
+    auto* frame = static_cast<QMainWindow*>(Window());
+    for (std::size_t i = 0; i < zones_.size(); ++i) {
+        zones_[i] = new QLabel(frame->statusBar());
+        zones_[i]->setObjectName(QStringLiteral("StatusZone%1").arg(i + 1));
+    }
+    frame->statusBar()->addWidget(zones_[0], 1);
+    frame->statusBar()->addWidget(zones_[1], 2);
+    frame->statusBar()->addPermanentWidget(zones_[2]);
+    frame->statusBar()->addPermanentWidget(zones_[3]);
+}
+
+void Main::buildTrayMenu() {
+    trayMenu_ = new QMenu(Window());
+    trayMenu_->setObjectName(QStringLiteral("TrayMenu"));
+    for (const TrayItem& item : trayItems) {
+        if (item.name.empty()) {
+            trayMenu_->addSeparator();
+            continue;
+        }
+        QAction* choice = trayMenu_->addAction(desktop::AppIcon(item.icon), qt(item.text));
+        choice->setObjectName(qt(item.name));
+        QObject::connect(choice, &QAction::triggered, trayMenu_, [this, choice] { Post(ui::event::Accepted, choice); });
+        trayItems_.emplace(std::string(item.name), choice);
+    }
+    trayItems_.at("StopScript")->setEnabled(false);
+}
+
+void Main::SetStatusText(int zone, std::string_view text) {
+    if (zone < 1 || zone > int(zones_.size()) || !zones_[zone - 1])
+        return;
+    const QString shown = qt(text);
+    if (zones_[zone - 1]->text() != shown)
+        zones_[zone - 1]->setText(shown);
+}
+
+std::string Main::StatusText(int zone) const {
+    if (zone < 1 || zone > int(zones_.size()) || !zones_[zone - 1])
+        return {};
+    return zones_[zone - 1]->text().toStdString();
+}
+
+void Main::updateStatusZones() {
+    if (serviceCompanion_) {
+        remote_->ShowRemoteTime();
+        SetStatusText(3, remote_->DateZone());
+    } else {
+        SetStatusText(3, StatusDateText(services_.clock.today()));
+    }
+    SetStatusText(4, runtime::Picture::parse("@t7").format(double(services_.clock.timeOfDay())));
+}
+
+void Main::ShowIdleIcon() {
+    tray_->ChangeIcon(desktop::icon::Tray);
+}
+
+void Main::ShowBusyIcon() {
+    busyIcon_ = busyIcon_ % 4 + 1;
+    switch (busyIcon_) {
+    case 1:
+    case 3:
+        tray_->ChangeIcon(desktop::icon::TrayBusy2);
+        break;
+    case 2:
+        tray_->ChangeIcon(desktop::icon::TrayBusy);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Main::DataFolderChanged(int waitMs) {
+    return changeNotification_.Signalled(waitMs);
+}
+
+void Main::Ask() {
+    SetTimer(FrameTimer);
+    updateStatusZones();
+    WindowManager::Ask();
+}
+
+ui::Level Main::TakeEvent() {
+    switch (Event()) {
+    case EVENT::ReloadHotKeys:
+        reloadHotKeys();
+        break;
+    case EVENT::ScheduleChanged:
+        call(frameHooks().ForgetNextCheck);
+        break;
+    case EVENT::StopScripts:
+        call(frameHooks().StopScripts);
+        break;
+    default:
+        break;
+    }
+    return WindowManager::TakeEvent();
+}
+
+ui::Level Main::TakeWindowEvent() {
+    switch (Event()) {
+    case desktop::EVENT::TrayLeftClick:
+        tray_->TakeTrayLeftClick();
+        break;
+    case desktop::EVENT::TrayDoubleClick:
+        tray_->TakeTrayLeftDoubleClick();
+        break;
+    case desktop::EVENT::TrayRightClick:
+        tray_->TakeTrayRightClick();
+        break;
+    case desktop::EVENT::TaskbarCreated:
+        tray_->AddIcon(tray_->GetTip(), tray_->GetIcon());
+        break;
+    case desktop::EVENT::HotKeyPressed:
+        takeHotKeyPressed();
+        break;
+    case ui::event::CloseWindow:
+        if (data::globals().MinimizeOnCloseRequest && !exitConfirmed_) {
+            Post(ui::event::Iconize);
+            return ui::Level::Notify;
+        }
+        break;
+    case ui::event::Timer:
+        call(frameHooks().SchedulerTick);
+        break;
+    case ui::event::Iconize:
+    case ui::event::Iconized:
+        // The lock asks again once the frame was put away, into the tray or not.
+        userLock().UnlockedForRun = false;
+        break;
+    default:
+        break;
+    }
+    const ui::Level level = WindowManager::TakeWindowEvent();
+    switch (Event()) {
+    case ui::event::OpenWindow:
+        Window()->activateWindow();
+        splashThread_ = services_.procedures.start(procedure::Splash);
+        break;
+    case ui::event::Timer:
+        updateStatusZones();
+        break;
+    case ui::event::Moved:
+    case ui::event::Sized:
+        if (Window() && !Window()->isMaximized()) {
+            const QPoint at = Window()->pos();
+            if (at.x() < 0 || at.y() < 0)
+                Window()->move(std::max(at.x(), 1), std::max(at.y(), 1));
+            SaveWindowState();
+        }
+        break;
+    default:
+        break;
+    }
+    return level;
+}
+
+ui::Level Main::TakeAccepted() {
+    const QObject* control = Field();
+    if (runMenuRoutine(control) || runTrayChoice(control))
+        return ui::Level::Benign;
+    const ui::Level level = WindowManager::TakeAccepted();
+    runFrameControl(control);
+    return level;
+}
+
+bool Main::runMenuRoutine(const QObject* control) {
+    const std::string item = name(control);
+    if (item.empty())
+        return false;
+    for (const Routine& routine : routines)
+        if (routine.item == item) {
+            if (routine.thread == Thread::This)
+                services_.procedures.call(routine.procedure);
+            else
+                services_.procedures.start(routine.procedure);
+            return true;
+        }
+    if (item == "NewMessage")
+        startUpdateSchedule(DisplayMessageType);
+    else if (item == "NewProgram")
+        startUpdateSchedule(RunProgramType);
+    else if (item == "NewTask")
+        startUpdateSchedule({});
+    else if (item == "ListScheduledTasks")
+        services_.procedures.start(mainOptions().AltFmt ? procedure::ExploreSchedule : procedure::BrowseSchedule);
+    else if (item == "FileManager")
+        runCompanion(std::string(kDatabaseProgram) + " ");
+    else
+        return false;
+    return true;
+}
+
+bool Main::runFrameControl(const QObject* control) {
+    const std::string item = name(control);
+    for (const auto& [from, to] : controlAccepts)
+        if (from == item) {
+            accept(action(to));
+            return true;
+        }
+    if (item == "StopScriptsButton") {
+        if (frameHooks().ScriptsQueued && frameHooks().ScriptsQueued())
+            call(frameHooks().StopScripts);
+    } else if (item == "EmailForSupport" || item == "WebSite") {
+        std::error_code error;
+        services_.launcher.openDocument(item == "WebSite" ? std::string(HomePage)
+                                                          : std::string(MailTo) + std::string(SupportAddress),
+                                        std::filesystem::current_path(error));
+    } else if (item == "FileExit") {
+        confirmExit();
+    } else if (item == "BackupRestore") {
+        runCompanion(BackupCommand());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Main::runTrayChoice(const QObject* control) {
+    const auto found = std::find_if(trayItems_.begin(), trayItems_.end(),
+                                    [control](const auto& entry) { return entry.second == control; });
+    if (found == trayItems_.end())
+        return false;
+    const std::string& choice = found->first;
+    if (choice == "Restore") {
+        restoreFromTray();
+    } else if (choice == "StopScript") {
+        Post(EVENT::StopScripts);
+    } else {
+        for (const TrayAccept& accepted : trayAccepts)
+            if (accepted.choice == choice) {
+                if (accepted.restore)
+                    tray_->Restore();
+                accept(action(accepted.control));
+            }
+    }
+    return true;
+}
+
+void Main::accept(QAction* item) {
+    if (item)
+        Post(ui::event::Accepted, item);
+}
+
+void Main::startUpdateSchedule(std::string_view primeTaskType) {
+    runtime::setText(data::globals().GLO.PrimeTaskType, primeTaskType);
+    services_.procedures.start(procedure::UpdateSchedule);
+}
+
+void Main::runCompanion(const std::string& commandLine) {
+    ProgramStarter(services_.launcher).RunWithoutWaiting(commandLine);
+    Reset();
+}
+
+void Main::confirmExit() {
+    if (data::globals().MinimizeOnCloseRequest) {
+        exitConfirmed_ = false;
+        Window()->raise();
+        Window()->activateWindow();
+        if (ui::dialogs().message(ExitQuestion, ExitQuestionCaption, ui::Icon::Information,
+                                  ui::button::Yes | ui::button::No, ui::button::No) != ui::button::Yes)
+            return;
+        exitConfirmed_ = true;
+    }
+    Close();
+}
+
+void Main::restoreFromTray() {
+    tray_->Restore();
+    call(frameHooks().RefreshScheduleBrowses);
+}
+
+void Main::openTrayMenu() {
+    trayItems_.at("StopScript")->setEnabled(frameHooks().ScriptsQueued && frameHooks().ScriptsQueued());
+    trayItems_.at("Restore")->setEnabled(!Window()->isVisible() || Window()->isMinimized());
+    trayMenu_->popup(QCursor::pos());
+}
+
+void Main::takeHotKeyPressed() {
+    if (!services_.hotKeys || hotKeys_->PressedKeyQ.empty())
+        return;
+    const desktop::HotKeyEntry pressed = hotKeys_->PressedKeyQ.front();
+    hotKeys_->PressedKeyQ.erase(hotKeys_->PressedKeyQ.begin());
+    const std::string keyName = pressed.ID <= 0 ? std::string(UnknownKeyPrefix) + pressed.KEY : pressed.KEY;
+    if (pressed.ID == hotKeys_->TrnKeyName(BuiltInHotKey)) {
+        tray_->Restore();
+        return;
+    }
+    runtime::setText(services_.files.record<data::SYSHOTKEYS>().HotKey, keyName);
+    if (services_.files.Access<data::SYSHOTKEYS>().TryFetch(data::SYSHOTKEYS::K_HotKey) != runtime::Level::Benign) {
+        // A key whose row went: the keys are loaded again without it.
+        Window()->raise();
+        ui::dialogs().message(HotKeyRetrievalError, keyName, ui::Icon::Exclamation, ui::button::Ok);
+        Post(EVENT::ReloadHotKeys);
+        return;
+    }
+    call(frameHooks().TakeHotKey);
+}
+
+void Main::reloadHotKeys() {
+    if (!services_.hotKeys)
+        return;
+    hotKeys_->Unactivate();
+    // Keys deleted or switched off since the last load must go too.
+    hotKeys_->KeyQ.clear();
+    hotKeys_->FailedKeyQ.clear();
+    LoadHotKeys(*hotKeys_, services_.files);
+    hotKeys_->Activate();
+}
+
+void Main::closeForSessionEnd() {
+    exitConfirmed_ = true;
+    CloseDownProgram();
+}
+
+ui::Level Main::Kill() {
+    if (scheduler_)
+        scheduler_->Detach();
+    scheduler_ = nullptr;
+    const ui::Level level = WindowManager::Kill();
+    changeNotification_.Close();
+    if (openedFiles_) {
+        services_.log.WriteLog({}, ExitLabel);
+        closeFiles();
+        openedFiles_ = false;
+    }
+    shutdown_.Kill();
+    if (services_.hotKeys)
+        hotKeys_->Kill();
+    services_.tray.setClickHandler({});
+    tray_->Kill();
+    trayItems_.clear();
+    trayMenu_ = nullptr;
+    if (running == this)
+        running = nullptr;
+    if (data::globals().GLO.MainThread == Thread())
+        data::globals().GLO.MainThread = 0;
+    return level;
+}
+
+} // namespace engine

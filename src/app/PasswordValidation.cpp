@@ -1,0 +1,60 @@
+#include "app/PasswordValidation.h"
+
+#include "app/UserLock.h"
+#include "runtime/FixedText.h"
+#include "ui/Dialogs.h"
+#include "ui_PasswordValidation.h"
+
+namespace engine {
+
+namespace {
+constexpr std::size_t EntrySize = 128;
+} // namespace
+
+bool PasswordMatches(std::string_view entered, std::string_view stored) {
+    return runtime::upper(runtime::clip(runtime::fitUtf8(entered, EntrySize))) ==
+           runtime::upper(runtime::clip(runtime::fitUtf8(stored, UserLock::PasswordSize)));
+}
+
+int fPasswordValidation() {
+    const UserLock& lock = userLock();
+    if (!lock.LockOn || lock.UnlockedForRun)
+        return 1;
+    PasswordValidation prompt;
+    static_cast<ui::WindowManager&>(prompt).Run();
+    return prompt.Result();
+}
+
+PasswordValidation::PasswordValidation()
+    : WindowManager(std::string(PasswordValidationProcedure)), form_(std::make_unique<Ui::PasswordValidation>()) {}
+
+PasswordValidation::~PasswordValidation() = default;
+
+ui::Level PasswordValidation::Init() {
+    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+        return level;
+    Open(*form_);
+    SetCancelControl(form_->CancelButton);
+    form_->PasswordEntry->setMaxLength(int(EntrySize));
+    Bind(form_->PasswordEntry, ui::TextField(entered_));
+    Bind(form_->UnlockCheck, ui::NumberField(unlock_));
+    return ui::Level::Benign;
+}
+
+ui::Level PasswordValidation::TakeAccepted() {
+    if (Field() == form_->OkButton) {
+        Update();
+        if (PasswordMatches(entered_, userLock().LockPassword)) {
+            result_ = 1;
+            userLock().UnlockedForRun = unlock_ != 0;
+        } else {
+            result_ = 0;
+            ui::dialogs().message(WrongPasswordText, WrongPasswordCaption, ui::Icon::Exclamation, ui::button::Ok);
+        }
+        Close();
+        return ui::Level::Benign;
+    }
+    return WindowManager::TakeAccepted();
+}
+
+} // namespace engine

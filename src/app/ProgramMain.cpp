@@ -1,0 +1,139 @@
+#include "app/ProgramMain.h"
+
+#include "data/QvFiles.h"
+#include "desktop/QtTrayIcon.h"
+#include "desktop/TerminationSignals.h"
+#include "desktop/X11EventPump.h"
+#include "common/ConfigurationStore.h"
+#include "app/DialogErrorDisplay.h"
+#include "app/DialogFolderAsker.h"
+#include "common/EventLog.h"
+#include "common/Halt.h"
+#include "common/OpenDataFile.h"
+#include "app/ProgramCommandLine.h"
+#include "app/ResidentScheduler.h"
+#include "platform/PosixProcessLauncher.h"
+#include "platform/X11HotKeys.h"
+#include "platform/X11Session.h"
+#include "runtime/SystemClock.h"
+#include "ui/Dialogs.h"
+#include "ui/LogicalThreads.h"
+#include "ui/ProcedureRegistry.h"
+#include "ui/WindowPositionIni.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <filesystem>
+#include <iostream>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view PositionIni = "POSITION.INI";
+
+// Set once the shared library has the program's objects.
+bool filesInitialised = false;
+
+// Runs the frame on a logical thread of its own (the main thread, number 1) until it closes, then lets every
+// other thread close its windows and end.
+void runFrame(const MainServices& services) {
+    ui::LogicalThreads& threads = ui::LogicalThreads::instance();
+    bool ended = false;
+    threads.start([&] {
+        ui::CallProcedure<Main>(services);
+        ended = true;
+        threads.wake(*threads.find(0));
+    });
+    threads.waitUntil([&] { return ended; });
+    CloseDownProgram();
+    while (threads.count() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+} // namespace
+
+runtime::ErrorClass& GlobalErrorHandler() {
+    static runtime::ErrorClass errors;
+    return errors;
+}
+
+desktop::KTRegistryClass& GlobalRegistry() {
+    static desktop::KTRegistryClass registry;
+    return registry;
+}
+
+int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices& desktop) {
+    // An end signal that comes during start-up waits for the frame, which then closes at once.
+    desktop::TerminationSignals::instance();
+    SetProgramArguments(arguments);
+    ClearProgramHalt();
+
+    // The library keeps asking through these for the whole run.
+    static DialogFolderAsker asker;
+    static DialogErrorDisplay display;
+    data::QvFiles& library = data::QvFiles::library();
+    data::QvFilesLoad(arguments, asker);
+    // The same search as the library's, so the user is asked at most once.
+    library.FolderSearch().settle(DataMarkerFile, library.PathFolder(), asker);
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+
+    GlobalErrorHandler().SetDisplay(&display);
+    ui::WindowPositionIni::global().init(folder / std::string(PositionIni));
+    SetDataFileOpener(&library.Upgrade());
+    GlobalRegistry().Init(true);
+    if (!filesInitialised) {
+        data::QvFilesInit(&GlobalErrorHandler(), &ui::WindowPositionIni::global().ini());
+        filesInitialised = true;
+    }
+
+    ConfigurationStore configuration(folder, ui::dialogs(), folder, SystemIniPath(), &library.Upgrade());
+    // The event log is no registered file: it is opened plainly and made when missing.
+    EventLog log(folder, desktop.clock, EventLog::Settings::of(data::globals()));
+    MainServices services{library.Files(), configuration,    log,           GlobalRegistry(),  desktop.tray,
+                          desktop.hotKeys, desktop.launcher, desktop.clock, desktop.procedures};
+    std::unique_ptr<ResidentScheduler> scheduler;
+    if (desktop.runsTasks)
+        services.scheduler = [&](Main& frame) {
+            scheduler = std::make_unique<ResidentScheduler>(
+                frame, ResidentDesktop{library.Files(), configuration, log, desktop.launcher, desktop.clock,
+                                       desktop.session, desktop.sessionProblem});
+            return scheduler.get();
+        };
+    runFrame(services);
+    scheduler.reset();
+
+    GlobalRegistry().Kill();
+    SetDataFileOpener(nullptr);
+    if (filesInitialised) {
+        data::QvFilesKill();
+        filesInitialised = false;
+    }
+    GlobalErrorHandler().SetDisplay(nullptr);
+    return ProgramHalt() ? 1 : 0;
+}
+
+int ProgramMain(const std::vector<std::string>& arguments) {
+    desktop::QtTrayIcon tray;
+    std::string problem;
+    const std::shared_ptr<platform::X11Session> session = platform::X11Session::Open(&problem);
+    std::unique_ptr<platform::X11HotKeys> hotKeys;
+    std::unique_ptr<desktop::X11EventPump> pump;
+    if (session) {
+        hotKeys = std::make_unique<platform::X11HotKeys>(session);
+        pump = std::make_unique<desktop::X11EventPump>(session);
+    } else {
+        std::cerr << "velmora: no system hot keys: " << problem << '\n';
+    }
+    platform::PosixProcessLauncher launcher;
+    DesktopServices desktop{tray, hotKeys.get(), launcher, runtime::SystemClock::instance(),
+                            ui::ProcedureRegistry::global()};
+    desktop.session = session;
+    desktop.sessionProblem = problem;
+    desktop.runsTasks = true;
+    return ProgramMain(arguments, desktop);
+}
+
+} // namespace engine

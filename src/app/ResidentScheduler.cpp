@@ -1,0 +1,208 @@
+#include "app/ResidentScheduler.h"
+
+#include "data/QvFiles.h"
+#include "scripting/CompanionPrograms.h"
+#include "common/ConfigurationStore.h"
+#include "schedule/DailyChores.h"
+#include "common/EventLog.h"
+#include "scripting/FileActions.h"
+#include "app/FrameHooks.h"
+#include "app/HotKeyActions.h"
+#include "app/Main.h"
+#include "app/MainOptions.h"
+#include "app/MainTickFrame.h"
+#include "schedule/MessageDisplay.h"
+#include "scripting/PlatformScriptWindows.h"
+#include "schedule/QtReminderWindows.h"
+#include "schedule/QvScheduleStore.h"
+#include "schedule/SchedulerTick.h"
+#include "scripting/ScriptInterpreter.h"
+#include "scripting/ScriptQueue.h"
+#include "scripting/TaskRunner.h"
+#include "platform/AbsentDesktop.h"
+#include "platform/CanberraSoundPlayer.h"
+#include "platform/KeystrokeEngine.h"
+#include "platform/PosixShellFileOperations.h"
+#include "platform/QtClipboard.h"
+#include "platform/WindowFinder.h"
+#include "platform/X11Input.h"
+#include "platform/X11WindowSystem.h"
+#include "runtime/FileNames.h"
+#include "runtime/FixedText.h"
+#include "runtime/IniFile.h"
+#include "scripting/StoredScriptSteps.h"
+#include "ui/LogicalThreads.h"
+#include "ui/QtPopupMenu.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kNoDesktopLabel = "Window Steps";
+constexpr std::string_view kNoDesktopText =
+    "Window, keystroke and mouse steps need an X11 session (an X11 desktop or XWayland); none is available: ";
+
+// The waits of keystrokes and hot keys: the frame's thread sleeps while the other windows go on.
+void pauseHundredths(int hundredths) {
+    if (hundredths <= 0)
+        return;
+    const std::chrono::milliseconds time(hundredths * 10);
+    if (ui::LogicalThreads::instance().current().number() == 0)
+        std::this_thread::sleep_for(time);
+    else
+        ui::LogicalThreads::instance().sleepFor(time);
+}
+
+std::unique_ptr<data::QvFileSet> ownFiles() {
+    return data::QvFiles::library().NewFileSet();
+}
+
+} // namespace
+
+ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : desktop_(std::move(desktop)) {
+    data::QvFileSet& files = desktop_.files;
+    EventLog& log = desktop_.log;
+
+    // The desktop: X11 when the session has it, otherwise services that find and press nothing, and say so once.
+    absent_ = std::make_unique<platform::AbsentDesktopNotice>([this] {
+        const std::string text = std::string(kNoDesktopText) + desktop_.sessionProblem;
+        desktop_.log.WriteLog(text, kNoDesktopLabel);
+        std::cerr << "velmora: " << text << '\n';
+    });
+    if (desktop_.session) {
+        windowSystem_ = std::make_unique<platform::X11WindowSystem>(desktop_.session);
+        std::string problem;
+        input_ = platform::X11Input::Create(desktop_.session, &problem);
+        if (!input_) {
+            desktop_.sessionProblem = problem;
+            input_ = std::make_unique<platform::AbsentInput>(*absent_);
+        }
+    } else {
+        windowSystem_ = std::make_unique<platform::AbsentWindowSystem>(*absent_);
+        input_ = std::make_unique<platform::AbsentInput>(*absent_);
+    }
+    finder_ = std::make_unique<platform::WindowFinder>(*windowSystem_);
+    keys_ = std::make_unique<platform::KeystrokeEngine>(*input_, finder_.get());
+    scriptWindows_ = std::make_unique<PlatformScriptWindows>(*finder_, *keys_, pauseHundredths);
+    clipboard_ = std::make_unique<platform::QtClipboard>();
+    sound_ = std::make_unique<platform::CanberraSoundPlayer>();
+    shell_ = std::make_unique<platform::PosixShellFileOperations>();
+
+    scriptFiles_ = ownFiles();
+    choreFiles_ = ownFiles();
+
+    store_ = std::make_unique<QvScheduleStore>(files);
+    queue_ = std::make_unique<ScriptQueue>();
+    runnerHost_ = std::make_unique<FrameTaskRunnerHost>([this](std::int32_t id) { interpreter_->QueueTaskSteps(id); });
+    runner_ = std::make_unique<TaskRunner>(desktop_.launcher, log, *runnerHost_);
+    variableEnvironment_ = std::make_unique<DesktopVariableEnvironment>(*scriptFiles_, *clipboard_, *windowSystem_);
+    variables_ = std::make_unique<ScriptVariables>(files.globals().VarQ, *variableEnvironment_, log, desktop_.clock);
+    keys_->setVariableTranslator([this](std::string_view name) { return variables_->TranslateVariable(name); });
+    windowList_ = std::make_unique<DesktopWindowList>(*windowSystem_);
+    fileActions_ = std::make_unique<FileActions>(
+        FileActionServices{*shell_, *variables_, variables_.get(), &log, windowList_.get(), {}});
+    mail_ = std::make_unique<StoredMailEnvironment>(*scriptFiles_, *variables_, log, desktop_.clock);
+    steps_ = std::make_unique<scripts::TaskScriptSteps>(*scriptFiles_);
+    scriptFile_ = std::make_unique<scripts::StoredScriptFile>(*scriptFiles_);
+
+    messages_ = std::make_unique<DialogMessageSink>();
+    reminders_ = std::make_unique<QtReminderWindows>(files, log, *sound_);
+    display_ = std::make_unique<MessageDisplay>(files, *runner_, log, *variables_, *messages_, *reminders_);
+    reminders_->setViewer([this](const ReminderMessage& message) {
+        return display_->LaunchMessageViewer(message.title, message.text, message.alarmFile);
+    });
+    scriptHost_ = std::make_unique<FrameScriptHost>(*display_);
+    interpreter_ = std::make_unique<ScriptInterpreter>(
+        ScriptServices{*queue_, *steps_, *scriptFile_, *runner_, desktop_.launcher, *variables_, *fileActions_, *mail_,
+                       *scriptWindows_, *scriptHost_, ui::dialogs(), log, desktop_.clock,
+                       [this](std::string_view name) { return iniPath(name); }});
+
+    chores_ =
+        std::make_unique<DailyChores>(ChoreServices{*choreFiles_, desktop_.configuration, desktop_.clock, log,
+                                                    *variables_, *messages_, *display_, *clipboard_, *windowSystem_});
+    tickFrame_ = std::make_unique<MainTickFrame>(frame);
+    alarm_ = std::make_unique<PlayerAlarmSound>(*sound_);
+    poster_ = std::make_unique<LogicalThreadPoster>();
+
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    popup_ = std::make_unique<ui::QtPopupMenu>();
+    SchedulerServices services{desktop_.clock, files,      *store_,   *runner_, log,      *queue_,
+                               *tickFrame_,    *messages_, *display_, *alarm_,  *poster_, *popup_};
+    services.chores = chores_.get();
+    services.notification = tickFrame_.get();
+    services.runActiveScripts = [this] { interpreter_->RunActiveScripts(); };
+    services.companionExisted =
+        std::filesystem::is_regular_file(runtime::resolveNoCase(folder, kServiceCompanionProgram), error);
+    services.companionIni = runtime::resolveNoCase(folder, kCompanionIni);
+    services.closeHandles = mainOptions().CloseHandle != 0;
+    tick_ = std::make_unique<SchedulerTick>(std::move(services));
+
+    hotKeys_ = std::make_unique<HotKeyActions>(
+        HotKeyServices{files, *clipboard_, *input_, *interpreter_, *runner_, *tickFrame_, pauseHundredths});
+
+    takeSettings();
+    fillFrameHooks();
+}
+
+ResidentScheduler::~ResidentScheduler() {
+    Detach();
+    choreFiles_->Kill();
+    scriptFiles_->Kill();
+}
+
+void ResidentScheduler::Detach() {
+    frameHooks() = FrameHooks{};
+    queue_->StopScripts();
+}
+
+platform::Clipboard& ResidentScheduler::clipboard() {
+    return *clipboard_;
+}
+
+void ResidentScheduler::takeSettings() {
+    const data::QvGlobals& g = desktop_.files.globals();
+    TaskRunnerSettings& run = runner_->settings();
+    run.UseLog = g.GLO.UseLog != 0;
+    run.LogExitCodes = g.GLO.LogExitCodes != 0;
+    run.NTService = g.NTService != 0;
+    run.NewProc16 = g.NewProc16 != 0;
+
+    ScriptSettings& script = interpreter_->settings();
+    script.GlobalDelay = g.GlobalDelay;
+    script.BurstSize = g.BurstSize;
+    script.DebugMode = g.DebugMode != 0;
+    script.TranslateFilenames = g.TranslateFilenames != 0;
+    script.Email =
+        EmailSettings{std::string(runtime::text(g.Email.Host)), std::string(runtime::text(g.Email.Sender)),
+                      std::string(runtime::text(g.Email.SenderName)), std::string(runtime::text(g.Email.Organization)),
+                      std::string(runtime::text(g.ProductName))};
+}
+
+void ResidentScheduler::fillFrameHooks() {
+    FrameHooks& hooks = frameHooks();
+    hooks.SchedulerTick = [this] {
+        takeSettings();
+        tick_->Tick();
+    };
+    hooks.ForgetNextCheck = [this] { tick_->clearNextCheck(); };
+    hooks.ScriptsQueued = [this] { return !queue_->empty(); };
+    hooks.StopScripts = [this] { interpreter_->StopScripts(); };
+    hooks.RefreshScheduleBrowses = [this] { tick_->RefreshScheduleBrowses(); };
+    hooks.TakeHotKey = [this] { hotKeys_->TakeHotKey(); };
+}
+
+// A "Set Value" step's INI file: the system's own when blank, a bare name beside it, a path as it stands.
+std::filesystem::path ResidentScheduler::iniPath(std::string_view name) const {
+    const std::string file(runtime::clip(name));
+    if (file.empty())
+        return SystemIniPath();
+    const std::filesystem::path path(file);
+    return path.has_parent_path() ? path : SystemIniPath().parent_path() / path;
+}
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#include "app/SaveUserPath.h"
+
+#include "data/QvRecords.h"
+#include "runtime/FixedText.h"
+
+namespace engine {
+
+runtime::ErrorCode SaveUserPath(runtime::DataFile& users, std::string_view user,
+                                const std::filesystem::path& sourcePath) {
+    if (runtime::clip(user).empty())
+        return runtime::ErrorCode::NoError;
+    const runtime::DataFile::Snapshot kept = users.saveBuffer();
+    const bool opened = !users.isOpen();
+    runtime::ErrorCode code = opened ? users.open(runtime::OpenMode::Shared) : runtime::ErrorCode::NoError;
+    if (code == runtime::ErrorCode::NoError) {
+        auto& row = *static_cast<data::USERS*>(users.record());
+        data::clearRecord(row);
+        runtime::setText(row.User, user);
+        code = users.get(data::USERS::KeyUser);
+        if (code == runtime::ErrorCode::RecordNotFound) {
+            data::clearRecord(row);
+            runtime::setText(row.User, user);
+            runtime::setText(row.SourcePath, sourcePath.string());
+            code = users.add();
+        }
+        if (opened)
+            users.close();
+    }
+    users.restoreBuffer(kept);
+    return code;
+}
+
+} // namespace engine

@@ -1,0 +1,97 @@
+#include "common/EventLog.h"
+
+#include "common/FormatDate.h"
+#include "runtime/DriverFactory.h"
+#include "runtime/FixedText.h"
+#include "runtime/Picture.h"
+
+#include <algorithm>
+
+namespace engine {
+
+EventLog::Settings EventLog::Settings::of(const data::QvGlobals& globals) {
+    return {[&globals] { return globals.GLO.UseLog != 0; },
+            [&globals] { return std::string(runtime::text(globals.GLO.DateFormat)); }};
+}
+
+EventLog::EventLog(const std::filesystem::path& folder, const runtime::Clock& clock, Settings settings,
+                   runtime::FileOpener* opener)
+    : file_(runtime::makeDataFile(data::QV_LOG::Declaration, &record_)), clock_(clock), settings_(std::move(settings)),
+      opener_(opener) {
+    file_->setName((folder / std::string(data::QV_LOG::Declaration.physicalName)).string());
+}
+
+EventLog::~EventLog() {
+    file_->close();
+}
+
+void EventLog::AddSecret(std::string_view secret) {
+    secret = runtime::clip(secret);
+    std::lock_guard lock(mutex_);
+    if (!secret.empty() && std::find(secrets_.begin(), secrets_.end(), secret) == secrets_.end())
+        secrets_.emplace_back(secret);
+}
+
+bool EventLog::isOpen() {
+    std::lock_guard lock(mutex_);
+    return file_->isOpen();
+}
+
+void EventLog::closeLogFile() {
+    std::lock_guard lock(mutex_);
+    file_->close();
+    writes_ = 0;
+}
+
+bool EventLog::openFile() {
+    if (opener_)
+        return opener_->open(*file_, runtime::OpenMode::Shared) == runtime::ErrorCode::NoError;
+    runtime::ErrorCode code = file_->open(runtime::OpenMode::Shared);
+    if (code == runtime::ErrorCode::FileNotFound && file_->create() == runtime::ErrorCode::NoError)
+        code = file_->open(runtime::OpenMode::Shared);
+    return code == runtime::ErrorCode::NoError;
+}
+
+std::string EventLog::clean(std::string_view text) const {
+    std::string out(text);
+    // Longer secrets first, so that one holding another is hidden whole.
+    std::vector<const std::string*> secrets;
+    for (const std::string& secret : secrets_)
+        secrets.push_back(&secret);
+    std::sort(secrets.begin(), secrets.end(), [](auto* a, auto* b) { return a->size() > b->size(); });
+    for (const std::string* secret : secrets)
+        for (std::size_t at = 0; (at = out.find(*secret, at)) != std::string::npos; at += HiddenSecret.size())
+            out.replace(at, secret->size(), HiddenSecret);
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    return out;
+}
+
+void EventLog::WriteLog(std::string_view text, std::string_view label) {
+    if (!settings_.useLog || !settings_.useLog())
+        return;
+    const runtime::Moment now = clock_.now();
+    const std::string dateFormat = settings_.dateFormat ? settings_.dateFormat() : std::string();
+    std::string date = FormatDate(now.date, dateFormat);
+    if (date.size() > sizeof record_.LogDate)
+        date = runtime::formatPicture(static_cast<double>(now.date), LogDateFallbackPicture);
+    const std::string time = runtime::formatPicture(static_cast<double>(now.time), LogTimePicture);
+
+    std::lock_guard lock(mutex_);
+    const std::string cleanLabel = clean(label);
+    const std::string cleanText = clean(text);
+    if (writes_ == 0 && !file_->isOpen() && !openFile())
+        return; // the next line tries to open it again
+    ++writes_;
+    runtime::setText(record_.LogDate, date);
+    runtime::setText(record_.LogTime, time);
+    runtime::setText(record_.LogLabel, cleanLabel);
+    runtime::setText(record_.LogData, cleanText);
+    file_->add();
+    if (writes_ >= LinesPerOpen) {
+        file_->close();
+        writes_ = 0;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The event log: one text line per event in QV98Evnt.LOG in the data folder, in fixed columns (date 12, time 10,
+// label 32, text 128), written while logging is on (GLO:UseLog). Lines come from every thread; one writer puts them
+// down whole, one at a time. A label or text is cut to its column and its line breaks become blanks, so one event
+// is always one line. Texts registered as secret (passwords) never reach the file.
+//
+// The file is opened at the first line and closed after every 101st, so it does not stay open for a whole run of
+// the program and other programs may move or read it in between.
+
+#include "data/QvGlobals.h"
+#include "data/QvRecords.h"
+#include "common/EventLogSink.h"
+#include "runtime/Clock.h"
+#include "runtime/DataFile.h"
+#include "runtime/FileManager.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The log date falls back on this picture when the user's does not fit its column; the time is in this one.
+inline constexpr std::string_view LogDateFallbackPicture = "d3";
+inline constexpr std::string_view LogTimePicture = "t7";
+// How a secret shows in the log.
+inline constexpr std::string_view HiddenSecret = "*****";
+
+class EventLog : public EventLogSink {
+public:
+    static constexpr int LinesPerOpen = 101;
+
+    struct Settings {
+        std::function<bool()> useLog;            // GLO:UseLog
+        std::function<std::string()> dateFormat; // GLO:DateFormat
+
+        // Both read from the program-wide variables as they stand at each line.
+        static Settings of(const data::QvGlobals& globals);
+    };
+
+    // folder: the data folder. Without an opener a missing file is created on first use.
+    EventLog(const std::filesystem::path& folder, const runtime::Clock& clock, Settings settings,
+             runtime::FileOpener* opener = nullptr);
+    ~EventLog() override;
+
+    void WriteLog(std::string_view text, std::string_view label) override;
+    void closeLogFile() override;
+
+    // A text that must never be written (a password): wherever it stands in a label or text, HiddenSecret is
+    // written instead. Empty texts are ignored.
+    void AddSecret(std::string_view secret);
+
+    bool isOpen();
+
+private:
+    bool openFile();
+    std::string clean(std::string_view text) const;
+
+    std::mutex mutex_;
+    data::QV_LOG record_{};
+    std::unique_ptr<runtime::DataFile> file_;
+    const runtime::Clock& clock_;
+    Settings settings_;
+    runtime::FileOpener* opener_;
+    int writes_ = 0;
+    std::vector<std::string> secrets_;
+};
+
+} // namespace engine

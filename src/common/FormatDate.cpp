@@ -1,0 +1,22 @@
+#include "common/FormatDate.h"
+
+#include "runtime/Picture.h"
+
+#include <cmath>
+
+namespace engine {
+
+std::string DatePicture(std::string_view dateFormat) {
+    const double n = runtime::readNumber(dateFormat.substr(std::min<std::size_t>(1, dateFormat.size()), 2));
+    if (n >= FirstDatePicture && n <= LastDatePicture && n == std::floor(n))
+        return "d" + std::to_string(static_cast<int>(n));
+    return std::string(FallbackDatePicture);
+}
+
+std::string FormatDate(std::int32_t date, std::string_view dateFormat, const runtime::PictureSettings& settings) {
+    if (date == 0)
+        return {};
+    return runtime::Picture::parse(DatePicture(dateFormat)).format(static_cast<double>(date), settings);
+}
+
+} // namespace engine

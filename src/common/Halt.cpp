@@ -1,0 +1,45 @@
+#include "common/Halt.h"
+
+#include "data/QvGlobals.h"
+#include "ui/LogicalThreads.h"
+
+#include <QApplication>
+#include <QDialog>
+
+#include <iostream>
+
+namespace engine {
+
+namespace {
+std::optional<std::string>& programHalt() {
+    static std::optional<std::string> halt;
+    return halt;
+}
+} // namespace
+
+void Halt(std::string_view text) {
+    std::cerr << "velmora: " << text << '\n';
+    const int thread = ui::LogicalThreads::instance().current().number();
+    if (thread != 0 && thread != data::globals().GLO.MainThread)
+        return;
+    if (!programHalt())
+        programHalt() = std::string(text);
+    CloseDownProgram();
+}
+
+const std::optional<std::string>& ProgramHalt() {
+    return programHalt();
+}
+
+void ClearProgramHalt() {
+    programHalt().reset();
+}
+
+void CloseDownProgram() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+            dialog->reject();
+    ui::LogicalThreads::instance().closeDown();
+}
+
+} // namespace engine

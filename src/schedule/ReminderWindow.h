@@ -1,0 +1,62 @@
+#pragma once
+// The reminder window "Message": the title, the text, and Snooze, To Do, Email and Close. Opened modal and
+// topmost on the caller's thread (ShowModalMessage) or as the window of a message thread (ShowMessageNormal). While
+// it is open the alarm sound plays again every RepeatAlarmInterval seconds until MaxAlarmTime minutes have passed.
+
+#include "data/QvFileSet.h"
+#include "common/EventLogSink.h"
+#include "schedule/MessageDisplay.h"
+#include "schedule/MessageMailer.h"
+#include "platform/SoundPlayer.h"
+#include "runtime/Moment.h"
+#include "ui/WindowManager.h"
+#include "ui_ReminderWindow.h"
+
+#include <string>
+
+namespace engine {
+
+inline constexpr std::string_view kModalMessageProcedure = "ShowModalMessage";
+inline constexpr std::string_view kNormalMessageProcedure = "ShowMessageNormal";
+inline constexpr std::string_view kSnoozeCategory = "Snooze";
+inline constexpr std::string_view kToDoCategory = "General";
+inline constexpr int kToDoPriority = 5;
+
+// Copies the message into the MSGLINK buffer, where Snooze, To Do and Email take it from.
+void FillMessageLink(data::QvFileSet& files, const ReminderMessage& message);
+// A new one-time "Display Message" task in category "Snooze", due SnoozeInterval minutes from now (ten when 0).
+void SnoozeMessage(data::QvFileSet& files);
+// A TODO row from the message; tells the user it was saved.
+void AddMessageToToDo(data::QvFileSet& files);
+
+class ReminderWindow final : public ui::WindowManager {
+public:
+    // mailer may be null: the Email button is then disabled.
+    ReminderWindow(std::string_view procedure, const ReminderMessage& message, data::QvFileSet& files,
+                   EventLogSink& log, platform::SoundPlayer& sound, MessageMailer* mailer);
+
+    // One timer step: plays the alarm again when its next repeat has come, until the end of the repeats.
+    void RepeatAlarm();
+
+protected:
+    ui::Level Init() override;
+    ui::Level Kill() override;
+    ui::Level TakeWindowEvent() override;
+    ui::Level TakeAccepted() override;
+
+private:
+    bool modal() const { return ProcedureName() == kModalMessageProcedure; }
+
+    Ui::ReminderWindow form_;
+    ReminderMessage message_;
+    data::QvFileSet& files_;
+    EventLogSink& log_;
+    platform::SoundPlayer& sound_;
+    MessageMailer* mailer_;
+    std::string alarm_;
+    runtime::Moment nextRepeat_;
+    runtime::Moment endOfRepeats_;
+    bool relateOpen_ = false;
+};
+
+} // namespace engine

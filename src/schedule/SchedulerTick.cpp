@@ -1,0 +1,510 @@
+#include "schedule/SchedulerTick.h"
+
+#include "schedule/AdjustNextOccurrence.h"
+#include "scripting/CompanionPrograms.h"
+#include "common/FormatDate.h"
+#include "schedule/NextOccurrence.h"
+#include "schedule/QvScheduleStore.h"
+#include "schedule/ScheduleWords.h"
+#include "runtime/FixedText.h"
+#include "runtime/IniFile.h"
+#include "runtime/Picture.h"
+#include "runtime/Transaction.h"
+
+#include <ranges>
+
+namespace engine {
+
+namespace {
+
+using runtime::CompareDateTime;
+using runtime::CompareDueTime;
+using runtime::text;
+
+constexpr std::string_view kTimePicture = "@t7";
+constexpr std::string_view kJumpDatePicture = "@d17";
+constexpr std::size_t kStatusSize = 40;
+constexpr std::size_t kDescriptionSize = sizeof(data::SCHEDULE::Description);
+
+std::string cut(std::string value, std::size_t size) {
+    value.resize(runtime::fitUtf8(value, size).size());
+    return value;
+}
+
+std::string timeText(std::int32_t time) {
+    return runtime::formatPicture(double(time), kTimePicture);
+}
+
+bool isType(const data::SCHEDULE& task, std::string_view type) {
+    return runtime::equalNoCase(text(task.TaskType), type);
+}
+
+bool showsMessage(const data::SCHEDULE& task) {
+    return isType(task, kTypeDisplayMessage) || isType(task, kTypeBoth);
+}
+
+bool runsProgram(const data::SCHEDULE& task) {
+    return isType(task, kTypeRunProgram) || isType(task, kTypeBoth);
+}
+
+// The busy picture for counter A: "~wrka.ico" .. "~wrkg.ico", with "s" before the dot while a script runs.
+std::string animationIcon(int counterA, bool script) {
+    std::string icon = "~wrk";
+    icon += char('a' + counterA - 1);
+    return icon + (script ? "s.ico" : ".ico");
+}
+
+} // namespace
+
+SchedulerTick::SchedulerTick(SchedulerServices services) : s_(std::move(services)) {}
+
+std::string SchedulerTick::productName() const {
+    return std::string(text(s_.files.globals().ProductName));
+}
+
+void SchedulerTick::setTrayTip(std::string_view tip) {
+    if (tip == trayTip_)
+        return;
+    trayTip_ = tip;
+    s_.frame.setTrayTip(tip);
+}
+
+void SchedulerTick::Tick() {
+    data::QvGlobals& g = s_.files.globals();
+    counterA_ = counterA_ % 7 + 1;
+    previousScriptActive_ = scriptActive_;
+    scriptActive_ = false;
+    now_ = s_.clock.now();
+
+    if (g.MonitorClipboard && !g.GLO.UseExternalClipboardManager && s_.chores)
+        s_.chores->CaptureClipboard();
+
+    const bool wraps = counterB_ == 30;
+    counterB_ = counterB_ % 30 + 1;
+    if (wraps && g.NoTray <= 1)
+        s_.frame.allowMinimize(g.NoTray == 1);
+
+    title_ = productName();
+    if (g.StartUpActive) {
+        UpdateFrameTitle();
+        if (s_.notification && s_.notification->signalled())
+            nextCheck_ = {};
+        const bool scan = (!s_.notification && counterB_ % 3 != 0) ||
+                          CompareDueTime(now_.date, now_.time, nextCheck_.date, nextCheck_.time) >= 0;
+        if (scan) {
+            RunDueTasks();
+            if (s_.chores)
+                s_.chores->CheckAdvancedWarnings(nextCheck_);
+        }
+        CheckDateJump();
+        if (s_.chores && (counterB_ == 1 || s_.chores->HistoryPassActive()) && s_.chores->RemoveHistory())
+            RefreshScheduleBrowses();
+    } else {
+        title_ += kInactiveTitle;
+        UpdateFrameTitle();
+        s_.frame.clearScriptMarker();
+        s_.frame.setAnimation(kBlankIcon);
+        if (s_.notification)
+            s_.notification->signalled(); // re-armed; the cached moment stays
+    }
+
+    UpdateScriptIndicator();
+    UpdateNextTaskTip();
+    if (scriptActive_) {
+        if (s_.runActiveScripts)
+            s_.runActiveScripts();
+        UpdateNextTaskTip();
+    }
+    if (scriptActive_)
+        s_.frame.showBusyIcon();
+    else
+        s_.frame.showIdleIcon();
+}
+
+void SchedulerTick::RunDueTasks() {
+    data::QvGlobals& g = s_.files.globals();
+    runtime::DataFile& file = s_.files.File<data::SCHEDULE>();
+    auto& access = s_.files.Access<data::SCHEDULE>();
+    data::SCHEDULE& sch = s_.files.record<data::SCHEDULE>();
+
+    bool found = false;
+    if (file.isOpen() && file.set(data::SCHEDULE::KeyDateEnabled) == runtime::ErrorCode::NoError) {
+        for (int read = 0; read < kScanRowLimit; ++read) {
+            if (access.TryNext() != runtime::Level::Benign || sch.Disabled)
+                break;
+            if (sch.Date == 0 && sch.Time == 0) // started by a hot key only
+                continue;
+            found = true;
+            break;
+        }
+    } else {
+        nextCheck_ = runtime::normalized({now_.date, now_.time + kIdleRecheck});
+        return;
+    }
+
+    if (!found) {
+        statusText_ = kNoTasksPending;
+        setTrayTip(productName());
+        nextCheck_ = runtime::normalized({now_.date, now_.time + kIdleRecheck});
+        return;
+    }
+
+    if (sch.Time > runtime::kDay) {
+        std::int32_t date = sch.Date;
+        std::int32_t time = sch.Time;
+        runtime::NormalizeDateTime(date, time);
+        sch.Date = date;
+        sch.Time = time;
+        if (access.TryUpdate() == runtime::Level::Benign) {
+            nextCheck_ = runtime::normalized({now_.date, now_.time + kMovedRecheck});
+            return;
+        }
+    }
+
+    const std::string description(text(sch.Description));
+    statusText_ = cut(std::string(kNextPrefix) + description, kStatusSize);
+    if (s_.scripts.empty() && s_.frame.statusText() != statusText_)
+        s_.frame.setStatusText(statusText_);
+    setTrayTip(productName() + " - " + description + " " + FormatDate(sch.Date, text(g.GLO.DateFormat)) + " " +
+               timeText(sch.Time));
+    working_ = sch;
+    workingMessage_ = file.memo(0);
+    dueRow_ = file.position();
+
+    if (CompareDueTime(now_.date, now_.time, sch.Date, sch.Time) < 0) {
+        nextCheck_ = {sch.Date, sch.Time};
+        return;
+    }
+    RunScheduledTask();
+    RefreshScheduleBrowses();
+    nextCheck_ = {};
+}
+
+void SchedulerTick::RefreshScheduleBrowses() {
+    std::vector<data::BrowseScheduleThreadEntry> threads = s_.files.globals().BrowseScheduleThreadQueue.with(
+        [](const std::vector<data::BrowseScheduleThreadEntry>& entries) { return entries; });
+    for (const data::BrowseScheduleThreadEntry& entry : threads)
+        s_.poster.post(entry.BrowseScheduleThread, kEventScheduleChanged);
+}
+
+void SchedulerTick::playSound(const data::SCHEDULE& task) {
+    if (!task.Alarm)
+        return;
+    const std::string_view file = text(task.AlarmFile);
+    if (runtime::equalNoCase(file, "BEEP"))
+        s_.sound.beep();
+    else
+        s_.sound.play(file);
+}
+
+std::int32_t SchedulerTick::performByType(const data::SCHEDULE& task, std::string_view message) {
+    if (showsMessage(task))
+        s_.display.DisplayTaskMessage(task, message);
+    if (!runsProgram(task))
+        return 0;
+    return s_.runner.RunProgram(task.ID, nullptr, 0, true, true, true, kPriorityNormal, text(task.Command),
+                                text(task.Path), "");
+}
+
+void SchedulerTick::PerformTask(data::QvFileSet& files) {
+    const data::SCHEDULE task = files.record<data::SCHEDULE>();
+    const std::string message = files.File<data::SCHEDULE>().memo(0);
+    playSound(task);
+    performByType(task, message);
+}
+
+void SchedulerTick::SnoozeTask(data::QvFileSet& files) {
+    // "Cancel", or no choice, does nothing.
+    const int choice = s_.popup.Popup(kSnoozeMenu);
+    if (choice < 1 || choice > int(kSnoozeDelays.size()))
+        return;
+    QvScheduleStore store(files); // opens what the copy is written to, for as long as it takes
+    if (!files.File<data::SCHEDULE>().isOpen())
+        return;
+
+    data::SCHEDULE& sch = files.record<data::SCHEDULE>();
+    const std::int32_t keptId = sch.ID;
+    const runtime::Moment now = s_.clock.now();
+    const runtime::Moment due =
+        runtime::normalized({now.date, now.time + kSnoozeDelays[std::size_t(choice - 1)] + kSnoozeMargin});
+    sch.Date = due.date;
+    sch.Time = due.time;
+    runtime::setText(sch.ScheduleType, words::Once);
+    sch.AdvanceWarnDate = 0;
+    sch.AdvanceWarnTime = 0;
+    sch.Disabled = 0;
+    sch.Completed = 0;
+    sch.Skipped = 0;
+    // Kept, these would have the copy passed over when it falls due, or have it delete the task's own shifted copy.
+    sch.SkipNextTime = 0;
+    sch.ExceptionLink = 0;
+
+    runtime::Transaction transaction;
+    transaction.begin({&files.File<data::SCHEDULE>(), &files.File<data::SCRIPTING>()}, s_.lockWaitSeconds);
+    const bool stored = files.Access<data::SCHEDULE>().Insert() == runtime::Level::Benign;
+    if (stored)
+        store.copyScriptSteps(keptId, sch.ID);
+    if (transaction.active()) {
+        if (stored)
+            transaction.commit();
+        else
+            transaction.rollback();
+    }
+    if (stored)
+        nextCheck_ = {}; // the copy may fall due before the task the scan waits for
+}
+
+void SchedulerTick::RestoreFrameForTask(const data::SCHEDULE& task) {
+    const data::QvGlobals& g = s_.files.globals();
+    if (((!g.UseModalMessage && !g.UseExternalMessage) || g.MaximizeOnRun) && (showsMessage(task) || g.MaximizeOnRun))
+        s_.frame.restore();
+}
+
+bool SchedulerTick::ConfirmMissedTask(const data::SCHEDULE& task, runtime::Moment now) {
+    const data::QvGlobals& g = s_.files.globals();
+    const std::int32_t days = g.SkipIfDaysPassed;
+    const bool late =
+        days != 0 ? CompareDateTime(now.date, now.time, task.Date + days, task.Time) > 0 : task.Date + 1 < now.date;
+    const std::string description(text(task.Description));
+    std::string question;
+    std::string_view title;
+    std::string_view label;
+    if (task.Warn && !isType(task, kTypeDisplayMessage) && late) {
+        question = description + " was not run.  Run it now?";
+        title = kMissedTaskTitle;
+        label = kMissedTaskSkipped;
+    } else if (task.UserSkip) {
+        question = description + " is due to run.  Run it now?";
+        title = kConfirmTaskTitle;
+        label = kTaskSkipped;
+    } else {
+        return true;
+    }
+    s_.frame.bringToTop();
+    if (s_.frame.askYesNo(question, title))
+        return true;
+    s_.log.WriteLog(description, label);
+    return false;
+}
+
+void SchedulerTick::RunScheduledTask() {
+    const data::QvGlobals& g = s_.files.globals();
+    data::SCHEDULE& sch = s_.files.record<data::SCHEDULE>();
+    const std::int32_t firstId = sch.ID;
+    bool skip = false;
+    std::int32_t error = 0;
+
+    if (!sch.SkipNextTime) {
+        const runtime::Moment now = s_.clock.now();
+        RestoreFrameForTask(sch);
+        playSound(sch);
+        const std::string description(text(sch.Description));
+        if (CompareDateTime(now.date, now.time - kOverdueLimit, sch.Date, sch.Time) > 0 && sch.SkipIfMissed) {
+            s_.log.WriteLog(description, kOverdueSkipped);
+            skip = true;
+        } else if (sch.SkipIfScriptActive && !s_.scripts.empty()) {
+            s_.log.WriteLog(description, kSkippedDuringScript);
+            skip = true;
+        } else {
+            skip = !ConfirmMissedTask(sch, now);
+        }
+        sch.LastRunDate = now.date;
+        sch.LastRunTime = now.time;
+        if (!skip) {
+            const data::SCHEDULE task = sch;
+            error = performByType(task, workingMessage_);
+            sch = task; // what the message or the program did to the buffer is not this run's
+        }
+    }
+
+    const runtime::Moment due{sch.Date, sch.Time};
+    const runtime::Moment warn{sch.AdvanceWarnDate, sch.AdvanceWarnTime};
+    const bool relativeDate = sch.AdvanceWarnDate != 0;
+    const bool relativeTime = sch.AdvanceWarnTime != 0;
+    if (relativeDate)
+        sch.AdvanceWarnDate = sch.AdvanceWarnDate - sch.Date;
+    if (relativeTime)
+        sch.AdvanceWarnTime = sch.AdvanceWarnTime - sch.Time;
+
+    const runtime::Moment handled = s_.clock.now();
+    sch.Completed = 0;
+    if (sch.Date < handled.date && sch.SkipIfMissed)
+        NextOccurrence(sch, handled.date, 0, s_.messages);
+    else
+        NextOccurrence(sch, handled.date, handled.time, s_.messages);
+
+    runtime::Transaction transaction;
+    transaction.begin({&s_.files.File<data::SCHEDULE>(), &s_.files.File<data::SCRIPTING>()}, s_.lockWaitSeconds);
+
+    auto markCompleted = [&] {
+        sch.Completed = 1;
+        sch.Disabled = 1;
+        sch.Date = due.date;
+        sch.Time = due.time;
+        sch.AdvanceWarnDate = warn.date;
+        sch.AdvanceWarnTime = warn.time;
+    };
+    auto finishRule = [&] {
+        if (sch.NoHistory) {
+            runtime::DataFile& file = s_.files.File<data::SCHEDULE>();
+            const auto kept = file.saveBuffer();
+            if (file.reget(dueRow_) == runtime::ErrorCode::NoError)
+                file.erase();
+            file.restoreBuffer(kept);
+            s_.store.deleteScriptSteps(firstId);
+            return;
+        }
+        markCompleted();
+        writeDueRow();
+        if (!g.SaveScripts)
+            s_.store.deleteScriptSteps(firstId);
+    };
+
+    bool stored = true;
+    if (sch.Completed) {
+        finishRule();
+    } else {
+        sch.SkipNextTime = 0;
+        if (relativeDate)
+            sch.AdvanceWarnDate = sch.AdvanceWarnDate + sch.Date;
+        if (relativeTime)
+            sch.AdvanceWarnTime = sch.AdvanceWarnTime + sch.Time;
+        sch.AdvanceWarned = 0;
+        AdjustNextOccurrence(sch, s_.store, s_.messages);
+        if (sch.Completed) { // the exceptions ran the rule out
+            finishRule();
+        } else {
+            stored = writeDueRow();
+            if (stored && !sch.NoHistory && !working_.SkipNextTime) {
+                markCompleted();
+                sch.AdvanceWarned = 1; // the warning of this run was given or is past: the history row is not warned
+                std::string description(text(sch.Description));
+                if (skip) {
+                    description = std::string(kSkippedPrefix) + description;
+                    sch.Skipped = 1;
+                }
+                if (error != 0) {
+                    description = "(Error " + std::to_string(error) + "!) " + description;
+                    sch.Skipped = 1;
+                }
+                runtime::setText(sch.Description, cut(description, kDescriptionSize));
+                stored = s_.files.Access<data::SCHEDULE>().Insert() == runtime::Level::Benign;
+                if (stored && sch.ID != firstId && g.SaveScripts)
+                    s_.store.copyScriptSteps(firstId, sch.ID);
+            }
+        }
+    }
+    if (transaction.active()) {
+        if (stored)
+            transaction.commit();
+        else
+            transaction.rollback();
+    }
+    RefreshScheduleBrowses();
+}
+
+bool SchedulerTick::writeDueRow() {
+    runtime::DataFile& file = s_.files.File<data::SCHEDULE>();
+    const auto kept = file.saveBuffer();
+    // Other reads since the scan (the exceptions, the script queueing) may have moved the file's current row.
+    file.reget(dueRow_);
+    file.restoreBuffer(kept);
+    return s_.files.Access<data::SCHEDULE>().Update() == runtime::Level::Benign;
+}
+
+void SchedulerTick::UpdateScriptIndicator() {
+    data::QvGlobals& g = s_.files.globals();
+    if ((g.TempScriptingActive || g.StartUpActive) && !s_.scripts.empty())
+        scriptActive_ = true;
+    if (scriptActive_ && !previousScriptActive_)
+        s_.frame.setScriptMarker(kScriptMarker, true);
+    if (!scriptActive_ && previousScriptActive_)
+        s_.frame.setScriptMarker("", false);
+    if (!scriptActive_)
+        g.TempScriptingActive = 0;
+}
+
+void SchedulerTick::UpdateNextTaskTip() {
+    data::QvGlobals& g = s_.files.globals();
+    auto show = [&](std::string_view status) {
+        if (s_.frame.statusText() != status)
+            s_.frame.setStatusText(status);
+    };
+    const std::optional<ScriptQueueEntry> first = s_.scripts.first();
+    if (!first) {
+        if (g.StartUpActive) {
+            if (s_.frame.statusText() != statusText_) {
+                s_.frame.setStatusText(statusText_);
+                setTrayTip(productName() + " - " + statusText_);
+            }
+        } else if (s_.companionExisted) {
+            runtime::IniFile ini(s_.companionIni);
+            const std::string nextTask = ini.get("Main", "Next Task");
+            if (nextTask.empty()) {
+                show(kCompanionRunsTasks);
+            } else if (nextTask != lastNextTask_) {
+                lastNextTask_ = nextTask;
+                show(nextTask);
+                setTrayTip(productName() + " - " + nextTask);
+                RefreshScheduleBrowses();
+            }
+        } else {
+            show(kInactiveStatus);
+        }
+    } else if (text(first->step.Action) != kEndOfScript || !s_.companionExisted) {
+        const std::string action(text(first->step.Action));
+        const std::string described = DescribeScriptStep(first->step);
+        show(described.empty() ? action + " " + timeText(first->DueTime)
+                               : action + " " + described + " " + timeText(first->DueTime));
+    } else {
+        show(lastNextTask_);
+    }
+    if (!text(g.MailProgressText).empty()) {
+        show(std::string(text(g.MailProgressText)) + "...");
+        runtime::setText(g.MailProgressText, "");
+    }
+    if (scriptActive_)
+        s_.frame.setAnimation(animationIcon(counterA_, true));
+    else if (g.StartUpActive)
+        s_.frame.setAnimation(animationIcon(counterA_, false));
+    else
+        s_.frame.setAnimation(kBlankIcon);
+}
+
+void SchedulerTick::UpdateFrameTitle() {
+    if (s_.frame.minimised())
+        s_.frame.endUnlocked();
+    if (s_.frame.unlocked() && title_.find("(Unlocked)") == std::string::npos)
+        title_ += kUnlockedTitle;
+    if (s_.frame.title() != title_)
+        s_.frame.setTitle(title_);
+}
+
+void SchedulerTick::CheckDateJump() {
+    data::QvGlobals& g = s_.files.globals();
+    const std::int32_t today = now_.date;
+    std::int32_t& last = g.GLO.LastCheckDate;
+    if (last != 0 && today - last > kDateJumpDays) {
+        s_.runner.RunProgram(0, nullptr, 0, true, true, true, kPriorityNormal, BackupCommand(), "", "");
+        const std::string lastDate = runtime::formatPicture(double(last), kJumpDatePicture);
+        s_.frame.warn(
+            "Warning!\n\nYou have set the system date forward more than 3 days.\n\nTasks scheduled prior to " +
+                runtime::formatPicture(double(today), kJumpDatePicture) + " " + timeText(now_.time) +
+                " will be executed immediately.  We recommend that you make a backup or change the date "
+                "back to " +
+                lastDate + " before pressing OK (on this warning message).",
+            kDateJumpTitle);
+    }
+    // Ordinary day changes (and a clock set back) move the reference along, so only a jump warns.
+    last = today;
+
+    const bool logExits = g.GLO.UseLog && g.GLO.LogExitCodes;
+    if (!logExits && !s_.closeHandles)
+        return;
+    std::vector<ExitWatchEntry> ended = s_.runner.CollectEndedPrograms();
+    if (logExits)
+        for (const ExitWatchEntry& entry : std::views::reverse(ended))
+            s_.log.WriteLog("Code " + std::to_string(entry.ExitCode) + " for " + entry.PrgName, kProgramExitLabel);
+}
+
+} // namespace engine

@@ -1,0 +1,148 @@
+#pragma once
+// The scheduler's tick: once a second, from the main frame's timer, it offers the clipboard a capture, runs at most
+// one due task, scans the advance warnings, watches for a date jump and the ended programs, offers the history
+// chore, keeps the frame's title, status bar, tray tip and busy pictures current and feeds the running script one
+// step. Running a due task stores its next run, or its end, and a history row for the run in one transaction, so
+// a task is never found advanced without the history of the run that advanced it. The schedule lists reach the
+// two task actions, run now and snooze, through the running tick.
+
+#include "data/QvFileSet.h"
+#include "common/EventLogSink.h"
+#include "common/MessageSink.h"
+#include "schedule/ScheduleStore.h"
+#include "scripting/ScriptQueue.h"
+#include "scripting/TaskRunner.h"
+#include "schedule/TickFrame.h"
+#include "schedule/TickServices.h"
+#include "runtime/Clock.h"
+#include "ui/PopupMenu.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Posted to each open schedule list when the tasks changed.
+inline constexpr int kEventScheduleChanged = 1346;
+
+// Texts of the tick and of a run.
+inline constexpr std::string_view kNextPrefix = "Next: ";
+inline constexpr std::string_view kNoTasksPending = "No tasks pending";
+inline constexpr std::string_view kInactiveTitle = " (Inactive)";
+inline constexpr std::string_view kUnlockedTitle = " (Unlocked)";
+inline constexpr std::string_view kInactiveStatus = "Inactive";
+inline constexpr std::string_view kCompanionRunsTasks = "Tasks are run by the service companion";
+inline constexpr std::string_view kBlankIcon = "~blank.ico";
+inline constexpr std::string_view kScriptMarker = "*";
+inline constexpr std::string_view kOverdueSkipped = "Overdue task skipped";
+inline constexpr std::string_view kSkippedDuringScript = "Task skipped during script";
+inline constexpr std::string_view kMissedTaskSkipped = "Missed task skipped";
+inline constexpr std::string_view kTaskSkipped = "Task skipped";
+inline constexpr std::string_view kMissedTaskTitle = "Missed Task";
+inline constexpr std::string_view kConfirmTaskTitle = "Confirm Task";
+inline constexpr std::string_view kSkippedPrefix = "(Skipped) ";
+inline constexpr std::string_view kProgramExitLabel = "Program Exit";
+inline constexpr std::string_view kDateJumpTitle = "Warning";
+inline constexpr std::string_view kCompanionIni = "QVNT.INI";
+
+// Task types.
+inline constexpr std::string_view kTypeRunProgram = "Run Program";
+inline constexpr std::string_view kTypeDisplayMessage = "Display Message";
+inline constexpr std::string_view kTypeBoth = "Both";
+
+// The snooze menu and the delays of its items; the copy falls due one second after its delay.
+inline constexpr std::string_view kSnoozeMenu = "5 minutes|10 minutes|30 minutes|1 hour|2 hours|3 hours|-|Cancel";
+inline constexpr std::array<std::int32_t, 6> kSnoozeDelays{5 * runtime::kMinute,  10 * runtime::kMinute,
+                                                           30 * runtime::kMinute, runtime::kHour,
+                                                           2 * runtime::kHour,    3 * runtime::kHour};
+inline constexpr std::int32_t kSnoozeMargin = runtime::kSecond;
+
+// Scan limits, in rows and hundredths of a second.
+inline constexpr int kScanRowLimit = 1000;
+inline constexpr std::int32_t kIdleRecheck = 6000;
+inline constexpr std::int32_t kMovedRecheck = 1000;
+inline constexpr std::int32_t kOverdueLimit = 60000;
+inline constexpr std::int32_t kDateJumpDays = 3;
+
+struct SchedulerServices {
+    const runtime::Clock& clock;
+    data::QvFileSet& files; // SCHEDULE is read and written through this set
+    ScheduleStore& store;
+    TaskRunner& runner;
+    EventLogSink& log;
+    ScriptQueue& scripts;
+    TickFrame& frame;
+    MessageSink& messages;
+    TaskMessageDisplay& display;
+    AlarmSound& sound;
+    EventPoster& poster;
+    ui::PopupMenu& popup;                       // the snooze menu, at the mouse
+    TickChores* chores = nullptr;               // the daily chores, when the program has them
+    ChangeNotification* notification = nullptr; // the data-folder watch, when it could be opened
+    std::function<void()> runActiveScripts{};   // one step of the running script
+    bool companionExisted = false;              // QVNT.EXE was there at start
+    std::filesystem::path companionIni = std::string(kCompanionIni);
+    bool closeHandles = true; // the frame's CloseHandle setting
+    int lockWaitSeconds = 5;  // how long a run waits for another writer of the data files
+};
+
+class SchedulerTick {
+public:
+    explicit SchedulerTick(SchedulerServices services);
+
+    void Tick(); // SchedulerTick
+    void RunDueTasks();
+    void RunScheduledTask();
+    void RefreshScheduleBrowses();
+    void UpdateNextTaskTip();
+    void UpdateScriptIndicator();
+    void UpdateFrameTitle();
+    void CheckDateJump();
+
+    // The task actions of the schedule lists, on the task in the SCHEDULE buffer of the caller's file set.
+    // PerformTask runs it now by its type (sound, message, program) and leaves its schedule alone. SnoozeTask offers
+    // the snooze menu and, when a delay is chosen, stores a one-time copy of the task due after it, with a copy of
+    // its script steps; the buffer then holds the copy. A pending right-button key code is the caller's to discard.
+    void PerformTask(data::QvFileSet& files);
+    void SnoozeTask(data::QvFileSet& files);
+
+    // The moment the next scan is due; (0, 0): the next tick scans. The frame clears it on EVENT:ScheduleChanged.
+    runtime::Moment nextCheck() const { return nextCheck_; }
+    void clearNextCheck() { nextCheck_ = {}; }
+    const std::string& statusText() const { return statusText_; }
+    bool scriptActive() const { return scriptActive_; }
+    int counterA() const { return counterA_; }
+    int counterB() const { return counterB_; }
+
+private:
+    bool ConfirmMissedTask(const data::SCHEDULE& task, runtime::Moment now);
+    void RestoreFrameForTask(const data::SCHEDULE& task);
+    void playSound(const data::SCHEDULE& task);
+    // Shows the task's message and starts its program, as its type says; answers the runner's error code.
+    std::int32_t performByType(const data::SCHEDULE& task, std::string_view message);
+    bool storeRun(data::SCHEDULE& task, runtime::Moment due, runtime::Moment warn, bool skipped, std::int32_t error,
+                  std::int32_t firstId, runtime::Moment handled);
+    bool writeDueRow();
+    std::string productName() const;
+    void setTrayTip(std::string_view tip);
+
+    SchedulerServices s_;
+    int counterA_ = 0;
+    int counterB_ = 0;
+    bool scriptActive_ = false;
+    bool previousScriptActive_ = false;
+    runtime::Moment nextCheck_{};
+    runtime::Moment now_{};
+    std::string statusText_;
+    std::string lastNextTask_;
+    std::string title_;
+    std::string trayTip_;
+    data::SCHEDULE working_{}; // the due task as the scan found it
+    std::string workingMessage_;
+    runtime::Position dueRow_;
+};
+
+} // namespace engine

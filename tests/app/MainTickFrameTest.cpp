@@ -1,0 +1,100 @@
+#include "app/MainTickFrame.h"
+
+#include "FrameFixture.h"
+
+#include <QLabel>
+
+#include <fstream>
+
+using namespace frametest;
+
+namespace {
+
+class MainTickFrameTest : public ::testing::Test, protected FrameFixture {
+protected:
+    void SetUp() override {
+        startFrame();
+        ASSERT_NE(frame(), nullptr);
+        tick = std::make_unique<engine::MainTickFrame>(*frame());
+    }
+    QLabel* label(std::string_view name) const { return qobject_cast<QLabel*>(driver.control(name)); }
+
+    std::unique_ptr<engine::MainTickFrame> tick;
+};
+
+} // namespace
+
+TEST_F(MainTickFrameTest, TitleStatusAndTrayTip) {
+    tick->setTitle("Velmora 2000 (Inactive)");
+    EXPECT_EQ(tick->title(), "Velmora 2000 (Inactive)");
+    EXPECT_EQ(frameWindow()->windowTitle().toStdString(), "Velmora 2000 (Inactive)");
+    tick->setStatusText("Next: Backup");
+    EXPECT_EQ(tick->statusText(), "Next: Backup");
+    EXPECT_EQ(driver.shows("StatusZone2"), "Next: Backup");
+    tick->setTrayTip("Velmora 2000 - Backup");
+    EXPECT_EQ(tray.tip(), "Velmora 2000 - Backup");
+    tick->showBusyIcon();
+    EXPECT_EQ(tray.icon(), "traybus2_ico");
+    tick->showIdleIcon();
+    EXPECT_EQ(tray.icon(), "tray_ico");
+}
+
+TEST_F(MainTickFrameTest, AnimationAndScriptMarker) {
+    ASSERT_NE(label("Animation"), nullptr);
+    tick->setAnimation("~wrkc.ico");
+    EXPECT_FALSE(label("Animation")->pixmap().isNull());
+    EXPECT_FALSE(item("StopScriptsButton")->isEnabled());
+    tick->setScriptMarker("*", true);
+    EXPECT_EQ(driver.shows("ScriptMarker"), "*");
+    EXPECT_TRUE(item("StopScriptsButton")->isEnabled());
+    tick->clearScriptMarker();
+    EXPECT_EQ(driver.shows("ScriptMarker"), "");
+    EXPECT_FALSE(item("StopScriptsButton")->isEnabled());
+}
+
+TEST_F(MainTickFrameTest, MinimisedRestoredAndTheLock) {
+    EXPECT_FALSE(tick->minimised());
+    minimize();
+    EXPECT_TRUE(tick->minimised());
+    tick->restore();
+    EXPECT_FALSE(tick->minimised());
+
+    engine::userLock().UnlockedForRun = true;
+    EXPECT_TRUE(tick->unlocked());
+    tick->endUnlocked();
+    EXPECT_FALSE(tick->unlocked());
+}
+
+TEST_F(MainTickFrameTest, MinimiseModeFollowsTheOptionButNeverIntoAMissingTray) {
+    tick->allowMinimize(true);
+    minimize();
+    EXPECT_TRUE(frameWindow()->isMinimized());
+    frameWindow()->showNormal();
+    driver.waitIdle();
+
+    tick->allowMinimize(false);
+    minimize();
+    EXPECT_FALSE(frameWindow()->isVisible());
+    tick->restore();
+    driver.waitIdle();
+
+    tray.hasTray = false;
+    tick->allowMinimize(false);
+    minimize();
+    EXPECT_TRUE(frameWindow()->isMinimized());
+}
+
+TEST_F(MainTickFrameTest, QuestionsWarningsAndTheDataFolderWatch) {
+    driver.answerMessage(ui::button::Yes, "Run the missed task?");
+    EXPECT_TRUE(tick->askYesNo("Run the missed task?", "Missed Task"));
+    driver.answerMessage(ui::button::No);
+    EXPECT_FALSE(tick->askYesNo("Run the missed task?", "Missed Task"));
+    driver.answerMessage(ui::button::Ok, "Warning!");
+    tick->warn("Warning!", "Warning");
+    EXPECT_EQ(driver.dialogs().shown().back().title, "Warning");
+
+    tick->signalled(); // the frame's own writes at start
+    EXPECT_FALSE(tick->signalled());
+    std::ofstream(folder / "changed.txt") << "x";
+    EXPECT_TRUE(tick->signalled());
+}
