@@ -55,15 +55,6 @@ bool isNumber(std::string_view text) {
     return digits;
 }
 
-// As a fixed-width field keeps it: at most size bytes, cut at a character boundary.
-std::string_view cut(std::string_view text, std::size_t size) {
-    if (text.size() <= size)
-        return text;
-    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
-        --size;
-    return text.substr(0, size);
-}
-
 bool isText(const QueryField& field) {
     return field.kind == QueryFieldKind::Text;
 }
@@ -271,7 +262,7 @@ std::optional<std::string> QueryBuilder::literal(const QueryField& field, std::s
                                                  std::string& problem) const {
     switch (field.kind) {
     case QueryFieldKind::Text:
-        return quote(field.size > 0 ? cut(value, field.size) : value);
+        return quote(field.size > 0 ? runtime::fitUtf8(value, field.size) : value);
     case QueryFieldKind::Number:
         if (!isNumber(value)) {
             problem = field.label + ": '" + std::string(trim(value)) + "' is not a number.";

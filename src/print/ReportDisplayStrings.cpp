@@ -22,17 +22,6 @@ std::filesystem::path& systemIniPath() {
     return path;
 }
 
-// Cut at a character boundary, as a fixed-width text is.
-std::string keep(std::string text, std::size_t width) {
-    if (text.size() <= width)
-        return text;
-    std::size_t end = width;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.resize(end);
-    return text;
-}
-
 } // namespace
 
 ReportDisplayStrings& reportDisplayStrings() {
@@ -58,7 +47,7 @@ void GetReportDisplayStrings(std::string_view iniFileName, std::string_view user
     ReportDisplayStrings& strings = reportDisplayStrings();
     auto read = [&](std::string& target, std::string_view entry, std::string_view fallback,
                     std::size_t width = ShortWidth) {
-        target = keep(ini.get(DisplayStringsSection, entry, fallback), width);
+        target = std::string(runtime::fitUtf8(ini.get(DisplayStringsSection, entry, fallback), width));
     };
     read(strings.ProgWinTitlePrvw, "ProgWinTitlePrvw", defaults.ProgWinTitlePrvw);
     read(strings.ProgWinTitlePrnt, "ProgWinTitlePrnt", defaults.ProgWinTitlePrnt);
