@@ -4,11 +4,11 @@
 // program's INI file or the system one and then kept as a row. Numbers are read from the stored text; an option
 // whose text is not a number takes its default; a flag is on when its number is not 0.
 
-#include "data/QvGlobals.h"
+#include "app/LoadEmailSettings.h"
 #include "common/SettingKeys.h"
 #include "common/ConfigurationStore.h"
 #include "common/EventLog.h"
-#include "app/LoadEmailSettings.h"
+#include "data/QvGlobals.h"
 #include "mail/SendEmail.h"
 
 #include <cstdint>

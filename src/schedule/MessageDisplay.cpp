@@ -1,7 +1,7 @@
 #include "schedule/MessageDisplay.h"
 
-#include "scripting/CompanionPrograms.h"
 #include "runtime/FixedText.h"
+#include "scripting/CompanionPrograms.h"
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 // A scheduler tick over real data files in a folder of its own, with a clock that stands still, a recording frame,
 // message display, sound and poster, a scripted pop-up menu, and the task runner on a fake launcher.
 
-#include "support/EngineFakes.h"
 #include "data/QvFileSetFixture.h"
+#include "platform/FakeProcessLauncher.h"
 #include "schedule/QvScheduleStore.h"
 #include "schedule/SchedulerTick.h"
-#include "platform/FakeProcessLauncher.h"
+#include "support/EngineFakes.h"
 
 #include <deque>
 #include <optional>
