@@ -3,6 +3,7 @@
 #include "common/ProgramServices.h"
 #include "data/QvFiles.h"
 #include "reports/LogLineModel.h"
+#include "reports/PrintLog.h"
 #include "reports/ViewAsciiLogSearch.h"
 #include "runtime/FileNames.h"
 #include "ui/Dialogs.h"
@@ -115,6 +116,10 @@ bool ViewAsciiLog::Search(std::string_view text) {
 }
 
 ui::Level ViewAsciiLog::TakeAccepted() {
+    if (Field() == form_->PrintButton) {
+        PrintLog(*index_);
+        return ui::Level::Benign;
+    }
     if (Field() == form_->SearchButton) {
         ViewAsciiLogSearch prompt(lastSearch_);
         if (static_cast<ui::WindowManager&>(prompt).Run() == ui::RequestCompleted && !prompt.Text().empty() &&

@@ -4,6 +4,7 @@
 
 #include "reports/About.h"
 #include "reports/LogLineIndex.h"
+#include "reports/PrintLog.h"
 #include "reports/Splash.h"
 #include "reports/ViewAsciiLog.h"
 #include "runtime/FixedText.h"
@@ -119,7 +120,22 @@ TEST_F(FrameWindowsTest, TheSearchGoesDownFromTheSelectedLineAndOnFromALineItFou
     EXPECT_EQ(list->currentIndex().row(), 33);
     ASSERT_TRUE(driver.pickRow("LogList", 44));
     EXPECT_FALSE(viewer->Search("backup"));
+
+    // Print shows the lines in the report preview first: 50 lines on one page.
+    ASSERT_TRUE(driver.press("PrintButton")) << driver.problem();
+    ASSERT_NE(driver.window("ReportPreview"), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.press("CloseButton"));
+    EXPECT_EQ(driver.window("ReportPreview"), nullptr);
     driver.press("CloseButton");
+}
+
+TEST(PrintLogTest, AWholeLogLineFitsAcrossThePage) {
+    const print::ReportLayout layout = reports::EventLogLayout("QV98EVNT.LOG");
+    EXPECT_EQ(layout.orientation, QPageLayout::Landscape);
+    const print::ReportElement& line = layout.detail.elements.at(0);
+    EXPECT_EQ(line.text, "{1}");
+    // 182 characters of the fixed-pitch font, each six tenths of its size wide.
+    EXPECT_LE(182 * line.font.points * 0.6 / 72 * print::UnitsPerInch, line.width);
 }
 
 TEST(LogLineIndexTest, IndexesInChunksPicksUpAppendedLinesAndCutsLongOnes) {
