@@ -9,6 +9,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QTabBar>
+
+#include <algorithm>
 
 #include <filesystem>
 
@@ -61,6 +65,10 @@ ui::Level Setup::Init() {
     showLockEntries();
     showLogExitCodes();
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
+    // Every tab stays in sight, whatever the font makes of the designed size.
+    const int tabs = form_->Sheet->tabBar()->sizeHint().width() + 2 * form_->MainLayout->contentsMargins().left() +
+                     2 * form_->Sheet->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    Window()->setMinimumWidth(std::max(Window()->minimumWidth(), tabs));
     Window()->activateWindow();
     return ui::Level::Benign;
 }
