@@ -5,9 +5,9 @@
 // whose text is not a number takes its default; a flag is on when its number is not 0.
 
 #include "app/LoadEmailSettings.h"
-#include "common/SettingKeys.h"
 #include "common/ConfigurationStore.h"
 #include "common/EventLog.h"
+#include "common/SettingKeys.h"
 #include "data/QvGlobals.h"
 #include "mail/SendEmail.h"
 

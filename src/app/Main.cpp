@@ -5,6 +5,7 @@
 #include "app/LoadHotKeys.h"
 #include "app/LoadSettings.h"
 #include "app/MainOptions.h"
+#include "app/PasswordValidation.h"
 #include "app/ProgramCommandLine.h"
 #include "app/RegistryMailAccount.h"
 #include "app/RemoteStatus.h"
@@ -15,14 +16,13 @@
 #include "common/EventLog.h"
 #include "common/Halt.h"
 #include "common/OpenDataFile.h"
+#include "common/ProgramServices.h"
+#include "common/WindowsErrorText.h"
 #include "data/QvFileSet.h"
 #include "data/QvGlobals.h"
 #include "desktop/AppIcons.h"
 #include "desktop/KTRegistryClass.h"
 #include "desktop/SysHotKeyClass.h"
-#include "app/PasswordValidation.h"
-#include "common/ProgramServices.h"
-#include "common/WindowsErrorText.h"
 #include "mail/SendEmail.h"
 #include "platform/ProcessLauncher.h"
 #include "runtime/FileNames.h"
@@ -760,9 +760,11 @@ void Main::lendServices() {
     lent.loadSettings = [this] { loadSettings(); };
     lent.loadEmailSettings = [this] {
         data::QvGlobals& g = data::globals();
-        EmailSettings email{std::string(runtime::text(g.Email.Host)), std::string(runtime::text(g.Email.Sender)),
+        EmailSettings email{std::string(runtime::text(g.Email.Host)),
+                            std::string(runtime::text(g.Email.Sender)),
                             std::string(runtime::text(g.Email.SenderName)),
-                            std::string(runtime::text(g.Email.Organization)), {}};
+                            std::string(runtime::text(g.Email.Organization)),
+                            {}};
         std::string newsSender(runtime::text(g.News.Sender));
         RegistryMailAccount account(services_.registry);
         LoadEmailSettings(email, newsSender, account);
@@ -771,9 +773,7 @@ void Main::lendServices() {
         runtime::setText(g.Email.SenderName, email.SenderName);
         runtime::setText(g.News.Sender, newsSender);
     };
-    lent.ownOptions = [] {
-        return OwnOptions{userLock().LockOn, userLock().LockPassword, mainOptions().AltFmt};
-    };
+    lent.ownOptions = [] { return OwnOptions{userLock().LockOn, userLock().LockPassword, mainOptions().AltFmt}; };
     lent.keepOwnOptions = [this](const OwnOptions& own) {
         userLock().LockOn = own.SysLock;
         userLock().LockPassword = own.SysPwd;

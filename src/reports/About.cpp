@@ -39,7 +39,8 @@ ui::Level About::Init() {
     form_->Logo->setPixmap(QPixmap(QString::fromUtf8(LogoResource.data(), qsizetype(LogoResource.size()))));
     form_->VersionText->setText(QString::fromStdString(VersionLine()));
     form_->BuildText->setText(QStringLiteral("Build %1").arg(BuildNumber));
-    form_->BuildDate->setText(QString::fromStdString(runtime::Picture::parse(BuildDatePicture).format(double(BuildDate))));
+    form_->BuildDate->setText(
+        QString::fromStdString(runtime::Picture::parse(BuildDatePicture).format(double(BuildDate))));
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
     return ui::Level::Benign;
 }

@@ -58,7 +58,8 @@ bool LogLineIndex::IndexMore(std::size_t maxBytes) {
     // A line begins at the start of the file and after every line feed that has something behind it.
     if (starts_.empty())
         starts_.push_back(0);
-    for (const char* at = chunk.data(); (at = static_cast<const char*>(std::memchr(at, '\n', got - std::size_t(at - chunk.data())))); ++at)
+    for (const char* at = chunk.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', got - std::size_t(at - chunk.data())))); ++at)
         starts_.push_back(indexed_ + std::uint64_t(at - chunk.data()) + 1);
     indexed_ += got;
     atEnd_ = indexed_ >= size;

@@ -108,8 +108,7 @@ int SendTestMessage(const data::QvGlobals& g, const engine::MailExchange& exchan
     mail.SetSubject(TestSubject);
     mail.AddTo(senderName, sender);
     mail.AddBCC(engine::SupportAddress);
-    mail.SetMessageText("This is a test e-mail from " + senderName + " using Velmora\r\n",
-                        engine::MailMessageTypeText);
+    mail.SetMessageText("This is a test e-mail from " + senderName + " using Velmora\r\n", engine::MailMessageTypeText);
     const int result = mail.Send(exchange);
     if (result != 0)
         errorText = mail.MailErrorText(result);
@@ -117,8 +116,7 @@ int SendTestMessage(const data::QvGlobals& g, const engine::MailExchange& exchan
     return result;
 }
 
-SetupOptions::SetupOptions(data::QvGlobals& globals, engine::ConfigurationStore& store)
-    : g_(globals), store_(store) {}
+SetupOptions::SetupOptions(data::QvGlobals& globals, engine::ConfigurationStore& store) : g_(globals), store_(store) {}
 
 void SetupOptions::Open(const engine::OwnOptions& own, bool inactiveStart) {
     own_ = own;
@@ -162,8 +160,8 @@ bool SetupOptions::Save(const std::filesystem::path& folder, runtime::Moment now
     // A run started inactive from the command line shows the box unchecked; left so, the stored choice stays, or the
     // one-run switch would become every run's setting.
     const bool keepStoredActive = inactiveStart_ && !activeAtOpening_ && !g_.StartUpActive;
-    put(k::StartUpActive, keepStoredActive ? (storedStartUpActive_.empty() ? "0" : storedStartUpActive_)
-                                           : flag(!g_.StartUpActive));
+    put(k::StartUpActive,
+        keepStoredActive ? (storedStartUpActive_.empty() ? "0" : storedStartUpActive_) : flag(!g_.StartUpActive));
     put(k::StartUpMinimized, flag(g_.StartUpMinimized));
     put(k::MinimizeOnCloseRequest, flag(g_.MinimizeOnCloseRequest));
     put(k::FullSchedule, flag(g_.FullSchedule));
@@ -220,7 +218,8 @@ bool SetupOptions::Save(const std::filesystem::path& folder, runtime::Moment now
     if (std::filesystem::is_regular_file(runtime::resolveNoCase(folder, engine::kServiceCompanionProgram), error)) {
         const std::string stamp = runtime::Picture::parse("@d17").format(double(now.date)) + " " +
                                   runtime::Picture::parse("@t4").format(double(now.time));
-        runtime::IniFile(runtime::resolveNoCase(folder, engine::kCompanionIni)).put(ServiceSection, LastUpdateKey, stamp);
+        runtime::IniFile(runtime::resolveNoCase(folder, engine::kCompanionIni))
+            .put(ServiceSection, LastUpdateKey, stamp);
     }
     return formatChanged;
 }

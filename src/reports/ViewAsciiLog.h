@@ -1,7 +1,8 @@
 #pragma once
 // The event-log viewer "Event Log" (procedure ViewAsciiLog): the log's lines in a fixed-pitch list, read lazily so
 // a log of millions of lines opens at once, lines written meanwhile added as they come, and a search down from the
-// selected line, and printing through the report preview. It never changes the log, except that opening it with logging off writes one line saying so.
+// selected line, and printing through the report preview. It never changes the log, except that opening it with logging
+// off writes one line saying so.
 
 #include "common/EventLogSink.h"
 #include "data/QvGlobals.h"

@@ -43,8 +43,8 @@ protected:
 TEST_F(FrameWindowsTest, TheSplashClosesOnAClickOnLosingTheFocusAndOnItsTimer) {
     const std::function<void()> closers[] = {
         [&] {
-            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton,
-                              Qt::RightButton, Qt::NoModifier);
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                              Qt::NoModifier);
             QApplication::sendEvent(splash()->Window()->findChild<QWidget*>("Logo"), &press);
         },
         [&] {
@@ -85,9 +85,9 @@ TEST_F(FrameWindowsTest, WithLoggingOffTheViewerNotesItOnceAndLoggingStaysOff) {
     EXPECT_EQ(data::globals().GLO.UseLog, 0);
     auto* list = qobject_cast<QAbstractItemView*>(driver.control("LogList"));
     ASSERT_EQ(list->model()->rowCount(), 1);
-    EXPECT_NE(list->model()->index(0, 0).data().toString().toStdString().find(
-                  std::string(reports::LoggingDisabledLabel)),
-              std::string::npos);
+    EXPECT_NE(
+        list->model()->index(0, 0).data().toString().toStdString().find(std::string(reports::LoggingDisabledLabel)),
+        std::string::npos);
     driver.press("CloseButton");
 
     // Logging on: opening the viewer writes nothing.

@@ -57,8 +57,9 @@ protected:
     // The settings as a start reads them, into the program-wide variables and the options kept aside.
     void loadSettings() {
         EmptyMailAccount account;
-        engine::SettingsSources sources{store, account, commandLine, {}, [] { return std::optional<std::string>("anne"); },
-                                        nullptr, &data::globals()};
+        engine::SettingsSources sources{
+            store,   account,         commandLine, {}, [] { return std::optional<std::string>("anne"); },
+            nullptr, &data::globals()};
         engine::ProgramSettings settings;
         engine::LoadSettings(settings, sources);
         own = engine::OwnOptions{settings.SysLock, settings.SysPwd, settings.AltFmt};

@@ -123,8 +123,8 @@ TEST_F(SetupTest, OkStoresEveryKeyEvenUntouchedAndTheInvertedOnesReadAsOnWhenMis
     EXPECT_TRUE(driver.dialogs().shown().empty()) << driver.dialogs().shown().front().text;
     EXPECT_EQ(stored("StartUpSchedule"), "0");
     EXPECT_EQ(stored("StartUpActive"), "0");
-    for (std::string_view key :
-         {"HideToolbar", "RIFO", "MultiUser", "CM:Mode", "MaxLogSize", "ScriptingDelay", "BurstSize", "AltFmt", "DateFormat"})
+    for (std::string_view key : {"HideToolbar", "RIFO", "MultiUser", "CM:Mode", "MaxLogSize", "ScriptingDelay",
+                                 "BurstSize", "AltFmt", "DateFormat"})
         EXPECT_NE(stored(key), "") << key;
     EXPECT_EQ(stored("CM:Mode"), "Normal");
 }
@@ -139,8 +139,8 @@ TEST_F(SetupTest, OkAdjustsAlarmRepeatSendIntervalBurstSizeAndDatePicture) {
         std::string dateName, picture;
     };
     const Case cases[] = {
-        {"0", "0", "10", 25, "0", 7, "Year Only", "n4b"},       // typed names not in the list count too
-        {"3", "5", "30", 30, "255", 255, "10/1959", "d14"},     // below the least repeat: the least
+        {"0", "0", "10", 25, "0", 7, "Year Only", "n4b"},      // typed names not in the list count too
+        {"3", "5", "30", 30, "255", 255, "10/1959", "d14"},    // below the least repeat: the least
         {"-2", "5", "24", 25, "9", 9, "no such format", "d6"}, // a text that is no name keeps the picture
         {"7", "7", "100", 100, "300", 255, "Windows Default", "d17"},
     };
