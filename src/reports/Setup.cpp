@@ -1,5 +1,7 @@
 #include "reports/Setup.h"
 
+#include "common/OpenDataFile.h"
+#include "runtime/DriverFactory.h"
 #include "ui/Dialogs.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui_Setup.h"
@@ -31,8 +33,25 @@ ui::Field FlagField(bool& value) {
 }
 
 ui::ProcedureRegistration registration(SetupProcedure, [] {
-    if (engine::programServices().configuration)
+    engine::ProgramServices& lent = engine::programServices();
+    if (lent.configuration) {
         ui::CallProcedure<Setup>();
+        return;
+    }
+    // Without the frame: the data folder's store, with nothing to reload or keep beside it.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    // The program makes the file when it starts; so does the window in its place.
+    data::CONFIGURATION record{};
+    const std::unique_ptr<runtime::DataFile> file = runtime::makeDataFile(data::CONFIGURATION::Declaration, &record);
+    file->setName((folder / std::string(data::CONFIGURATION::Declaration.physicalName)).string());
+    if (!engine::OpenDataFile(*file))
+        return;
+    file->close();
+    engine::ConfigurationStore store(folder, ui::dialogs(), folder, engine::SystemIniPath());
+    engine::ProgramServices own;
+    own.configuration = &store;
+    ui::CallProcedure<Setup>(own);
 });
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "reports/ViewAsciiLog.h"
 
+#include "common/EventLog.h"
 #include "common/ProgramServices.h"
 #include "data/QvFiles.h"
 #include "reports/LogLineModel.h"
 #include "reports/PrintLog.h"
 #include "reports/ViewAsciiLogSearch.h"
 #include "runtime/FileNames.h"
+#include "runtime/SystemClock.h"
 #include "ui/Dialogs.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui_ViewAsciiLog.h"
@@ -25,7 +27,14 @@ constexpr int FollowHundredths = 100;
 
 ui::ProcedureRegistration registration(ViewAsciiLogProcedure, [] {
     std::error_code error;
-    ui::CallProcedure<ViewAsciiLog>(std::filesystem::current_path(error), engine::programServices().log);
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (engine::EventLogSink* lent = engine::programServices().log) {
+        ui::CallProcedure<ViewAsciiLog>(folder, lent);
+        return;
+    }
+    // Without the frame: the data folder's log, as the program writes it.
+    engine::EventLog log(folder, runtime::SystemClock::instance(), engine::EventLog::Settings::of(data::globals()));
+    ui::CallProcedure<ViewAsciiLog>(folder, &log);
 });
 
 } // namespace
