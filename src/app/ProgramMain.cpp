@@ -1,7 +1,7 @@
 #include "app/ProgramMain.h"
 
 #include "app/DialogErrorDisplay.h"
-#include "app/DialogFolderAsker.h"
+#include "data/DialogFolderAsker.h"
 #include "app/ProgramCommandLine.h"
 #include "app/ResidentScheduler.h"
 #include "common/ConfigurationStore.h"
@@ -71,7 +71,7 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     ClearProgramHalt();
 
     // The library keeps asking through these for the whole run.
-    static DialogFolderAsker asker;
+    static data::DialogFolderAsker asker;
     static DialogErrorDisplay display;
     data::QvFiles& library = data::QvFiles::library();
     data::QvFilesLoad(arguments, asker);
