@@ -125,6 +125,9 @@ bool UpgradeProgram::CheckOpen(runtime::DataFile& file) {
 }
 
 ErrorCode UpgradeProgram::upgradeAndOpen(runtime::DataFile& file) {
+    // A damaged container is rebuilt as a new file: the files opened before must let go of the old one. They were
+    // only open to be closed at the end.
+    closeAll();
     // The open that follows tells how the conversion went.
     layer_.UpgradeFile(file);
     return layer_.FileOpen(file, SharedMode);
