@@ -20,8 +20,8 @@ std::optional<StandardWarningBox> StandardWarningBox::of(int number, std::string
     case warning::InvalidFile:
         return box("Error: (" + err + ") accessing " + file + endIt, "Invalid File", halt::InvalidFile);
     case warning::InvalidKey: {
-        StandardWarningBox question = box(file + " key file is invalid.  Do you want to rebuild the key?",
-                                          "Invalid Key", halt::InvalidKey);
+        StandardWarningBox question =
+            box(file + " key file is invalid.  Do you want to rebuild the key?", "Invalid Key", halt::InvalidKey);
         question.icon = ui::Icon::Exclamation;
         question.buttons = ui::button::Yes | ui::button::No;
         question.goesOnAfter = ui::button::Yes;
@@ -36,9 +36,8 @@ std::optional<StandardWarningBox> StandardWarningBox::of(int number, std::string
         return box("Error: (" + err + ") opening created file:" + file + endIt, "File Creation Error",
                    halt::FileCreationError);
     case warning::AutoIncrementError: {
-        StandardWarningBox question =
-            box("Attempts to automatically number this record have failed.  Error: " + err + ".",
-                "Auto Increment Error");
+        StandardWarningBox question = box(
+            "Attempts to automatically number this record have failed.  Error: " + err + ".", "Auto Increment Error");
         question.buttons = ui::button::Retry | ui::button::Cancel;
         question.defaultButton = ui::button::Cancel;
         return question;

@@ -40,8 +40,8 @@ struct StandardWarningBox {
     ui::Icon icon = ui::Icon::Information;
     int buttons = ui::button::Ok;
     int defaultButton = 0;
-    std::string_view halt;  // empty: the warning does not end the program
-    int goesOnAfter = 0;    // the answer after which a halting warning lets the program go on (0: none does)
+    std::string_view halt; // empty: the warning does not end the program
+    int goesOnAfter = 0;   // the answer after which a halting warning lets the program go on (0: none does)
 
     // The warning for number about the file named file with the error's description; nothing for an unknown number.
     static std::optional<StandardWarningBox> of(int number, std::string_view file,

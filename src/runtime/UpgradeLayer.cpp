@@ -257,7 +257,8 @@ FileErrorState UpgradeLayer::checkTable(const fs::path& container, const std::st
     const std::string stored = storedTable(*connection, table, error);
     if (stored.empty()) // a missing table is the open's to report
         return error;
-    SqliteStatement statement = connection->prepare("PRAGMA integrity_check(" + SqliteSchema::quote(stored) + ")", error);
+    SqliteStatement statement =
+        connection->prepare("PRAGMA integrity_check(" + SqliteSchema::quote(stored) + ")", error);
     if (!statement)
         return error;
     std::string problems;

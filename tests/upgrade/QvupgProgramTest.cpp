@@ -1,5 +1,6 @@
 // The upgrade program itself, started on a data folder as an installation runs it.
 
+#include "FolderSnapshot.h"
 #include "OlderDeclaration.h"
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
@@ -82,20 +83,13 @@ protected:
         file.set(data::SCHEDULE::KeyID);
         while (file.next() == ErrorCode::NoError) {
             ++rows;
-            if (task.ID != rows || clip(std::string_view(task.Description, sizeof task.Description)) !=
-                                        "task " + std::to_string(rows))
+            if (task.ID != rows ||
+                clip(std::string_view(task.Description, sizeof task.Description)) != "task " + std::to_string(rows))
                 return -2;
         }
         return rows;
     }
-    std::map<std::string, std::string> snapshot() const {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return files;
-    }
+    std::map<std::string, std::string> snapshot() const { return upgradetest::folderSnapshot(dir.path()); }
 
     testsupport::TempDir dir;
 };
@@ -123,8 +117,8 @@ TEST_F(QvupgProgramTest, KilledDuringAConversionLeavesTheOlderTableWhole) {
     constexpr std::uintmax_t Converting = 8u << 20;
     auto program = start();
     std::error_code ignored;
-    while (!program->waitForExit(std::chrono::milliseconds(5)) && std::filesystem::file_size(wal, ignored) < Converting &&
-           !ignored) {
+    while (!program->waitForExit(std::chrono::milliseconds(5)) &&
+           std::filesystem::file_size(wal, ignored) < Converting && !ignored) {
     }
     ASSERT_GE(std::filesystem::file_size(wal, ignored), Converting) << "the conversion ended before it was seen";
     program->signal(SIGKILL);

@@ -1,5 +1,6 @@
 #include "upgrade/UpgradeProgram.h"
 
+#include "FolderSnapshot.h"
 #include "OlderDeclaration.h"
 #include "data/QvFiles.h"
 #include "data/QvRecords.h"
@@ -62,20 +63,10 @@ protected:
         halted = program.Halted();
         return current;
     }
-    // Every data file's bytes.
-    std::map<std::string, std::string> snapshot() const {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return files;
-    }
+    std::map<std::string, std::string> snapshot() const { return upgradetest::folderSnapshot(dir.path()); }
     std::filesystem::path container() const { return dir / "QV97.TPS"; }
     // The stored table of a data file.
-    static std::string table(const FileDeclaration& decl) {
-        return resolvePhysicalName(decl.physicalName, decl).table;
-    }
+    static std::string table(const FileDeclaration& decl) { return resolvePhysicalName(decl.physicalName, decl).table; }
     static std::string tasks() { return table(data::SCHEDULE::Declaration); }
     int storedVersion(const FileDeclaration& decl) const {
         const std::string version =
@@ -229,8 +220,9 @@ protected:
         const std::string dateRoot = root(date), nameRoot = root(name);
         ASSERT_EQ(query(container(), "PRAGMA writable_schema=ON;"
                                      "UPDATE sqlite_master SET rootpage=" +
-                                         nameRoot + " WHERE name='" + date + "';" + "UPDATE sqlite_master SET rootpage=" +
-                                         dateRoot + " WHERE name='" + name + "';PRAGMA writable_schema=OFF;"),
+                                         nameRoot + " WHERE name='" + date + "';" +
+                                         "UPDATE sqlite_master SET rootpage=" + dateRoot + " WHERE name='" + name +
+                                         "';PRAGMA writable_schema=OFF;"),
                   "");
         ASSERT_NE(integrity(), ErrorCode::NoError);
     }
@@ -251,13 +243,16 @@ TEST_F(DamagedKeysTest, AreRebuiltWhenTheUserAgrees) {
 
 TEST_F(DamagedKeysTest, EndTheRunWhenTheUserDeclines) {
     damageTaskKeys();
-    ASSERT_EQ(query(container(), "DROP TABLE " + table(data::SCRIPTING::Declaration)), ""); // after the task file: not reached
+    ASSERT_EQ(query(container(), "DROP TABLE " + table(data::SCRIPTING::Declaration)),
+              ""); // after the task file: not reached
     dialogs->answerMessage(ui::button::No, "key file is invalid");
     EXPECT_FALSE(run());
     EXPECT_EQ(halted, "Invalid Key!");
     EXPECT_EQ(titles(), std::vector<std::string>{"Invalid Key"});
     EXPECT_NE(integrity(), ErrorCode::NoError);
-    EXPECT_EQ(query(container(), "SELECT count(*) FROM sqlite_master WHERE name='" + table(data::SCRIPTING::Declaration) + "'"), "0");
+    EXPECT_EQ(query(container(),
+                    "SELECT count(*) FROM sqlite_master WHERE name='" + table(data::SCRIPTING::Declaration) + "'"),
+              "0");
 }
 
 TEST_F(UpgradeProgramTest, ATableOfANewerVersionIsRefusedAndLeftAsItIs) {
@@ -280,8 +275,9 @@ TEST_F(UpgradeProgramTest, ATableOfANewerVersionIsRefusedAndLeftAsItIs) {
 TEST_F(UpgradeProgramTest, DamagedRowsAreMendedByOneConversionTry) {
     ASSERT_TRUE(run());
     addTasks(3000);
-    const std::string page = query(container(), "SELECT pageno FROM dbstat WHERE name='" + tasks() + "' AND "
-                                                "pagetype='leaf' ORDER BY pageno LIMIT 1 OFFSET 20");
+    const std::string page = query(container(), "SELECT pageno FROM dbstat WHERE name='" + tasks() +
+                                                    "' AND "
+                                                    "pagetype='leaf' ORDER BY pageno LIMIT 1 OFFSET 20");
     ASSERT_FALSE(page.empty());
     {
         std::fstream damage(container(), std::ios::in | std::ios::out | std::ios::binary);
