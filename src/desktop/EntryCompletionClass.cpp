@@ -13,8 +13,8 @@ EntryCompletionClass::~EntryCompletionClass() {
     Kill();
 }
 
-void EntryCompletionClass::Init(ui::WindowManager& window, ui::Field use, QLineEdit* entry,
-                                std::string_view fromField, int key, runtime::FileManager& manager, bool mustValidate) {
+void EntryCompletionClass::Init(ui::WindowManager& window, ui::Field use, QLineEdit* entry, std::string_view fromField,
+                                int key, runtime::FileManager& manager, bool mustValidate) {
     mode = FileMode;
     typeAhead_.UseFile(manager, key, fromField);
     Attach(window, std::move(use), entry, mustValidate);

@@ -12,8 +12,8 @@
 
 namespace desktop {
 
-void FormWizardClass::Init(ui::WindowManager& window, QTabWidget* sheet, QPushButton* back, QPushButton* next,
-                           int mode, bool validateOnNext, bool coexistOkNext, bool skipHidden, QPushButton* cancel,
+void FormWizardClass::Init(ui::WindowManager& window, QTabWidget* sheet, QPushButton* back, QPushButton* next, int mode,
+                           bool validateOnNext, bool coexistOkNext, bool skipHidden, QPushButton* cancel,
                            QPushButton* ok) {
     sheet_ = sheet;
     back_ = back;
@@ -36,8 +36,8 @@ void FormWizardClass::Init(ui::WindowManager& window, QTabWidget* sheet, QPushBu
             sheet_->tabBar()->hide();
         if (CoexistOkNext && ok_ && next_) {
             // OK takes Next's place; the two show by turns.
-            if (auto* row = qobject_cast<QBoxLayout*>(next_->parentWidget() ? next_->parentWidget()->layout()
-                                                                              : nullptr);
+            if (auto* row =
+                    qobject_cast<QBoxLayout*>(next_->parentWidget() ? next_->parentWidget()->layout() : nullptr);
                 row && row->indexOf(next_) >= 0 && row->indexOf(ok_) >= 0) {
                 row->removeWidget(ok_);
                 row->insertWidget(row->indexOf(next_) + 1, ok_);

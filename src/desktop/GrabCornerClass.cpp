@@ -3,9 +3,11 @@
 #include "runtime/IniFile.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QSizeGrip>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 
 namespace desktop {
@@ -19,6 +21,13 @@ void GrabCornerClass::Init(QWidget* window) {
     window_ = window;
     if (!window_)
         return;
+    // The layout keeps its controls clear of the corner, so the grip covers none of them.
+    if (QLayout* layout = window_->layout()) {
+        QMargins margins = layout->contentsMargins();
+        margins.setBottom(std::max(margins.bottom(), Size));
+        layout->setContentsMargins(margins);
+        layout->activate(); // the window takes its new least size now, before the grip is placed
+    }
     grip_ = new QSizeGrip(window_);
     grip_->setFixedSize(Size, Size);
     grip_->move(window_->width() - Size, window_->height() - Size);

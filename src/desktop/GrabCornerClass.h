@@ -1,13 +1,14 @@
 #pragma once
 // A size grip in a window's bottom-right corner that stays there as the window is resized; each resize leaves the
-// grip's position in DEBUG.INI, section "Position", keys "X" and "Y".
+// grip's position in DEBUG.INI, section "Position", keys "X" and "Y". A window with a layout keeps a bottom margin
+// as high as the grip, so the grip never covers a control.
 
 #include <QObject>
 #include <QPointer>
+#include <QSizeGrip>
 
 #include <filesystem>
 
-class QSizeGrip;
 class QWidget;
 
 namespace desktop {

@@ -156,7 +156,11 @@ std::string ControlText(const QObject* control) {
         const QModelIndex current = view->currentIndex();
         return current.isValid() ? std8(current.data().toString()) : std::string();
     }
-    return ControlValue(widget);
+    // Only the controls that hold a value show one; anything else (a size grip, a frame) shows nothing.
+    if (isOptionGroup(widget) || qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+        qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QComboBox*>(widget))
+        return ControlValue(widget);
+    return {};
 }
 
 bool ShownInForm(const QWidget* widget) {
