@@ -15,6 +15,8 @@
 #include "platform/PosixProcessLauncher.h"
 #include "platform/X11HotKeys.h"
 #include "platform/X11Session.h"
+#include "print/QueryWizardTexts.h"
+#include "print/ReportDisplayStrings.h"
 #include "runtime/SystemClock.h"
 #include "ui/Dialogs.h"
 #include "ui/LogicalThreads.h"
@@ -88,6 +90,8 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
         data::QvFilesInit(&GlobalErrorHandler(), &ui::WindowPositionIni::global().ini());
         filesInitialised = true;
     }
+    print::SetQueryWizardTexts();
+    print::SetReportSystemIni(SystemIniPath());
 
     ConfigurationStore configuration(folder, ui::dialogs(), folder, SystemIniPath(), &library.Upgrade());
     // The event log is no registered file: it is opened plainly and made when missing.
