@@ -2,12 +2,12 @@
 // (a seek on the enabled-date key and one row read) over 10^3 and 10^6 tasks in real data files.
 
 #include "data/QvFileSet.h"
-#include "schedule/QvScheduleStore.h"
-#include "schedule/SchedulerTick.h"
 #include "platform/FakeProcessLauncher.h"
 #include "runtime/ErrorClass.h"
 #include "runtime/FixedClock.h"
 #include "runtime/FixedText.h"
+#include "schedule/QvScheduleStore.h"
+#include "schedule/SchedulerTick.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,15 +1,15 @@
 #include "schedule/SchedulerTick.h"
 
-#include "schedule/AdjustNextOccurrence.h"
-#include "scripting/CompanionPrograms.h"
 #include "common/FormatDate.h"
-#include "schedule/NextOccurrence.h"
-#include "schedule/QvScheduleStore.h"
-#include "schedule/ScheduleWords.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
 #include "runtime/Picture.h"
 #include "runtime/Transaction.h"
+#include "schedule/AdjustNextOccurrence.h"
+#include "schedule/NextOccurrence.h"
+#include "schedule/QvScheduleStore.h"
+#include "schedule/ScheduleWords.h"
+#include "scripting/CompanionPrograms.h"
 
 #include <ranges>
 

@@ -6,15 +6,15 @@
 // a task is never found advanced without the history of the run that advanced it. The schedule lists reach the
 // two task actions, run now and snooze, through the running tick.
 
-#include "data/QvFileSet.h"
 #include "common/EventLogSink.h"
 #include "common/MessageSink.h"
+#include "data/QvFileSet.h"
+#include "runtime/Clock.h"
 #include "schedule/ScheduleStore.h"
-#include "scripting/ScriptQueue.h"
-#include "scripting/TaskRunner.h"
 #include "schedule/TickFrame.h"
 #include "schedule/TickServices.h"
-#include "runtime/Clock.h"
+#include "scripting/ScriptQueue.h"
+#include "scripting/TaskRunner.h"
 #include "ui/PopupMenu.h"
 
 #include <array>

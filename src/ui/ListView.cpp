@@ -104,6 +104,17 @@ bool ListView::SetFormat(std::string_view text, ListFormatError* error) {
     return true;
 }
 
+void ListView::ShowLayout(const ListFormat& layout) {
+    model_->SetFormat(layout);
+    applyColumns();
+    if (browse_)
+        ShowCurrent(browse_->Current());
+}
+
+void ListView::SetHeaderMark(int column, std::string_view token, bool underline) {
+    model_->SetHeaderMark(column, token, underline);
+}
+
 const ListFormat& ListView::Format() const {
     return model_->Format();
 }
@@ -112,12 +123,12 @@ void ListView::SetIcon(int index, const QIcon& icon) {
     model_->SetIcon(index, icon);
 }
 
-double ListView::unitWidth() const {
+double ListView::UnitWidth() const {
     return fontMetrics().averageCharWidth() / 4.0;
 }
 
 void ListView::applyColumns() {
-    const double unit = unitWidth();
+    const double unit = UnitWidth();
     delegate_->SetUnitWidth(unit);
     QHeaderView* header = horizontalHeader();
     const ListFormat& format = Format();

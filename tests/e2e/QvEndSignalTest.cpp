@@ -1,7 +1,7 @@
 #include "QvProgram.h"
 
-#include "data/QvRecords.h"
 #include "common/ConfigurationStore.h"
+#include "data/QvRecords.h"
 #include "runtime/DriverFactory.h"
 #include "runtime/FixedText.h"
 #include "runtime/UpgradeLayer.h"

@@ -37,7 +37,7 @@ protected:
     ui::WindowTestDriver driver{folder.path()};
     enginetest::RecordingLog log;
     platform::FakeSoundPlayer sound;
-    engine::QtReminderWindows windows{files, log, sound};
+    engine::QtReminderWindows windows{log, sound};
     engine::ReminderMessage message{"Call Anna", "Ring about the quarterly report", "bell.oga  "};
 };
 
