@@ -145,11 +145,13 @@ void SBRWEditClass::DestroyControl() {
         return;
     control_->removeEventFilter(this);
     control_->disconnect(this);
+    // The list takes the focus first: a focused control that hides hands it on, and a list moves its current
+    // cell when handed the focus that way.
+    if (list_ && control_->hasFocus())
+        list_->setFocus(Qt::OtherFocusReason);
     control_->hide();
     control_->deleteLater(); // it may be in the middle of its own key press
     control_ = nullptr;
-    if (list_)
-        list_->setFocus(Qt::OtherFocusReason);
 }
 
 std::string SBRWEditClass::ControlText() const {

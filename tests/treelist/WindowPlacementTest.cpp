@@ -52,8 +52,8 @@ TEST(WindowPlacement, AFrameSmallerThanTheWindowStopsAtItsMinimumSize) {
     const Placement placed = PlaceInFrame(frame, window, "Full", "Full");
     EXPECT_EQ(placed.width, 365);
     EXPECT_EQ(placed.height, 178);
-    // Without a minimum, a size never falls to nothing or below.
-    const WindowDesign bare{0, 0, 300, 200, 0, 0, 0, 0};
+    // Without a minimum, a size never falls to nothing or below (margins wider than the frame).
+    const WindowDesign bare{0, 0, 300, 200, 20, 20, 0, 0};
     const Placement tiny = PlaceInFrame(FrameArea{10, 10, 0, 0}, bare, "Full", "Full");
     EXPECT_EQ(tiny.width, 1);
     EXPECT_EQ(tiny.height, 1);
