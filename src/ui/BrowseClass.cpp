@@ -859,6 +859,10 @@ Level BrowseClass::TakeEvent(int event, QObject* control, int keycode) {
         case event::Locate:
             TakeLocatorKey(keycode);
             break;
+        case event::Sized: // the list itself changed height (shown on a tab for the first time)
+            if (pageRows() != lastPageRows_)
+                ResetFromFile();
+            break;
         default:
             break;
         }

@@ -1,0 +1,142 @@
+#include "TestFormHelpers.h"
+#include "runtime/Date.h"
+#include "runtime/FixedClock.h"
+#include "support/TempDir.h"
+#include "ui/PopupMenu.h"
+#include "ui/WindowTestDriver.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace kttest;
+
+namespace {
+
+class AnsweredMenu : public ui::PopupMenu {
+public:
+    int answer = 0;
+    std::vector<std::string> shown;
+    int Popup(std::string_view items) override {
+        shown.emplace_back(items);
+        return answer;
+    }
+};
+
+class FormHelpersWindowTest : public ::testing::Test {
+protected:
+    FormHelpersWindowTest() {
+        Openings().clear();
+        HelpersSetup() = FormHelpersSetup{&clock, &menu};
+        const std::string name = browsetest::peopleIn(folder.path());
+        browsetest::createPeople(name, 4);
+        PeopleFileName() = name;
+    }
+    ~FormHelpersWindowTest() override {
+        EXPECT_TRUE(driver.dialogs().unexpected().empty());
+        HelpersSetup() = FormHelpersSetup{};
+    }
+    TestFormHelpers* window() const { return dynamic_cast<TestFormHelpers*>(driver.window("TestFormHelpers")); }
+    void key(QWidget* target, Qt::Key code, QString text = {}) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(target, &release);
+        ASSERT_TRUE(driver.waitIdle());
+    }
+    void shoot(const char* name) {
+        if (const char* shots = std::getenv("VELMORA_SCREENSHOTS"))
+            window()->Window()->grab().save(QString(shots) + "/" + name);
+    }
+
+    runtime::FixedClock clock{runtime::makeDate(7, 14, 2025), 100};
+    AnsweredMenu menu;
+    testsupport::TempDir folder;
+    ui::WindowTestDriver driver{folder.path()};
+};
+
+TEST_F(FormHelpersWindowTest, EveryHelperWorksOnOneForm) {
+    driver.start("TestFormHelpers");
+    ASSERT_NE(window(), nullptr) << driver.problem();
+    Ui::TestFormHelpers& form = window()->Form();
+
+    // The smallest size is the task editor's, in dialog units of the window's font, and nothing is clipped there.
+    QWidget* shown = window()->Window();
+    const QFontMetrics metrics(shown->font());
+    EXPECT_EQ(shown->minimumSize(),
+              QSize(FormHelpersWidth * metrics.averageCharWidth() / 4, FormHelpersHeight * metrics.height() / 8));
+    shown->resize(shown->minimumSize());
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_GE(shown->minimumSize().width(), shown->layout()->minimumSize().width());
+    EXPECT_GE(shown->minimumSize().height(), shown->layout()->minimumSize().height());
+    shoot("form-helpers-minimum.png");
+
+    // Date keys on the date entry.
+    form.StartEntry->setFocus();
+    form.StartEntry->setText("31/12/2025");
+    key(form.StartEntry, Qt::Key_H, "h");
+    EXPECT_EQ(driver.shows("StartEntry"), "31/01/2026");
+
+    // The tab menu, and the grey moving with the chosen tab.
+    QTabBar* bar = form.Sheet->tabBar();
+    EXPECT_EQ(desktop::ColourTabClass::LookOf(*form.Sheet, 1).tab, desktop::ColourTabClass::Grey);
+    menu.answer = 2;
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(bar->tabRect(0).center()),
+                      QPointF(bar->mapToGlobal(bar->tabRect(0).center())), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &right);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(menu.shown, std::vector<std::string>{"+&Person|&Lists|&Table|P&eople"});
+    EXPECT_EQ(form.Sheet->currentIndex(), 1);
+    EXPECT_EQ(desktop::ColourTabClass::LookOf(*form.Sheet, 1).tab, desktop::ColourTabClass::NoColour);
+    EXPECT_EQ(desktop::ColourTabClass::LookOf(*form.Sheet, 0).tab, desktop::ColourTabClass::Grey);
+
+    // Drag and drop between the lists.
+    form.LeftList->setCurrentRow(0);
+    QMimeData carried;
+    carried.setData(treelist::SDDDragAndDropClass::MimeType, "Names");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &carried, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.RightList->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent dropped(QPointF(5, 5), Qt::MoveAction, &carried, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.RightList->viewport(), &dropped);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(form.RightList->count(), 1);
+    EXPECT_EQ(form.LeftList->count(), 2);
+    shoot("form-helpers-lists.png");
+
+    // In-place edit of the table.
+    ASSERT_TRUE(driver.pickTab("Sheet", 2));
+    form.Table->setFocus();
+    form.Table->setCurrentCell(1, 1);
+    ASSERT_TRUE(driver.pressKey(EditKey));
+    auto* cell = form.Table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(cell, nullptr);
+    cell->setText("monthly");
+    key(cell, Qt::Key_Return);
+    EXPECT_EQ(form.Table->item(1, 1)->text().toStdString(), "monthly");
+
+    // The people list: View and Copy.
+    ASSERT_TRUE(driver.pickTab("Sheet", 3));
+    ASSERT_TRUE(driver.pickRow("List", 1)) << driver.problem();
+    shoot("form-helpers-people.png");
+    ASSERT_TRUE(driver.press("CopyButton"));
+    ASSERT_FALSE(Openings().empty());
+    EXPECT_TRUE(Openings().back().copy);
+    EXPECT_EQ(Openings().back().name, driver.shows("List"));
+    ASSERT_TRUE(driver.press("CancelButton"));
+    ASSERT_TRUE(driver.press("ViewButton"));
+    EXPECT_EQ(Openings().back().request, ui::SelectRecord);
+    ASSERT_TRUE(driver.press("CancelButton"));
+    ASSERT_NE(window(), nullptr);
+}
+
+} // namespace
