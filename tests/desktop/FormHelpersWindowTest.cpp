@@ -5,6 +5,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/WindowTestDriver.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,7 +36,10 @@ class FormHelpersWindowTest : public ::testing::Test {
 protected:
     FormHelpersWindowTest() {
         Openings().clear();
-        HelpersSetup() = FormHelpersSetup{&clock, &menu};
+        HelpersSetup() = FormHelpersSetup{};
+        HelpersSetup().clock = &clock;
+        HelpersSetup().menu = &menu;
+        SavedName().clear();
         const std::string name = browsetest::peopleIn(folder.path());
         browsetest::createPeople(name, 4);
         PeopleFileName() = name;
@@ -51,6 +55,15 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
         QCoreApplication::sendEvent(target, &release);
         ASSERT_TRUE(driver.waitIdle());
+    }
+    // Types into the focused control key by key, as the keyboard would.
+    void type(std::string_view text) {
+        for (char c : text) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            const QString character(QChar::fromLatin1(c));
+            key(target, Qt::Key(QChar::fromLatin1(c).toUpper().unicode()), character);
+        }
     }
     void shoot(const char* name) {
         if (const char* shots = std::getenv("VELMORA_SCREENSHOTS"))
@@ -137,6 +150,50 @@ TEST_F(FormHelpersWindowTest, EveryHelperWorksOnOneForm) {
     EXPECT_EQ(Openings().back().request, ui::SelectRecord);
     ASSERT_TRUE(driver.press("CancelButton"));
     ASSERT_NE(window(), nullptr);
+
+    // The name: completed from the known names, and required before OK saves.
+    ASSERT_TRUE(driver.pickTab("Sheet", 0));
+    form.NameEntry->setFocus();
+    ASSERT_TRUE(driver.waitIdle());
+    type("sm");
+    EXPECT_EQ(driver.shows("NameEntry"), "Smith");
+    EXPECT_EQ(form.NameEntry->selectedText().toStdString(), "ith");
+    form.NameEntry->clear();
+    driver.answerMessage(ui::button::Ok, "\"Name\" must be entered.");
+    ASSERT_TRUE(driver.press("OkButton"));
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), form.NameEntry);
+    ASSERT_TRUE(driver.setEntry("NameEntry", "Jones"));
+    ASSERT_TRUE(driver.press("OkButton"));
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(SavedName(), "Jones");
+}
+
+TEST_F(FormHelpersWindowTest, AsAWizardTheSheetKeepsItsOwnLookAndNextChecksThePage) {
+    HelpersSetup().mode = 1;
+    driver.start("TestFormHelpers");
+    ASSERT_NE(window(), nullptr) << driver.problem();
+    Ui::TestFormHelpers& form = window()->Form();
+    EXPECT_TRUE(form.Sheet->tabBar()->isHidden());
+    EXPECT_EQ(desktop::ColourTabClass::LookOf(*form.Sheet, 1), desktop::ColourTabClass::Look{});
+    // No tab menu over a sheet without tabs.
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(10, 5), QPointF(form.Sheet->mapToGlobal(QPoint(10, 5))),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Sheet, &right);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_TRUE(menu.shown.empty());
+
+    driver.answerMessage(ui::button::Ok, "\"Name\" must be entered.");
+    ASSERT_TRUE(driver.press("NextButton"));
+    EXPECT_EQ(form.Sheet->currentIndex(), 0);
+    ASSERT_TRUE(driver.setEntry("NameEntry", "Ada"));
+    form.StartEntry->setFocus();
+    key(form.StartEntry, Qt::Key_T, "t");
+    EXPECT_EQ(driver.shows("StartEntry"), "14/07/2025");
+    shoot("form-helpers-wizard.png");
+    ASSERT_TRUE(driver.press("NextButton"));
+    EXPECT_EQ(form.Sheet->currentIndex(), 1);
+    EXPECT_TRUE(form.BackButton->isEnabled());
 }
 
 } // namespace

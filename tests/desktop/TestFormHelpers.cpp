@@ -18,6 +18,11 @@ FormHelpersSetup& HelpersSetup() {
     return setup;
 }
 
+std::string& SavedName() {
+    static std::string name;
+    return name;
+}
+
 void TestFormHelpers::MoveName::Drag() {
     QListWidgetItem* item = form_.LeftList->currentItem();
     moving_ = item ? item->text() : QString();
@@ -43,9 +48,11 @@ ui::Level TestFormHelpers::Init() {
     Bind(form_.NameEntry, ui::TextField(name_));
     Bind(form_.StartEntry, ui::TextField(start_));
     Bind(form_.TeamEntry, ui::TextField(team_));
-    form_.BackButton->hide();
-    form_.NextButton->hide();
-
+    wizard_.Init(*this, form_.Sheet, form_.BackButton, form_.NextButton, HelpersSetup().mode, false, false, true,
+                 form_.CancelButton, form_.OkButton);
+    required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
+    required_.RegisterWizard(form_.Sheet);
+    completion_.Init(*this, ui::TextField(name_), form_.NameEntry, HelpersSetup().names, false);
     colourTabs_.Init(*Window(), desktop::ColourTabClass::NoColour, desktop::ColourTabClass::NoColour, false, false,
                      true, desktop::ColourTabClass::NoColour, desktop::ColourTabClass::Grey);
     colourTabs_.ColourTabs();
@@ -87,6 +94,9 @@ ui::Level TestFormHelpers::Init() {
 
 ui::Level TestFormHelpers::Kill() {
     edit_.reset();
+    completion_.Kill();
+    required_.Kill();
+    wizard_.Kill();
     tabMenu_.Kill();
     dateKeys_.Kill();
     colourTabs_.Kill();
@@ -119,7 +129,17 @@ ui::Level TestFormHelpers::TakeEvent() {
 }
 
 ui::Level TestFormHelpers::TakeAccepted() {
+    // The wizard leaves a page only with its required entries filled.
+    if (Field() == form_.NextButton && required_.Incomplete(true))
+        return ui::Level::Notify;
     return WindowManager::TakeAccepted();
+}
+
+ui::Level TestFormHelpers::TakeCompleted() {
+    const ui::Level level = WindowManager::TakeCompleted();
+    if (Response() == ui::RequestCompleted)
+        SavedName() = name_;
+    return level;
 }
 
 } // namespace kttest
