@@ -1,6 +1,7 @@
 #include "TestFormHelpers.h"
 #include "runtime/Date.h"
 #include "runtime/FixedClock.h"
+#include "support/AnsweredMenu.h"
 #include "support/TempDir.h"
 #include "ui/PopupMenu.h"
 #include "ui/WindowTestDriver.h"
@@ -22,15 +23,7 @@ using namespace kttest;
 
 namespace {
 
-class AnsweredMenu : public ui::PopupMenu {
-public:
-    int answer = 0;
-    std::vector<std::string> shown;
-    int Popup(std::string_view items) override {
-        shown.emplace_back(items);
-        return answer;
-    }
-};
+using testsupport::AnsweredMenu;
 
 class FormHelpersWindowTest : public ::testing::Test {
 protected:

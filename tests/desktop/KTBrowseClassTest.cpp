@@ -1,5 +1,6 @@
 #include "TestKTList.h"
 #include "runtime/FixedText.h"
+#include "support/AnsweredMenu.h"
 #include "support/TempDir.h"
 #include "ui/ListView.h"
 #include "ui/PopupMenu.h"
@@ -19,15 +20,7 @@ using kttest::TestKTList;
 
 namespace {
 
-class AnsweredMenu : public ui::PopupMenu {
-public:
-    int answer = 0;
-    std::vector<std::string> shown;
-    int Popup(std::string_view items) override {
-        shown.emplace_back(items);
-        return answer;
-    }
-};
+using testsupport::AnsweredMenu;
 
 class KTBrowseClassTest : public ::testing::Test {
 protected:

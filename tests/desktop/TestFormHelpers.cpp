@@ -77,18 +77,9 @@ ui::Level TestFormHelpers::Init() {
     form_.Table->setCurrentCell(0, 0);
     Alert(EditKey);
 
-    PeopleFiles& files = ThreadPeople();
-    browse_.Init(files.file, *form_.List, form_.List);
-    if (!form_.List->Attach(*this, browse_))
+    if (!SetUpPeopleList(*this, browse_, *form_.List, form_.InsertButton, form_.ChangeButton, form_.ViewButton,
+                         form_.CopyButton, HelpersSetup().menu))
         return ui::Level::Fatal;
-    browse_.AddField("PEO:Name");
-    browse_.AddField("PEO:Team");
-    browse_.AddSortOrder(browsetest::ByName, ui::StepKind::String);
-    browse_.SetAskProcedure(TestKTList::UpdatePeople);
-    browse_.SetUpdateControls(form_.InsertButton, form_.ChangeButton, nullptr);
-    browse_.SetViewControl(form_.ViewButton);
-    browse_.SetCopyControl(form_.CopyButton);
-    browse_.SetAlerts(*this, HelpersSetup().menu);
     return ui::Level::Benign;
 }
 

@@ -1,6 +1,5 @@
 #include "TestKTList.h"
 
-#include "runtime/ThreadContext.h"
 #include "ui/ProcedureRegistry.h"
 
 namespace kttest {
@@ -8,26 +7,6 @@ namespace kttest {
 namespace {
 ui::ProcedureRegistration registration("TestKTList", &ui::WindowProcedure<TestKTList>);
 } // namespace
-
-PeopleFiles::PeopleFiles() {
-    manager.Init(file, errors);
-    manager.Create = false;
-    relation.Init(manager);
-}
-
-std::string& PeopleFileName() {
-    static std::string name;
-    return name;
-}
-
-PeopleFiles& ThreadPeople() {
-    PeopleFiles& files = runtime::ThreadContext::current().get<PeopleFiles>();
-    if (!files.file.isOpen()) {
-        files.file.setName(PeopleFileName());
-        files.relation.Open();
-    }
-    return files;
-}
 
 std::vector<FormOpening>& Openings() {
     static std::vector<FormOpening> openings;
@@ -66,20 +45,28 @@ ui::Level TestKTList::Init() {
     if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
         return level;
     ui::GlobalRequest() = 0;
-    PeopleFiles& files = ThreadPeople();
     Open(form_);
-    browse_.Init(files.file, *form_.List, form_.List);
-    if (!form_.List->Attach(*this, browse_))
+    if (!SetUpPeopleList(*this, browse_, *form_.List, form_.InsertButton, form_.ChangeButton, form_.ViewButton,
+                         form_.CopyButton, Menu()))
         return ui::Level::Fatal;
-    browse_.AddField("PEO:Name");
-    browse_.AddField("PEO:Team");
-    browse_.AddSortOrder(browsetest::ByName, ui::StepKind::String);
-    browse_.SetAskProcedure(UpdatePeople);
-    browse_.SetUpdateControls(form_.InsertButton, form_.ChangeButton, nullptr);
-    browse_.SetViewControl(form_.ViewButton);
-    browse_.SetCopyControl(form_.CopyButton);
-    browse_.SetAlerts(*this, Menu());
     return ui::Level::Benign;
+}
+
+bool SetUpPeopleList(ui::WindowManager& window, desktop::KTBrowseClass& browse, ui::ListView& list,
+                     QAbstractButton* insert, QAbstractButton* change, QAbstractButton* view, QAbstractButton* copy,
+                     ui::PopupMenu* menu) {
+    browse.Init(ThreadPeople().file, list, &list);
+    if (!list.Attach(window, browse))
+        return false;
+    browse.AddField("PEO:Name");
+    browse.AddField("PEO:Team");
+    browse.AddSortOrder(browsetest::ByName, ui::StepKind::String);
+    browse.SetAskProcedure(TestKTList::UpdatePeople);
+    browse.SetUpdateControls(insert, change, nullptr);
+    browse.SetViewControl(view);
+    browse.SetCopyControl(copy);
+    browse.SetAlerts(window, menu);
+    return true;
 }
 
 int TestKTList::Run(int number, int request) {

@@ -3,15 +3,12 @@
 // calls (TestPersonForm.ui), which notes how it was opened.
 
 #include "desktop/KTBrowseClass.h"
-#include "runtime/ErrorClass.h"
-#include "runtime/FileManager.h"
-#include "runtime/RelationManager.h"
 #include "ui/RelationPrimaryFile.h"
 #include "ui/WindowManager.h"
 #include "ui_TestKTList.h"
 #include "ui_TestPersonForm.h"
 
-#include "../ui/PeopleFile.h"
+#include "../ui/PeopleFiles.h"
 
 #include <memory>
 #include <string>
@@ -19,16 +16,9 @@
 
 namespace kttest {
 
-struct PeopleFiles {
-    PeopleFiles();
-    browsetest::PEOPLE record{};
-    runtime::SqliteFile file{browsetest::People, &record};
-    runtime::ErrorClass errors;
-    runtime::FileManager manager;
-    runtime::RelationManager relation;
-};
-std::string& PeopleFileName();
-PeopleFiles& ThreadPeople();
+using browsetest::PeopleFileName;
+using browsetest::PeopleFiles;
+using browsetest::ThreadPeople;
 
 // How the person form was opened: its request, whether as a copy, and the name it showed.
 struct FormOpening {
@@ -49,6 +39,11 @@ private:
     Ui::TestPersonForm form_;
     std::unique_ptr<ui::RelationPrimaryFile> primary_;
 };
+
+// Sets up a people list on the browse with View and Copy, its update procedure the person form.
+bool SetUpPeopleList(ui::WindowManager& window, desktop::KTBrowseClass& browse, ui::ListView& list,
+                     QAbstractButton* insert, QAbstractButton* change, QAbstractButton* view, QAbstractButton* copy,
+                     ui::PopupMenu* menu);
 
 class TestKTList : public ui::WindowManager {
 public:
