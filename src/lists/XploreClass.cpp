@@ -207,8 +207,9 @@ void XploreClass::connectHeader() {
                                             [this](int section) { bestFit(section + 1); }));
     // A right click on the rows: the row under the mouse is current already, the column is the one clicked.
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connections_.push_back(QObject::connect(list_, &QWidget::customContextMenuRequested, list_,
-                                            [this](const QPoint& at) { post(event::RightButtonDown, list_->columnAt(at.x()) + 1); }));
+    connections_.push_back(
+        QObject::connect(list_, &QWidget::customContextMenuRequested, list_,
+                         [this](const QPoint& at) { post(event::RightButtonDown, list_->columnAt(at.x()) + 1); }));
 }
 
 void XploreClass::post(int event, int column) {
@@ -444,8 +445,8 @@ ListLook XploreClass::Look() const {
     look.font = font.family().toStdString();
     look.point = font.pointSize();
     look.colour = bgr(list_->palette().color(QPalette::Text));
-    look.style = FontStyle(font.weight() == QFont::Bold ? fontstyle::Bold : fontstyle::Regular, font.italic(),
-                           font.underline());
+    look.style =
+        FontStyle(font.weight() == QFont::Bold ? fontstyle::Bold : fontstyle::Regular, font.italic(), font.underline());
     return look;
 }
 
@@ -575,8 +576,8 @@ void XploreClass::ModColAttribute(std::string_view code, int column) {
     for (const Justification& j : Justifications)
         if (code.size() == 3 && code[0] == (j.header ? 'H' : 'F') && code[1] == 'J' && code[2] == j.letter) {
             const XploreColumn* shown = columns_.At(column);
-            if (shown && columns_.Justify(column, j.header, j.letter,
-                                          j.header ? shown->look.headerIndent : shown->look.indent))
+            if (shown &&
+                columns_.Justify(column, j.header, j.letter, j.header ? shown->look.headerIndent : shown->look.indent))
                 showLayout();
             return;
         }
@@ -636,9 +637,9 @@ void XploreClass::SpinColAttribute(std::string_view code, int column) {
             apply = [this, number, header](int value) {
                 const int position = columns_.PositionOf(number);
                 const XploreColumn* at = columns_.At(position);
-                if (at && columns_.Justify(position, header, header ? at->look.headerJustification
-                                                                    : at->look.justification,
-                                           std::clamp(value, 0, XploreDialogs::MaxColumnValue)))
+                if (at &&
+                    columns_.Justify(position, header, header ? at->look.headerJustification : at->look.justification,
+                                     std::clamp(value, 0, XploreDialogs::MaxColumnValue)))
                     showLayout();
             };
         }

@@ -24,10 +24,8 @@ constexpr std::uint32_t XploreBits = 0xEDEFEFFF;
 constexpr std::uint32_t ListBoxBits = 0x1FE00000;
 
 constexpr Entry OutputItems[] = {
-    {"PVW", "Print All", event::PrintAll, Always},
-    {"PPG", "Print Page", event::PrintPage, Always},
-    {"ASC", "", event::ExportText, Always},
-    {"HTM", "", event::ExportHtml, Always},
+    {"PVW", "Print All", event::PrintAll, Always}, {"PPG", "Print Page", event::PrintPage, Always},
+    {"ASC", "", event::ExportText, Always},        {"HTM", "", event::ExportHtml, Always},
     {"GBR", "Graph on", event::Graph, Always},
 };
 

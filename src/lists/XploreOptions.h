@@ -54,7 +54,8 @@ struct XploreOptions {
     bool placeable = false;    // the list may be placed and sized by the user (not one a window's layout places)
 };
 
-// Every list of the program allows everything but placing itself (each window's layout places its list) unless it is named here with a set of its own.
+// Every list of the program allows everything but placing itself (each window's layout places its list) unless it is
+// named here with a set of its own.
 inline constexpr XploreOptions StandardListOptions{};
 
 } // namespace lists

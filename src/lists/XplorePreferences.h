@@ -12,8 +12,8 @@ namespace lists {
 struct XplorePreferences {
     static constexpr char Section[] = "XplorePreferences";
     static constexpr std::array<const char*, 16> DefaultColours{
-        "Maroon", "Olive", "Navy", "Silver", "Purple", "Green", "Teal", "Gray",
-        "Red",    "Yellow", "Blue", "Lime", "Fuschia", "Aqua", "White", "Black"};
+        "Maroon", "Olive",  "Navy", "Silver", "Purple",  "Green", "Teal",  "Gray",
+        "Red",    "Yellow", "Blue", "Lime",   "Fuschia", "Aqua",  "White", "Black"};
 
     std::array<std::string, 16> colours; // colour names, "Col01" to "Col16"
     std::string fontName = "Arial";

@@ -12,8 +12,8 @@ int clampColumnValue(int value) {
 }
 } // namespace
 
-XploreProperties::XploreProperties(XploreColumns& columns, const XploreOptions& options, bool placeable,
-                                   ListLook look, Host host)
+XploreProperties::XploreProperties(XploreColumns& columns, const XploreOptions& options, bool placeable, ListLook look,
+                                   Host host)
     : columns_(columns), options_(options), placeable_(placeable), look_(std::move(look)), host_(std::move(host)) {}
 
 std::vector<std::string> XploreProperties::ShownRows() const {
@@ -91,7 +91,8 @@ void XploreProperties::SetHeaderOffset(int indent) {
 }
 
 void XploreProperties::SetHeaderJustification(char letter) {
-    if (const XploreColumn* column = Column(); column && columns_.Justify(shown_, true, letter, column->look.headerIndent))
+    if (const XploreColumn* column = Column();
+        column && columns_.Justify(shown_, true, letter, column->look.headerIndent))
         changed();
 }
 

@@ -25,10 +25,10 @@ public:
     enum class Flag { Fixed, Underline, Border, Resize };
 
     struct Host {
-        std::function<void()> showColumns;                 // the list shows the columns again
-        std::function<void(const ListLook&)> showLook;      // the list box takes the look
-        std::function<void(int position)> colours;          // the colour dialog for a shown column
-        std::function<ListLook()> resetToDefault;           // the declared layout: answers the list box's look
+        std::function<void()> showColumns;             // the list shows the columns again
+        std::function<void(const ListLook&)> showLook; // the list box takes the look
+        std::function<void(int position)> colours;     // the colour dialog for a shown column
+        std::function<ListLook()> resetToDefault;      // the declared layout: answers the list box's look
         std::function<std::optional<ListFont>(const ListFont&)> chooseFont;
     };
 

@@ -221,8 +221,8 @@ void XploreQtDialogs::Preferences(XplorePreferences& preferences) {
     };
     auto describe = [&] {
         const ListFont font{preferences.fontName, preferences.fontSize, preferences.fontColour, preferences.fontStyle};
-        described->setText(text(preferences.fontName) + QString::number(preferences.fontSize) +
-                           QStringLiteral(" pt ") + text(FontStyleName(preferences.fontStyle)));
+        described->setText(text(preferences.fontName) + QString::number(preferences.fontSize) + QStringLiteral(" pt ") +
+                           text(FontStyleName(preferences.fontStyle)));
         described->setFont(fontOf(font));
     };
     fill();
@@ -374,12 +374,12 @@ void XploreQtDialogs::ListProperties(XploreProperties& properties) {
         int ListLook::*member;
         bool placing;
     };
-    const BoxSpin boxSpins[] = {{"&X Pos:", "Move Listbox Horizontally", option::ListX, &ListLook::x, true},
-                                {"&Y Pos:", "Move Listbox Vertically", option::ListY, &ListLook::y, true},
-                                {"Wid&th:", "Adjust Width of Listbox", option::ListWidth, &ListLook::width, true},
-                                {"H&eight:", "Adjust Height of LIstbox", option::ListHeight, &ListLook::height, true},
-                                {"&LineHeight:", "Adjust Line Height", option::LineHeight, &ListLook::lineHeight,
-                                 false}};
+    const BoxSpin boxSpins[] = {
+        {"&X Pos:", "Move Listbox Horizontally", option::ListX, &ListLook::x, true},
+        {"&Y Pos:", "Move Listbox Vertically", option::ListY, &ListLook::y, true},
+        {"Wid&th:", "Adjust Width of Listbox", option::ListWidth, &ListLook::width, true},
+        {"H&eight:", "Adjust Height of LIstbox", option::ListHeight, &ListLook::height, true},
+        {"&LineHeight:", "Adjust Line Height", option::LineHeight, &ListLook::lineHeight, false}};
     int row = 0;
     for (const BoxSpin& s : boxSpins) {
         if (s.placing && !properties.Placeable())
@@ -532,11 +532,12 @@ void XploreQtDialogs::ListProperties(XploreProperties& properties) {
     QObject::connect(dataGroup, &QButtonGroup::idClicked, &dialog,
                      [&](int letter) { properties.SetDataJustification(char(letter)); });
     const std::pair<QCheckBox*, XploreProperties::Flag> flags[] = {{fixed, XploreProperties::Flag::Fixed},
-                                                                    {underline, XploreProperties::Flag::Underline},
-                                                                    {border, XploreProperties::Flag::Border},
-                                                                    {resize, XploreProperties::Flag::Resize}};
+                                                                   {underline, XploreProperties::Flag::Underline},
+                                                                   {border, XploreProperties::Flag::Border},
+                                                                   {resize, XploreProperties::Flag::Resize}};
     for (const auto& [check, flag] : flags)
-        QObject::connect(check, &QCheckBox::toggled, &dialog, [&properties, flag](bool on) { properties.SetFlag(flag, on); });
+        QObject::connect(check, &QCheckBox::toggled, &dialog,
+                         [&properties, flag](bool on) { properties.SetFlag(flag, on); });
     QObject::connect(vscroll, &QCheckBox::toggled, &dialog, [&](bool on) {
         ListLook now = properties.Look();
         now.vscroll = on;

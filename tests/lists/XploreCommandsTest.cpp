@@ -139,7 +139,11 @@ TEST_F(XploreCommandsTest, EachAttributeCommandChangesTheFormat) {
         {event::ToggleUnderline, 1, {}, {}, "255R(2)F_M|~Name~D(3)@s16@#1#"},
         {event::ToggleBorder, 1, {}, {}, "255R(2)F_M~Name~D(3)@s16@#1#"},
         {event::ToggleResize, 1, {}, {}, "255R(2)F_~Name~D(3)@s16@#1#"},
-        {event::HeaderText, 1, {}, std::string("Full ~name~ of the person here"), "255R(2)F_~Full name of the person h~D(3)@s16@#1#"},
+        {event::HeaderText,
+         1,
+         {},
+         std::string("Full ~name~ of the person here"),
+         "255R(2)F_~Full name of the person h~D(3)@s16@#1#"},
         {event::ColumnColours, 1, {}, {}, "255R(2)F_~Full name of the person h~D(3)@s16@#1#E(255,,16777215,)"},
         {event::MoveColumnRight, 1, {}, {}, "40LM|~Team~L@s8@#2#255R(2)F_"},
     };
@@ -224,7 +228,7 @@ TEST_F(XploreCommandsTest, ADamagedSectionFallsBackToTheDeclaredLayout) {
 TEST_F(XploreCommandsTest, ListPropertiesAddsHidesAndMovesColumns) {
     dialogs->properties = [](lists::XploreProperties& p) {
         EXPECT_EQ(p.ShownRows(), (std::vector<std::string>{"Name of the person", "Team the person plays in",
-                                                          "Day the person joined", "Points scored"}));
+                                                           "Day the person joined", "Points scored"}));
         p.Select(2, 5); // the ID, never shown
         EXPECT_TRUE(p.Add());
         EXPECT_EQ(p.CurrentShown(), 5);
@@ -241,8 +245,7 @@ TEST_F(XploreCommandsTest, ListPropertiesAddsHidesAndMovesColumns) {
         EXPECT_TRUE(p.MoveDown());
     };
     post(event::ListProperties, 1);
-    EXPECT_EQ(xplore().FormatText(),
-              "60RM|~Joined~C@d6@#3#80LM|~Name~L@s16@#1#40R~Score~R@n5@#4#30R~ID~L@n7@#5#");
+    EXPECT_EQ(xplore().FormatText(), "60RM|~Joined~C@d6@#3#80LM|~Name~L@s16@#1#40R~Score~R@n5@#4#30R~ID~L@n7@#5#");
     // Team comes back as it was hidden.
     dialogs->properties = [](lists::XploreProperties& p) {
         p.Select(1, 2);
@@ -284,10 +287,12 @@ TEST_F(XploreCommandsTest, MenuAndDialogsOnScreen) {
             for (QAction* inner : sub->actions())
                 if (QMenu* third = inner->menu()) {
                     third->popup({0, 0});
-                    third->grab().save(QString::fromStdString((shots / ("velmora-xplore-menu-" + std::to_string(n++) + ".png")).string()));
+                    third->grab().save(QString::fromStdString(
+                        (shots / ("velmora-xplore-menu-" + std::to_string(n++) + ".png")).string()));
                     third->hide();
                 }
-            sub->grab().save(QString::fromStdString((shots / ("velmora-xplore-menu-" + std::to_string(n++) + ".png")).string()));
+            sub->grab().save(
+                QString::fromStdString((shots / ("velmora-xplore-menu-" + std::to_string(n++) + ".png")).string()));
             sub->hide();
         }
     qmenu.hide();

@@ -1,5 +1,5 @@
-#include "lists/XploreColours.h"
 #include "lists/XploreLayout.h"
+#include "lists/XploreColours.h"
 #include "lists/XplorePreferences.h"
 #include "support/TempDir.h"
 

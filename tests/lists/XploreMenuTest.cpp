@@ -1,5 +1,5 @@
-#include "lists/XploreEvents.h"
 #include "lists/XploreMenu.h"
+#include "lists/XploreEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -67,16 +67,20 @@ TEST(XploreMenu, EachOptionBitAddsItsItems) {
     const Case cases[] = {
         {0, none},
         {option::ListProperties, std::string(Always) + "  PRP List Properties\n" + Filters + sep},
-        {option::MoveColumns, std::string(Always) + Filters + "  XPL &Xplore\n    MCL Move Left\n    MCR Move Right\n    -\n" + sep},
+        {option::MoveColumns,
+         std::string(Always) + Filters + "  XPL &Xplore\n    MCL Move Left\n    MCR Move Right\n    -\n" + sep},
         {option::HeaderText, std::string(Always) + Filters + "  XPL &Xplore\n    HDR Header Text\n    -\n" + sep},
-        {option::DataJustifyDecimal, std::string(Always) + Filters + "  XPL &Xplore\n    ( ) FJD Data Just Decimal\n    -\n" + sep},
-        {option::HeaderJustifyCentre, std::string(Always) + Filters + "  XPL &Xplore\n    ( ) HJC Hdr Just Center\n    -\n" + sep},
+        {option::DataJustifyDecimal,
+         std::string(Always) + Filters + "  XPL &Xplore\n    ( ) FJD Data Just Decimal\n    -\n" + sep},
+        {option::HeaderJustifyCentre,
+         std::string(Always) + Filters + "  XPL &Xplore\n    ( ) HJC Hdr Just Center\n    -\n" + sep},
         {option::Border, std::string(Always) + Filters + "  XPL &Xplore\n    ( ) BDR Border\n    -\n" + sep},
         {option::Colours, std::string(Always) + Filters + "  XPL &Xplore\n    CLR Colors\n" + sep},
         // The font and the vertical scroll bar are list box items only: no column submenu comes with them.
         {option::Font, std::string(Always) + Filters + sep + "  LBX &ListBox\n    FNT Font\n"},
         {option::VerticalScroll, std::string(Always) + Filters + sep + "  LBX &ListBox\n    ( ) VSC V Scroll\n    -\n"},
-        {option::ListX, std::string(Always) + Filters + "  XPL &Xplore\n" + sep + "  LBX &ListBox\n    XPS X Pos\n    -\n"},
+        {option::ListX,
+         std::string(Always) + Filters + "  XPL &Xplore\n" + sep + "  LBX &ListBox\n    XPS X Pos\n    -\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tree(c.mask), c.expected) << std::hex << c.mask;
