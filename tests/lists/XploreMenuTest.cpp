@@ -89,7 +89,10 @@ TEST(XploreMenu, EachOptionBitAddsItsItems) {
 TEST(XploreMenu, PrepareShowsTheColumnUnderTheMouse) {
     XploreOptions options;
     XploreMenu menu;
-    menu.Build(options, {{"NEW", "&New", 0}});
+    ui::MenuItem own;
+    own.name = "NEW";
+    own.text = "&New";
+    menu.Build(options, {own});
     EXPECT_EQ(menu.Items()[0].name, "NEW");
     EXPECT_TRUE(menu.Items()[1].separator());
 
