@@ -12,6 +12,7 @@ namespace ui {
 namespace {
 constexpr QLatin1StringView kItemSeparator("|");
 constexpr QLatin1StringView kSeparatorLine("-");
+constexpr QLatin1StringView kDisabledMark("~");
 } // namespace
 
 int QtPopupMenu::Popup(std::string_view items) {
@@ -23,8 +24,11 @@ int QtPopupMenu::Popup(std::string_view items) {
             menu.addSeparator();
             continue;
         }
-        QObject::connect(menu.addAction(item), &QAction::triggered, &menu,
-                         [&chosen, item = ++number] { chosen = item; });
+        // A disabled item is shown greyed and still counted.
+        const bool disabled = item.startsWith(kDisabledMark);
+        QAction* action = menu.addAction(disabled ? item.mid(kDisabledMark.size()) : item);
+        action->setEnabled(!disabled);
+        QObject::connect(action, &QAction::triggered, &menu, [&chosen, item = ++number] { chosen = item; });
     }
     menu.popup(QCursor::pos());
     // A chosen item hides the menu before it triggers, in the same event; the wait ends on a later one.
