@@ -7,6 +7,7 @@
 #include "lists/XploreEvents.h"
 #include "tasks/ScheduleRowLook.h"
 
+#include <QAbstractButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -328,6 +329,26 @@ TEST_F(ScheduleListTest, ASecondStartBringsTheOpenListForward) {
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(list(), first);
     EXPECT_EQ(ui::LogicalThreads::instance().count(), 1);
+}
+
+TEST_F(ScheduleListTest, AtItsMinimumSizeNoControlIsClippedOrOverlapsAnother) {
+    open();
+    QWidget* window = list()->Window();
+    window->resize(window->minimumSize());
+    ASSERT_TRUE(driver.waitIdle());
+    window->grab().save(QString(VELMORA_BINARY_DIR) + "/BrowseSchedule.png");
+    std::vector<std::pair<std::string, QRect>> placed;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || button->text().isEmpty())
+            continue;
+        const QRect r(button->mapTo(window, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(window->rect().contains(r)) << button->objectName().toStdString();
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+        for (const auto& [name, other] : placed)
+            EXPECT_FALSE(r.intersects(other)) << button->objectName().toStdString() << " and " << name;
+        placed.emplace_back(button->objectName().toStdString(), r);
+    }
+    EXPECT_EQ(placed.size(), 15u); // the category tab's button is on a tab not shown
 }
 
 } // namespace

@@ -63,11 +63,11 @@ protected:
     ScheduleListTest() {
         runtime::setText(globals->GLO.DateFormat, "@d2");
         globals->TempScriptingActive = 0;
-        backup = add(task("Backup", "Run Program", Today, 9 * Hour));
-        call = add(task("Call Anna", "Display Message", Today, 11 * Hour, [](auto& t) { t.SkipNextTime = 1; }));
+        backup = add(task("Backup", "Run Program", Today, 9 * Hour + 1));
+        call = add(task("Call Anna", "Display Message", Today, 11 * Hour + 1, [](auto& t) { t.SkipNextTime = 1; }));
         dentist = add(task("Dentist", "None", Today + 1, 10 * Hour, [](auto& t) { t.Disabled = 1; }));
         history = add(task("History run", "Both", Today - 1, 9 * Hour, [](auto& t) { t.Completed = t.Disabled = 1; }));
-        skipped = add(task("Skipped run", "Run Program", Today, 8 * Hour,
+        skipped = add(task("Skipped run", "Run Program", Today, 8 * Hour + 1,
                            [](auto& t) { t.Completed = t.Disabled = t.Skipped = 1; }));
         hotKey = add(task("Hot key", "Hot Key", 0, 0));
         report =
