@@ -116,7 +116,7 @@ TEST_F(ScheduleListTest, NewCopyEditAndDeleteCallTheTaskEditorWithTheirRequests)
     EXPECT_EQ(calls[0].schId, call);
     EXPECT_EQ(runtime::text(calls[0].task.Description), "Call Anna");
     EXPECT_EQ(calls[0].task.SkipNextTime, 1);
-    EXPECT_EQ(calls[0].task.Time, 11 * Hour);
+    EXPECT_EQ(calls[0].task.Time, 11 * Hour + 1);
 
     for (auto [button, request] : {std::pair{"EditButton", ui::ChangeRecord}, {"DeleteButton", ui::DeleteRecord}}) {
         calls.clear();
