@@ -1,13 +1,13 @@
 #include "app/ProgramMain.h"
 
 #include "app/DialogErrorDisplay.h"
-#include "app/DialogFolderAsker.h"
 #include "app/ProgramCommandLine.h"
 #include "app/ResidentScheduler.h"
 #include "common/ConfigurationStore.h"
 #include "common/EventLog.h"
 #include "common/Halt.h"
 #include "common/OpenDataFile.h"
+#include "data/DialogFolderAsker.h"
 #include "data/QvFiles.h"
 #include "desktop/QtTrayIcon.h"
 #include "desktop/TerminationSignals.h"
@@ -73,7 +73,7 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     ClearProgramHalt();
 
     // The library keeps asking through these for the whole run.
-    static DialogFolderAsker asker;
+    static data::DialogFolderAsker asker;
     static DialogErrorDisplay display;
     data::QvFiles& library = data::QvFiles::library();
     data::QvFilesLoad(arguments, asker);

@@ -13,6 +13,7 @@ namespace {
 constexpr QLatin1StringView kItemSeparator("|");
 constexpr QLatin1StringView kSeparatorLine("-");
 constexpr QLatin1StringView kDisabledMark("~");
+constexpr QLatin1Char kCheckedMark('+');
 } // namespace
 
 int QtPopupMenu::Popup(std::string_view items) {
@@ -26,8 +27,14 @@ int QtPopupMenu::Popup(std::string_view items) {
         }
         // A disabled item is shown greyed and still counted.
         const bool disabled = item.startsWith(kDisabledMark);
-        QAction* action = menu.addAction(disabled ? item.mid(kDisabledMark.size()) : item);
+        const QString shown = disabled ? item.mid(kDisabledMark.size()) : item;
+        const bool checked = shown.startsWith(kCheckedMark);
+        QAction* action = menu.addAction(checked ? shown.mid(1) : shown);
         action->setEnabled(!disabled);
+        if (checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
         QObject::connect(action, &QAction::triggered, &menu, [&chosen, item = ++number] { chosen = item; });
     }
     menu.popup(QCursor::pos());

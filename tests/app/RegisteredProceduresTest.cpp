@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +32,7 @@ protected:
     }
 
     ui::WindowTestDriver driver{folder.path()};
+    const std::set<std::string> selfClosing{"SPLASH"};
 };
 
 TEST_P(RegisteredProcedureTest, OpensWithoutAMessageAndClosesByItsButton) {
@@ -40,8 +43,14 @@ TEST_P(RegisteredProcedureTest, OpensWithoutAMessageAndClosesByItsButton) {
         ADD_FAILURE() << procedure << " showed \"" << shown.title << "\": " << shown.text;
 
     QAbstractButton* button = closingButton();
-    ASSERT_NE(button, nullptr) << procedure << " has no enabled Cancel or Close button";
-    button->click();
+    if (selfClosing.count(procedure)) {
+        // A window without buttons that closes on a click: its close box stands in.
+        ASSERT_EQ(button, nullptr) << procedure;
+        ASSERT_TRUE(driver.closeWindow());
+    } else {
+        ASSERT_NE(button, nullptr) << procedure << " has no enabled Cancel or Close button";
+        button->click();
+    }
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(driver.window(), nullptr) << procedure << " stayed open";
     EXPECT_EQ(ui::LogicalThreads::instance().count(), 0) << procedure << " left its thread running";
