@@ -12,6 +12,7 @@ namespace ui {
 namespace {
 constexpr QLatin1StringView kItemSeparator("|");
 constexpr QLatin1StringView kSeparatorLine("-");
+constexpr QLatin1StringView kDisabledMark("~");
 constexpr QLatin1Char kCheckedMark('+');
 } // namespace
 
@@ -24,8 +25,12 @@ int QtPopupMenu::Popup(std::string_view items) {
             menu.addSeparator();
             continue;
         }
-        const bool checked = item.startsWith(kCheckedMark);
-        QAction* action = menu.addAction(checked ? item.mid(1) : item);
+        // A disabled item is shown greyed and still counted.
+        const bool disabled = item.startsWith(kDisabledMark);
+        const QString shown = disabled ? item.mid(kDisabledMark.size()) : item;
+        const bool checked = shown.startsWith(kCheckedMark);
+        QAction* action = menu.addAction(checked ? shown.mid(1) : shown);
+        action->setEnabled(!disabled);
         if (checked) {
             action->setCheckable(true);
             action->setChecked(true);
