@@ -26,8 +26,7 @@ struct OrderKey {
 constexpr OrderKey Orders[] = {
     {OrderDate, KeyDateOrder, data::SCHEDULE::KeyDate, data::SCHEDULEWORKFILE::KeyDate},
     {OrderCategory, KeyCategoryOrder, data::SCHEDULE::KeyCategory, data::SCHEDULEWORKFILE::KeyCategory},
-    {OrderCategoryDate, KeyCategoryDateOrder, data::SCHEDULE::KeyCategoryDate,
-     data::SCHEDULEWORKFILE::KeyCategoryDate},
+    {OrderCategoryDate, KeyCategoryDateOrder, data::SCHEDULE::KeyCategoryDate, data::SCHEDULEWORKFILE::KeyCategoryDate},
     {OrderDescription, KeyTaskNameOrder, data::SCHEDULE::KeyTaskName, data::SCHEDULEWORKFILE::KeyTaskName},
     {OrderTaskType, KeyTaskTypeOrder, data::SCHEDULE::KeyTaskType, data::SCHEDULEWORKFILE::KeyTaskType},
     {OrderAdvanced, KeyAdvancedOrder, data::SCHEDULE::KeyAdvanced, data::SCHEDULEWORKFILE::KeyAdvanced},

@@ -32,7 +32,6 @@ inline constexpr std::string_view KeyAdvancedOrder = "Sch:KeyAdvanced";
 inline constexpr std::string_view CategoryFilter = "Sch:Category=Glo:Category";
 inline constexpr std::string_view DateRangeFilter = "Sch:Date>=GLO:DateFrom AND Sch:Date<=GLO:DateTo";
 
-
 // The prompt's choices (the TMP: variables and the check box).
 struct ReportChoices {
     std::string dateSelect;       // "All" or "Selected"

@@ -28,7 +28,12 @@ std::string field(int n) {
     return "{" + std::to_string(n) + "}";
 }
 
-std::string text(std::string_view value) {
+// A fixed-width field of a record, without its trailing blanks (the fields are not NUL-terminated).
+template <std::size_t N> std::string text(const char (&field)[N]) {
+    return std::string(runtime::text(field));
+}
+
+std::string clipped(std::string_view value) {
     return std::string(runtime::clip(value));
 }
 
@@ -65,8 +70,8 @@ print::ReportLayout ColumnLayout(std::string_view title, const std::vector<Colum
     for (std::size_t c = 0; c < columns.size(); ++c) {
         captions.push_back(ReportElement::Text(x, CaptionTop, columns[c].width - 50, LineHeight, columns[c].heading,
                                                Caption, columns[c].align));
-        layout.detail.elements.push_back(ReportElement::Text(x, 0, columns[c].width - 50, LineHeight,
-                                                             field(int(c) + 1), Plain, columns[c].align));
+        layout.detail.elements.push_back(
+            ReportElement::Text(x, 0, columns[c].width - 50, LineHeight, field(int(c) + 1), Plain, columns[c].align));
         x += columns[c].width;
     }
     pageBands(layout, title, std::move(captions));
@@ -86,7 +91,8 @@ std::string_view FlagText(std::uint8_t flag) {
 }
 
 print::ReportLayout BriefLayout(std::string_view title) {
-    return ColumnLayout(title, {{"Date", 1300}, {"Time", 1000}, {"Category", 1500}, {"Description", 3100}, {"Done", 600}});
+    return ColumnLayout(title,
+                        {{"Date", 1300}, {"Time", 1000}, {"Category", 1500}, {"Description", 3100}, {"Done", 600}});
 }
 
 void BriefRow(const data::ScheduleLayout& task, const DateWriter& date, print::ReportRow& row) {
@@ -199,13 +205,13 @@ void TaskListRow(const data::ScheduleLayout& t, const std::string& message, cons
                   TimeText(t.LastRunTime),
                   std::string(FlagText(t.SkipNextTime)),
                   std::string(FlagText(t.Alarm)),
-                  text(runtime::fieldText(t.AlarmFile, sizeof t.AlarmFile)),
+                  text(t.AlarmFile),
                   date(t.AdvanceWarnDate),
                   TimeText(t.AdvanceWarnTime),
                   std::string(FlagText(t.Warn)),
                   std::string(FlagText(t.UserSkip)),
                   std::string(FlagText(t.Disabled)),
-                  text(message)};
+                  clipped(message)};
 }
 
 print::ReportLayout CustomLayout() {
@@ -227,9 +233,8 @@ print::ReportLayout CustomLayout() {
     e.push_back(ReportElement::Text(0, y, 900, LineHeight, "Message:", Plain));
     e.push_back(ReportElement::Memo(900, y, width - 900, LineHeight, field(5), Plain));
     y += LineHeight;
-    line({{"Path", 6}});
-    line({{"Schedule Type", 7},
-          {"Sunday", 8},
+    line({{"Path", 6}, {"Schedule Type", 7}});
+    line({{"Sunday", 8},
           {"Monday", 9},
           {"Tuesday", 10},
           {"Wednesday", 11},
@@ -261,7 +266,7 @@ void CustomRow(const data::ScheduleLayout& t, const std::string& message, const 
                   text(t.Category),
                   text(t.Description),
                   text(t.Command),
-                  text(message),
+                  clipped(message),
                   text(t.Path),
                   text(t.ScheduleType),
                   flag(t.Sunday),
@@ -271,7 +276,7 @@ void CustomRow(const data::ScheduleLayout& t, const std::string& message, const 
                   flag(t.Thursday),
                   flag(t.Friday),
                   flag(t.Saturday),
-                  text(runtime::fieldText(t.MonthRepeat, sizeof t.MonthRepeat)),
+                  text(t.MonthRepeat),
                   std::to_string(t.Offset),
                   std::to_string(t.Every),
                   flag(t.Every1st),
@@ -287,7 +292,7 @@ void CustomRow(const data::ScheduleLayout& t, const std::string& message, const 
                   TimeText(t.LastRunTime),
                   flag(t.SkipNextTime),
                   flag(t.Alarm),
-                  text(runtime::fieldText(t.AlarmFile, sizeof t.AlarmFile)),
+                  text(t.AlarmFile),
                   date(t.AdvanceWarnDate),
                   TimeText(t.AdvanceWarnTime),
                   flag(t.AdvanceWarned),
@@ -307,7 +312,7 @@ void CustomRow(const data::ScheduleLayout& t, const std::string& message, const 
 }
 
 print::ReportLayout OneCategoryLayout(std::string_view category) {
-    return ColumnLayout("Category: " + text(category), {{"Date", 1500}, {"Time", 1200}, {"Description", 4800}});
+    return ColumnLayout("Category: " + clipped(category), {{"Date", 1500}, {"Time", 1200}, {"Description", 4800}});
 }
 
 void OneCategoryRow(const data::ScheduleLayout& task, const DateWriter& date, print::ReportRow& row) {
@@ -325,8 +330,12 @@ print::ReportLayout ToDoLayout(std::string_view title) {
 }
 
 void ToDoRow(const data::TODO& item, std::string notes, const DateWriter& date, print::ReportRow& row) {
-    row.fields = {std::to_string(item.Priority), text(item.Category), text(item.ToDo),
-                  item.Done ? std::string("Yes") : std::string(), date(item.CompletionDate), std::move(notes)};
+    row.fields = {std::to_string(item.Priority),
+                  text(item.Category),
+                  text(item.ToDo),
+                  item.Done ? std::string("Yes") : std::string(),
+                  date(item.CompletionDate),
+                  std::move(notes)};
 }
 
 std::string NotesWithResolution(std::string_view notes, std::string_view resolution) {
@@ -341,9 +350,9 @@ print::ReportLayout ContactLayout() {
     layout.orientation = QPageLayout::Landscape;
     const std::vector<Column> first = {{"Last Name", 1700},      {"First Name", 1300},     {"Address Line 1", 1900},
                                        {"Address Line 2", 1900}, {"Address Line 3", 1900}, {"Postal Code", 1000}};
-    const std::vector<Column> second = {{"Work/Day Phone", 1400}, {"Home/Evening Phone", 1500}, {"Fax", 1300},
-                                        {"Other Phone", 1300},    {"Email", 2000},              {"Web Site", 1500},
-                                        {"Contact Category", 1000}};
+    const std::vector<Column> second = {
+        {"Work/Day Phone", 1400}, {"Home/Evening Phone", 1500}, {"Fax", 1300}, {"Other Phone", 1300}, {"Email", 2000},
+        {"Web Site", 1500},       {"Contact Category", 1000}};
     std::vector<ReportElement> captions;
     int n = 1;
     for (int lineNo = 0; lineNo < 2; ++lineNo) {
@@ -362,10 +371,10 @@ print::ReportLayout ContactLayout() {
 }
 
 void ContactRow(const data::CONTACT& c, print::ReportRow& row) {
-    row.fields = {text(c.LastName),     text(c.FirstName),        text(c.AddressLine1), text(c.AddressLine2),
-                  text(c.AddressLine3), text(c.PostalCode),       text(c.WorkDayPhone), text(c.HomeEveningPhone),
-                  text(c.Fax),          text(c.OtherPhone),       text(c.Email),        text(c.WebSite),
-                  text(c.ContactCategory)};
+    row.fields = {
+        text(c.LastName),   text(c.FirstName),    text(c.AddressLine1),     text(c.AddressLine2), text(c.AddressLine3),
+        text(c.PostalCode), text(c.WorkDayPhone), text(c.HomeEveningPhone), text(c.Fax),          text(c.OtherPhone),
+        text(c.Email),      text(c.WebSite),      text(c.ContactCategory)};
 }
 
 print::ReportLayout CategoryLayout() {

@@ -78,10 +78,12 @@ ui::Level ReportParameters::Init() {
     showDate(form_->DateFrom, tmp.DateFrom);
     showDate(form_->DateTo, tmp.DateTo);
     form_->IncludeFuture->setChecked(g.ReportIncludeFutureOccurances != 0);
-    const std::pair<QRadioButton*, std::string_view> orders[] = {
-        {form_->OrderDate, OrderDate},         {form_->OrderCategory, OrderCategory},
-        {form_->OrderDescription, OrderDescription}, {form_->OrderTaskType, OrderTaskType},
-        {form_->OrderAdvanced, OrderAdvanced}, {form_->OrderCategoryDate, OrderCategoryDate}};
+    const std::pair<QRadioButton*, std::string_view> orders[] = {{form_->OrderDate, OrderDate},
+                                                                 {form_->OrderCategory, OrderCategory},
+                                                                 {form_->OrderDescription, OrderDescription},
+                                                                 {form_->OrderTaskType, OrderTaskType},
+                                                                 {form_->OrderAdvanced, OrderAdvanced},
+                                                                 {form_->OrderCategoryDate, OrderCategoryDate}};
     for (const auto& [button, word] : orders)
         if (runtime::text(tmp.OrderSelect) == word)
             button->setChecked(true);
@@ -98,9 +100,9 @@ ui::Level ReportParameters::Kill() {
 
 void ReportParameters::enable() {
     const bool dates = form_->DateSelected->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*>{form_->FromPrompt, form_->DateFrom, form_->FromCalendar,
-                                                           form_->ToPrompt, form_->DateTo, form_->ToCalendar,
-                                                           form_->IncludeFuture})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{form_->FromPrompt, form_->DateFrom, form_->FromCalendar, form_->ToPrompt,
+                                         form_->DateTo, form_->ToCalendar, form_->IncludeFuture})
         control->setEnabled(dates);
     form_->CategoryList->setEnabled(form_->CategorySelected->isChecked());
 }
@@ -158,10 +160,12 @@ void ReportParameters::accept() {
     choices.dateSelect = std::string(form_->DateSelected->isChecked() ? SelectSome : SelectAll);
     choices.categorySelect = std::string(form_->CategorySelected->isChecked() ? SelectSome : SelectAll);
     choices.categorySelected = form_->CategoryList->currentText().toStdString();
-    const std::pair<QRadioButton*, std::string_view> orders[] = {
-        {form_->OrderDate, OrderDate},         {form_->OrderCategory, OrderCategory},
-        {form_->OrderDescription, OrderDescription}, {form_->OrderTaskType, OrderTaskType},
-        {form_->OrderAdvanced, OrderAdvanced}, {form_->OrderCategoryDate, OrderCategoryDate}};
+    const std::pair<QRadioButton*, std::string_view> orders[] = {{form_->OrderDate, OrderDate},
+                                                                 {form_->OrderCategory, OrderCategory},
+                                                                 {form_->OrderDescription, OrderDescription},
+                                                                 {form_->OrderTaskType, OrderTaskType},
+                                                                 {form_->OrderAdvanced, OrderAdvanced},
+                                                                 {form_->OrderCategoryDate, OrderCategoryDate}};
     choices.orderSelect = std::string(OrderDate);
     for (const auto& [button, word] : orders)
         if (button->isChecked())

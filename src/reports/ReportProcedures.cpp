@@ -95,7 +95,8 @@ void scheduleReport(ScheduleForm form, std::string_view procedure) {
         return;
     if (form == ScheduleForm::Checklist) {
         std::string order = criteria.order;
-        std::transform(order.begin(), order.end(), order.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        std::transform(order.begin(), order.end(), order.begin(),
+                       [](unsigned char c) { return char(std::toupper(c)); });
         if (order.find("DATE") == std::string::npos)
             ui::dialogs().message(DateOrderWarning, DateOrderWarningTitle, ui::Icon::Exclamation);
     }
@@ -220,9 +221,10 @@ void PrintContactList() {
     const int answer = AskPreview(texts);
     if (answer == ui::button::Cancel)
         return;
-    FileReader<data::CONTACT> reader(
-        files, data::CONTACT::KeyCategory, "",
-        [](const data::CONTACT& contact, const runtime::DataFile&, print::ReportRow& row) { ContactRow(contact, row); });
+    FileReader<data::CONTACT> reader(files, data::CONTACT::KeyCategory, "",
+                                     [](const data::CONTACT& contact, const runtime::DataFile&, print::ReportRow& row) {
+                                         ContactRow(contact, row);
+                                     });
     ensureGlobalResponse(RunRows(PrintContactListProcedure, ContactLayout(), reader, answer == ui::button::Yes,
                                  texts) == ReportEnd::Shown);
 }
@@ -232,10 +234,9 @@ namespace {
 void allTasks(int key, std::string_view procedure) {
     QvFileSet& files = data::ThreadFiles();
     const DateWriter date = dateWriter(files);
-    FileReader<data::SCHEDULE> reader(
-        files, key, "", [&](const data::SCHEDULE& task, const runtime::DataFile& file, print::ReportRow& row) {
-            TaskListRow(task, file.memo(0), date, row);
-        });
+    FileReader<data::SCHEDULE> reader(files, key, "",
+                                      [&](const data::SCHEDULE& task, const runtime::DataFile& file,
+                                          print::ReportRow& row) { TaskListRow(task, file.memo(0), date, row); });
     ensureGlobalResponse(PreviewRows(procedure, TaskListLayout(), reader) == ReportEnd::Shown);
 }
 
@@ -256,11 +257,10 @@ void PrintSCHOneCategory() {
     if (!selectCategory(files, category))
         return;
     const DateWriter date = dateWriter(files);
-    FileReader<data::SCHEDULE> reader(
-        files, data::SCHEDULE::KeyCategoryDate, "",
-        [&](const data::SCHEDULE& task, const runtime::DataFile&, print::ReportRow& row) {
-            OneCategoryRow(task, date, row);
-        });
+    FileReader<data::SCHEDULE> reader(files, data::SCHEDULE::KeyCategoryDate, "",
+                                      [&](const data::SCHEDULE& task, const runtime::DataFile&, print::ReportRow& row) {
+                                          OneCategoryRow(task, date, row);
+                                      });
     reader.SetRange(1, [&](data::SCHEDULE& task) { runtime::setText(task.Category, category); });
     ensureGlobalResponse(PreviewRows(PrintSCHOneCategoryProcedure, OneCategoryLayout(category), reader) ==
                          ReportEnd::Shown);
@@ -268,11 +268,9 @@ void PrintSCHOneCategory() {
 
 void PrintCATKeyCategory() {
     QvFileSet& files = data::ThreadFiles();
-    FileReader<data::CATEGORIES> reader(
-        files, data::CATEGORIES::KeyCategory, "",
-        [](const data::CATEGORIES& category, const runtime::DataFile&, print::ReportRow& row) {
-            CategoryRow(category, row);
-        });
+    FileReader<data::CATEGORIES> reader(files, data::CATEGORIES::KeyCategory, "",
+                                        [](const data::CATEGORIES& category, const runtime::DataFile&,
+                                           print::ReportRow& row) { CategoryRow(category, row); });
     ensureGlobalResponse(PreviewRows(PrintCATKeyCategoryProcedure, CategoryLayout(), reader) == ReportEnd::Shown);
 }
 

@@ -95,9 +95,9 @@ void ReportProgress::askToCancel() {
     }
     if (partial_ && partial_()) {
         enum { Yes = 1, No = 2, Ignore = 3 };
-        const int answer = ui::dialogs().choose(print::shownText(texts_.CancelPrvwPartialText),
-                                                texts_.CancelPrvwPartialTitle, ui::Icon::Exclamation,
-                                                {"&Yes", "&No", "&Ignore"});
+        const int answer =
+            ui::dialogs().choose(print::shownText(texts_.CancelPrvwPartialText), texts_.CancelPrvwPartialTitle,
+                                 ui::Icon::Exclamation, {"&Yes", "&No", "&Ignore"});
         if (answer == Ignore) {
             pressed_ = false;
             return;

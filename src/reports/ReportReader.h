@@ -8,8 +8,8 @@
 #include "data/QvFileSet.h"
 #include "print/ReportSource.h"
 #include "runtime/Expression.h"
-#include "runtime/FixedText.h"
 #include "runtime/ExpressionBindings.h"
+#include "runtime/FixedText.h"
 #include "runtime/View.h"
 
 #include <functional>
@@ -85,8 +85,8 @@ public:
         if (code == runtime::ErrorCode::RecordNotAvailable)
             return Read::End;
         if (code != runtime::ErrorCode::NoError) {
-            engine::StandardWarning(engine::warning::RecordRetrievalError, files_.template Access<Record>().DisplayName(),
-                                    view_->error());
+            engine::StandardWarning(engine::warning::RecordRetrievalError,
+                                    files_.template Access<Record>().DisplayName(), view_->error());
             return Read::Failed;
         }
         fill_(files_.template record<Record>(), files_.template File<Record>(), row);

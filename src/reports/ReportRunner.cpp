@@ -52,7 +52,8 @@ ReportProgress::Outcome collect(std::string_view procedure, std::string title, R
     ReportProgress::Outcome outcome = progress.Result();
     if (!opened)
         return ReportProgress::Outcome::Cancelled;
-    if (outcome == ReportProgress::Outcome::Partial || (outcome == ReportProgress::Outcome::Completed && !document.Counted()))
+    if (outcome == ReportProgress::Outcome::Partial ||
+        (outcome == ReportProgress::Outcome::Completed && !document.Counted()))
         document.Count();
     return outcome;
 }
@@ -70,12 +71,12 @@ print::ReportDisplayStrings RunnerTexts() {
     return print::reportDisplayStrings();
 }
 
-ReportEnd RunRows(std::string_view procedure, const print::ReportLayout& layout, ReportReader& reader,
-                  bool previewing, const print::ReportDisplayStrings& texts) {
+ReportEnd RunRows(std::string_view procedure, const print::ReportLayout& layout, ReportReader& reader, bool previewing,
+                  const print::ReportDisplayStrings& texts) {
     print::ReportSpool spool;
     print::ReportDocument document(layout, spool);
-    const auto outcome = collect(procedure, previewing ? texts.ProgWinTitlePrvw : texts.ProgWinTitlePrnt, reader,
-                                 spool, document, texts, ReportProgress::OnCancel::Ask);
+    const auto outcome = collect(procedure, previewing ? texts.ProgWinTitlePrvw : texts.ProgWinTitlePrnt, reader, spool,
+                                 document, texts, ReportProgress::OnCancel::Ask);
     if (outcome == ReportProgress::Outcome::Cancelled)
         return ReportEnd::Cancelled;
     if (!previewing) {

@@ -33,8 +33,8 @@ print::ReportDisplayStrings RunnerTexts();
 enum class ReportEnd { Shown, Cancelled };
 
 // The runner's part after the preview question: read, count, then preview (previewing) or print.
-ReportEnd RunRows(std::string_view procedure, const print::ReportLayout& layout, ReportReader& reader,
-                  bool previewing, const print::ReportDisplayStrings& texts);
+ReportEnd RunRows(std::string_view procedure, const print::ReportLayout& layout, ReportReader& reader, bool previewing,
+                  const print::ReportDisplayStrings& texts);
 // A report without the question: read and count in "Report Progress...", then preview.
 ReportEnd PreviewRows(std::string_view procedure, const print::ReportLayout& layout, ReportReader& reader);
 

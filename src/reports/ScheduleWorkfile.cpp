@@ -71,7 +71,8 @@ bool ScheduleWorkfile::Step(int tasks) {
             continue;
         forecast(sch, files_.File<data::SCHEDULE>().memo(0));
         const std::int64_t span = std::int64_t(to_) - from_ + 1;
-        percent_ = int(std::min<std::int64_t>(100, (std::int64_t(sch.Date) - from_) * 100 / std::max<std::int64_t>(1, span)));
+        percent_ =
+            int(std::min<std::int64_t>(100, (std::int64_t(sch.Date) - from_) * 100 / std::max<std::int64_t>(1, span)));
     }
     return true;
 }

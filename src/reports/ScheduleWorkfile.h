@@ -8,8 +8,8 @@
 // Stepping also stops at a task's expiry (the rule then marks the task completed), when the rule leaves the
 // calendar or cannot move forward, and past the end of the range. The tasks file is only read.
 
-#include "data/QvFileSet.h"
 #include "common/MessageSink.h"
+#include "data/QvFileSet.h"
 #include "runtime/View.h"
 
 #include <cstdint>

@@ -13,7 +13,7 @@ namespace reportstest {
 
 class ReportDataTest : public datatest::QvFileSetTest {
 protected:
-    ReportDataTest() { runtime::setText(globals->GLO.DateFormat, "@d2"); }
+    ReportDataTest() { runtime::setText(globals->GLO.DateFormat, "d2"); }
 
     // Adds the task; its ID is numbered.
     void addTask(data::SCHEDULE task, std::string_view category, std::string_view description,
@@ -57,8 +57,8 @@ protected:
         access.Close();
     }
 
-    void addContact(std::string_view last, std::string_view first, std::string_view company,
-                    std::string_view category, std::string_view phone) {
+    void addContact(std::string_view last, std::string_view first, std::string_view company, std::string_view category,
+                    std::string_view phone) {
         auto& access = files.Access<data::CONTACT>();
         ASSERT_EQ(access.Open(), 0);
         access.PrimeRecord();

@@ -106,10 +106,10 @@ TEST_F(ScheduleWorkfileTest, EveryRunInTheRangeOfEachTaskInDateOrderOfItsStoredR
     // The runs the rules give, spelled out where they are easy to see.
     const std::vector<ForecastRun> weeklyRuns(runs.begin(), runs.begin() + 5);
     EXPECT_EQ(weeklyRuns, (std::vector<ForecastRun>{{"Weekly review", ymd(2000, 3, 1), hm(10, 0)},
-                                            {"Weekly review", ymd(2000, 3, 8), hm(10, 0)},
-                                            {"Weekly review", ymd(2000, 3, 15), hm(10, 0)},
-                                            {"Weekly review", ymd(2000, 3, 22), hm(10, 0)},
-                                            {"Weekly review", ymd(2000, 3, 29), hm(10, 0)}}));
+                                                    {"Weekly review", ymd(2000, 3, 8), hm(10, 0)},
+                                                    {"Weekly review", ymd(2000, 3, 15), hm(10, 0)},
+                                                    {"Weekly review", ymd(2000, 3, 22), hm(10, 0)},
+                                                    {"Weekly review", ymd(2000, 3, 29), hm(10, 0)}}));
     std::map<std::string, int> perTask;
     for (const ForecastRun& run : runs)
         ++perTask[run.description];
@@ -123,7 +123,8 @@ TEST_F(ScheduleWorkfileTest, EveryRunInTheRangeOfEachTaskInDateOrderOfItsStoredR
         EXPECT_EQ(ids[n], std::int32_t(n + 1));
 
     const std::vector<ForecastRun> shorter = forecast(march1, ymd(2000, 3, 28));
-    EXPECT_EQ(std::count_if(shorter.begin(), shorter.end(), [](const ForecastRun& r) { return r.description == "Weekly review"; }),
+    EXPECT_EQ(std::count_if(shorter.begin(), shorter.end(),
+                            [](const ForecastRun& r) { return r.description == "Weekly review"; }),
               4)
         << "the range ending on 28 March ends the weekly task at 22 March";
 }
