@@ -5,6 +5,7 @@
 #include "common/ProgramServices.h"
 #include "common/SettingKeys.h"
 #include "data/ThreadFiles.h"
+#include "reports/LayoutMinimum.h"
 #include "reports/ReportCriteria.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
@@ -39,7 +40,11 @@ ui::Level ReportParameters::Init() {
     files.errors().SetProcedureName(ProcedureName());
     form_ = std::make_unique<Ui::ReportParameters>();
     Open(*form_);
+    const int dateWidth = form_->DateFrom->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
+    form_->DateFrom->setMinimumWidth(dateWidth);
+    form_->DateTo->setMinimumWidth(dateWidth);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
+    KeepLayoutMinimum(Window());
     SetOkControl(form_->OkButton);
     SetCancelControl(form_->CancelButton);
     datePicture_ = engine::DatePicture(runtime::text(g.GLO.DateFormat));

@@ -1,10 +1,13 @@
 #include "reports/ReportQuestion.h"
 
+#include "reports/LayoutMinimum.h"
 #include "ui/Dialogs.h"
 #include "ui_ReportQuestion.h"
 
 #include <QApplication>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace reports {
 
@@ -25,6 +28,10 @@ ui::Level ReportQuestion::Init() {
     form_->QuestionText->setText(QString::fromStdString(print::shownText(text_)));
     const int size = QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
     form_->Icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+    const QFontMetrics metrics(form_->QuestionText->font());
+    form_->QuestionText->setMinimumWidth(
+        std::min(metrics.horizontalAdvance(QString::fromStdString(text_)) + 8, metrics.averageCharWidth() * 60));
+    KeepLayoutMinimum(Window());
     SetCancelControl(form_->CancelButton);
     form_->YesButton->setFocus();
     return ui::Level::Benign;

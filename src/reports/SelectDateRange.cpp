@@ -3,6 +3,7 @@
 #include "common/FormatDate.h"
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
+#include "reports/LayoutMinimum.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 #include "ui/ProcedureRegistry.h"
@@ -31,7 +32,11 @@ ui::Level SelectDateRange::Init() {
     datePicture_ = engine::DatePicture(runtime::text(data::ThreadGlobals().GLO.DateFormat));
     form_ = std::make_unique<Ui::SelectDateRange>();
     Open(*form_);
+    const int dateWidth = form_->StartDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
+    form_->StartDate->setMinimumWidth(dateWidth);
+    form_->EndDate->setMinimumWidth(dateWidth);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
+    KeepLayoutMinimum(Window());
     SetOkControl(form_->OkButton);
     SetCancelControl(form_->CancelButton);
     showDate(form_->StartDate, start_);
