@@ -104,6 +104,14 @@ struct PdfCase {
     std::vector<std::string> onEveryPage = {};
 };
 
+// Work, in the task categories' pick list when it is linked (the categories are Home, Hot Key and Work).
+void pickWork(ui::WindowTestDriver& d) {
+    if (!d.window(reports::SelectCategoriesProcedure))
+        return;
+    d.pickRow("List", 2);
+    d.press("SelectButton");
+}
+
 void proceed(ui::WindowTestDriver& d) {
     d.press("OkButton");
     d.press("YesButton");
@@ -164,6 +172,7 @@ const std::vector<PdfCase> Cases = {
     {"ToDoByCategory",
      "PrintToDoByCategory",
      [](ui::WindowTestDriver& d) {
+         pickWork(d);
          d.press("YesButton");
          d.press("OkButton");
      },
@@ -173,6 +182,7 @@ const std::vector<PdfCase> Cases = {
     {"ToDoByCategoryTitled",
      "PrintToDoByCategory",
      [](ui::WindowTestDriver& d) {
+         pickWork(d);
          d.press("YesButton");
          d.setEntry("ReportTitle", "Office jobs");
          d.press("OkButton");
@@ -229,7 +239,7 @@ const std::vector<PdfCase> Cases = {
      -1},
     {"OneCategory",
      "PrintSCHOneCategory",
-     [](ui::WindowTestDriver&) {},
+     pickWork,
      {"Category: Work", "Date", "Time", "Description", "3/10/2000", "Old report", "3/22/2000", "Backup office",
       "3/24/2000", "Weekly review", "Page 1"},
      {"Call Anna", "Hot Key 1"},
