@@ -83,12 +83,7 @@ ui::Level ReportParameters::Init() {
     showDate(form_->DateFrom, tmp.DateFrom);
     showDate(form_->DateTo, tmp.DateTo);
     form_->IncludeFuture->setChecked(g.ReportIncludeFutureOccurances != 0);
-    const std::pair<QRadioButton*, std::string_view> orders[] = {{form_->OrderDate, OrderDate},
-                                                                 {form_->OrderCategory, OrderCategory},
-                                                                 {form_->OrderDescription, OrderDescription},
-                                                                 {form_->OrderTaskType, OrderTaskType},
-                                                                 {form_->OrderAdvanced, OrderAdvanced},
-                                                                 {form_->OrderCategoryDate, OrderCategoryDate}};
+    const auto orders = orderButtons();
     for (const auto& [button, word] : orders)
         if (runtime::text(tmp.OrderSelect) == word)
             button->setChecked(true);
@@ -101,6 +96,15 @@ ui::Level ReportParameters::Kill() {
         data::ThreadFiles().Access<data::CATEGORIES>().Close();
     opened_ = false;
     return WindowManager::Kill();
+}
+
+std::vector<std::pair<QRadioButton*, std::string_view>> ReportParameters::orderButtons() const {
+    return {{form_->OrderDate, OrderDate},
+            {form_->OrderCategory, OrderCategory},
+            {form_->OrderDescription, OrderDescription},
+            {form_->OrderTaskType, OrderTaskType},
+            {form_->OrderAdvanced, OrderAdvanced},
+            {form_->OrderCategoryDate, OrderCategoryDate}};
 }
 
 void ReportParameters::enable() {
@@ -165,12 +169,7 @@ void ReportParameters::accept() {
     choices.dateSelect = std::string(form_->DateSelected->isChecked() ? SelectSome : SelectAll);
     choices.categorySelect = std::string(form_->CategorySelected->isChecked() ? SelectSome : SelectAll);
     choices.categorySelected = form_->CategoryList->currentText().toStdString();
-    const std::pair<QRadioButton*, std::string_view> orders[] = {{form_->OrderDate, OrderDate},
-                                                                 {form_->OrderCategory, OrderCategory},
-                                                                 {form_->OrderDescription, OrderDescription},
-                                                                 {form_->OrderTaskType, OrderTaskType},
-                                                                 {form_->OrderAdvanced, OrderAdvanced},
-                                                                 {form_->OrderCategoryDate, OrderCategoryDate}};
+    const auto orders = orderButtons();
     choices.orderSelect = std::string(OrderDate);
     for (const auto& [button, word] : orders)
         if (button->isChecked())

@@ -7,8 +7,12 @@
 #include "ui/WindowManager.h"
 
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 class QLineEdit;
+class QRadioButton;
 
 namespace Ui {
 class ReportParameters;
@@ -32,6 +36,8 @@ protected:
     ui::Level TakeAccepted() override;
 
 private:
+    // The order choices and the word each stands for.
+    std::vector<std::pair<QRadioButton*, std::string_view>> orderButtons() const;
     void enable();
     void pickDate(QLineEdit* entry, std::string_view title);
     std::int32_t dateOf(const QLineEdit* entry) const;

@@ -7,7 +7,7 @@
 
 #include "print/ReportPreview.h"
 #include "reports/ReportProcedures.h"
-#include "support/ChildProcess.h"
+#include "support/PdfText.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/Requests.h"
 #include "ui/WindowManager.h"
@@ -17,6 +17,9 @@
 #include <sstream>
 
 namespace {
+
+using testsupport::pagesOf;
+using testsupport::pdfText;
 
 using enginetest::every;
 using enginetest::hm;
@@ -34,17 +37,6 @@ std::string unligated(std::string text) {
         for (std::size_t at = text.find(glyph); at != std::string::npos; at = text.find(glyph, at))
             text.replace(at, std::strlen(glyph), letters);
     return text;
-}
-
-std::vector<std::string> pagesOf(const std::string& text) {
-    std::vector<std::string> pages;
-    std::string page;
-    std::istringstream in(text);
-    while (std::getline(in, page, '\f'))
-        pages.push_back(page);
-    if (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos)
-        pages.pop_back();
-    return pages;
 }
 
 // The category the task categories' pick list answers in these tests, where that list is not linked.
@@ -90,7 +82,7 @@ protected:
         EXPECT_TRUE(driver.press("CloseButton")) << driver.problem();
         EXPECT_EQ(driver.window(), nullptr) << procedure << " stayed open";
         EXPECT_TRUE(driver.dialogs().unexpected().empty()) << driver.dialogs().unexpected().front();
-        return unligated(testsupport::RunAndRead({"pdftotext", "-layout", pdf.string(), "-"}));
+        return unligated(pdfText(pdf));
     }
 };
 
@@ -265,8 +257,9 @@ TEST_F(ReportPdfTest, EveryReportPrintsItsRowsInOrderWithPagesNumbered) {
         for (const std::string& missing : c.absent)
             EXPECT_EQ(text.find(missing), std::string::npos) << missing << " in:\n" << text;
         const std::vector<std::string> pages = pagesOf(text);
-        if (c.pages > 0)
+        if (c.pages > 0) {
             EXPECT_EQ(int(pages.size()), c.pages) << text;
+        }
         for (std::size_t p = 0; p < pages.size(); ++p) {
             std::string last;
             std::istringstream lines(pages[p]);
