@@ -200,6 +200,9 @@ Level WindowManager::Init() {
 }
 
 Level WindowManager::Kill() {
+    if (window_)
+        for (WindowComponent* item : items_)
+            item->Kill();
     if (primed_ && response_ != RequestCompleted && primary_)
         primary_->CancelPrime();
     primed_ = false;
