@@ -555,6 +555,7 @@ void XploreClass::showPopup(int column, int x, int y) {
     state.vscroll = look.vscroll;
     state.filterEqual = filterEqual_;
     state.filterable = state.column && state.column->field.find(':') != std::string::npos;
+    popup_.Build(options_, OwnPopupItems()); // the window's own items as they stand now
     popup_.Prepare(state);
     if (!popupMenu_) {
         ownPopupMenu_ = std::make_unique<ui::QtTreeMenu>();

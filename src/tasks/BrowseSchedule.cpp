@@ -13,7 +13,6 @@
 #include "ui/Dialogs.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
-#include "ui/QtPopupMenu.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -34,11 +33,9 @@ constexpr std::size_t ScheduleTypeSize = 80;
 constexpr std::string_view CaptionPicture = "@d3";
 // A refresh asked for by a burst of ScheduleChanged events, handled once after them.
 constexpr int RefreshEvent = ui::event::FirstUser + 323;
-constexpr int PopupEvent = ui::event::FirstUser + 324;
 // Like the key of the tabs that read by date: a task with neither date nor time (a hot-key task) is not in it.
 constexpr std::string_view DatedTaskFilter = "SCH:Date<>0 OR SCH:Time<>0";
 constexpr std::string_view DatedFilterName = "1Dated";
-constexpr char DisabledMark = '~';
 
 // The list's icons, drawn rather than shipped: a status mark and a task-type mark per row.
 QIcon drawIcon(int index) {
@@ -173,6 +170,9 @@ public:
     std::vector<ColumnOrder> added;
 
 protected:
+    std::vector<ui::MenuItem> OwnPopupItems() override { return window_.popupItems(); }
+    void TakeOwnPopupItem(const std::string& name) override { window_.takePopupItem(name); }
+
     int AddColumnSortOrder(const lists::XploreColumn& column, const std::string& expression, bool) override {
         ui::BrowseClass& browse = *window_.browse_;
         const int order = lists::XploreSort::AddFieldOrder(browse, column, expression, ui::LocatorKind::Step);
@@ -300,8 +300,9 @@ ui::Level BrowseSchedule::Init() {
     for (int icon = 1; icon <= ScheduleIconCount; ++icon)
         form_.List->SetIcon(icon, drawIcon(icon));
 
-    form_.List->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(form_.List, &QWidget::customContextMenuRequested, form_.List, [this] { Post(PopupEvent); });
+    // A right click on the rows opens the list enhancement's menu, headed by the window's own commands.
+    if (scheduleListServices().popup)
+        xplore_->SetPopupMenu(*scheduleListServices().popup);
 
     data::SCHEDULE& sch = files.record<data::SCHEDULE>();
     if (g.FullSchedule) {
@@ -510,9 +511,6 @@ ui::Level BrowseSchedule::TakeWindowEvent() {
         refreshQueued_ = false;
         refresh();
         break;
-    case PopupEvent:
-        popupMenu();
-        break;
     default:
         break;
     }
@@ -659,7 +657,7 @@ void BrowseSchedule::showActiveOnly(bool on) {
     setStates();
 }
 
-void BrowseSchedule::popupMenu() {
+std::vector<ui::MenuItem> BrowseSchedule::popupItems() const {
     struct Item {
         QAbstractButton* button;
         bool enabled;
@@ -667,7 +665,7 @@ void BrowseSchedule::popupMenu() {
     const bool rows = browse_->Records() > 0;
     const bool query = !queryFilter_.empty();
     auto on = [&](ScheduleCommand command) { return state_.Enabled(command, rows, query); };
-    const std::vector<Item> items = {
+    const Item items[] = {
         {form_.NewButton, true},
         {form_.EditButton, rows},
         {form_.DeleteButton, rows},
@@ -687,25 +685,29 @@ void BrowseSchedule::popupMenu() {
         {nullptr, false},
         {form_.CopyButton, on(ScheduleCommand::Copy)},
     };
-    std::string text;
-    std::vector<const Item*> choices;
+    std::vector<ui::MenuItem> menu;
+    int separators = 0;
     for (const Item& item : items) {
-        if (!text.empty())
-            text += '|';
-        if (!item.button) {
-            text += '-';
-            continue;
+        ui::MenuItem entry;
+        if (item.button) {
+            entry.name = item.button->objectName().toStdString();
+            entry.text = item.button->text().toStdString();
+            entry.enabled = item.enabled;
+        } else {
+            entry.name = "SB" + std::to_string(++separators);
+            entry.text = "-";
         }
-        if (!item.enabled)
-            text += DisabledMark;
-        text += item.button->text().toStdString();
-        choices.push_back(&item);
+        menu.push_back(std::move(entry));
     }
-    ui::QtPopupMenu atMouse;
-    ui::PopupMenu* menu = scheduleListServices().popup ? scheduleListServices().popup : &atMouse;
-    const int chosen = menu->Popup(text);
-    if (chosen >= 1 && chosen <= int(choices.size()) && choices[std::size_t(chosen - 1)]->enabled)
-        Post(ui::event::Accepted, choices[std::size_t(chosen - 1)]->button);
+    return menu;
+}
+
+void BrowseSchedule::takePopupItem(const std::string& name) {
+    for (QAbstractButton* button : Window()->findChildren<QAbstractButton*>())
+        if (button->objectName().toStdString() == name) {
+            Post(ui::event::Accepted, button);
+            return;
+        }
 }
 
 ui::Level BrowseSchedule::Kill() {

@@ -86,7 +86,9 @@ private:
     bool loadHighlighted();
     bool passwordGranted() const;
     void postToMain() const;
-    void popupMenu();
+    // The window's commands at the head of the list's pop-up menu, enabled as their buttons are.
+    std::vector<ui::MenuItem> popupItems() const;
+    void takePopupItem(const std::string& name);
 
     void copy();
     void special();

@@ -7,7 +7,7 @@
 
 #include "common/EventLogSink.h"
 #include "data/QvFileSet.h"
-#include "ui/PopupMenu.h"
+#include "ui/TreeMenu.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,8 +28,8 @@ struct ScheduleListServices {
     // Calendar: the date chosen, or the date given when none was.
     std::function<std::int32_t(std::int32_t date, std::string_view title, std::string_view mode)> calendar;
     engine::EventLogSink* log = nullptr;
-    // The list's pop-up menu; a menu at the mouse when none is given.
-    ui::PopupMenu* popup = nullptr;
+    // The list's pop-up menu (its own commands, then the list enhancement's); a menu at the mouse when none is given.
+    ui::TreeMenu* popup = nullptr;
 };
 
 // The program's one set.

@@ -1,4 +1,5 @@
 #include "TestXploreList.h"
+#include "lists/AnsweredTreeMenu.h"
 #include "lists/XploreDialogs.h"
 #include "lists/XploreEvents.h"
 #include "lists/XplorePreferences.h"
@@ -59,16 +60,6 @@ public:
     }
 };
 
-class AnsweredTreeMenu : public ui::TreeMenu {
-public:
-    std::string answer;
-    std::string shown;
-    std::string Show(const std::vector<ui::MenuItem>& items, int, int) override {
-        shown = lists::XploreMenu::Describe(items);
-        return answer;
-    }
-};
-
 std::string slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -112,7 +103,7 @@ protected:
     ui::WindowTestDriver driver{folder.path()};
     AnsweredDialogs* dialogs = nullptr;
     std::unique_ptr<lists::XploreDialogs> previous;
-    AnsweredTreeMenu menu;
+    xploretest::AnsweredTreeMenu menu;
 };
 
 constexpr char Declared[] = "80LM|~Name~L@s16@#1#40LM|~Team~L@s8@#2#60RM|~Joined~C@d6@#3#40R~Score~R@n5@#4#";

@@ -290,24 +290,33 @@ TEST_F(ScheduleListTest, ABurstOfScheduleChangesRefreshesTheListOnce) {
 }
 
 TEST_F(ScheduleListTest, ThePopUpMenuOffersTheCommandsInOrderAndGreysWhatCannotBeDone) {
+    // The window's own commands head the list enhancement's menu, up to its first separator.
+    auto ownItems = [this] { return listPopup.shown.substr(0, listPopup.shown.find("-\nOUT ")); };
+    auto rightClick = [this] {
+        emit qobject_cast<QWidget*>(driver.control("List"))->customContextMenuRequested({});
+        return driver.waitIdle();
+    };
     open();
-    listPopup.choices = {13}; // Cop&y: separators are not counted
-    emit qobject_cast<QWidget*>(driver.control("List"))->customContextMenuRequested({});
-    ASSERT_TRUE(driver.waitIdle());
-    ASSERT_EQ(listPopup.shown.size(), 1u);
-    EXPECT_EQ(listPopup.shown[0], "&New|&Edit|&Delete|-|S&pecial|E&xecute/Test|&Quick|-|&Scripting|Edit Script as "
-                                  "Text|-|Show Active Only|~Show All|-|&Query|~Reset|-|Cop&y");
+    listPopup.answer = "CopyButton";
+    ASSERT_TRUE(rightClick());
+    ASSERT_EQ(listPopup.shows, 1);
+    EXPECT_EQ(ownItems(), "NewButton &New\nEditButton &Edit\nDeleteButton &Delete\n-\nSpecialButton S&pecial\n"
+                          "ExecuteButton E&xecute/Test\nQuickButton &Quick\n-\nScriptingButton &Scripting\n"
+                          "EditScriptAsTextButton Edit Script as Text\n-\nShowActiveOnlyButton Show Active Only\n"
+                          "~ShowAllButton Show All\n-\nQueryButton &Query\n~ResetButton Reset\n-\n"
+                          "CopyButton Cop&y\n");
     ASSERT_EQ(callsOf(tasks::UpdateScheduleProcedure).size(), 1u);
     EXPECT_EQ(callsOf(tasks::UpdateScheduleProcedure)[0].schId, skipped);
 
     // With no rows, the row commands are greyed and choosing one does nothing.
     calendarAnswer = Today + 30;
     ASSERT_TRUE(driver.press("SelectDayButton"));
-    listPopup.choices = {13};
-    emit qobject_cast<QWidget*>(driver.control("List"))->customContextMenuRequested({});
-    ASSERT_TRUE(driver.waitIdle());
-    EXPECT_EQ(listPopup.shown[1], "&New|~&Edit|~&Delete|-|~S&pecial|~E&xecute/Test|~&Quick|-|~&Scripting|~Edit Script "
-                                  "as Text|-|Show Active Only|~Show All|-|&Query|~Reset|-|~Cop&y");
+    ASSERT_TRUE(rightClick());
+    EXPECT_EQ(ownItems(), "NewButton &New\n~EditButton &Edit\n~DeleteButton &Delete\n-\n~SpecialButton S&pecial\n"
+                          "~ExecuteButton E&xecute/Test\n~QuickButton &Quick\n-\n~ScriptingButton &Scripting\n"
+                          "~EditScriptAsTextButton Edit Script as Text\n-\nShowActiveOnlyButton Show Active Only\n"
+                          "~ShowAllButton Show All\n-\nQueryButton &Query\n~ResetButton Reset\n-\n"
+                          "~CopyButton Cop&y\n");
     EXPECT_EQ(callsOf(tasks::UpdateScheduleProcedure).size(), 1u);
     EXPECT_FALSE(qobject_cast<QWidget*>(driver.control("CopyButton"))->isEnabled());
 }

@@ -5,6 +5,7 @@
 // stand-in main frame that records the events posted to it.
 
 #include "../schedule/TickFixture.h"
+#include "lists/AnsweredTreeMenu.h"
 
 #include "common/FormatDate.h"
 #include "runtime/FixedText.h"
@@ -183,7 +184,7 @@ protected:
     std::int32_t calendarAnswer = Today;
     std::vector<std::string> calendarAsked;
     std::string chosenCategory = "Work";
-    enginetest::ScriptedPopup listPopup;
+    xploretest::AnsweredTreeMenu listPopup;
     int response = ui::RequestCancelled;
     std::vector<Call> calls;
     std::map<std::string, ui::ProcedureRegistry::Procedure> replaced;
