@@ -6,6 +6,9 @@
 #include "schedule/TickFrame.h"
 #include "schedule/TickServices.h"
 
+#include <QMessageBox>
+#include <QPointer>
+
 namespace engine {
 
 class Main;
@@ -35,11 +38,14 @@ public:
     void bringToTop() override;
     bool askYesNo(std::string_view text, std::string_view title) override;
     void warn(std::string_view text, std::string_view title) override;
+    void notify(std::string_view text, std::string_view title) override;
+    bool closing() const override;
 
     bool signalled() override;
 
 private:
     Main& frame_;
+    QPointer<QMessageBox> notice_; // the warning left up while the tick goes on
 };
 
 } // namespace engine
