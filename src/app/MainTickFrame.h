@@ -15,8 +15,9 @@ class Main;
 
 class MainTickFrame final : public TickFrame, public ChangeNotification {
 public:
-    // The tick waits this long on the change notification.
-    static constexpr int ChangeWaitMs = 10;
+    // The tick only looks at the change notification (the most it may wait is 10 ms): a change made later is seen
+    // on the next tick, and a wait would hold the frame on every idle tick.
+    static constexpr int ChangeWaitMs = 0;
 
     explicit MainTickFrame(Main& frame) : frame_(frame) {}
 
