@@ -390,9 +390,13 @@ SchedulerTick::Claim SchedulerTick::claimRun(data::SCHEDULE& sch, runtime::Momen
                                              std::optional<runtime::Position>& history) {
     runtime::DataFile& file = s_.files.File<data::SCHEDULE>();
     auto& access = s_.files.Access<data::SCHEDULE>();
+    // The steps' file shares the task file's container, so the transaction covers its writes whether or not it is
+    // open yet.
+    std::vector<runtime::DataFile*> written{&file};
+    if (s_.files.File<data::SCRIPTING>().isOpen())
+        written.push_back(&s_.files.File<data::SCRIPTING>());
     runtime::Transaction transaction;
-    if (transaction.begin({&file, &s_.files.File<data::SCRIPTING>()}, s_.lockWaitSeconds) !=
-        runtime::ErrorCode::NoError) {
+    if (transaction.begin(written, s_.lockWaitSeconds) != runtime::ErrorCode::NoError) {
         writeFailed(transaction.failedFile() ? *transaction.failedFile() : file, transaction.error());
         return Claim::Failed;
     }
@@ -414,7 +418,7 @@ SchedulerTick::Claim SchedulerTick::claimRun(data::SCHEDULE& sch, runtime::Momen
         file.reget(dueRow_);
         file.restoreBuffer(kept);
     };
-    auto written = [&](bool ok) {
+    auto stores = [&](bool ok) {
         if (!ok)
             writeFailed(file, file.error());
         return ok;
@@ -431,7 +435,7 @@ SchedulerTick::Claim SchedulerTick::claimRun(data::SCHEDULE& sch, runtime::Momen
             return erased;
         }
         markCompleted();
-        return written(access.TryUpdate() == runtime::Level::Benign);
+        return stores(access.TryUpdate() == runtime::Level::Benign);
     };
 
     bool stored = true;
@@ -449,7 +453,7 @@ SchedulerTick::Claim SchedulerTick::claimRun(data::SCHEDULE& sch, runtime::Momen
             stored = finishRule();
         } else {
             dueRowCurrent();
-            stored = written(access.TryUpdate() == runtime::Level::Benign);
+            stored = stores(access.TryUpdate() == runtime::Level::Benign);
             if (stored && !sch.NoHistory && !working_.SkipNextTime) {
                 const data::SCHEDULE next = sch;
                 markCompleted();
@@ -460,7 +464,7 @@ SchedulerTick::Claim SchedulerTick::claimRun(data::SCHEDULE& sch, runtime::Momen
                     sch.Skipped = 1;
                 }
                 runtime::setText(sch.Description, cut(description, kDescriptionSize));
-                stored = written(access.TryInsert() == runtime::Level::Benign);
+                stored = stores(access.TryInsert() == runtime::Level::Benign);
                 if (stored) {
                     history = file.position();
                     if (sch.ID != firstId && s_.files.globals().SaveScripts)
