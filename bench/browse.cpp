@@ -4,6 +4,7 @@
 
 #include "../tests/ui/FakeBrowseHost.h"
 #include "../tests/ui/PeopleFile.h"
+#include "PeopleFiles.h"
 
 #include "runtime/Picture.h"
 #include "ui/BrowseClass.h"
@@ -12,45 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <map>
-
 namespace {
 
 using namespace browsetest;
+using benchpeople::files;
 
 constexpr char Format[] = "60L~Name~@s16@30L~Team~@s8@45R~Joined~@d6@30R~Score~@n5@";
 constexpr int VisibleRows = 25;
-
-// The files, made once per run in a folder of their own.
-class Files {
-public:
-    ~Files() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    const std::string& of(int rows) {
-        auto found = names_.find(rows);
-        if (found != names_.end())
-            return found->second;
-        const std::filesystem::path folder = folder_ / std::to_string(rows);
-        std::filesystem::create_directories(folder);
-        createPeople(peopleIn(folder), rows);
-        return names_[rows] = peopleIn(folder);
-    }
-
-private:
-    std::filesystem::path folder_ =
-        std::filesystem::temp_directory_path() / ("velmora-bench-browse-" + std::to_string(getpid()));
-    std::map<int, std::string> names_;
-};
-
-Files& files() {
-    static Files made;
-    return made;
-}
 
 // Opens the list and answers the text of its cells, so nothing is left out as unused.
 std::size_t openList(const std::string& name, bool toEnd) {

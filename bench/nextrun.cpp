@@ -1,12 +1,12 @@
 // Next-run computation: each rule kind catching up ten years, and rescheduling a hundred thousand tasks in memory
 // (back before a moment, then forward past it, as the reschedule of all tasks does).
 
-#include "data/QvRecords.h"
 #include "common/MessageSink.h"
-#include "schedule/NextOccurrence.h"
+#include "data/QvRecords.h"
 #include "runtime/Date.h"
 #include "runtime/FixedText.h"
 #include "runtime/Time.h"
+#include "schedule/NextOccurrence.h"
 
 #include <benchmark/benchmark.h>
 

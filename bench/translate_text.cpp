@@ -1,9 +1,9 @@
 // Text expansion of messages and step texts: a typical message with a few references, a long text without any, and
 // the worst case of a value that names itself and so fills the whole buffer.
 
-#include "scripting/ScriptVariables.h"
 #include "runtime/Date.h"
 #include "runtime/FixedClock.h"
+#include "scripting/ScriptVariables.h"
 
 #include <benchmark/benchmark.h>
 

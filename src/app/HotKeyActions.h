@@ -7,12 +7,12 @@
 // Windows key would turn the typed letters into desktop shortcuts), and a moment passes for the user to let go too.
 
 #include "data/QvFileSet.h"
-#include "scripting/ScriptInterpreter.h"
-#include "scripting/TaskRunner.h"
-#include "schedule/TickFrame.h"
 #include "platform/Clipboard.h"
 #include "platform/InputSystem.h"
 #include "platform/KeystrokeEngine.h"
+#include "schedule/TickFrame.h"
+#include "scripting/ScriptInterpreter.h"
+#include "scripting/TaskRunner.h"
 
 #include <string>
 #include <string_view>

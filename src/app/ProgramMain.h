@@ -5,8 +5,8 @@
 // everything down again in the reverse order. The data folder becomes the process's current folder: every data
 // file, POSITION.INI, the program INI file and the event log are opened by names relative to it.
 
-#include "desktop/KTRegistryClass.h"
 #include "app/Main.h"
+#include "desktop/KTRegistryClass.h"
 #include "runtime/ErrorClass.h"
 
 #include <memory>

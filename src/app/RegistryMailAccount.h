@@ -1,8 +1,8 @@
 #pragma once
 // The mail account the settings loader falls back on, as the program's registry object answers it.
 
-#include "desktop/KTRegistryClass.h"
 #include "app/LoadEmailSettings.h"
+#include "desktop/KTRegistryClass.h"
 
 namespace engine {
 

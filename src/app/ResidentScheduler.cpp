@@ -1,24 +1,13 @@
 #include "app/ResidentScheduler.h"
 
-#include "data/QvFiles.h"
-#include "scripting/CompanionPrograms.h"
-#include "common/ConfigurationStore.h"
-#include "schedule/DailyChores.h"
-#include "common/EventLog.h"
-#include "scripting/FileActions.h"
 #include "app/FrameHooks.h"
 #include "app/HotKeyActions.h"
 #include "app/Main.h"
 #include "app/MainOptions.h"
 #include "app/MainTickFrame.h"
-#include "schedule/MessageDisplay.h"
-#include "scripting/PlatformScriptWindows.h"
-#include "schedule/QtReminderWindows.h"
-#include "schedule/QvScheduleStore.h"
-#include "schedule/SchedulerTick.h"
-#include "scripting/ScriptInterpreter.h"
-#include "scripting/ScriptQueue.h"
-#include "scripting/TaskRunner.h"
+#include "common/ConfigurationStore.h"
+#include "common/EventLog.h"
+#include "data/ThreadFiles.h"
 #include "platform/AbsentDesktop.h"
 #include "platform/CanberraSoundPlayer.h"
 #include "platform/KeystrokeEngine.h"
@@ -30,7 +19,18 @@
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
+#include "schedule/DailyChores.h"
+#include "schedule/MessageDisplay.h"
+#include "schedule/QtReminderWindows.h"
+#include "schedule/QvScheduleStore.h"
+#include "schedule/SchedulerTick.h"
+#include "scripting/CompanionPrograms.h"
+#include "scripting/FileActions.h"
+#include "scripting/PlatformScriptWindows.h"
+#include "scripting/ScriptInterpreter.h"
+#include "scripting/ScriptQueue.h"
 #include "scripting/StoredScriptSteps.h"
+#include "scripting/TaskRunner.h"
 #include "ui/LogicalThreads.h"
 #include "ui/QtPopupMenu.h"
 
@@ -57,8 +57,9 @@ void pauseHundredths(int hundredths) {
         ui::LogicalThreads::instance().sleepFor(time);
 }
 
+// The interpreter and the chores keep their record buffers apart from the frame's, on the frame's thread.
 std::unique_ptr<data::QvFileSet> ownFiles() {
-    return data::QvFiles::library().NewFileSet();
+    return data::ThreadFileSource::current().make();
 }
 
 } // namespace
@@ -110,7 +111,7 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
     scriptFile_ = std::make_unique<scripts::StoredScriptFile>(*scriptFiles_);
 
     messages_ = std::make_unique<DialogMessageSink>();
-    reminders_ = std::make_unique<QtReminderWindows>(files, log, *sound_);
+    reminders_ = std::make_unique<QtReminderWindows>(log, *sound_);
     display_ = std::make_unique<MessageDisplay>(files, *runner_, log, *variables_, *messages_, *reminders_);
     reminders_->setViewer([this](const ReminderMessage& message) {
         return display_->LaunchMessageViewer(message.title, message.text, message.alarmFile);

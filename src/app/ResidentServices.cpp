@@ -1,8 +1,8 @@
 #include "app/ResidentServices.h"
 
 #include "app/Main.h"
-#include "schedule/TickServices.h"
 #include "runtime/FixedText.h"
+#include "schedule/TickServices.h"
 #include "ui/Dialogs.h"
 #include "ui/Events.h"
 #include "ui/LogicalThreads.h"

@@ -4,19 +4,19 @@
 // interpreter, the desktop the script variables read (clipboard, focus, contacts), the stored messages that e-mail
 // steps send, and the window list of "Log Windows".
 
-#include "data/QvFileSet.h"
 #include "common/EventLogSink.h"
 #include "common/MessageSink.h"
-#include "scripting/ScriptHost.h"
-#include "scripting/ScriptVariables.h"
+#include "data/QvFileSet.h"
 #include "mail/SendEmail.h"
-#include "scripting/TaskRunnerHost.h"
-#include "schedule/TickServices.h"
-#include "scripting/WindowListSource.h"
 #include "platform/Clipboard.h"
 #include "platform/SoundPlayer.h"
 #include "platform/WindowSystem.h"
 #include "runtime/Clock.h"
+#include "schedule/TickServices.h"
+#include "scripting/ScriptHost.h"
+#include "scripting/ScriptVariables.h"
+#include "scripting/TaskRunnerHost.h"
+#include "scripting/WindowListSource.h"
 
 #include <functional>
 #include <mutex>

@@ -7,9 +7,9 @@
 // The file is opened at the first line and closed after every 101st, so it does not stay open for a whole run of
 // the program and other programs may move or read it in between.
 
+#include "common/EventLogSink.h"
 #include "data/QvGlobals.h"
 #include "data/QvRecords.h"
-#include "common/EventLogSink.h"
 #include "runtime/Clock.h"
 #include "runtime/DataFile.h"
 #include "runtime/FileManager.h"

@@ -2,9 +2,7 @@
 
 #include "data/QvGlobals.h"
 #include "ui/LogicalThreads.h"
-
-#include <QApplication>
-#include <QDialog>
+#include "ui/QtDialogs.h"
 
 #include <iostream>
 
@@ -36,9 +34,7 @@ void ClearProgramHalt() {
 }
 
 void CloseDownProgram() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
-            dialog->reject();
+    ui::CloseOpenQuestions();
     ui::LogicalThreads::instance().closeDown();
 }
 

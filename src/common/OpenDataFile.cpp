@@ -2,11 +2,9 @@
 
 #include "common/Halt.h"
 #include "common/StandardWarning.h"
+#include "platform/QtClipboard.h"
 #include "runtime/FixedText.h"
 #include "ui/Dialogs.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 #include <filesystem>
 
@@ -44,8 +42,8 @@ void reportUpgradeError(const runtime::DataFile& file) {
     const std::string text = "\r\nError:  " + std::string(runtime::clip(runtime::errorText(file.errorCode()))) +
                              "\r\nPath:  " + std::string(runtime::clip(std::filesystem::current_path(error).string())) +
                              "\r\n";
-    if (QGuiApplication::instance())
-        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    if (platform::QtClipboard::available())
+        platform::QtClipboard().setText(text);
     ui::dialogs().message(ErrorOnClipboardText, AssistantCaption, ui::Icon::Information);
     Halt(halt::CannotProceed);
 }

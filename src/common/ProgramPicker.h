@@ -3,8 +3,8 @@
 // a file dialog opened in the record's start folder; a chosen file becomes the program, and its folder becomes the
 // start folder when that is blank. Cancelling changes nothing. No current folder is changed on the way.
 
-#include "data/QvRecords.h"
 #include "common/ProgramFileDialog.h"
+#include "data/QvRecords.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
 // The parameter block of one send and the SMTP exchange that carries it out (libcurl).
 
-#include "mail/MailAddress.h"
 #include "common/WorkerCall.h"
+#include "mail/MailAddress.h"
 
 #include <atomic>
 #include <cstdint>

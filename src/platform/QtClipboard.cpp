@@ -9,6 +9,10 @@ QtClipboard::QtClipboard() : clipboard_(QGuiApplication::clipboard()) {
     changed_ = QObject::connect(clipboard_, &QClipboard::dataChanged, [this] { stale_ = true; });
 }
 
+bool QtClipboard::available() {
+    return QGuiApplication::instance() != nullptr;
+}
+
 QtClipboard::~QtClipboard() {
     QObject::disconnect(changed_);
 }

@@ -16,8 +16,12 @@ namespace platform {
 
 class QtClipboard final : public Clipboard {
 public:
+    // Needs the application object (see available()).
     QtClipboard();
     ~QtClipboard() override;
+
+    // Whether there is a desktop clipboard to use: the program runs with its application object.
+    static bool available();
     QtClipboard(const QtClipboard&) = delete;
     QtClipboard& operator=(const QtClipboard&) = delete;
 

@@ -213,6 +213,14 @@ ErrorCode View::queryPage(bool forward) {
             keyset += (p ? " OR (" : "(") + term + ")";
         }
         sql += " AND (" + keyset + ")";
+        // The same bound on the first free component alone, which SQLite can seek an index by: the terms joined by
+        // OR above it can only filter a scan.
+        if (rangeParts_ < parts_.size()) {
+            const OrderPart& first = parts_[rangeParts_];
+            sql +=
+                " AND " + schema.orderColumn(first.field, first.noCase) + (first.descending != forward ? ">=?" : "<=?");
+            values.push_back(valueOf(anchor_, first.field));
+        }
     }
     std::string order;
     for (const OrderPart& part : parts_)

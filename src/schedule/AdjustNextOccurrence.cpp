@@ -1,11 +1,11 @@
 #include "schedule/AdjustNextOccurrence.h"
 
-#include "schedule/NextOccurrence.h"
-#include "schedule/RuleWalk.h"
-#include "schedule/ScheduleWords.h"
 #include "runtime/Date.h"
 #include "runtime/FixedText.h"
 #include "runtime/Time.h"
+#include "schedule/NextOccurrence.h"
+#include "schedule/RuleWalk.h"
+#include "schedule/ScheduleWords.h"
 
 #include <limits>
 #include <set>

@@ -6,8 +6,8 @@
 // script, is stored on the nearest valid day. The excluded span runs from ExceptTimeBegin up to ExceptTimeEnd (a
 // run at the end time itself is allowed), across midnight when the end is earlier than the beginning.
 
-#include "data/QvRecords.h"
 #include "common/MessageSink.h"
+#include "data/QvRecords.h"
 #include "schedule/ScheduleStore.h"
 
 #include <cstdint>

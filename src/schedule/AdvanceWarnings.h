@@ -9,14 +9,14 @@
 // warning: it is a record of a run, not a run to come. The scan stops at the first warning still ahead, as every
 // row after it in the key lies later.
 
-#include "data/QvGlobals.h"
 #include "common/EventLogSink.h"
 #include "common/MessageSink.h"
-#include "schedule/MessageViewerLink.h"
 #include "common/TextTranslator.h"
-#include "schedule/WarningStore.h"
+#include "data/QvGlobals.h"
 #include "runtime/Clock.h"
 #include "runtime/Moment.h"
+#include "schedule/MessageViewerLink.h"
+#include "schedule/WarningStore.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #include "schedule/ChoreFiles.h"
 
-#include "schedule/HolidayRollForward.h"
 #include "runtime/FixedText.h"
+#include "schedule/HolidayRollForward.h"
 
 #include <algorithm>
 

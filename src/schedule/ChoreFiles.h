@@ -10,13 +10,13 @@
 // one transaction over SCHEDULE and SCRIPTING; when another program holds the files the batch is not started (the
 // next tick tries again) rather than waiting on the tick.
 
-#include "data/QvFileSet.h"
-#include "schedule/ClipboardStore.h"
 #include "common/ConfigurationStore.h"
+#include "data/QvFileSet.h"
+#include "runtime/Transaction.h"
+#include "schedule/ClipboardStore.h"
 #include "schedule/HistoryStore.h"
 #include "schedule/HolidayStore.h"
 #include "schedule/WarningStore.h"
-#include "runtime/Transaction.h"
 
 #include <optional>
 #include <string>

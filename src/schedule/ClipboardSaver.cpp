@@ -1,7 +1,7 @@
 #include "schedule/ClipboardSaver.h"
 
-#include "schedule/ClipHashKey.h"
 #include "runtime/FixedText.h"
+#include "schedule/ClipHashKey.h"
 
 namespace engine {
 

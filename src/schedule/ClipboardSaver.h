@@ -7,10 +7,10 @@
 // entries from their own threads, and an entry they show must not look like a new clipboard text to the tick.
 
 #include "data/QvGlobals.h"
-#include "schedule/ClipboardStore.h"
 #include "platform/Clipboard.h"
 #include "platform/WindowSystem.h"
 #include "runtime/Clock.h"
+#include "schedule/ClipboardStore.h"
 
 #include <string>
 #include <string_view>

@@ -5,21 +5,21 @@
 // A large history expiry is spread over ticks (HistoryExpiry): while HistoryPassActive, the tick offers
 // RemoveHistory on every tick, not only every thirtieth, so the day's pass ends in a few seconds.
 
-#include "data/QvFileSet.h"
-#include "schedule/AdvanceWarnings.h"
-#include "schedule/ChoreFiles.h"
-#include "schedule/ClipboardSaver.h"
 #include "common/ConfigurationStore.h"
 #include "common/EventLogSink.h"
-#include "schedule/HistoryExpiry.h"
-#include "schedule/HolidayRollForward.h"
 #include "common/MessageSink.h"
-#include "schedule/MessageViewerLink.h"
 #include "common/TextTranslator.h"
-#include "schedule/TickServices.h"
+#include "data/QvFileSet.h"
 #include "platform/Clipboard.h"
 #include "platform/WindowSystem.h"
 #include "runtime/Clock.h"
+#include "schedule/AdvanceWarnings.h"
+#include "schedule/ChoreFiles.h"
+#include "schedule/ClipboardSaver.h"
+#include "schedule/HistoryExpiry.h"
+#include "schedule/HolidayRollForward.h"
+#include "schedule/MessageViewerLink.h"
+#include "schedule/TickServices.h"
 
 namespace engine {
 

@@ -10,12 +10,12 @@
 // deleted with every expired row, so no steps are left behind under a number a new task may get again. The holiday
 // roll-forward runs once a day even when history never expires, so the holidays the tasks skip stay current.
 
-#include "data/QvGlobals.h"
 #include "common/EventLogSink.h"
+#include "common/MessageSink.h"
+#include "data/QvGlobals.h"
+#include "runtime/Clock.h"
 #include "schedule/HistoryStore.h"
 #include "schedule/HolidayRollForward.h"
-#include "common/MessageSink.h"
-#include "runtime/Clock.h"
 
 #include <cstddef>
 #include <cstdint>

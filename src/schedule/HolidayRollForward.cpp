@@ -1,8 +1,8 @@
 #include "schedule/HolidayRollForward.h"
 
-#include "schedule/HolidayRules.h"
 #include "runtime/Date.h"
 #include "runtime/FixedText.h"
+#include "schedule/HolidayRules.h"
 
 namespace engine {
 

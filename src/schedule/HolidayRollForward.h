@@ -5,8 +5,8 @@
 // this year's holidays. A holiday whose next date is already taken by another keeps its date (the date key is
 // unique) and is tried again on the next pass.
 
-#include "schedule/HolidayStore.h"
 #include "runtime/Clock.h"
+#include "schedule/HolidayStore.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "schedule/HolidayRules.h"
 
-#include "schedule/NextOccurrence.h"
 #include "runtime/Date.h"
 #include "runtime/FixedText.h"
+#include "schedule/NextOccurrence.h"
 
 #include <algorithm>
 #include <array>

@@ -4,13 +4,13 @@
 // reminder window, modal on the caller's thread or one of its own. The reminder windows themselves live on the
 // window layer behind ReminderWindows.
 
-#include "data/QvFileSet.h"
 #include "common/EventLogSink.h"
 #include "common/MessageSink.h"
-#include "schedule/MessageViewerLink.h"
-#include "scripting/TaskRunner.h"
 #include "common/TextTranslator.h"
+#include "data/QvFileSet.h"
+#include "schedule/MessageViewerLink.h"
 #include "schedule/TickServices.h"
+#include "scripting/TaskRunner.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "schedule/NextOccurrence.h"
 
-#include "schedule/RuleWalk.h"
-#include "schedule/ScheduleWords.h"
 #include "runtime/Date.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 #include "runtime/Time.h"
+#include "schedule/RuleWalk.h"
+#include "schedule/ScheduleWords.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 // and lands on exactly the moment the one-at-a-time walk reaches, so a row years behind costs no more than one a
 // day behind.
 
-#include "data/QvRecords.h"
 #include "common/MessageSink.h"
+#include "data/QvRecords.h"
 #include "schedule/ScheduleStore.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "schedule/PrepareScheduleRecord.h"
 
-#include "schedule/AdjustNextOccurrence.h"
 #include "common/FormatDate.h"
 #include "runtime/FixedText.h"
+#include "schedule/AdjustNextOccurrence.h"
 #include "schedule/TaskWords.h"
 
 namespace tasks {

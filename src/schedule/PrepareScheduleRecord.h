@@ -3,10 +3,10 @@
 // first-written number, and its next run moved off exception days. The task editor, the script task wizard and the
 // birthday wizard call it on the record they are about to write.
 
-#include "data/QvRecords.h"
 #include "common/MessageSink.h"
-#include "schedule/ScheduleStore.h"
+#include "data/QvRecords.h"
 #include "runtime/Clock.h"
+#include "schedule/ScheduleStore.h"
 
 #include <string>
 #include <string_view>

@@ -1,17 +1,17 @@
 #include "schedule/QtReminderWindows.h"
 
+#include "data/ThreadFiles.h"
 #include "schedule/ReminderWindow.h"
 #include "ui/Dialogs.h"
 #include "ui/LogicalThreads.h"
 
 namespace engine {
 
-QtReminderWindows::QtReminderWindows(data::QvFileSet& files, EventLogSink& log, platform::SoundPlayer& sound,
-                                     MessageMailer* mailer)
-    : files_(files), log_(log), sound_(sound), mailer_(mailer) {}
+QtReminderWindows::QtReminderWindows(EventLogSink& log, platform::SoundPlayer& sound, MessageMailer* mailer)
+    : log_(log), sound_(sound), mailer_(mailer) {}
 
 void QtReminderWindows::showModal(const ReminderMessage& message) {
-    ui::CallProcedure<ReminderWindow>(kModalMessageProcedure, message, files_, log_, sound_, mailer_);
+    ui::CallProcedure<ReminderWindow>(kModalMessageProcedure, message, log_, sound_, mailer_);
 }
 
 void QtReminderWindows::startMessageThread(const ReminderMessage& message) {
@@ -19,11 +19,10 @@ void QtReminderWindows::startMessageThread(const ReminderMessage& message) {
 }
 
 void QtReminderWindows::ShowMessage(const ReminderMessage& message) {
-    data::QvGlobals& g = files_.globals();
+    // The message thread's own files, closed when it ends.
+    data::QvFileSet& files = data::ThreadFiles();
+    data::QvGlobals& g = files.globals();
     ++g.ThreadCount;
-    // A logical thread reads and writes through data files of its own.
-    data::QvFileSet files(files_.errors(), files_.clock(), g);
-    files.Init();
     FillMessageLink(files, message);
     if (!(g.UseExternalMessage && viewer_ && viewer_(message))) {
         if (g.UseWinMessage) {
@@ -31,10 +30,9 @@ void QtReminderWindows::ShowMessage(const ReminderMessage& message) {
             ui::dialogs().message(message.text, message.title);
         } else {
             const std::string_view procedure = g.UseModalMessage ? kModalMessageProcedure : kNormalMessageProcedure;
-            ui::CallProcedure<ReminderWindow>(procedure, message, files, log_, sound_, mailer_);
+            ui::CallProcedure<ReminderWindow>(procedure, message, log_, sound_, mailer_);
         }
     }
-    files.Kill();
     if (g.ThreadCount > 0)
         --g.ThreadCount;
 }

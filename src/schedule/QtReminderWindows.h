@@ -3,11 +3,10 @@
 // logical thread with its own data files that tries the viewer again, then shows a message box or a reminder
 // window. ThreadCount counts the message threads open.
 
-#include "data/QvFileSet.h"
 #include "common/EventLogSink.h"
+#include "platform/SoundPlayer.h"
 #include "schedule/MessageDisplay.h"
 #include "schedule/MessageMailer.h"
-#include "platform/SoundPlayer.h"
 
 #include <functional>
 
@@ -18,8 +17,7 @@ public:
     // Tries the outside viewer with the message; true when it started.
     using Viewer = std::function<bool(const ReminderMessage&)>;
 
-    QtReminderWindows(data::QvFileSet& files, EventLogSink& log, platform::SoundPlayer& sound,
-                      MessageMailer* mailer = nullptr);
+    QtReminderWindows(EventLogSink& log, platform::SoundPlayer& sound, MessageMailer* mailer = nullptr);
 
     // The viewer is the message display's own launch, which needs these windows first.
     void setViewer(Viewer viewer) { viewer_ = std::move(viewer); }
@@ -31,7 +29,6 @@ public:
     void ShowMessage(const ReminderMessage& message);
 
 private:
-    data::QvFileSet& files_;
     EventLogSink& log_;
     platform::SoundPlayer& sound_;
     MessageMailer* mailer_;

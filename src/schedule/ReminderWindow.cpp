@@ -84,9 +84,9 @@ void AddMessageToToDo(data::QvFileSet& files) {
         ui::dialogs().message("Added to To Do List:\r" + std::string(runtime::text(link.Title)), "Saved");
 }
 
-ReminderWindow::ReminderWindow(std::string_view procedure, const ReminderMessage& message, data::QvFileSet& files,
-                               EventLogSink& log, platform::SoundPlayer& sound, MessageMailer* mailer)
-    : WindowManager(std::string(procedure)), message_(message), files_(files), log_(log), sound_(sound),
+ReminderWindow::ReminderWindow(std::string_view procedure, const ReminderMessage& message, EventLogSink& log,
+                               platform::SoundPlayer& sound, MessageMailer* mailer)
+    : WindowManager(std::string(procedure)), message_(message), files_(data::ThreadFiles()), log_(log), sound_(sound),
       mailer_(mailer) {}
 
 ui::Level ReminderWindow::Init() {

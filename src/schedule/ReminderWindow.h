@@ -3,12 +3,13 @@
 // topmost on the caller's thread (ShowModalMessage) or as the window of a message thread (ShowMessageNormal). While
 // it is open the alarm sound plays again every RepeatAlarmInterval seconds until MaxAlarmTime minutes have passed.
 
-#include "data/QvFileSet.h"
 #include "common/EventLogSink.h"
-#include "schedule/MessageDisplay.h"
-#include "schedule/MessageMailer.h"
+#include "data/QvFileSet.h"
+#include "data/ThreadFiles.h"
 #include "platform/SoundPlayer.h"
 #include "runtime/Moment.h"
+#include "schedule/MessageDisplay.h"
+#include "schedule/MessageMailer.h"
 #include "ui/WindowManager.h"
 #include "ui_ReminderWindow.h"
 
@@ -32,8 +33,9 @@ void AddMessageToToDo(data::QvFileSet& files);
 class ReminderWindow final : public ui::WindowManager {
 public:
     // mailer may be null: the Email button is then disabled.
-    ReminderWindow(std::string_view procedure, const ReminderMessage& message, data::QvFileSet& files,
-                   EventLogSink& log, platform::SoundPlayer& sound, MessageMailer* mailer);
+    // Works with the data files of the thread it opens on.
+    ReminderWindow(std::string_view procedure, const ReminderMessage& message, EventLogSink& log,
+                   platform::SoundPlayer& sound, MessageMailer* mailer);
 
     // One timer step: plays the alarm again when its next repeat has come, until the end of the repeats.
     void RepeatAlarm();

@@ -1,8 +1,8 @@
 #include "schedule/RuleWalk.h"
 
-#include "schedule/ScheduleWords.h"
 #include "runtime/FixedText.h"
 #include "runtime/Time.h"
+#include "schedule/ScheduleWords.h"
 
 #include <algorithm>
 #include <bit>

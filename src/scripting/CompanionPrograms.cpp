@@ -1,7 +1,7 @@
 #include "scripting/CompanionPrograms.h"
 
-#include "scripting/CommandLine.h"
 #include "runtime/FixedText.h"
+#include "scripting/CommandLine.h"
 
 #include <cstring>
 

@@ -9,10 +9,10 @@
 
 #include "common/EventLogSink.h"
 #include "common/TextTranslator.h"
-#include "scripting/VariableSink.h"
-#include "scripting/WindowListSource.h"
 #include "platform/ShellFileOperations.h"
 #include "scripting/ScriptWords.h"
+#include "scripting/VariableSink.h"
+#include "scripting/WindowListSource.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,9 +3,9 @@
 // pattern through the window finder (which keeps the hidden-window setting), brought forward and asked to close
 // through the window service, keystroke strings played by the keystroke engine.
 
-#include "scripting/ScriptWindows.h"
 #include "platform/KeystrokeEngine.h"
 #include "platform/WindowFinder.h"
+#include "scripting/ScriptWindows.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "scripting/ProgramStarter.h"
 
+#include "runtime/FixedText.h"
 #include "scripting/CommandLine.h"
 #include "scripting/CompanionPrograms.h"
-#include "runtime/FixedText.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "scripting/ScriptInterpreter.h"
 
-#include "scripting/CompanionPrograms.h"
-#include "scripting/StartScript.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
 #include "runtime/Picture.h"
+#include "scripting/CompanionPrograms.h"
 #include "scripting/ScriptWords.h"
+#include "scripting/StartScript.h"
 
 #include <algorithm>
 #include <utility>

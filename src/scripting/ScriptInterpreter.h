@@ -13,16 +13,16 @@
 // alone (another thread may have emptied it since the tick looked).
 
 #include "common/EventLogSink.h"
+#include "mail/SendEmail.h"
+#include "runtime/Clock.h"
 #include "scripting/FileActions.h"
 #include "scripting/ProgramStarter.h"
 #include "scripting/ScriptHost.h"
 #include "scripting/ScriptQueue.h"
+#include "scripting/ScriptSteps.h"
 #include "scripting/ScriptVariables.h"
 #include "scripting/ScriptWindows.h"
-#include "mail/SendEmail.h"
 #include "scripting/TaskRunner.h"
-#include "runtime/Clock.h"
-#include "scripting/ScriptSteps.h"
 #include "ui/Dialogs.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "scripting/ScriptQueue.h"
 
-#include "scripting/CompanionPrograms.h"
 #include "runtime/FixedText.h"
+#include "scripting/CompanionPrograms.h"
 #include "scripting/DescribeScriptItem.h"
 
 #include <algorithm>

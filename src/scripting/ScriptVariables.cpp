@@ -1,11 +1,11 @@
 #include "scripting/ScriptVariables.h"
 
 #include "common/DateToYYYYMMDD.h"
-#include "scripting/FileActions.h"
 #include "common/FormatDate.h"
 #include "runtime/Expression.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
+#include "scripting/FileActions.h"
 
 #include <algorithm>
 #include <array>

@@ -8,13 +8,13 @@
 // reference looks at no more than ReferenceLookLimit characters, and each step of the scan costs no more than the
 // value it inserts, so a value that names itself, or holds an unclosed "[", cannot make it run away.
 
-#include "data/QvGlobals.h"
-#include "data/QvRecords.h"
 #include "common/EventLogSink.h"
 #include "common/TextTranslator.h"
-#include "scripting/VariableSink.h"
+#include "data/QvGlobals.h"
+#include "data/QvRecords.h"
 #include "runtime/Clock.h"
 #include "runtime/ExpressionBindings.h"
+#include "scripting/VariableSink.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "scripting/StartScript.h"
 
-#include "scripting/CompanionPrograms.h"
 #include "runtime/FixedText.h"
+#include "scripting/CompanionPrograms.h"
 #include "scripting/NormaliseScriptItem.h"
 #include "scripting/ScriptFileRow.h"
 #include "scripting/ScriptWords.h"

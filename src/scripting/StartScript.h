@@ -6,8 +6,8 @@
 // being run, is not part of the rebuilt queue.
 
 #include "data/QvRecords.h"
-#include "scripting/ScriptQueue.h"
 #include "runtime/Clock.h"
+#include "scripting/ScriptQueue.h"
 #include "scripting/ScriptSteps.h"
 #include "ui/Dialogs.h"
 

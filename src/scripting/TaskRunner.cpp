@@ -1,8 +1,8 @@
 #include "scripting/TaskRunner.h"
 
-#include "scripting/CompanionPrograms.h"
 #include "common/WindowsErrorText.h"
 #include "runtime/FixedText.h"
+#include "scripting/CompanionPrograms.h"
 
 #include <algorithm>
 

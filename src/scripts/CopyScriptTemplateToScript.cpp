@@ -1,8 +1,8 @@
 #include "scripts/CopyScriptTemplateToScript.h"
 
 #include "runtime/FixedText.h"
-#include "scripts/ScriptStepWrites.h"
 #include "scripting/ScriptWords.h"
+#include "scripts/ScriptStepWrites.h"
 
 namespace scripts {
 

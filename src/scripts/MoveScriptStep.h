@@ -1,8 +1,8 @@
 #pragma once
 // The step-order routines of the script list over a task's steps in the data files.
 
-#include "scripts/ScriptStepOrder.h"
 #include "scripting/ScriptSteps.h"
+#include "scripts/ScriptStepOrder.h"
 #include "ui/Dialogs.h"
 
 namespace scripts {

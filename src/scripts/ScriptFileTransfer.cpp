@@ -1,10 +1,10 @@
 #include "scripts/ScriptFileTransfer.h"
 
-#include "scripts/CopyScriptTemplateToScript.h"
 #include "scripting/NormaliseScriptItem.h"
 #include "scripting/ScriptFileRow.h"
-#include "scripts/ScriptStepWrites.h"
 #include "scripting/ScriptWords.h"
+#include "scripts/CopyScriptTemplateToScript.h"
+#include "scripts/ScriptStepWrites.h"
 
 #include "runtime/FixedText.h"
 

@@ -1,10 +1,10 @@
 #include "scripts/ScriptTextReader.h"
 
 #include "runtime/FixedText.h"
-#include "scripts/ScriptLine.h"
-#include "scripts/ScriptStep.h"
 #include "scripting/ScriptValues.h"
 #include "scripting/ScriptWords.h"
+#include "scripts/ScriptLine.h"
+#include "scripts/ScriptStep.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #include "scripts/ScriptTextTransfer.h"
 
+#include "scripting/ScriptValues.h"
+#include "scripting/ScriptWords.h"
 #include "scripts/ScriptStepWrites.h"
 #include "scripts/ScriptTextReader.h"
 #include "scripts/ScriptTextWriter.h"
-#include "scripting/ScriptValues.h"
-#include "scripting/ScriptWords.h"
 
 namespace scripts {
 

@@ -1,10 +1,10 @@
 #include "scripts/ScriptTextWriter.h"
 
 #include "runtime/FixedText.h"
-#include "scripts/ScriptStep.h"
-#include "scripts/ScriptTextReader.h"
 #include "scripting/ScriptValues.h"
 #include "scripting/ScriptWords.h"
+#include "scripts/ScriptStep.h"
+#include "scripts/ScriptTextReader.h"
 
 #include <algorithm>
 

@@ -2,10 +2,12 @@
 // What the window layer reads from and writes to the controls of a window, whatever their Qt class: the value a
 // field is bound to, the text a control shows, option groups, and the required attribute. Designer files mark an
 // option group (a group box whose radio buttons store values) with the dynamic property "option" and each radio's
-// stored value with "value" (the radio's text without "&" when missing); a required control with "required".
+// stored value with "value" (the radio's text without "&" when missing); a required control with "required"; the
+// picture an entry shows its value in (a date entry's "@d6") with "picture".
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -15,6 +17,7 @@ namespace ui {
 inline constexpr char OptionProperty[] = "option";
 inline constexpr char ValueProperty[] = "value";
 inline constexpr char RequiredProperty[] = "required";
+inline constexpr char PictureProperty[] = "picture";
 
 // The value a control holds for its field: an entry's text, "1"/"0" for a check box, the chosen radio's value
 // for an option group, a spin box's number, a drop list's text.
@@ -33,6 +36,14 @@ bool IsRequired(const QWidget* control);
 void SetRequired(QWidget* control, bool required);
 // Nothing entered: blank text, no option chosen, or a zero number when the field is numeric.
 bool IsEmptyControl(const QWidget* control, bool numeric = false);
+
+// Shown when its form is: not hidden itself, nor inside anything hidden but the pages of a sheet whose tab shows
+// (a control on another tab of the sheet is shown in this sense; one on a hidden tab is not).
+bool ShownInForm(const QWidget* control);
+// The window's controls in tab order (those the Tab key reaches).
+std::vector<QWidget*> TabOrder(const QWidget* window);
+// Gives the control the focus, bringing forward first every tab of a sheet that holds it, outermost first.
+void SelectControl(QWidget* control);
 
 // Text without its first "&" (a prompt of a read-only form).
 std::string WithoutFirstAmpersand(std::string_view text);

@@ -3,7 +3,10 @@
 #include "ui/BrowseClass.h"
 
 #include <QColor>
+#include <QFont>
 #include <QString>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -36,6 +39,15 @@ void ListModel::SetIcon(int index, const QIcon& icon) {
     icons_[index] = icon;
     if (rows_ > 0)
         emit dataChanged(this->index(0, 0), this->index(rows_ - 1, columnCount() - 1), {Qt::DecorationRole});
+}
+
+void ListModel::SetHeaderMark(int column, std::string_view token, bool underline) {
+    const int before = mark_.column;
+    mark_ = HeaderMark{column, std::string(token), underline};
+    const int low = std::min(before < 0 ? column : before, column < 0 ? before : column);
+    const int high = std::max(before, column);
+    if (low >= 0)
+        emit headerDataChanged(Qt::Horizontal, low, high);
 }
 
 void ListModel::RowsChanged() {
@@ -118,17 +130,24 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || section < 0 || section >= int(format_.columns.size()))
         return {};
     const ListColumn& column = format_.columns[std::size_t(section)];
+    const bool marked = section == mark_.column;
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Alignment(column.headerJustification));
+    if (role == Qt::FontRole && marked && mark_.underline) {
+        QFont font;
+        font.setUnderline(true);
+        return font;
+    }
     if (role != Qt::DisplayRole)
         return {};
+    const std::string header = marked ? mark_.token + column.header : column.header;
     if (format_.groups.empty())
-        return qt(column.header);
+        return qt(header);
     // A group's header stands on a line of its own over its first column.
     std::string over;
     if (column.group >= 0 && format_.groups[std::size_t(column.group)].first == section)
         over = format_.groups[std::size_t(column.group)].header;
-    return qt(over + "\n" + column.header);
+    return qt(over + "\n" + header);
 }
 
 } // namespace ui

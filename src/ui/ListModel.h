@@ -9,6 +9,8 @@
 #include <QIcon>
 
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -32,6 +34,8 @@ public:
     const ListFormat& Format() const { return format_; }
     void SetBrowse(const BrowseClass* browse);
     void SetIcon(int index, const QIcon& icon);
+    // The mark drawn in one column's header (-1: none).
+    void SetHeaderMark(int column, std::string_view token, bool underline);
     // The browse's rows changed.
     void RowsChanged();
 
@@ -49,6 +53,11 @@ private:
     std::vector<runtime::Picture> pictures_;
     const BrowseClass* browse_ = nullptr;
     std::map<int, QIcon> icons_;
+    struct HeaderMark {
+        int column = -1;
+        std::string token;
+        bool underline = false;
+    } mark_;
     int rows_ = 0;
 };
 

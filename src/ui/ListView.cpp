@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -104,6 +105,17 @@ bool ListView::SetFormat(std::string_view text, ListFormatError* error) {
     return true;
 }
 
+void ListView::ShowLayout(const ListFormat& layout) {
+    model_->SetFormat(layout);
+    applyColumns();
+    if (browse_)
+        ShowCurrent(browse_->Current());
+}
+
+void ListView::SetHeaderMark(int column, std::string_view token, bool underline) {
+    model_->SetHeaderMark(column, token, underline);
+}
+
 const ListFormat& ListView::Format() const {
     return model_->Format();
 }
@@ -112,12 +124,12 @@ void ListView::SetIcon(int index, const QIcon& icon) {
     model_->SetIcon(index, icon);
 }
 
-double ListView::unitWidth() const {
+double ListView::UnitWidth() const {
     return fontMetrics().averageCharWidth() / 4.0;
 }
 
 void ListView::applyColumns() {
-    const double unit = unitWidth();
+    const double unit = UnitWidth();
     delegate_->SetUnitWidth(unit);
     QHeaderView* header = horizontalHeader();
     const ListFormat& format = Format();
@@ -157,6 +169,12 @@ void ListView::placeThumb() {
 void ListView::post(int event, int keycode) {
     if (window_)
         window_->Post(event, this, keycode);
+}
+
+void ListView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (event->size().height() != event->oldSize().height())
+        post(event::Sized);
 }
 
 void ListView::keyPressEvent(QKeyEvent* event) {

@@ -38,7 +38,15 @@ public:
     bool Attach(WindowManager& window, BrowseClass& browse, ListFormatError* error = nullptr);
     // Shows the columns of another format (the browse's row fields stay as they are).
     bool SetFormat(std::string_view format, ListFormatError* error = nullptr);
+    // Shows another layout of the same row fields (columns moved, hidden, resized or justified): the browse keeps
+    // the fields numbered as the declared format has them, so a hidden column's colour fields stay in the row.
+    void ShowLayout(const ListFormat& layout);
     const ListFormat& Format() const;
+    // A mark drawn in a column's header (from 0; -1 for none) and not kept in its header text: a token before the
+    // text, or the text underlined.
+    void SetHeaderMark(int column, std::string_view token, bool underline);
+    // Pixels in a dialog unit across, in the list's font.
+    double UnitWidth() const;
     // The icon shown for an icon field's value.
     void SetIcon(int index, const QIcon& icon);
     QScrollBar* Thumb() const { return thumb_; }
@@ -59,13 +67,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A list on a tab not yet shown has no height: its browse reads its page again once it has.
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     void post(int event, int keycode = 0);
     void applyColumns();
     void placeThumb();
-    double unitWidth() const;
 
     ListModel* model_;
     ListDelegate* delegate_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -128,6 +129,16 @@ std::optional<std::string> QtDialogs::askFile(const FileRequest& request) {
 
 std::unique_ptr<Progress> QtDialogs::showProgress(std::string_view title, std::string_view text) {
     return std::make_unique<ProgressWindow>(title, text, currentOwner());
+}
+
+} // namespace ui
+
+namespace ui {
+
+void CloseOpenQuestions() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+            dialog->reject();
 }
 
 } // namespace ui

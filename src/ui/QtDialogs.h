@@ -13,4 +13,8 @@ protected:
     std::unique_ptr<Progress> showProgress(std::string_view title, std::string_view text) override;
 };
 
+// Answers every question and dialog still open as the user would by closing it, so none holds its thread while
+// the program closes down.
+void CloseOpenQuestions();
+
 } // namespace ui

@@ -35,6 +35,14 @@ namespace ui {
 
 class WindowEvents;
 
+// A form's own check of its required controls, which OK asks in place of the plain one (FirstMissingRequired)
+// before it saves: the missing control it selected and told the user of, or nullptr.
+class RequiredCheck {
+public:
+    virtual ~RequiredCheck() = default;
+    virtual QWidget* Incomplete(bool skipNotVisible) = 0;
+};
+
 class WindowManager {
 public:
     explicit WindowManager(std::string procedureName);
@@ -72,6 +80,8 @@ public:
     int Request() const { return request_; }
     void SetRequest(int request) { request_ = request; }
     int OriginalRequest() const { return originalRequest_; }
+    // An insert that starts from a copy of the record in the buffer.
+    bool CopyRequest() const { return copy_; }
     int Response() const { return response_; }
     void SetResponse(int response) { response_ = response; }
 
@@ -90,8 +100,15 @@ public:
     // A part of the window (a browse) that takes the events the window's own steps let pass, after them, and the
     // window's Reset.
     void AddItem(WindowComponent& item);
+    // The checker OK asks before it saves (nullptr: the plain check).
+    void SetRequiredCheck(RequiredCheck* check) { requiredCheck_ = check; }
+    // Nothing entered in the control: blank, no option chosen, or zero when its field is a number.
+    bool IsEmptyField(const QWidget* control) const;
+
     // Posts an event to this window (Accepted with a control presses it; a list posts its scroll events).
     void Post(int event, QObject* control = nullptr, int keycode = 0);
+    // Makes a key (runtime key code) send AlertKey to this window (its components alert their keys too).
+    void Alert(int keycode);
 
 protected:
     // Opens the window from a Designer form (the Ui class that AUTOUIC generates): makes the top-level widget
@@ -132,8 +149,6 @@ protected:
     void Select(QWidget* control);
     // A timer event every so many hundredths of a second (0: none).
     void SetTimer(int hundredths);
-    // Makes a key (runtime key code) send AlertKey to this window.
-    void Alert(int keycode);
     // Connects a list view whose model was set after the window opened.
     void WatchList(QAbstractItemView* list);
 
@@ -174,8 +189,6 @@ private:
     void Enqueue(int number, QObject* control, int keycode = 0);
     bool AcceptAll();
     void RestoreHistory(QObject* control);
-    // The window's controls in tab order (those the Tab key reaches).
-    std::vector<QWidget*> TabOrder() const;
     void ApplyViewOnly();
     const Binding* FindBinding(const QObject* control) const;
 
@@ -184,6 +197,7 @@ private:
     int thread_;
     int request_ = 0;
     int originalRequest_ = 0;
+    bool copy_ = false;
     int response_ = RequestCancelled;
     QueuedEvent event_;
     bool acceptAll_ = false;
@@ -194,6 +208,7 @@ private:
     bool viewKeepsOk_ = false;
     std::vector<QPointer<QWidget>> viewDisabled_;
     PrimaryFile* primary_ = nullptr;
+    RequiredCheck* requiredCheck_ = nullptr;
     QPointer<QWidget> window_;
     QPointer<QAbstractButton> ok_;
     QPointer<QAbstractButton> cancel_;

@@ -4,8 +4,8 @@
 
 #include "FrameFixture.h"
 
-#include "desktop/X11EventPump.h"
 #include "app/FrameHooks.h"
+#include "desktop/X11EventPump.h"
 #include "platform/X11HotKeys.h"
 #include "support/X11Desktop.h"
 

@@ -2,8 +2,8 @@
 // recording desktop and clipboard, a task's script queued by the task runner, and the errors the frame shows.
 
 #include "HotKeyRows.h"
-#include "scripting/ScriptFixture.h"
 #include "schedule/TickFixture.h"
+#include "scripting/ScriptFixture.h"
 
 #include "app/HotKeyActions.h"
 #include "platform/FakeClipboard.h"

@@ -6,8 +6,8 @@
 
 #include "app/HotKeyActions.h"
 #include "app/MainTickFrame.h"
-#include "scripting/PlatformScriptWindows.h"
 #include "platform/FakeClipboard.h"
+#include "scripting/PlatformScriptWindows.h"
 
 using namespace frametest;
 

@@ -1,7 +1,7 @@
 #include "common/ProgramPicker.h"
 
-#include "support/EngineFakes.h"
 #include "runtime/FixedText.h"
+#include "support/EngineFakes.h"
 
 #include <gtest/gtest.h>
 

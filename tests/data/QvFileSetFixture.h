@@ -4,6 +4,7 @@
 
 #include "ScriptedAsker.h"
 #include "data/QvFileSet.h"
+#include "data/ThreadFiles.h"
 #include "runtime/ErrorClass.h"
 #include "runtime/FixedClock.h"
 #include "runtime/StorageFixture.h"
@@ -38,6 +39,12 @@ protected:
     runtime::FixedClock clock{Today, Now};
     std::unique_ptr<data::QvGlobals> globals = std::make_unique<data::QvGlobals>();
     data::QvFileSet files{errors, clock, *globals};
+    // Windows and logic reach these files, and sets of their own on the same folder, as the program's do.
+    data::ThreadFileSource source{files, [this] {
+                                      auto own = std::make_unique<data::QvFileSet>(errors, clock, *globals);
+                                      own->Init();
+                                      return own;
+                                  }};
 };
 
 } // namespace datatest

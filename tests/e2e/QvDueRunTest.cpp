@@ -244,7 +244,7 @@ TEST_F(QvConfirmTaskTest, TheSessionsEndWhileConfirmTaskIsOpenLeavesTheRunDue) {
         files.Access<data::SCHEDULE>().Close();
     });
 
-    auto qv = folder.startQv(server->display(), true);
+    auto qv = folder.startQv(server->display(), "xcb");
     ASSERT_TRUE(qv->started());
     ASSERT_TRUE(pumpUntil([&] {
         return !xdotool({"search", "--name", "^Confirm Task$"}).empty();

@@ -1,7 +1,7 @@
 #include "schedule/AdjustNextOccurrence.h"
 
-#include "support/EngineFakes.h"
 #include "schedule/NextOccurrence.h"
+#include "support/EngineFakes.h"
 
 #include <gtest/gtest.h>
 

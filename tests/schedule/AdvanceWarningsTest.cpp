@@ -2,9 +2,9 @@
 #include "support/EngineFakes.h"
 
 #include "data/QvGlobals.h"
-#include "schedule/AdvanceWarnings.h"
 #include "runtime/FixedClock.h"
 #include "runtime/Picture.h"
+#include "schedule/AdvanceWarnings.h"
 
 #include <gtest/gtest.h>
 

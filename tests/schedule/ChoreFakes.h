@@ -4,12 +4,12 @@
 // rows written or deleted during a walk behave as they do in the data files.
 
 #include "data/QvRecords.h"
+#include "runtime/FixedText.h"
 #include "schedule/ClipboardStore.h"
 #include "schedule/HistoryStore.h"
 #include "schedule/HolidayStore.h"
 #include "schedule/MessageViewerLink.h"
 #include "schedule/WarningStore.h"
-#include "runtime/FixedText.h"
 
 #include <algorithm>
 #include <cstdint>

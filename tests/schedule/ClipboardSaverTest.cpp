@@ -2,12 +2,12 @@
 #include "support/EngineFakes.h"
 
 #include "data/QvGlobals.h"
-#include "schedule/ClipHashKey.h"
-#include "schedule/ClipboardSaver.h"
 #include "platform/FakeClipboard.h"
 #include "platform/FakeWindowSystem.h"
 #include "platform/QtClipboard.h"
 #include "runtime/FixedClock.h"
+#include "schedule/ClipHashKey.h"
+#include "schedule/ClipboardSaver.h"
 #include "support/QtApplication.h"
 
 #include <QClipboard>

@@ -3,9 +3,9 @@
 #include "ChoreFakes.h"
 #include "TickFixture.h"
 
-#include "schedule/DailyChores.h"
 #include "platform/FakeClipboard.h"
 #include "platform/FakeWindowSystem.h"
+#include "schedule/DailyChores.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>

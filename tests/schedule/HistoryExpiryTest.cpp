@@ -2,9 +2,9 @@
 #include "support/EngineFakes.h"
 
 #include "data/QvGlobals.h"
+#include "runtime/FixedClock.h"
 #include "schedule/HistoryExpiry.h"
 #include "schedule/HolidayRollForward.h"
-#include "runtime/FixedClock.h"
 
 #include <gtest/gtest.h>
 

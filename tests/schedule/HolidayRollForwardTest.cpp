@@ -1,10 +1,10 @@
 #include "ChoreFakes.h"
 #include "support/EngineFakes.h"
 
-#include "schedule/HolidayRollForward.h"
-#include "schedule/HolidayRules.h"
 #include "runtime/Date.h"
 #include "runtime/FixedClock.h"
+#include "schedule/HolidayRollForward.h"
+#include "schedule/HolidayRules.h"
 
 #include <gtest/gtest.h>
 

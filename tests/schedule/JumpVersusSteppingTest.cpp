@@ -3,8 +3,8 @@
 
 #include "schedule/NextOccurrence.h"
 
-#include "support/EngineFakes.h"
 #include "SteppingReference.h"
+#include "support/EngineFakes.h"
 
 #include <gtest/gtest.h>
 

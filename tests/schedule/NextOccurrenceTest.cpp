@@ -1,7 +1,7 @@
 #include "schedule/NextOccurrence.h"
 
-#include "support/EngineFakes.h"
 #include "runtime/Picture.h"
+#include "support/EngineFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "schedule/ReminderWindow.h"
 #include "schedule/QtReminderWindows.h"
 
-#include "support/EngineFakes.h"
 #include "data/QvFileSetFixture.h"
 #include "platform/FakeSoundPlayer.h"
+#include "support/EngineFakes.h"
 #include "ui/WindowTestDriver.h"
 
 #include <QWidget>
@@ -34,7 +34,7 @@ protected:
     ui::WindowTestDriver driver{folder.path()};
     enginetest::RecordingLog log;
     platform::FakeSoundPlayer sound;
-    engine::QtReminderWindows windows{files, log, sound};
+    engine::QtReminderWindows windows{log, sound};
     engine::ReminderMessage message{"Call Anna", "Ring about the quarterly report", "bell.oga  "};
 };
 

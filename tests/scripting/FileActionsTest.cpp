@@ -1,12 +1,12 @@
 #include "scripting/FileActions.h"
 
-#include "support/EngineFakes.h"
 #include "common/WindowsErrorText.h"
 #include "platform/FakeShellFileOperations.h"
 #include "platform/PosixShellFileOperations.h"
 #include "runtime/Date.h"
 #include "runtime/IniFile.h"
 #include "runtime/Time.h"
+#include "support/EngineFakes.h"
 #include "support/FakePrograms.h"
 #include "support/TempDir.h"
 

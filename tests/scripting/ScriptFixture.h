@@ -4,13 +4,13 @@
 // sends nothing, steps and script files in memory, and a clock that moves only when a test moves it. The script
 // variables are the real ones.
 
-#include "support/EngineFakes.h"
 #include "VariableFixture.h"
-#include "scripting/ScriptInterpreter.h"
 #include "platform/FakeProcessLauncher.h"
 #include "platform/FakeShellFileOperations.h"
-#include "scripts/MemoryStores.h"
+#include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptWords.h"
+#include "scripts/MemoryStores.h"
+#include "support/EngineFakes.h"
 #include "support/TempDir.h"
 #include "ui/ScriptedDialogs.h"
 

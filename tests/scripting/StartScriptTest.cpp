@@ -4,8 +4,8 @@
 #include "ScriptFixture.h"
 
 #include "scripting/ScriptFileRow.h"
-#include "scripts/ScriptFileTransfer.h"
 #include "scripting/StoredScriptSteps.h"
+#include "scripts/ScriptFileTransfer.h"
 
 #include <gtest/gtest.h>
 

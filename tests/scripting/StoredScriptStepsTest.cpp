@@ -7,9 +7,9 @@
 #include "scripts/ScriptFileTransfer.h"
 #include "scripts/ScriptTextTransfer.h"
 
+#include "data/QvFileSetFixture.h"
 #include "scripting/StepFixture.h"
 #include "scripts/TokenFakes.h"
-#include "data/QvFileSetFixture.h"
 
 #include "ui/ScriptedDialogs.h"
 

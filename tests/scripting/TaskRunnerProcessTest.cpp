@@ -2,9 +2,9 @@
 
 #include "scripting/TaskRunner.h"
 
-#include "support/EngineFakes.h"
-#include "scripting/CompanionPrograms.h"
 #include "platform/PosixProcessLauncher.h"
+#include "scripting/CompanionPrograms.h"
+#include "support/EngineFakes.h"
 #include "support/FakePrograms.h"
 #include "support/TempDir.h"
 

@@ -1,8 +1,8 @@
 #include "scripting/TaskRunner.h"
 
-#include "support/EngineFakes.h"
-#include "scripting/CompanionPrograms.h"
 #include "platform/FakeProcessLauncher.h"
+#include "scripting/CompanionPrograms.h"
+#include "support/EngineFakes.h"
 
 #include <gtest/gtest.h>
 

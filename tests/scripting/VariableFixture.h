@@ -1,11 +1,11 @@
 #pragma once
 // Script variables over a recording environment and a clock standing at Wednesday 5 March 2025, 09:05:30.
 
-#include "scripting/ScriptVariables.h"
 #include "runtime/Date.h"
 #include "runtime/FixedClock.h"
 #include "runtime/FixedText.h"
 #include "runtime/PictureSettings.h"
+#include "scripting/ScriptVariables.h"
 
 #include <gtest/gtest.h>
 

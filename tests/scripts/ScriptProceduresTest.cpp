@@ -1,14 +1,14 @@
 // The script procedures over stored steps: text in and out, export and import, Clear All, template copy, moves.
 
+#include "scripting/ScriptWords.h"
 #include "scripts/CopyScriptTemplateToScript.h"
 #include "scripts/MoveScriptStep.h"
 #include "scripts/ScriptFileTransfer.h"
 #include "scripts/ScriptTextTransfer.h"
-#include "scripting/ScriptWords.h"
 
 #include "MemoryStores.h"
-#include "scripting/StepFixture.h"
 #include "TokenFakes.h"
+#include "scripting/StepFixture.h"
 
 #include "ui/ScriptedDialogs.h"
 

@@ -1,11 +1,11 @@
 // The script text: splitting, quoting and escapes, the reader's and the writer's tables, and round trips of every
 // action (steps -> text -> steps gives the same steps; text -> steps -> text is stable after one pass).
 
+#include "scripting/ScriptValues.h"
+#include "scripting/ScriptWords.h"
 #include "scripts/ScriptLine.h"
 #include "scripts/ScriptTextReader.h"
 #include "scripts/ScriptTextWriter.h"
-#include "scripting/ScriptValues.h"
-#include "scripting/ScriptWords.h"
 
 #include "scripting/StepFixture.h"
 

@@ -4,15 +4,15 @@
 
 #include "scripts/TemplateTokenWindows.h"
 
-#include "scripts/CopyScriptTemplateToScript.h"
 #include "scripting/StoredScriptSteps.h"
+#include "scripts/CopyScriptTemplateToScript.h"
 #include "scripts/TemplateTokenAsk.h"
 #include "scripts/TokenQueueAnswers.h"
 
-#include "scripting/StepFixture.h"
 #include "data/QvFileSetFixture.h"
 #include "platform/FakeWindowSystem.h"
 #include "runtime/IniFile.h"
+#include "scripting/StepFixture.h"
 #include "ui/WindowTestDriver.h"
 
 #include <QComboBox>

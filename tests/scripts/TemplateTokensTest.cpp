@@ -4,8 +4,8 @@
 #include "scripts/TemplateTokens.h"
 #include "scripts/TokenQueueAnswers.h"
 
-#include "scripting/StepFixture.h"
 #include "TokenFakes.h"
+#include "scripting/StepFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,17 @@
 // In-memory stand-ins for the services the engine binds (store, message sink, event log, script variables, text
 // expansion, task-runner host, file dialog), and small builders for task rows.
 
-#include "data/QvRecords.h"
 #include "common/EventLogSink.h"
 #include "common/MessageSink.h"
 #include "common/ProgramFileDialog.h"
-#include "schedule/ScheduleStore.h"
-#include "scripting/TaskRunnerHost.h"
 #include "common/TextTranslator.h"
-#include "scripting/VariableSink.h"
+#include "data/QvRecords.h"
 #include "runtime/Date.h"
 #include "runtime/FixedText.h"
 #include "runtime/Time.h"
+#include "schedule/ScheduleStore.h"
+#include "scripting/TaskRunnerHost.h"
+#include "scripting/VariableSink.h"
 
 #include <cstdint>
 #include <map>

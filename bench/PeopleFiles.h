@@ -1,0 +1,44 @@
+#pragma once
+// People files for the benchmarks, made once per run in a folder of their own and removed at its end.
+
+#include "../tests/ui/PeopleFile.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace benchpeople {
+
+using namespace browsetest;
+
+// The files, made once per run in a folder of their own.
+class Files {
+public:
+    ~Files() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::string& of(int rows) {
+        auto found = names_.find(rows);
+        if (found != names_.end())
+            return found->second;
+        const std::filesystem::path folder = folder_ / std::to_string(rows);
+        std::filesystem::create_directories(folder);
+        createPeople(peopleIn(folder), rows);
+        return names_[rows] = peopleIn(folder);
+    }
+
+private:
+    std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() / ("velmora-bench-people-" + std::to_string(getpid()));
+    std::map<int, std::string> names_;
+};
+
+Files& files() {
+    static Files made;
+    return made;
+}
+
+} // namespace benchpeople
