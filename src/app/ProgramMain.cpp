@@ -1,5 +1,6 @@
 #include "app/ProgramMain.h"
 
+#include "app/DataFolderLock.h"
 #include "app/DialogErrorDisplay.h"
 #include "app/ProgramCommandLine.h"
 #include "app/ResidentScheduler.h"
@@ -67,8 +68,14 @@ desktop::KTRegistryClass& GlobalRegistry() {
 }
 
 int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices& desktop) {
-    // An end signal that comes during start-up waits for the frame, which then closes at once.
-    desktop::TerminationSignals::instance();
+    // An end signal during start-up closes the question or error box that is up and ends the start; once the frame
+    // runs, its session watch takes the signals over.
+    static bool endRequested;
+    endRequested = false;
+    desktop::TerminationSignals::instance().setHandler([](int) {
+        endRequested = true;
+        CloseDownProgram();
+    });
     SetProgramArguments(arguments);
     ClearProgramHalt();
 
@@ -81,6 +88,19 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     library.FolderSearch().settle(DataMarkerFile, library.PathFolder(), asker);
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
+
+    DataFolderLock lock;
+    if (!endRequested && !lock.take(folder)) {
+        const std::string text = DataFolderLock::alreadyRunningText(folder);
+        std::cerr << "velmora: " << text << '\n';
+        ui::dialogs().message(text, ProductNameText, ui::Icon::Exclamation);
+        desktop::TerminationSignals::instance().setHandler({});
+        return 1;
+    }
+    if (endRequested) {
+        desktop::TerminationSignals::instance().setHandler({});
+        return 0;
+    }
 
     GlobalErrorHandler().SetDisplay(&display);
     ui::WindowPositionIni::global().init(folder / std::string(PositionIni));
@@ -106,8 +126,10 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
                                        desktop.session, desktop.sessionProblem});
             return scheduler.get();
         };
-    runFrame(services);
+    if (!endRequested)
+        runFrame(services);
     scheduler.reset();
+    desktop::TerminationSignals::instance().setHandler({});
 
     GlobalRegistry().Kill();
     SetDataFileOpener(nullptr);
