@@ -13,7 +13,6 @@ inline constexpr std::string_view BrowseContactsProcedure = "BrowseContacts";
 inline constexpr std::string_view BrowseContactCategories2PaneProcedure = "BrowseContactCategories2Pane";
 inline constexpr std::string_view UpdateContactCategoriesProcedure = "UpdateContactCategories";
 inline constexpr std::string_view SelectContactCategoriesProcedure = "SelectContactCategories";
-inline constexpr std::string_view UpdateMessagesProcedure = "UpdateMessages";
 
 // The history key of the contact forms: Ctrl+' puts back the value a field had when the form opened.
 inline constexpr int HistoryKey = 734;

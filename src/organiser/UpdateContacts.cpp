@@ -357,10 +357,11 @@ void UpdateContacts::detailEdited(int row, int column) {
         return;
     // The cell shows what the row holds (cut to its width).
     loading_ = true;
-    const data::CONTACTDETAILS& stored = data::ThreadFiles().record<data::CONTACTDETAILS>();
     QTableWidgetItem* edited = column == LabelColumn ? label : value;
-    edited->setText(QString::fromStdString(std::string(runtime::clip(
-        column == LabelColumn ? runtime::text(stored.DataLabel) : runtime::text(stored.DataValue)))));
+    const std::string& text = column == LabelColumn ? labelText : valueText;
+    const std::size_t width = column == LabelColumn ? sizeof(data::CONTACTDETAILS::DataLabel)
+                                                    : sizeof(data::CONTACTDETAILS::DataValue);
+    edited->setText(QString::fromStdString(std::string(runtime::fitUtf8(text, width))));
     loading_ = false;
 }
 
