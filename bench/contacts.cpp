@@ -3,8 +3,8 @@
 // only the rows it shows, so the larger book should cost about what the smaller one does.
 
 #include "data/QvFileSet.h"
-#include "organiser/BrowseContacts.h"
 #include "data/ThreadFiles.h"
+#include "organiser/BrowseContacts.h"
 #include "runtime/ErrorClass.h"
 #include "runtime/FixedText.h"
 #include "runtime/SystemClock.h"
@@ -15,8 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractItemView>
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,8 +31,7 @@ constexpr int Chunk = 5000;
 
 // A data folder holding `count` contacts named in an order unlike the order they were stored in.
 struct Book {
-    explicit Book(int count)
-        : folder(fs::temp_directory_path() / ("velmora_bench_contacts_" + std::to_string(count))) {
+    explicit Book(int count) : folder(fs::temp_directory_path() / ("velmora_bench_contacts_" + std::to_string(count))) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         fs::current_path(folder);

@@ -17,7 +17,7 @@ bool movesOnePlace(MoveMode mode) {
 } // namespace
 
 SequencePlan PlanSequenceMove(std::span<const data::LONG> sequences, data::LONG step, MoveMode mode,
-                                 data::LONG insertAfterMark) {
+                              data::LONG insertAfterMark) {
     SequencePlan plan{{}, step};
     auto at = std::lower_bound(sequences.begin(), sequences.end(), step);
     if (at == sequences.end() || *at != step)

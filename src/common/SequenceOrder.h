@@ -43,7 +43,7 @@ struct SequencePlan {
 // Moves the row numbered `step` among its owner's numbers (ascending, unique). With AfterInsert, the rows above the
 // mark shift down and the row lands right after the mark; the other modes take a mark of 0.
 SequencePlan PlanSequenceMove(std::span<const data::LONG> sequences, data::LONG step, MoveMode mode,
-                                 data::LONG insertAfterMark = 0);
+                              data::LONG insertAfterMark = 0);
 
 // Numbers the rows from `start` on consecutively from `start` (after a delete).
 SequencePlan PlanSequenceRenumber(std::span<const data::LONG> sequences, data::LONG start);

@@ -2,6 +2,7 @@
 
 #include "data/ThreadFiles.h"
 #include "organiser/ContactWords.h"
+#include "organiser/KeepControlsShown.h"
 #include "organiser/UpdateContactCategories.h"
 #include "organiser/UpdateContacts.h"
 #include "runtime/SqliteFile.h"
@@ -37,6 +38,7 @@ ui::Level BrowseContactCategories2Pane::Init() {
     filesOpen_ = true;
     Open(form_);
     SetMinimumSize(MinimumWidth, MinimumHeight);
+    KeepControlsShown(Window());
     SetCancelControl(form_.CloseButton);
     form_.Panes->setStretchFactor(1, 3);
 

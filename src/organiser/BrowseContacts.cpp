@@ -4,6 +4,7 @@
 #include "lists/XploreEvents.h"
 #include "organiser/ContactText.h"
 #include "organiser/ContactWords.h"
+#include "organiser/KeepControlsShown.h"
 #include "organiser/UpdateContacts.h"
 #include "runtime/SqliteFile.h"
 #include "ui/ProcedureRegistry.h"
@@ -75,6 +76,7 @@ ui::Level BrowseContacts::Init() {
 
     Open(form_);
     SetMinimumSize(MinimumWidth, MinimumHeight);
+    KeepControlsShown(Window());
     browse_->Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::CONTACT>()), *form_.List, form_.List);
     runtime::ExpressionBindings& names = browse_->Bindings();
     names.bind("NameAndCompany", &nameAndCompany_);
@@ -98,8 +100,9 @@ ui::Level BrowseContacts::Init() {
 
     using C = data::CONTACT;
     const std::pair<int, QLineEdit*> orders[] = {
-        {C::KeyLastName, form_.LocateEntry1},  {C::KeyFirstName, form_.LocateEntry2}, {C::KeyCompany, form_.LocateEntry3},
-        {C::KeyWorkPhone, form_.LocateEntry4}, {C::KeyHomePhone, form_.LocateEntry5}, {C::KeyFaxNumber, form_.LocateEntry6},
+        {C::KeyLastName, form_.LocateEntry1},  {C::KeyFirstName, form_.LocateEntry2},
+        {C::KeyCompany, form_.LocateEntry3},   {C::KeyWorkPhone, form_.LocateEntry4},
+        {C::KeyHomePhone, form_.LocateEntry5}, {C::KeyFaxNumber, form_.LocateEntry6},
         {C::KeyEmail, form_.LocateEntry7}};
     for (const auto& [key, entry] : orders) {
         browse_->AddSortOrder(key, ui::StepKind::String);

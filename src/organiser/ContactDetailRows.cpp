@@ -31,8 +31,8 @@ private:
 
 std::string DetailSwapErrorText(std::string_view error, std::int32_t clientId, std::int32_t sequence,
                                 std::string_view section) {
-    return std::string(message::RecordSwapError) + "\r" + std::string(error) + "\r" + std::string(SwapErrorKey) +
-           "\r" + std::string(SwapErrorClient) + std::to_string(clientId) + "\r" + std::string(SwapErrorSequence) +
+    return std::string(message::RecordSwapError) + "\r" + std::string(error) + "\r" + std::string(SwapErrorKey) + "\r" +
+           std::string(SwapErrorClient) + std::to_string(clientId) + "\r" + std::string(SwapErrorSequence) +
            std::to_string(sequence) + "\r" + std::string(message::SwapErrorSection) + std::string(section) + "\r";
 }
 
@@ -86,8 +86,7 @@ bool ContactDetailRows::Change(std::int32_t clientId, std::int32_t sequence, std
 }
 
 bool ContactDetailRows::Remove(std::int32_t clientId, std::int32_t sequence) {
-    return fetch(clientId, sequence) &&
-           files_.File<data::CONTACTDETAILS>().erase() == runtime::ErrorCode::NoError;
+    return fetch(clientId, sequence) && files_.File<data::CONTACTDETAILS>().erase() == runtime::ErrorCode::NoError;
 }
 
 void ContactDetailRows::RemoveAll(std::int32_t clientId) {
@@ -106,8 +105,7 @@ int ContactDetailRows::CopyLabels(std::int32_t newClientId) {
     data::CONTACTDETAILS& row = files_.record<data::CONTACTDETAILS>();
     row = {};
     // The row stored last: one read backwards in file order.
-    if (file.set(runtime::FileOrder) != runtime::ErrorCode::NoError ||
-        file.previous() != runtime::ErrorCode::NoError)
+    if (file.set(runtime::FileOrder) != runtime::ErrorCode::NoError || file.previous() != runtime::ErrorCode::NoError)
         return 0;
     std::vector<std::string> labels;
     for (const data::CONTACTDETAILS& source : Rows(row.ClientID))
@@ -132,8 +130,7 @@ bool ContactDetailRows::apply(ui::Dialogs& dialogs, std::int32_t clientId, const
         return false;
     };
     if (transaction.begin({&file}, DetailLockWaitSeconds) != runtime::ErrorCode::NoError)
-        return fail(runtime::errorText(transaction.error().code), plan.changes.front().from,
-                    plan.changes.front().kind);
+        return fail(runtime::errorText(transaction.error().code), plan.changes.front().from, plan.changes.front().kind);
     data::CONTACTDETAILS& row = files_.record<data::CONTACTDETAILS>();
     for (const engine::SequenceChange& change : plan.changes) {
         if (!fetch(clientId, change.from))
@@ -149,8 +146,7 @@ bool ContactDetailRows::apply(ui::Dialogs& dialogs, std::int32_t clientId, const
 
 std::int32_t ContactDetailRows::Move(ui::Dialogs& dialogs, std::int32_t clientId, std::int32_t sequence,
                                      engine::MoveMode mode, std::int32_t insertAfterMark) {
-    const engine::SequencePlan plan =
-        engine::PlanSequenceMove(sequences(clientId), sequence, mode, insertAfterMark);
+    const engine::SequencePlan plan = engine::PlanSequenceMove(sequences(clientId), sequence, mode, insertAfterMark);
     return apply(dialogs, clientId, plan) ? std::int32_t(plan.landing) : sequence;
 }
 

@@ -14,9 +14,9 @@ namespace {
 std::string categoryForReminder(data::QvFileSet& files, engine::ConfigurationStore* configuration) {
     std::string category;
     if (configuration)
-        category = configuration->GetConfiguration(std::string(CategoryMemoryKey) +
-                                                       std::string(tasks::TaskDisplayMessage),
-                                                   {}, runtime::text(files.globals().ININame));
+        category =
+            configuration->GetConfiguration(std::string(CategoryMemoryKey) + std::string(tasks::TaskDisplayMessage), {},
+                                            runtime::text(files.globals().ININame));
     if (!category.empty())
         return category;
     // The first category in file order.
@@ -75,7 +75,8 @@ bool InsertReminderTask(data::QvFileSet& files, const data::CONTACT& contact, co
     if (schedule.PrimeRecord() == runtime::Level::Benign) {
         FillReminderTask(files.record<data::SCHEDULE>(), contact, reminder.date, reminder.time, category);
         std::string message = ReminderMessage(reminder.message, contact.ClientID);
-        files.File<data::SCHEDULE>().setMemo(0, std::string(runtime::fitUtf8(message, data::SCHEDULE::MessageMemo.size)));
+        files.File<data::SCHEDULE>().setMemo(0,
+                                             std::string(runtime::fitUtf8(message, data::SCHEDULE::MessageMemo.size)));
         inserted = schedule.Insert() == runtime::Level::Benign;
         if (!inserted)
             schedule.CancelAutoInc();

@@ -2,14 +2,14 @@
 
 #include "data/ThreadFiles.h"
 #include "organiser/ContactWords.h"
+#include "organiser/KeepControlsShown.h"
 #include "runtime/SqliteFile.h"
 #include "ui/ProcedureRegistry.h"
 
 namespace organiser {
 
 namespace {
-ui::ProcedureRegistration registration(SelectContactCategoriesProcedure,
-                                       &ui::WindowProcedure<SelectContactCategories>);
+ui::ProcedureRegistration registration(SelectContactCategoriesProcedure, &ui::WindowProcedure<SelectContactCategories>);
 
 constexpr int MinimumWidth = 157;
 constexpr int MinimumHeight = 130;
@@ -33,8 +33,8 @@ ui::Level SelectContactCategories::Init() {
     Open(form_);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    browse_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::CONTACTCATEGORIES>()), *form_.List,
-                 form_.List);
+    KeepControlsShown(Window());
+    browse_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::CONTACTCATEGORIES>()), *form_.List, form_.List);
     if (!form_.List->Attach(*this, browse_))
         return ui::Level::Fatal;
     browse_.AddField("CC:ContactCategory");

@@ -2,6 +2,7 @@
 
 #include "data/ThreadFiles.h"
 #include "organiser/ContactWords.h"
+#include "organiser/KeepControlsShown.h"
 #include "runtime/ErrorClass.h"
 #include "runtime/FixedText.h"
 #include "ui/Controls.h"
@@ -12,8 +13,7 @@
 namespace organiser {
 
 namespace {
-ui::ProcedureRegistration registration(UpdateContactCategoriesProcedure,
-                                       &ui::WindowProcedure<UpdateContactCategories>);
+ui::ProcedureRegistration registration(UpdateContactCategoriesProcedure, &ui::WindowProcedure<UpdateContactCategories>);
 
 constexpr int MinimumWidth = 176;
 constexpr int MinimumHeight = 54;
@@ -53,8 +53,7 @@ ui::Level UpdateContactCategories::Init() {
     if (Request() == ui::InsertRecord)
         Window()->setWindowTitle(QString::fromStdString(std::string(InsertTitle)));
     else if (Request() == ui::ChangeRecord)
-        Window()->setWindowTitle(
-            QString::fromStdString(view_ ? ui::ViewTitle(ChangeTitle) : std::string(ChangeTitle)));
+        Window()->setWindowTitle(QString::fromStdString(view_ ? ui::ViewTitle(ChangeTitle) : std::string(ChangeTitle)));
     SetHistory(HistoryKey, {form_.CategoryEntry});
     SaveHistory();
     required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
@@ -63,6 +62,7 @@ ui::Level UpdateContactCategories::Init() {
         Select(form_.CancelButton);
     }
     SetMinimumSize(MinimumWidth, MinimumHeight);
+    KeepControlsShown(Window());
     return ui::Level::Benign;
 }
 

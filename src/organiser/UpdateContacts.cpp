@@ -5,6 +5,7 @@
 #include "data/ThreadFiles.h"
 #include "organiser/ContactDetailRows.h"
 #include "organiser/ContactWords.h"
+#include "organiser/KeepControlsShown.h"
 #include "runtime/FixedText.h"
 #include "schedule/TaskWords.h"
 #include "ui/Controls.h"
@@ -118,6 +119,7 @@ ui::Level UpdateContacts::Init() {
     SetOkControl(form_.OkButton);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
+    KeepControlsShown(Window());
     for (std::string_view choice : DefaultContactChoices)
         form_.DefaultContactList->addItem(QString::fromStdString(std::string(choice)));
     QStyle* style = QApplication::style();
@@ -147,8 +149,8 @@ ui::Level UpdateContacts::Init() {
     const bool hints = reminder_ && Request() == ui::InsertRecord;
     for (QWidget* hint : {form_.BasicHint, form_.DetailsHint, form_.NotesHint})
         hint->setVisible(hints);
-    wizard_.Init(*this, form_.Sheet, form_.BackButton, form_.NextButton,
-                 reminder_ ? Request() : ui::ChangeRecord, false, false, true, form_.CancelButton, form_.OkButton);
+    wizard_.Init(*this, form_.Sheet, form_.BackButton, form_.NextButton, reminder_ ? Request() : ui::ChangeRecord,
+                 false, false, true, form_.CancelButton, form_.OkButton);
     required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
     required_.AddField(form_.LastNameEntry, std::string(LastNameRequired), {}, {}, {}, true);
     required_.AddField(form_.DateEntry, std::string(DatePromptRequired), {}, {}, {}, true);
@@ -204,11 +206,11 @@ void UpdateContacts::bindFields() {
     Bind(form_.EmailEntry, ui::TextField(c.Email));
     Bind(form_.WebSiteEntry, ui::TextField(c.WebSite));
     runtime::DataFile& file = files.File<data::CONTACT>();
-    Bind(form_.NotesText, ui::Field{[&file] { return file.memo(0); },
-                                    [&file](std::string_view text) {
-                                        file.setMemo(0, std::string(runtime::fitUtf8(
-                                                            text, data::CONTACT::NotesMemo.size)));
-                                    }});
+    Bind(form_.NotesText,
+         ui::Field{[&file] { return file.memo(0); },
+                   [&file](std::string_view text) {
+                       file.setMemo(0, std::string(runtime::fitUtf8(text, data::CONTACT::NotesMemo.size)));
+                   }});
     Bind(form_.DateEntry, ui::PictureField(reminderValues_.date, runtime::Picture::parse(datePicture())));
     Bind(form_.TimeEntry, ui::PictureField(reminderValues_.time, runtime::Picture::parse(TimePicture)));
     Bind(form_.MessageText, ui::Field{[this] { return reminderValues_.message; },
@@ -221,8 +223,7 @@ void UpdateContacts::setTitle() {
     if (Request() == ui::InsertRecord)
         Window()->setWindowTitle(QString::fromStdString(std::string(InsertTitle)));
     else if (Request() == ui::ChangeRecord)
-        Window()->setWindowTitle(
-            QString::fromStdString(view_ ? ui::ViewTitle(ChangeTitle) : std::string(ChangeTitle)));
+        Window()->setWindowTitle(QString::fromStdString(view_ ? ui::ViewTitle(ChangeTitle) : std::string(ChangeTitle)));
 }
 
 void UpdateContacts::setReadOnly() {
@@ -276,7 +277,8 @@ void UpdateContacts::checkCategory() {
     ui::GlobalRequest() = ui::SelectRecord;
     if (ui::ProcedureRegistry::global().call(SelectContactCategoriesProcedure) &&
         ui::GlobalResponse() == ui::RequestCompleted) {
-        runtime::setText(contact().ContactCategory, runtime::text(files.record<data::CONTACTCATEGORIES>().ContactCategory));
+        runtime::setText(contact().ContactCategory,
+                         runtime::text(files.record<data::CONTACTCATEGORIES>().ContactCategory));
         Display(form_.CategoryEntry);
     } else {
         Select(form_.CategoryEntry);
@@ -321,11 +323,13 @@ void UpdateContacts::loadDetails(std::int32_t current) {
     for (const data::CONTACTDETAILS& row : details_->Rows(clientId_)) {
         const int at = list->rowCount();
         list->insertRow(at);
-        auto* label = new QTableWidgetItem(QString::fromStdString(std::string(runtime::clip(runtime::text(row.DataLabel)))));
+        auto* label =
+            new QTableWidgetItem(QString::fromStdString(std::string(runtime::clip(runtime::text(row.DataLabel)))));
         label->setData(SequenceRole, int(row.Sequence));
         list->setItem(at, LabelColumn, label);
-        list->setItem(at, ValueColumn,
-                      new QTableWidgetItem(QString::fromStdString(std::string(runtime::clip(runtime::text(row.DataValue))))));
+        list->setItem(
+            at, ValueColumn,
+            new QTableWidgetItem(QString::fromStdString(std::string(runtime::clip(runtime::text(row.DataValue))))));
         if (row.Sequence == current)
             select = at;
     }
@@ -359,8 +363,8 @@ void UpdateContacts::detailEdited(int row, int column) {
     loading_ = true;
     QTableWidgetItem* edited = column == LabelColumn ? label : value;
     const std::string& text = column == LabelColumn ? labelText : valueText;
-    const std::size_t width = column == LabelColumn ? sizeof(data::CONTACTDETAILS::DataLabel)
-                                                    : sizeof(data::CONTACTDETAILS::DataValue);
+    const std::size_t width =
+        column == LabelColumn ? sizeof(data::CONTACTDETAILS::DataLabel) : sizeof(data::CONTACTDETAILS::DataValue);
     edited->setText(QString::fromStdString(std::string(runtime::fitUtf8(text, width))));
     loading_ = false;
 }

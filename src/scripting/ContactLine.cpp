@@ -26,13 +26,13 @@ std::string ContactPhoneText(const data::CONTACT& contact) {
         return std::string(trim(runtime::text(contact.Fax)));
     if (preferred == ContactEmail)
         return std::string(trim(runtime::text(contact.Email)));
-    return "Bus:" + std::string(trim(runtime::text(contact.WorkDayPhone))) + "/Res:" +
-           std::string(trim(runtime::text(contact.HomeEveningPhone)));
+    return "Bus:" + std::string(trim(runtime::text(contact.WorkDayPhone))) +
+           "/Res:" + std::string(trim(runtime::text(contact.HomeEveningPhone)));
 }
 
 std::string ContactLine(const data::CONTACT& contact) {
-    std::string line = std::string(trim(runtime::text(contact.FirstName))) + " " +
-                       std::string(trim(runtime::text(contact.LastName)));
+    std::string line =
+        std::string(trim(runtime::text(contact.FirstName))) + " " + std::string(trim(runtime::text(contact.LastName)));
     if (const std::string_view company = trim(runtime::text(contact.Company)); !company.empty())
         line.append(", ").append(company);
     line += " - ";

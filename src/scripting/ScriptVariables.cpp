@@ -38,7 +38,6 @@ constexpr std::string_view NowPicture = "t7";
 constexpr std::string_view ContactPrefix = "CONTACT ";
 constexpr std::size_t ContactNumberSize = 24;
 
-
 bool isContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }

@@ -148,8 +148,8 @@ TEST_F(ContactFormTest, ViewAndDeleteAreReadOnlyAndDeleteTakesTheRowsAlong) {
     const std::int32_t id = addContact("Dunn", "Dee");
     addDetail(id, "Birthday", "2 May");
     addDetail(id, "Pet", "Rex");
-    const char* frozen[] = {"LastNameEntry", "CategoryButton", "DetailNewButton", "DetailDeleteButton",
-                            "MoveUpButton", "MoveTopButton", "MoveDownButton", "MoveBottomButton", "ReminderButton"};
+    const char* frozen[] = {"LastNameEntry", "CategoryButton", "DetailNewButton",  "DetailDeleteButton", "MoveUpButton",
+                            "MoveTopButton", "MoveDownButton", "MoveBottomButton", "ReminderButton"};
 
     ContactFixture::Call viewed;
     call("UpdateContacts", ui::SelectRecord, viewed, fetchContact(id));
@@ -251,9 +251,9 @@ TEST(ContactTextTest, NameAndCompanyAndTheAddressBlock) {
     EXPECT_EQ(organiser::AddressBlock(c), "Smith\r\nJo\r\n\r\n\r\n\r\n\r\nWork Phone: 555 1\r\nHome Phone:\r\nFax:\r\n"
                                           "Other Phone:\r\nEmail:\r\nWeb Site:\r\nCategory: Work\r\n");
     EXPECT_EQ(organiser::AddressBlock(data::CONTACT{}).size(), 13 * 2 + std::string("Work Phone:Home Phone:Fax:"
-                                                                                      "Other Phone:Email:Web Site:"
-                                                                                      "Category:")
-                                                                                .size());
+                                                                                    "Other Phone:Email:Web Site:"
+                                                                                    "Category:")
+                                                                            .size());
 }
 
 TEST(ContactReminderTest, DescriptionsAndMessages) {

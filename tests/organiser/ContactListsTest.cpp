@@ -148,9 +148,8 @@ TEST_F(ContactListsTest, CategoryFormModesDuplicatesAndTheEmptyNameOnce) {
 
 TEST_F(ContactListsTest, ThePickListCancelledLeavesTheCallersValue) {
     ContactFixture::Call result;
-    call("SelectContactCategories", ui::SelectRecord, result, [](data::QvFileSet& own) {
-        runtime::setText(own.record<data::CONTACTCATEGORIES>().ContactCategory, "Mine");
-    });
+    call("SelectContactCategories", ui::SelectRecord, result,
+         [](data::QvFileSet& own) { runtime::setText(own.record<data::CONTACTCATEGORIES>().ContactCategory, "Mine"); });
     EXPECT_EQ(rowsShown("List"), 0);
     ASSERT_TRUE(driver.press("CancelButton"));
     EXPECT_EQ(result.response, ui::RequestCancelled);
