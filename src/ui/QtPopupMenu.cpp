@@ -12,6 +12,7 @@ namespace ui {
 namespace {
 constexpr QLatin1StringView kItemSeparator("|");
 constexpr QLatin1StringView kSeparatorLine("-");
+constexpr QLatin1Char kCheckedMark('+');
 } // namespace
 
 int QtPopupMenu::Popup(std::string_view items) {
@@ -23,8 +24,13 @@ int QtPopupMenu::Popup(std::string_view items) {
             menu.addSeparator();
             continue;
         }
-        QObject::connect(menu.addAction(item), &QAction::triggered, &menu,
-                         [&chosen, item = ++number] { chosen = item; });
+        const bool checked = item.startsWith(kCheckedMark);
+        QAction* action = menu.addAction(checked ? item.mid(1) : item);
+        if (checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        QObject::connect(action, &QAction::triggered, &menu, [&chosen, item = ++number] { chosen = item; });
     }
     menu.popup(QCursor::pos());
     // A chosen item hides the menu before it triggers, in the same event; the wait ends on a later one.
