@@ -141,8 +141,9 @@ TEST_F(ContactListsTest, CategoryFormModesDuplicatesAndTheEmptyNameOnce) {
     ASSERT_TRUE(driver.press("OkButton"));
     EXPECT_EQ(display.shown.size(), 1u) << "a category in use is not deleted";
     display.shown.clear();
-    if (driver.window("UpdateContactCategories"))
+    if (driver.window("UpdateContactCategories")) {
         ASSERT_TRUE(driver.press("CancelButton"));
+    }
     EXPECT_EQ(rows<data::CONTACTCATEGORIES>().size(), 2u);
 }
 
@@ -186,8 +187,9 @@ TEST_F(ContactListsTest, TwoPanesShowTheHighlightedCategorysContacts) {
     ASSERT_TRUE(driver.press("OkButton"));
     EXPECT_EQ(display.shown.size(), 1u);
     display.shown.clear();
-    if (driver.window("UpdateContactCategories"))
+    if (driver.window("UpdateContactCategories")) {
         ASSERT_TRUE(driver.press("CancelButton"));
+    }
     EXPECT_EQ(cell("CategoryList", 1, 0), "Work");
     ASSERT_TRUE(driver.press("CloseButton"));
 }
