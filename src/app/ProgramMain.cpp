@@ -5,6 +5,8 @@
 #include "app/ProgramCommandLine.h"
 #include "app/ResidentScheduler.h"
 #include "common/ConfigurationStore.h"
+#include "platform/CanberraSoundPlayer.h"
+#include "tasks/TaskWindowServices.h"
 #include "common/EventLog.h"
 #include "common/Halt.h"
 #include "common/OpenDataFile.h"
@@ -92,6 +94,9 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     ConfigurationStore configuration(folder, ui::dialogs(), folder, SystemIniPath(), &library.Upgrade());
     // The event log is no registered file: it is opened plainly and made when missing.
     EventLog log(folder, desktop.clock, EventLog::Settings::of(data::globals()));
+    // The task windows play an alarm on trial and keep their settings through these.
+    platform::CanberraSoundPlayer trialSound;
+    tasks::TaskWindowServices taskWindows(configuration, trialSound, folder);
     MainServices services{library.Files(), configuration,    log,           GlobalRegistry(),  desktop.tray,
                           desktop.hotKeys, desktop.launcher, desktop.clock, desktop.procedures};
     std::unique_ptr<ResidentScheduler> scheduler;
