@@ -24,6 +24,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace tasks {
@@ -414,7 +415,7 @@ void UpdateSchedule::applyAlarm() {
         ini.put(SettingsSection, LastWavFileKey, word(sch().AlarmFile));
 }
 
-void UpdateSchedule::rememberWav(bool) {
+void UpdateSchedule::rememberWav() {
     TaskWindowServices* services = TaskWindowServices::current();
     if (!services)
         return;
@@ -554,6 +555,8 @@ ui::Level UpdateSchedule::TakeAccepted() {
     QObject* control = Field();
     data::SCHEDULE& task = sch();
     const bool pass = AcceptAllPass();
+    const data::SCHEDULE before = task;
+    const std::string messageBefore = message_;
     if (control == form_.TaskTypeGroup) {
         applyTaskType();
     } else if (control == form_.ScheduleTypeGroup || control == form_.MonthEndCheck) {
@@ -563,7 +566,7 @@ ui::Level UpdateSchedule::TakeAccepted() {
     } else if (control == form_.AlarmCheck) {
         applyAlarm();
     } else if (control == form_.AlarmFileEntry) {
-        rememberWav(true);
+        rememberWav();
     } else if (control == form_.MessageText || control == form_.BasicsMessageText) {
         if (word(task.Description).empty())
             runtime::setText(task.Description, DescriptionFromMessage(message_));
@@ -638,22 +641,27 @@ ui::Level UpdateSchedule::TakeAccepted() {
         movePage(1);
     }
     const ui::Level level = WindowManager::TakeAccepted();
-    if (!pass && control != form_.OkButton && control != form_.CancelButton && Window()) {
+    if (!Window() || control == form_.OkButton || control == form_.CancelButton)
+        return level;
+    // What a reaction changed is shown again; controls whose own edits wait to be heard are left alone otherwise.
+    if (std::memcmp(&before, &task, sizeof task) != 0 || messageBefore != message_)
         Display();
+    if (!pass)
         showTitle();
-    }
     return level;
 }
 
 ui::Level UpdateSchedule::TakeSelected() {
     QObject* control = Field();
+    // Only while the box is still empty: what the user typed meanwhile stays.
     if ((control == form_.MessageText || control == form_.BasicsMessageText) && runtime::clip(message_).empty() &&
-        !word(sch().Description).empty()) {
+        ui::ControlValue(static_cast<QWidget*>(control)).empty() && !word(sch().Description).empty()) {
         message_ = word(sch().Description);
         Display(form_.MessageText);
         Display(form_.BasicsMessageText);
-    } else if (control == form_.AlarmFileEntry && form_.AlarmFileEntry->isEnabled()) {
-        rememberWav(false);
+    } else if (control == form_.AlarmFileEntry && form_.AlarmFileEntry->isEnabled() &&
+               ui::ControlValue(form_.AlarmFileEntry) == std::string(word(sch().AlarmFile))) {
+        rememberWav();
         Display(form_.AlarmFileEntry);
     }
     return WindowManager::TakeSelected();

@@ -51,7 +51,7 @@ private:
     void applyRepeatRule();
     void applyMonthRepeat();
     void applyAlarm();
-    void rememberWav(bool fromEntry);
+    void rememberWav();
     void checkStartDate();
     void checkEnd();
     void checkWarning(bool specialTab);

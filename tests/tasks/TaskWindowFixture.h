@@ -17,7 +17,11 @@ namespace taskstest {
 
 class TaskWindowTest : public datatest::QvFileSetTest {
 protected:
-    ~TaskWindowTest() override { EXPECT_TRUE(driver.dialogs().unexpected().empty()); }
+    TaskWindowTest() { runtime::setText(globals->GLO.DateFormat, "d6"); } // dd/mm/yyyy
+    ~TaskWindowTest() override {
+        for (const std::string& text : driver.dialogs().unexpected())
+            ADD_FAILURE() << "unexpected dialog: " << text;
+    }
 
     data::SCHEDULE& sch() { return files.record<data::SCHEDULE>(); }
 
