@@ -42,14 +42,17 @@ TEST_F(TaskEditorTest, ANewTaskOfEachTypeIsSavedAndReadBack) {
         ASSERT_NE(editor(), nullptr) << driver.problem();
         EXPECT_EQ(title(), "New Task  ()");
         ASSERT_TRUE(driver.press(c.radio)) << driver.problem();
-        if (*c.description)
+        if (*c.description) {
             ASSERT_TRUE(driver.setEntry("DescriptionEntry", c.description)) << driver.problem();
+        }
         EXPECT_EQ(driver.pickTab("Sheet", ProgramTab), c.command != nullptr);
-        if (c.command && *c.command)
+        if (c.command && *c.command) {
             ASSERT_TRUE(driver.setEntry("CommandEntry", c.command)) << driver.problem();
+        }
         EXPECT_EQ(driver.pickTab("Sheet", MessageTab), c.message != nullptr);
-        if (c.message)
+        if (c.message) {
             ASSERT_TRUE(driver.setEntry("MessageText", c.message)) << driver.problem();
+        }
         ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
         EXPECT_EQ(editor(), nullptr);
         EXPECT_EQ(response, ui::RequestCompleted);
