@@ -101,15 +101,6 @@ void BrowseScheduleCategories::enableCopy() {
     form_.TaskCopyButton->setEnabled(tasks_.Records() > 0);
 }
 
-ui::Level BrowseScheduleCategories::TakeNewSelection() {
-    if (Field() == form_.CategoryList) {
-        const ui::Level level = WindowManager::TakeNewSelection();
-        Reset();
-        return level;
-    }
-    return WindowManager::TakeNewSelection();
-}
-
 ui::Level BrowseScheduleCategories::TakeAccepted() {
     QObject* control = Field();
     if (control == form_.CloseButton) {
@@ -129,7 +120,12 @@ ui::Level BrowseScheduleCategories::TakeAccepted() {
 ui::Level BrowseScheduleCategories::TakeEvent() {
     if (Event() == BrowseOpenedEvent)
         Reset(true);
-    return WindowManager::TakeEvent();
+    const ui::Level level = WindowManager::TakeEvent();
+    // Once the category list has moved, the task list follows the highlighted category.
+    if (Event() == ui::event::NewSelection && Field() == form_.CategoryList && categories_.Records() > 0 &&
+        categories_.UpdateViewRecord() == runtime::ErrorCode::NoError)
+        Reset();
+    return level;
 }
 
 ui::Level BrowseScheduleCategories::TakeWindowEvent() {

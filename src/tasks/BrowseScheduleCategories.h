@@ -30,7 +30,6 @@ protected:
     ui::Level Init() override;
     ui::Level Kill() override;
     ui::Level TakeAccepted() override;
-    ui::Level TakeNewSelection() override;
     ui::Level TakeWindowEvent() override;
     ui::Level TakeEvent() override;
     void Reset(bool force = false) override;
