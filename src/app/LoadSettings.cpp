@@ -131,6 +131,8 @@ void LoadSettings(ProgramSettings& s, SettingsSources& sources) {
     s.NoTray = r.flag(k::NoTray, "", F::Program);
     s.ReportIncludeFutureOccurances = r.flag(k::ReportIncludeFutureOccurances, "", F::Program);
     s.MonitorClipboard = r.flag(k::MonitorClipboard, "", F::Program);
+    // The options window stores it; without this it went back to its first value at every start.
+    s.MaxClipboardEntries = r.number(k::MaxClipboardEntries, "50", F::Program);
     s.UseExternalMessage = r.flag(k::UseExternalMessage, "1", F::Program);
     s.UseModalMessage = r.flag(k::UseModalMessage, "", F::Program);
     s.RepeatAlarmInterval = r.number(k::RepeatAlarmInterval, "", F::Program);
@@ -208,6 +210,7 @@ void ApplySettings(const ProgramSettings& s, data::QvGlobals& g) {
     g.NoTray = s.NoTray;
     g.ReportIncludeFutureOccurances = s.ReportIncludeFutureOccurances;
     g.MonitorClipboard = s.MonitorClipboard;
+    g.MaxClipboardEntries = s.MaxClipboardEntries;
     g.UseExternalMessage = s.UseExternalMessage;
     g.UseModalMessage = s.UseModalMessage;
     g.RepeatAlarmInterval = s.RepeatAlarmInterval;

@@ -5,6 +5,7 @@
 #include "app/LoadHotKeys.h"
 #include "app/LoadSettings.h"
 #include "app/MainOptions.h"
+#include "app/PasswordValidation.h"
 #include "app/ProgramCommandLine.h"
 #include "app/RegistryMailAccount.h"
 #include "app/RemoteStatus.h"
@@ -15,6 +16,8 @@
 #include "common/EventLog.h"
 #include "common/Halt.h"
 #include "common/OpenDataFile.h"
+#include "common/ProgramServices.h"
+#include "common/WindowsErrorText.h"
 #include "data/QvFileSet.h"
 #include "data/QvGlobals.h"
 #include "desktop/AppIcons.h"
@@ -76,6 +79,19 @@ constexpr std::string_view RunProgramType = "Run Program";
 // The shell targets of the support items.
 constexpr std::string_view MailTo = "mailto:";
 constexpr std::string_view HomePage = "https://www.dunvarra.example/";
+
+// The captions of the messages of the support items.
+constexpr std::string_view FileManagerTitle = "File Manager";
+constexpr std::string_view BackupTitle = "Backup/Restore";
+constexpr std::string_view WebSiteTitle = "Web Site";
+constexpr std::string_view EmailForSupportTitle = "E-mail for Support";
+constexpr std::string_view ConfigSwitchText = "/CONFIG";
+
+// Whether the command line carries /CONFIG (any case).
+bool ConfigSwitch(const std::vector<std::string>& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [](const std::string& argument) { return runtime::equalNoCase(argument, ConfigSwitchText); });
+}
 
 constexpr std::string_view DebugKey = "Debug";
 constexpr std::string_view CloseHandleKey = "CloseHandle";
@@ -296,6 +312,7 @@ ui::Level Main::Init() {
 
     shutdown_.Init(1, 1, [this] { closeForSessionEnd(); });
     buildTrayMenu();
+    lendServices();
 
     if (!startUp())
         return ui::Level::Fatal;
@@ -377,8 +394,9 @@ bool Main::startUp() {
         {globals.StartupClipboardSaver != 0, procedure::BrowseClipboard},
         {globals.StartUpTodo != 0, procedure::BrowseToDoList},
         {globals.StartUpSchedule != 0, mainOptions().AltFmt ? procedure::ExploreSchedule : procedure::BrowseSchedule}};
+    // A start-up window this program does not have yet is left out rather than reported at every start.
     for (const auto& [wanted, window] : startUpWindows)
-        if (wanted) {
+        if (wanted && services_.procedures.has(window)) {
             services_.procedures.start(window);
             ui::LogicalThreads::instance().yield();
         }
@@ -574,7 +592,8 @@ ui::Level Main::TakeWindowEvent() {
         }
         break;
     case ui::event::Timer:
-        call(frameHooks().SchedulerTick);
+        if (tickHeld_ == 0)
+            call(frameHooks().SchedulerTick);
         break;
     case ui::event::Iconize:
     case ui::event::Iconized:
@@ -624,7 +643,7 @@ bool Main::runMenuRoutine(const QObject* control) {
     for (const Routine& routine : routines)
         if (routine.item == item) {
             if (routine.thread == Thread::This)
-                services_.procedures.call(routine.procedure);
+                callHoldingTick(routine.procedure);
             else
                 services_.procedures.start(routine.procedure);
             return true;
@@ -638,7 +657,7 @@ bool Main::runMenuRoutine(const QObject* control) {
     else if (item == "ListScheduledTasks")
         services_.procedures.start(mainOptions().AltFmt ? procedure::ExploreSchedule : procedure::BrowseSchedule);
     else if (item == "FileManager")
-        runCompanion(std::string(kDatabaseProgram) + " ");
+        runCompanion(std::string(kDatabaseProgram) + " ", FileManagerTitle);
     else
         return false;
     return true;
@@ -655,14 +674,13 @@ bool Main::runFrameControl(const QObject* control) {
         if (frameHooks().ScriptsQueued && frameHooks().ScriptsQueued())
             call(frameHooks().StopScripts);
     } else if (item == "EmailForSupport" || item == "WebSite") {
-        std::error_code error;
-        services_.launcher.openDocument(item == "WebSite" ? std::string(HomePage)
-                                                          : std::string(MailTo) + std::string(SupportAddress),
-                                        std::filesystem::current_path(error));
+        const bool web = item == "WebSite";
+        openAddress(web ? std::string(HomePage) : std::string(MailTo) + std::string(SupportAddress),
+                    web ? WebSiteTitle : EmailForSupportTitle);
     } else if (item == "FileExit") {
         confirmExit();
     } else if (item == "BackupRestore") {
-        runCompanion(BackupCommand());
+        runCompanion(BackupCommand(), BackupTitle);
     } else {
         return false;
     }
@@ -700,9 +718,69 @@ void Main::startUpdateSchedule(std::string_view primeTaskType) {
     services_.procedures.start(procedure::UpdateSchedule);
 }
 
-void Main::runCompanion(const std::string& commandLine) {
-    ProgramStarter(services_.launcher).RunWithoutWaiting(commandLine);
+void Main::runCompanion(const std::string& commandLine, std::string_view title) {
+    const platform::WindowsErrorCode failed = ProgramStarter(services_.launcher).RunWithoutWaiting(commandLine);
     Reset();
+    if (failed == platform::kErrorSuccess)
+        return;
+    const std::string program = commandLine.substr(0, commandLine.find(' '));
+    ui::dialogs().message("Could not start " + program + " (" + WindowsErrorText(failed) + ").\r\n\r\n" + program +
+                              " is no part of Velmora: put it in Velmora's program folder to use this item.",
+                          title, ui::Icon::Exclamation);
+}
+
+// Hands an address to the desktop's opener, and says so when there is none to take it.
+void Main::openAddress(const std::string& address, std::string_view title) {
+    std::error_code error;
+    const platform::SpawnResult opened = services_.launcher.openDocument(address, std::filesystem::current_path(error));
+    if (opened.process != 0)
+        services_.launcher.release(opened.process);
+    if (opened.ok())
+        return;
+    ui::dialogs().message("Could not open " + address + " (" + WindowsErrorText(opened.error) +
+                              ").\r\n\r\nThe desktop has no program that opens it: install xdg-open (xdg-utils) "
+                              "and a web browser or mail program.",
+                          title, ui::Icon::Exclamation);
+}
+
+// The procedures called on this thread (the options and about windows, housekeeping) hold the scheduler until they
+// return: their window's loop would otherwise let the frame's timer run tasks underneath them.
+void Main::callHoldingTick(std::string_view procedure) {
+    ++tickHeld_;
+    services_.procedures.call(procedure);
+    --tickHeld_;
+}
+
+// What the windows of the lower subsystems use of the program: its store, log, lock and settings loaders.
+void Main::lendServices() {
+    ProgramServices& lent = programServices();
+    lent.configuration = &services_.configuration;
+    lent.log = &services_.log;
+    lent.passwordValidation = [] { return fPasswordValidation() != 0; };
+    lent.loadSettings = [this] { loadSettings(); };
+    lent.loadEmailSettings = [this] {
+        data::QvGlobals& g = data::globals();
+        EmailSettings email{std::string(runtime::text(g.Email.Host)),
+                            std::string(runtime::text(g.Email.Sender)),
+                            std::string(runtime::text(g.Email.SenderName)),
+                            std::string(runtime::text(g.Email.Organization)),
+                            {}};
+        std::string newsSender(runtime::text(g.News.Sender));
+        RegistryMailAccount account(services_.registry);
+        LoadEmailSettings(email, newsSender, account);
+        runtime::setText(g.Email.Host, email.Host);
+        runtime::setText(g.Email.Sender, email.Sender);
+        runtime::setText(g.Email.SenderName, email.SenderName);
+        runtime::setText(g.News.Sender, newsSender);
+    };
+    lent.ownOptions = [] { return OwnOptions{userLock().LockOn, userLock().LockPassword, mainOptions().AltFmt}; };
+    lent.keepOwnOptions = [this](const OwnOptions& own) {
+        userLock().LockOn = own.SysLock;
+        userLock().LockPassword = own.SysPwd;
+        services_.log.AddSecret(own.SysPwd);
+        mainOptions().AltFmt = own.AltFmt;
+    };
+    lent.inactiveStart = ReadCommandLineOptions(ProgramArguments()).Inactive && !ConfigSwitch(ProgramArguments());
 }
 
 void Main::confirmExit() {
@@ -767,6 +845,7 @@ void Main::closeForSessionEnd() {
 }
 
 ui::Level Main::Kill() {
+    programServices() = ProgramServices{};
     if (scheduler_)
         scheduler_->Detach();
     scheduler_ = nullptr;

@@ -112,6 +112,8 @@ public:
     void SyncTrayMode();
     // Whether a file in the data folder was written since the last look.
     bool DataFolderChanged(int waitMs = 0);
+    // While a procedure called on the frame's thread is open, the timer runs no scheduler tick.
+    bool TickHeld() const { return tickHeld_ != 0; }
 
 protected:
     ui::Level Init() override;
@@ -144,7 +146,10 @@ private:
     void confirmExit();
     void restoreFromTray();
     void openTrayMenu();
-    void runCompanion(const std::string& commandLine);
+    void runCompanion(const std::string& commandLine, std::string_view title);
+    void openAddress(const std::string& address, std::string_view title);
+    void callHoldingTick(std::string_view procedure);
+    void lendServices();
     QAction* action(std::string_view name) const;
 
     MainServices services_;
@@ -165,6 +170,7 @@ private:
     bool serviceCompanion_ = false;
     int splashThread_ = 0;
     int busyIcon_ = 0;
+    int tickHeld_ = 0; // procedures called on this thread that hold the scheduler
 };
 
 } // namespace engine

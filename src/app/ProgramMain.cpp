@@ -1,7 +1,6 @@
 #include "app/ProgramMain.h"
 
 #include "app/DialogErrorDisplay.h"
-#include "app/DialogFolderAsker.h"
 #include "app/ProgramCommandLine.h"
 #include "app/ResidentScheduler.h"
 #include "common/ConfigurationStore.h"
@@ -10,6 +9,7 @@
 #include "common/EventLog.h"
 #include "common/Halt.h"
 #include "common/OpenDataFile.h"
+#include "data/DialogFolderAsker.h"
 #include "data/QvFiles.h"
 #include "desktop/QtTrayIcon.h"
 #include "desktop/TerminationSignals.h"
@@ -17,6 +17,8 @@
 #include "platform/PosixProcessLauncher.h"
 #include "platform/X11HotKeys.h"
 #include "platform/X11Session.h"
+#include "print/QueryWizardTexts.h"
+#include "print/ReportDisplayStrings.h"
 #include "runtime/SystemClock.h"
 #include "ui/Dialogs.h"
 #include "ui/LogicalThreads.h"
@@ -73,7 +75,7 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     ClearProgramHalt();
 
     // The library keeps asking through these for the whole run.
-    static DialogFolderAsker asker;
+    static data::DialogFolderAsker asker;
     static DialogErrorDisplay display;
     data::QvFiles& library = data::QvFiles::library();
     data::QvFilesLoad(arguments, asker);
@@ -90,6 +92,8 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
         data::QvFilesInit(&GlobalErrorHandler(), &ui::WindowPositionIni::global().ini());
         filesInitialised = true;
     }
+    print::SetQueryWizardTexts();
+    print::SetReportSystemIni(SystemIniPath());
 
     ConfigurationStore configuration(folder, ui::dialogs(), folder, SystemIniPath(), &library.Upgrade());
     // The event log is no registered file: it is opened plainly and made when missing.

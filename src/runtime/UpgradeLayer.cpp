@@ -48,6 +48,11 @@ FileErrorState layoutError(std::string message) {
     return {ErrorCode::LayoutMismatch, 0, std::move(message)};
 }
 
+FileErrorState newerVersion(const FileDeclaration& decl, int stored) {
+    return layoutError(std::string(decl.label) + " was written by a newer version (structure " +
+                       std::to_string(stored) + ", this program knows " + std::to_string(decl.version) + ")");
+}
+
 // The stored spelling of a table, found without regard to case; empty when there is none.
 std::string storedTable(SqliteConnection& connection, const std::string& table, FileErrorState& error) {
     SqliteStatement statement =
@@ -244,6 +249,41 @@ FileErrorState UpgradeLayer::checkContainer(const fs::path& container) {
     return {};
 }
 
+FileErrorState UpgradeLayer::checkTable(const fs::path& container, const std::string& table) {
+    FileErrorState error;
+    auto connection = SqliteConnection::forThread(container, false, error);
+    if (!connection)
+        return error;
+    const std::string stored = storedTable(*connection, table, error);
+    if (stored.empty()) // a missing table is the open's to report
+        return error;
+    SqliteStatement statement =
+        connection->prepare("PRAGMA integrity_check(" + SqliteSchema::quote(stored) + ")", error);
+    if (!statement)
+        return error;
+    std::string problems;
+    bool keysOnly = true;
+    int rc;
+    while ((rc = statement.step()) == SQLITE_ROW) {
+        const std::string_view problem = statement.text(0);
+        if (problem == "ok")
+            continue;
+        // Rows an index lacks or holds too many of: the table itself reads, and a key rebuild mends it.
+        keysOnly = keysOnly && (problem.find(" missing from index ") != std::string_view::npos ||
+                                problem.starts_with("wrong # of entries in index ") ||
+                                problem.starts_with("non-unique entry in index "));
+        if (problems.size() < 400)
+            problems += (problems.empty() ? "" : "; ") + std::string(problem);
+    }
+    if (rc != SQLITE_DONE)
+        return connection->errorFrom(rc);
+    if (problems.empty())
+        return {};
+    if (keysOnly)
+        return {ErrorCode::InvalidKeys, 0, "the keys of " + stored + " do not match its rows: " + problems};
+    return {ErrorCode::DriverError, SQLITE_CORRUPT, "integrity check of " + stored + " failed: " + problems};
+}
+
 FileErrorState UpgradeLayer::Check(DataFile& file) {
     const PhysicalName where = resolvePhysicalName(file.name(), file.declaration());
     if (!fs::exists(where.file))
@@ -257,11 +297,14 @@ ErrorCode UpgradeLayer::FileOpen(DataFile& file, unsigned mode) {
     if (!registered || decl.driver != Driver::Sqlite)
         return file.open(mode);
     const PhysicalName where = resolvePhysicalName(file.name(), decl);
-    if (CheckContainers && fs::exists(where.file) && checked_.insert(containerKey(where.file)).second) {
-        FileErrorState damage = checkContainer(where.file);
-        if (damage.code != ErrorCode::NoError) {
-            checked_.erase(containerKey(where.file));
-            return file.report(damage);
+    if (CheckContainers && fs::exists(where.file)) {
+        const std::string checkedKey = containerKey(where.file) + "/" + upper(where.table);
+        if (checked_.insert(checkedKey).second) {
+            FileErrorState damage = checkTable(where.file, where.table);
+            if (damage.code != ErrorCode::NoError) {
+                checked_.erase(checkedKey);
+                return file.report(damage);
+            }
         }
     }
     ErrorCode code = file.open(mode);
@@ -270,9 +313,7 @@ ErrorCode UpgradeLayer::FileOpen(DataFile& file, unsigned mode) {
     FileErrorState error;
     const Stamp stamped = stored(where, error);
     if (error.code == ErrorCode::NoError && stamped.found && stamped.version > decl.version)
-        error =
-            layoutError(std::string(decl.label) + " was written by a newer version (structure " +
-                        std::to_string(stamped.version) + ", this program knows " + std::to_string(decl.version) + ")");
+        error = newerVersion(decl, stamped.version);
     else if (error.code == ErrorCode::NoError && code == ErrorCode::LayoutMismatch && stamped.found &&
              stamped.version == decl.version)
         error = layoutError("the stored layout of " + std::string(decl.label) + " differs from structure " +
@@ -315,6 +356,11 @@ ErrorCode UpgradeLayer::UpgradeFile(DataFile& file) {
         return file.report(error.code != ErrorCode::NoError ? error
                            : damaged                        ? FileErrorState{}
                                                             : FileErrorState{ErrorCode::FileNotFound});
+    // Converting a newer table down would lose what the newer version added.
+    if (const Stamp stamped = stored(where, error); error.code != ErrorCode::NoError)
+        return file.report(error);
+    else if (stamped.found && stamped.version > decl.version)
+        return file.report(newerVersion(decl, stamped.version));
     if (migrate(*connection, table, decl, error) != ErrorCode::NoError)
         return file.report(error);
     if (const Registration* registered = registration(decl);

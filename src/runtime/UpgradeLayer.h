@@ -35,15 +35,17 @@ public:
     // Older stored files hold the field currentName ("QVT:DOSFilename") under olderName ("QVT:Filename").
     void AlternateFieldName(std::string_view currentName, std::string_view olderName);
     bool IsRegistered(const FileDeclaration& decl) const;
-    // Run the integrity check on each container the first time one of its tables is opened (the upgrade program
-    // does; it reads every page, so the main program leaves it off).
+    // Run the integrity check on each table the first time it is opened (the upgrade program does; it reads every
+    // page, so the main program leaves it off). Keys that no longer agree with their rows answer InvalidKeys, which
+    // a key rebuild mends; any other damage answers DriverError, which UpgradeFile mends by rebuilding the container.
     bool CheckContainers = false;
 
     // Opens a file, upgrading a registered table whose stored version is older. The error codes are those of an
     // ordinary open, with LayoutMismatch for a table of a newer version or one that cannot be converted.
     ErrorCode FileOpen(DataFile& file, unsigned mode);
     ErrorCode open(DataFile& file, unsigned mode) override { return FileOpen(file, mode); }
-    // Converts the closed file's stored table to its declaration, after rebuilding its container when damaged.
+    // Converts the closed file's stored table to its declaration, after rebuilding its container when damaged. A
+    // table stamped with a newer version is left as it is and refused with LayoutMismatch.
     ErrorCode UpgradeFile(DataFile& file);
     // The integrity of the file's container: NoError, or DriverError with the problems found.
     FileErrorState Check(DataFile& file);
@@ -74,6 +76,7 @@ private:
                       FileErrorState& error);
     ErrorCode rebuildContainer(const std::filesystem::path& container, FileErrorState& error);
     FileErrorState checkContainer(const std::filesystem::path& container);
+    FileErrorState checkTable(const std::filesystem::path& container, const std::string& table);
     std::vector<std::string> olderNames(const FileDeclaration& decl, std::string_view name) const;
 
     std::filesystem::path folder_;

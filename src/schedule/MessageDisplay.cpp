@@ -19,6 +19,9 @@ MessageDisplay::MessageDisplay(data::QvFileSet& files, TaskRunner& runner, Event
     : files_(files), runner_(runner), log_(log), translator_(translator), boxes_(boxes), windows_(windows) {}
 
 bool MessageDisplay::LaunchMessageViewer(std::string_view title, std::string_view message, std::string_view alarmFile) {
+    // A viewer that is not there is no failure to report: the message takes the next way of showing.
+    if (!runner_.ProgramPresent(kMessageViewerProgram))
+        return false;
     auto& access = files_.Access<data::MSGLINK>();
     if (access.Open() != runtime::Level::Benign)
         return false;
@@ -46,7 +49,7 @@ void MessageDisplay::DisplayTaskMessage(const data::SCHEDULE& task, std::string_
     const std::string text = translator_.TranslateText(message);
     const std::string alarm = task.Alarm ? translator_.TranslateText(runtime::text(task.AlarmFile)) : std::string();
 
-    if (g.UseExternalMessage) {
+    if (g.UseExternalMessage && runner_.ProgramPresent(kMessageViewerProgram)) {
         log_.WriteLog(std::string(runtime::text(task.Description)) + " " + std::string(runtime::text(task.AlarmFile)),
                       kMessageLabel);
         if (LaunchMessageViewer(title, text, alarm))

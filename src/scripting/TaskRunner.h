@@ -66,6 +66,8 @@ public:
     TaskRunner(platform::ProcessLauncher& launcher, EventLogSink& log, TaskRunnerHost& host);
 
     TaskRunnerSettings& settings() { return settings_; }
+    // Whether the program a name stands for is there to start (a companion next to this program).
+    bool ProgramPresent(std::string_view program) const { return starter_.findProgram(program, {}).found(); }
 
     // The error code: 0 when nothing failed, otherwise the Win32 code of the failure (-1 when there is none). The
     // result reference, when given, receives 1 when a program was started that can be waited for, else 0.

@@ -17,6 +17,9 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <utility>
+#include <vector>
+
 namespace ui {
 
 namespace {
@@ -153,7 +156,47 @@ std::string ControlText(const QObject* control) {
         const QModelIndex current = view->currentIndex();
         return current.isValid() ? std8(current.data().toString()) : std::string();
     }
-    return ControlValue(widget);
+    // Only the controls that hold a value show one; anything else (a size grip, a frame) shows nothing.
+    if (isOptionGroup(widget) || qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+        qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QComboBox*>(widget))
+        return ControlValue(widget);
+    return {};
+}
+
+bool ShownInForm(const QWidget* widget) {
+    for (; widget && !widget->isWindow(); widget = widget->parentWidget()) {
+        if (!widget->isHidden())
+            continue;
+        const QWidget* stack = widget->parentWidget();
+        auto* sheet = stack ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
+        const int tab = sheet ? sheet->indexOf(const_cast<QWidget*>(widget)) : -1;
+        if (tab < 0 || !sheet->isTabVisible(tab))
+            return false;
+    }
+    return true;
+}
+
+std::vector<QWidget*> TabOrder(const QWidget* window) {
+    std::vector<QWidget*> order;
+    if (!window)
+        return order;
+    for (QWidget* widget = window->nextInFocusChain(); widget && widget != window; widget = widget->nextInFocusChain())
+        if (widget->focusPolicy() & Qt::TabFocus)
+            order.push_back(widget);
+    return order;
+}
+
+void SelectControl(QWidget* control) {
+    if (!control)
+        return;
+    std::vector<std::pair<QTabWidget*, QWidget*>> tabs;
+    for (QWidget* child = control; child && !child->isWindow(); child = child->parentWidget())
+        if (QWidget* stack = child->parentWidget())
+            if (auto* sheet = qobject_cast<QTabWidget*>(stack->parentWidget()); sheet && sheet->indexOf(child) >= 0)
+                tabs.emplace_back(sheet, child);
+    for (auto it = tabs.rbegin(); it != tabs.rend(); ++it)
+        it->first->setCurrentWidget(it->second);
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 bool IsRequired(const QWidget* control) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -33,6 +34,14 @@ bool IsRequired(const QWidget* control);
 void SetRequired(QWidget* control, bool required);
 // Nothing entered: blank text, no option chosen, or a zero number when the field is numeric.
 bool IsEmptyControl(const QWidget* control, bool numeric = false);
+
+// Shown when its form is: not hidden itself, nor inside anything hidden but the pages of a sheet whose tab shows
+// (a control on another tab of the sheet is shown in this sense; one on a hidden tab is not).
+bool ShownInForm(const QWidget* control);
+// The window's controls in tab order (those the Tab key reaches).
+std::vector<QWidget*> TabOrder(const QWidget* window);
+// Gives the control the focus, bringing forward first every tab of a sheet that holds it, outermost first.
+void SelectControl(QWidget* control);
 
 // Text without its first "&" (a prompt of a read-only form).
 std::string WithoutFirstAmpersand(std::string_view text);

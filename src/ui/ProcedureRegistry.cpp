@@ -25,6 +25,14 @@ bool ProcedureRegistry::has(std::string_view name) const {
     return find(name) != nullptr;
 }
 
+std::vector<std::string> ProcedureRegistry::names() const {
+    std::vector<std::string> all;
+    all.reserve(procedures_.size());
+    for (const auto& [name, procedure] : procedures_)
+        all.push_back(name);
+    return all;
+}
+
 int ProcedureRegistry::start(std::string_view name) {
     const Procedure* procedure = find(name);
     if (!procedure) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -21,6 +22,8 @@ public:
 
     void add(std::string_view name, Procedure procedure);
     bool has(std::string_view name) const;
+    // Every registered name, in order.
+    std::vector<std::string> names() const;
 
     // Starts the procedure on a thread of its own and answers the thread's number; 0 when it is not defined.
     int start(std::string_view name);

@@ -75,20 +75,6 @@ QObject* controlOf(QObject* object) {
     return widget;
 }
 
-// Shown when its form is: not hidden itself, nor inside anything hidden but the pages of a sheet whose tab shows.
-bool shownInForm(const QWidget* widget) {
-    for (; widget && !widget->isWindow(); widget = widget->parentWidget()) {
-        if (!widget->isHidden())
-            continue;
-        const QWidget* stack = widget->parentWidget();
-        auto* sheet = stack ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
-        const int tab = sheet ? sheet->indexOf(const_cast<QWidget*>(widget)) : -1;
-        if (tab < 0 || !sheet->isTabVisible(tab))
-            return false;
-    }
-    return true;
-}
-
 // A list, tree or table; not the header views inside a table, which share its selection.
 const QAbstractItemView* listControl(const QWidget* widget) {
     return qobject_cast<const QHeaderView*>(widget) ? nullptr : qobject_cast<const QAbstractItemView*>(widget);
@@ -447,7 +433,7 @@ Level WindowManager::TakeNewSelection() {
 }
 
 Level WindowManager::TakeCompleted() {
-    if (request_ != DeleteRecord && FirstMissingRequired())
+    if (request_ != DeleteRecord && (requiredCheck_ ? requiredCheck_->Incomplete(false) : FirstMissingRequired()))
         return Level::Notify;
     Level saved = Level::Benign;
     if (primary_) {
@@ -495,13 +481,13 @@ bool WindowManager::AcceptAll() {
     acceptAll_ = true;
     bool passed = true;
     // In tab order, as the user would leave each field.
-    std::vector<QWidget*> order = TabOrder();
+    std::vector<QWidget*> order = ui::TabOrder(window_);
     std::vector<const Binding*> done;
     auto accept = [&](const Binding& binding) {
         if (std::find(done.begin(), done.end(), &binding) != done.end())
             return true;
         done.push_back(&binding);
-        if (!shownInForm(binding.control) || !binding.control->isEnabled())
+        if (!ShownInForm(binding.control) || !binding.control->isEnabled())
             return true;
         binding.field.set(ControlValue(binding.control));
         event_ = QueuedEvent{event::Accepted, binding.control, id_, 0};
@@ -519,15 +505,6 @@ bool WindowManager::AcceptAll() {
     acceptAll_ = false;
     event_ = okEvent;
     return passed;
-}
-
-std::vector<QWidget*> WindowManager::TabOrder() const {
-    std::vector<QWidget*> order;
-    for (QWidget* widget = window_->nextInFocusChain(); widget && widget != window_;
-         widget = widget->nextInFocusChain())
-        if (widget->focusPolicy() & Qt::TabFocus)
-            order.push_back(widget);
-    return order;
 }
 
 void WindowManager::Bind(QWidget* control, ui::Field field) {
@@ -564,17 +541,7 @@ void WindowManager::SetMinimumSize(int widthUnits, int heightUnits) {
 }
 
 void WindowManager::Select(QWidget* control) {
-    if (!control)
-        return;
-    // Bring forward every tab that holds the control, outermost first.
-    std::vector<std::pair<QTabWidget*, QWidget*>> tabs;
-    for (QWidget* child = control; child && child != window_; child = child->parentWidget())
-        if (QWidget* stack = child->parentWidget())
-            if (auto* sheet = qobject_cast<QTabWidget*>(stack->parentWidget()); sheet && sheet->indexOf(child) >= 0)
-                tabs.emplace_back(sheet, child);
-    for (auto it = tabs.rbegin(); it != tabs.rend(); ++it)
-        it->first->setCurrentWidget(it->second);
-    control->setFocus(Qt::OtherFocusReason);
+    SelectControl(control);
 }
 
 void WindowManager::SetTimer(int hundredths) {
@@ -689,18 +656,22 @@ void WindowManager::ApplyViewOnly() {
     }
 }
 
+bool WindowManager::IsEmptyField(const QWidget* control) const {
+    const Binding* binding = FindBinding(control);
+    return IsEmptyControl(control, binding && binding->field.numeric);
+}
+
 QWidget* WindowManager::FirstMissingRequired() {
     if (!window_)
         return nullptr;
-    std::vector<QWidget*> order = TabOrder();
+    std::vector<QWidget*> order = ui::TabOrder(window_);
     for (QWidget* widget : window_->findChildren<QWidget*>())
         if (IsRequired(widget) && std::find(order.begin(), order.end(), widget) == order.end())
             order.push_back(widget);
     for (QWidget* widget : order) {
-        if (!IsRequired(widget) || !shownInForm(widget) || !widget->isEnabled())
+        if (!IsRequired(widget) || !ShownInForm(widget) || !widget->isEnabled())
             continue;
-        const Binding* binding = FindBinding(widget);
-        if (IsEmptyControl(widget, binding && binding->field.numeric)) {
+        if (IsEmptyField(widget)) {
             Select(widget);
             return widget;
         }

@@ -35,6 +35,14 @@ namespace ui {
 
 class WindowEvents;
 
+// A form's own check of its required controls, which OK asks in place of the plain one (FirstMissingRequired)
+// before it saves: the missing control it selected and told the user of, or nullptr.
+class RequiredCheck {
+public:
+    virtual ~RequiredCheck() = default;
+    virtual QWidget* Incomplete(bool skipNotVisible) = 0;
+};
+
 class WindowManager {
 public:
     explicit WindowManager(std::string procedureName);
@@ -90,6 +98,11 @@ public:
     // A part of the window (a browse) that takes the events the window's own steps let pass, after them, and the
     // window's Reset.
     void AddItem(WindowComponent& item);
+    // The checker OK asks before it saves (nullptr: the plain check).
+    void SetRequiredCheck(RequiredCheck* check) { requiredCheck_ = check; }
+    // Nothing entered in the control: blank, no option chosen, or zero when its field is a number.
+    bool IsEmptyField(const QWidget* control) const;
+
     // Posts an event to this window (Accepted with a control presses it; a list posts its scroll events).
     void Post(int event, QObject* control = nullptr, int keycode = 0);
 
@@ -174,8 +187,6 @@ private:
     void Enqueue(int number, QObject* control, int keycode = 0);
     bool AcceptAll();
     void RestoreHistory(QObject* control);
-    // The window's controls in tab order (those the Tab key reaches).
-    std::vector<QWidget*> TabOrder() const;
     void ApplyViewOnly();
     const Binding* FindBinding(const QObject* control) const;
 
@@ -194,6 +205,7 @@ private:
     bool viewKeepsOk_ = false;
     std::vector<QPointer<QWidget>> viewDisabled_;
     PrimaryFile* primary_ = nullptr;
+    RequiredCheck* requiredCheck_ = nullptr;
     QPointer<QWidget> window_;
     QPointer<QAbstractButton> ok_;
     QPointer<QAbstractButton> cancel_;

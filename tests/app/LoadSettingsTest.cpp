@@ -95,6 +95,7 @@ TEST_F(LoadSettingsTest, AnEmptyDataFolderGivesTheDefaults) {
     EXPECT_FALSE(s.NoTray);
     EXPECT_FALSE(s.ReportIncludeFutureOccurances);
     EXPECT_FALSE(s.MonitorClipboard);
+    EXPECT_EQ(s.MaxClipboardEntries, 50);
     EXPECT_TRUE(s.UseExternalMessage);
     EXPECT_FALSE(s.UseModalMessage);
     EXPECT_EQ(s.RepeatAlarmInterval, 0);
@@ -134,6 +135,7 @@ TEST_F(LoadSettingsTest, AnEmptyDataFolderGivesTheDefaults) {
                                                           {"CM:UseEx", "0"},
                                                           {"DateFormat", "d3"},
                                                           {"LogExitCodes", "0"},
+                                                          {"MaxClipboardEntries", "50"},
                                                           {"MaxLogSize", "0"},
                                                           {"SysLock", "0"},
                                                           {"UseQVMsg", "1"}}));

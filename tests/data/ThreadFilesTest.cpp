@@ -26,27 +26,31 @@ TEST_F(ThreadFilesTest, EveryOtherThreadKeepsOneSetOfItsOwnWhileItRuns) {
     bool go = false;
     data::QvFileSet *firstCall = nullptr, *secondCall = nullptr, *otherThread = nullptr;
     bool openWhileRunning = false;
-    driver.start([&] { threads.waitUntil([&] { return go; }); }); // the frame's thread, 1
-    driver.start([&] {
+    const data::QvGlobals* globalsSeen = nullptr;
+    const int frame = driver.start([&] { threads.waitUntil([&] { return go; }); });
+    ASSERT_EQ(frame, 1);
+    const int own = driver.start([&] {
         firstCall = &data::ThreadFiles();
         firstCall->Access<data::TODO>().Open();
         threads.waitUntil([&] { return go; });
         secondCall = &data::ThreadFiles();
         openWhileRunning = secondCall->File<data::TODO>().isOpen();
+        globalsSeen = &data::ThreadGlobals();
     });
     driver.start([&] { otherThread = &data::ThreadFiles(); });
     go = true;
-    threads.wake(*threads.find(1));
-    threads.wake(*threads.find(2));
+    threads.wake(*threads.find(frame));
+    threads.wake(*threads.find(own));
     ASSERT_TRUE(driver.waitIdle());
 
+    // The threads' own sets ended with them: only their addresses are compared.
     ASSERT_NE(firstCall, nullptr);
     EXPECT_EQ(firstCall, secondCall);
     EXPECT_TRUE(openWhileRunning);
     EXPECT_NE(firstCall, &files);
     EXPECT_NE(otherThread, firstCall);
     EXPECT_NE(otherThread, &files);
-    EXPECT_EQ(&firstCall->globals(), globals.get()); // the globals are the program's, whichever thread asks
+    EXPECT_EQ(globalsSeen, globals.get()); // the globals are the program's, whichever thread asks
 }
 
 TEST_F(ThreadFilesTest, AThreadsOwnSetWritesTheSameFolder) {

@@ -47,10 +47,11 @@ void QvDataFolder::withFiles(const std::function<void(data::QvFileSet&)>& use) {
     files.Kill();
 }
 
-std::unique_ptr<testsupport::ChildProcess> QvDataFolder::startQv(const std::string& display) const {
+std::unique_ptr<testsupport::ChildProcess> QvDataFolder::startQv(const std::string& display,
+                                                                 const std::string& platform) const {
     return std::make_unique<testsupport::ChildProcess>(
         std::vector<std::string>{VELMORA_BINARY_DIR "/src/qv", "PATH=" + dir_.path().string()},
-        std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", "offscreen"},
+        std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", platform},
                                                          {"DISPLAY", display},
                                                          {"XDG_CONFIG_HOME", (dir_ / "config").string()},
                                                          {"XDG_DATA_HOME", (dir_ / "share").string()}});

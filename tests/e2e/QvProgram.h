@@ -36,8 +36,10 @@ public:
     // Runs use over the folder's data files, opened as a thread of the program opens them, and closes them again.
     void withFiles(const std::function<void(data::QvFileSet&)>& use);
 
-    // Starts qv on the folder, on the X display given (none: no X session at all).
-    std::unique_ptr<testsupport::ChildProcess> startQv(const std::string& display = {}) const;
+    // Starts qv on the folder, on the X display given (none: no X session at all), its windows drawn offscreen or,
+    // with platform "xcb", on that display.
+    std::unique_ptr<testsupport::ChildProcess> startQv(const std::string& display = {},
+                                                       const std::string& platform = "offscreen") const;
 
     // Waits until done() holds, looking again whenever a file of the folder is written; false at the deadline.
     bool waitFor(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(60)) const;

@@ -61,7 +61,8 @@ TEST_F(MessageDisplayTest, WithoutTheViewerTheMessageFallsBackToAWindow) {
         bool external, modal;
         std::size_t links, modalWindows, threads;
     };
-    for (const Case& c : {Case{true, true, 1, 0, 1}, Case{false, true, 0, 1, 0}, Case{false, false, 0, 0, 1}}) {
+    // A viewer that is not there gets no link row and no start: the message goes straight to a window.
+    for (const Case& c : {Case{true, true, 0, 0, 1}, Case{false, true, 0, 1, 0}, Case{false, false, 0, 0, 1}}) {
         globals->UseExternalMessage = c.external;
         globals->UseModalMessage = c.modal;
         windows = {};
@@ -74,6 +75,8 @@ TEST_F(MessageDisplayTest, WithoutTheViewerTheMessageFallsBackToAWindow) {
         EXPECT_EQ(m.text.size(), 1024u); // cut as the hand-over text cuts it
         EXPECT_EQ(m.alarmFile, "bell.oga");
     }
+    EXPECT_TRUE(messages.shown.empty()) << "no error box";
+    EXPECT_TRUE(launcher.spawned.empty());
 }
 
 TEST_F(MessageDisplayTest, ManyOpenMessagesOrAServiceCompanionShowAMessageBox) {

@@ -1,8 +1,8 @@
-#include "app/DialogFolderAsker.h"
+#include "data/DialogFolderAsker.h"
 
 #include "ui/Dialogs.h"
 
-namespace engine {
+namespace data {
 
 std::optional<std::filesystem::path> DialogFolderAsker::selectFolder(std::string_view title,
                                                                      const std::filesystem::path& startFolder) {
@@ -20,4 +20,4 @@ void DialogFolderAsker::showMessage(std::string_view text, std::string_view capt
     ui::dialogs().message(text, caption, ui::Icon::Information, ui::button::Ok);
 }
 
-} // namespace engine
+} // namespace data

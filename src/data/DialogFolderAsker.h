@@ -1,15 +1,15 @@
 #pragma once
-// The data-folder search's questions as the program's folder dialog and message box.
+// The data-folder search's questions as a folder dialog and a message box (both programs ask so).
 
 #include "data/DataFolderAsker.h"
 
-namespace engine {
+namespace data {
 
-class DialogFolderAsker final : public data::DataFolderAsker {
+class DialogFolderAsker final : public DataFolderAsker {
 public:
     std::optional<std::filesystem::path> selectFolder(std::string_view title,
                                                       const std::filesystem::path& startFolder) override;
     void showMessage(std::string_view text, std::string_view caption) override;
 };
 
-} // namespace engine
+} // namespace data

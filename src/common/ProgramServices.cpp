@@ -1,0 +1,10 @@
+#include "common/ProgramServices.h"
+
+namespace engine {
+
+ProgramServices& programServices() {
+    static ProgramServices services;
+    return services;
+}
+
+} // namespace engine

@@ -1,0 +1,177 @@
+#include "upgrade/UpgradeProgram.h"
+
+#include "data/DataFolderSearch.h"
+#include "data/QvFiles.h"
+#include "data/StandardWarningBox.h"
+#include "runtime/DriverFactory.h"
+
+#include <iostream>
+#include <system_error>
+
+namespace upgrade {
+
+namespace {
+
+using runtime::ErrorCode;
+
+// Errors after which the conversion is tried once more before the file is given up: a damaged file (36), a
+// driver-specific failure (88) and the driver's own errors (90).
+bool worthAnUpgrade(ErrorCode code) {
+    const int number = static_cast<int>(code);
+    return number == 36 || number == 88 || code == ErrorCode::DriverError;
+}
+
+bool opened(ErrorCode code) {
+    return code == ErrorCode::NoError || code == ErrorCode::AlreadyOpen;
+}
+
+} // namespace
+
+template <class Record> struct Slot {
+    Slot() : file(runtime::makeDataFile(Record::Declaration, &record)) { file->clear(); }
+    Record record{};
+    std::unique_ptr<runtime::DataFile> file;
+};
+
+template <class... Records> struct Slots : Slot<Records>... {
+    template <class Use> void forEach(Use&& use) { (use(static_cast<Slot<Records>&>(*this)), ...); }
+};
+
+// The files this program upgrades, in the order they are registered and opened. Not here: the event log, the
+// export lines, the forecast work file and the synchronisation files.
+struct UpgradeProgram::FileSlots
+    : Slots<data::ACTIONS, data::CATEGORIES, data::CLIPBOARD, data::CLIPBOARDCATEGORIES, data::COMMANDS,
+            data::CONFIGURATION, data::CONTACT, data::CONTACTCATEGORIES, data::CONTACTDETAILS, data::FAVORITES,
+            data::HOLIDAYS, data::MESSAGES, data::MSGLINK, data::QVSCD, data::QVUSD, data::SCHEDULE,
+            data::SCRIPTTEMPLATEDETAILS, data::SCRIPTTEMPLATES, data::SCRIPTING, data::SYSHOTKEYS, data::TODO,
+            data::USERS> {};
+
+UpgradeProgram::UpgradeProgram() : files_(std::make_unique<FileSlots>()) {
+    files_->forEach([this](auto& slot) { order_.push_back(slot.file.get()); });
+    std::error_code ignored;
+    layer_.SetUpgradePath(std::filesystem::current_path(ignored));
+    // Each table is checked once for damage before it is opened: the key rebuild and the container rebuild can
+    // only mend what is found.
+    layer_.CheckContainers = true;
+}
+
+UpgradeProgram::~UpgradeProgram() {
+    closeAll();
+}
+
+void UpgradeProgram::Register() {
+    if (registered_)
+        return;
+    registered_ = true;
+    // Versions, labels and prefixes are the data dictionary's own, so both programs agree on them.
+    files_->forEach([this](auto& slot) {
+        using Record = std::remove_reference_t<decltype(slot.record)>;
+        layer_.UsingFile(Record::Declaration, Record::Facts.upgradeLabel, Record::Facts.prefix);
+        if constexpr (std::is_same_v<Record, data::SCRIPTTEMPLATES>)
+            layer_.AlternateFieldName(data::TemplateFileName, data::OlderTemplateFileName);
+    });
+}
+
+bool UpgradeProgram::Main() {
+    Register();
+    halted_.reset();
+    // Fields and memos need no binding by name: the layer matches old and new fields through the declarations.
+    for (runtime::DataFile* file : order_)
+        if (!file->isOpen() && !CheckOpen(*file))
+            return false; // the run ends here: the later files stay as they are
+    closeAll();
+    return true;
+}
+
+bool UpgradeProgram::CheckOpen(runtime::DataFile& file) {
+    ErrorCode code = layer_.FileOpen(file, SharedMode);
+    if (code == ErrorCode::FileLocked) {
+        file.send(LockRecoveryCommand);
+        code = layer_.FileOpen(file, SharedMode);
+    }
+    switch (code) {
+    case ErrorCode::NoError:
+    case ErrorCode::AlreadyOpen:
+        return true;
+    case ErrorCode::FileNotFound:
+        // The layer may find the table under an older layout first; otherwise it is made empty.
+        if (opened(upgradeAndOpen(file)))
+            return true;
+        return create(file);
+    case ErrorCode::InvalidKeys:
+        if (warn(data::warning::InvalidKey, file) != ui::button::Yes)
+            return false;
+        if (file.build() != ErrorCode::NoError) {
+            warn(data::warning::KeyRebuildError, file);
+            return false;
+        }
+        code = layer_.FileOpen(file, SharedMode);
+        break;
+    case ErrorCode::LayoutMismatch:
+        if (opened(upgradeAndOpen(file)))
+            return true;
+        warn(data::warning::InvalidFile, file);
+        return false;
+    default:
+        break;
+    }
+    if (opened(code))
+        return true;
+    if (worthAnUpgrade(code) && opened(upgradeAndOpen(file)))
+        return true;
+    warn(data::warning::FileAccessError, file);
+    halt(data::halt::DiskError);
+    return false;
+}
+
+ErrorCode UpgradeProgram::upgradeAndOpen(runtime::DataFile& file) {
+    // A damaged container is rebuilt as a new file: the files opened before must let go of the old one. They were
+    // only open to be closed at the end.
+    closeAll();
+    // The open that follows tells how the conversion went.
+    layer_.UpgradeFile(file);
+    return layer_.FileOpen(file, SharedMode);
+}
+
+bool UpgradeProgram::create(runtime::DataFile& file) {
+    if (file.create() != ErrorCode::NoError) {
+        warn(data::warning::FileCreationError, file);
+        return false;
+    }
+    if (layer_.FileOpen(file, SharedMode) != ErrorCode::NoError) {
+        warn(data::warning::CreatedFileOpenError, file);
+        return false;
+    }
+    return true;
+}
+
+int UpgradeProgram::warn(int number, const runtime::DataFile& file) {
+    return data::ShowStandardWarning(number, file.name(), file.error(), [this](std::string_view text) { halt(text); });
+}
+
+void UpgradeProgram::halt(std::string_view text) {
+    std::cerr << "qvupg: " << text << '\n';
+    if (!halted_)
+        halted_ = std::string(text);
+}
+
+void UpgradeProgram::closeAll() {
+    for (runtime::DataFile* file : order_)
+        file->close();
+}
+
+int RunUpgrade(std::span<const std::string> arguments, data::DataFolderAsker& asker) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (const std::string folder = data::commandValue(arguments, data::DataSwitch); !folder.empty())
+        fs::current_path(folder, ignored);
+    fs::path pathFolder;
+    if (const std::string path = data::commandValue(arguments, data::PathSwitch); !path.empty())
+        pathFolder = fs::absolute(path, ignored);
+    data::DataFolderSearch search;
+    search.settle(data::DataFolderMarker, pathFolder, asker);
+    UpgradeProgram program;
+    return program.Main() ? 0 : 1;
+}
+
+} // namespace upgrade

@@ -1,0 +1,72 @@
+// Every procedure the program can start by name, started as the frame starts it on a real data folder: it opens a
+// window without a message box, and its Cancel or Close button ends it cleanly. New windows join by registering.
+
+#include "data/QvFileSetFixture.h"
+#include "ui/LogicalThreads.h"
+#include "ui/ProcedureRegistry.h"
+#include "ui/WindowManager.h"
+#include "ui/WindowTestDriver.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegisteredProcedureTest : public datatest::QvFileSetTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    // The button that closes the window as a user would: its caption is Cancel or Close.
+    QAbstractButton* closingButton() const {
+        ui::WindowManager* window = driver.window();
+        if (!window || !window->Window())
+            return nullptr;
+        for (QAbstractButton* button : window->Window()->findChildren<QAbstractButton*>()) {
+            const QString caption = button->text().remove('&');
+            if (button->isVisible() && button->isEnabled() && (caption == "Cancel" || caption == "Close"))
+                return button;
+        }
+        return nullptr;
+    }
+
+    ui::WindowTestDriver driver{folder.path()};
+    const std::set<std::string> selfClosing{"SPLASH"};
+};
+
+TEST_P(RegisteredProcedureTest, OpensWithoutAMessageAndClosesByItsButton) {
+    const std::string& procedure = GetParam();
+    ASSERT_GT(driver.start(procedure), 0);
+    ASSERT_NE(driver.window(), nullptr) << procedure << " opened no window. " << driver.problem();
+    for (const auto& shown : driver.dialogs().shown())
+        ADD_FAILURE() << procedure << " showed \"" << shown.title << "\": " << shown.text;
+
+    QAbstractButton* button = closingButton();
+    if (selfClosing.count(procedure)) {
+        // A window without buttons that closes on a click: its close box stands in.
+        ASSERT_EQ(button, nullptr) << procedure;
+        ASSERT_TRUE(driver.closeWindow());
+    } else {
+        ASSERT_NE(button, nullptr) << procedure << " has no enabled Cancel or Close button";
+        button->click();
+    }
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(driver.window(), nullptr) << procedure << " stayed open";
+    EXPECT_EQ(ui::LogicalThreads::instance().count(), 0) << procedure << " left its thread running";
+    EXPECT_TRUE(driver.dialogs().unexpected().empty());
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name;
+    for (char c : info.param)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, RegisteredProcedureTest, ::testing::ValuesIn(ui::ProcedureRegistry::global().names()),
+                         caseName);
+// Until the first window registers.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RegisteredProcedureTest);
+
+} // namespace

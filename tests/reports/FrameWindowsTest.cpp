@@ -1,0 +1,164 @@
+// The splash and about windows started by name as the frame starts them, and the event-log viewer over a real log.
+
+#include "ReportsFixture.h"
+
+#include "reports/About.h"
+#include "reports/LogLineIndex.h"
+#include "reports/PrintLog.h"
+#include "reports/Splash.h"
+#include "reports/ViewAsciiLog.h"
+#include "runtime/FixedText.h"
+#include "runtime/Picture.h"
+#include "ui/Events.h"
+#include "ui/WindowManager.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <fstream>
+
+namespace {
+
+using reportstest::ReportsTest;
+
+class FrameWindowsTest : public ReportsTest {
+protected:
+    FrameWindowsTest() {
+        runtime::setText(data::globals().ProductName, "Velmora 2000");
+        runtime::setText(data::globals().VersionNumber, "2.2");
+    }
+    ui::WindowManager* splash() { return driver.window(reports::SplashProcedure); }
+    std::vector<std::string> logLines() {
+        std::vector<std::string> lines;
+        std::ifstream file(folder / "QV98Evnt.LOG");
+        for (std::string line; std::getline(file, line);)
+            lines.push_back(line);
+        return lines;
+    }
+};
+
+TEST_F(FrameWindowsTest, TheSplashClosesOnAClickOnLosingTheFocusAndOnItsTimer) {
+    const std::function<void()> closers[] = {
+        [&] {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(splash()->Window()->findChild<QWidget*>("Logo"), &press);
+        },
+        [&] {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QApplication::setActiveWindow(&other);
+            driver.waitIdle();
+        },
+        [&] { splash()->Post(ui::event::Timer); },
+    };
+    for (const auto& close : closers) {
+        driver.start(reports::SplashProcedure);
+        ASSERT_NE(splash(), nullptr) << driver.problem();
+        EXPECT_EQ(driver.shows("VersionText"), "Velmora 2000 Version 2.2");
+        close();
+        driver.waitIdle();
+        EXPECT_EQ(splash(), nullptr);
+    }
+}
+
+TEST_F(FrameWindowsTest, AboutShowsTheBuildDateInTheShortDateFormat) {
+    driver.start(reports::AboutProcedure);
+    ASSERT_NE(driver.window(reports::AboutProcedure), nullptr) << driver.problem();
+    EXPECT_EQ(driver.window(reports::AboutProcedure)->Window()->windowTitle().toStdString(), "About");
+    EXPECT_EQ(driver.shows("BuildText"), "Build 174");
+    EXPECT_EQ(driver.shows("BuildDate"), runtime::Picture::parse("@d17").format(72768.0));
+    EXPECT_NE(driver.shows("BuildDate").find("22"), std::string::npos) << "22 March 2000";
+    EXPECT_FALSE(qobject_cast<QLabel*>(driver.control("Logo"))->pixmap().isNull()) << "the logo is in the resources";
+    ASSERT_TRUE(driver.press("CloseButton"));
+    EXPECT_EQ(driver.window(reports::AboutProcedure), nullptr);
+}
+
+TEST_F(FrameWindowsTest, WithLoggingOffTheViewerNotesItOnceAndLoggingStaysOff) {
+    data::globals().GLO.UseLog = 0;
+    driver.start(reports::ViewAsciiLogProcedure);
+    ASSERT_NE(driver.window(reports::ViewAsciiLogProcedure), nullptr) << driver.problem();
+    EXPECT_EQ(data::globals().GLO.UseLog, 0);
+    auto* list = qobject_cast<QAbstractItemView*>(driver.control("LogList"));
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_NE(
+        list->model()->index(0, 0).data().toString().toStdString().find(std::string(reports::LoggingDisabledLabel)),
+        std::string::npos);
+    driver.press("CloseButton");
+
+    // Logging on: opening the viewer writes nothing.
+    data::globals().GLO.UseLog = 1;
+    log.WriteLog("Backup", "Run Program");
+    log.closeLogFile();
+    driver.start(reports::ViewAsciiLogProcedure);
+    ASSERT_NE(driver.window(reports::ViewAsciiLogProcedure), nullptr) << driver.problem();
+    driver.press("CloseButton");
+    EXPECT_EQ(logLines().size(), 2u);
+}
+
+TEST_F(FrameWindowsTest, TheSearchGoesDownFromTheSelectedLineAndOnFromALineItFound) {
+    {
+        std::ofstream file(folder / "QV98Evnt.LOG");
+        for (int i = 0; i < 50; ++i)
+            file << "line " << i << (i % 10 == 3 ? " Backup ended" : " Started") << "\r\n";
+    }
+    driver.start(reports::ViewAsciiLogProcedure);
+    auto* viewer = dynamic_cast<reports::ViewAsciiLog*>(driver.window(reports::ViewAsciiLogProcedure));
+    ASSERT_NE(viewer, nullptr) << driver.problem();
+    auto* list = qobject_cast<QAbstractItemView*>(driver.control("LogList"));
+    EXPECT_EQ(viewer->SearchStart(), 0u) << "no row selected: from the first line";
+    ASSERT_TRUE(viewer->Search("backup"));
+    EXPECT_EQ(list->currentIndex().row(), 3);
+    ASSERT_TRUE(viewer->Search("backup"));
+    EXPECT_EQ(list->currentIndex().row(), 13) << "again: past the line found";
+    ASSERT_TRUE(driver.pickRow("LogList", 30));
+    ASSERT_TRUE(viewer->Search("BACKUP"));
+    EXPECT_EQ(list->currentIndex().row(), 33);
+    ASSERT_TRUE(driver.pickRow("LogList", 44));
+    EXPECT_FALSE(viewer->Search("backup"));
+
+    // Print shows the lines in the report preview first: 50 lines on one page.
+    ASSERT_TRUE(driver.press("PrintButton")) << driver.problem();
+    ASSERT_NE(driver.window("ReportPreview"), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.press("CloseButton"));
+    EXPECT_EQ(driver.window("ReportPreview"), nullptr);
+    driver.press("CloseButton");
+}
+
+TEST(PrintLogTest, AWholeLogLineFitsAcrossThePage) {
+    const print::ReportLayout layout = reports::EventLogLayout("QV98EVNT.LOG");
+    EXPECT_EQ(layout.orientation, QPageLayout::Landscape);
+    const print::ReportElement& line = layout.detail.elements.at(0);
+    EXPECT_EQ(line.text, "{1}");
+    // 182 characters of the fixed-pitch font, each six tenths of its size wide.
+    EXPECT_LE(182 * line.font.points * 0.6 / 72 * print::UnitsPerInch, line.width);
+}
+
+TEST(LogLineIndexTest, IndexesInChunksPicksUpAppendedLinesAndCutsLongOnes) {
+    testsupport::TempDir folder;
+    const auto path = folder / "log.txt";
+    std::ofstream(path) << "first\r\nsecond\r\n" << std::string(300, 'x') << "\r\npart";
+    reports::LogLineIndex index(path);
+    ASSERT_TRUE(index.Open());
+    EXPECT_TRUE(index.IndexMore(10));
+    EXPECT_FALSE(index.AtEnd());
+    while (!index.AtEnd())
+        index.IndexMore(10);
+    ASSERT_EQ(index.LineCount(), 4u);
+    EXPECT_EQ(index.Line(0), "first");
+    EXPECT_EQ(index.Line(2).size(), reports::LogLineIndex::LineWidth);
+    EXPECT_EQ(index.Line(3), "part");
+    std::ofstream(path, std::ios::app) << "ial\r\nnew line\r\n";
+    EXPECT_TRUE(index.IndexMore(1 << 20));
+    ASSERT_EQ(index.LineCount(), 5u);
+    EXPECT_EQ(index.Line(3), "partial");
+    EXPECT_EQ(index.Find("NEW", 0), std::optional<std::size_t>(4));
+    EXPECT_EQ(index.Find("first", 1), std::nullopt);
+    EXPECT_EQ(index.Line(9), "");
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+#include "upgrade/UpgradeProgram.h"
+
+#include "FolderSnapshot.h"
+#include "OlderDeclaration.h"
+#include "data/QvFiles.h"
+#include "data/QvRecords.h"
+#include "runtime/FixedText.h"
+#include "runtime/PhysicalName.h"
+#include "runtime/SqliteFile.h"
+#include "support/CurrentFolder.h"
+#include "support/TempDir.h"
+#include "ui/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+using namespace runtime;
+using upgrade::UpgradeProgram;
+
+namespace {
+
+// Runs one statement on a database file with SQLite itself, as a damaging or inspecting hand would.
+std::string query(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    std::string result;
+    char* failure = nullptr;
+    sqlite3_exec(
+        db, sql.c_str(),
+        [](void* out, int columns, char** values, char**) {
+            auto& text = *static_cast<std::string*>(out);
+            for (int c = 0; c < columns; ++c)
+                text += std::string(c ? "|" : (text.empty() ? "" : "\n")) + (values[c] ? values[c] : "NULL");
+            return 0;
+        },
+        &result, &failure);
+    if (failure) {
+        result = std::string("error: ") + failure;
+        sqlite3_free(failure);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+class UpgradeProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto scripted = std::make_unique<ui::ScriptedDialogs>();
+        dialogs = scripted.get();
+        saved = ui::installDialogs(std::move(scripted));
+    }
+    void TearDown() override { ui::installDialogs(std::move(saved)); }
+
+    // One run of the program in the data folder.
+    bool run() {
+        UpgradeProgram program;
+        const bool current = program.Main();
+        halted = program.Halted();
+        return current;
+    }
+    std::map<std::string, std::string> snapshot() const { return upgradetest::folderSnapshot(dir.path()); }
+    std::filesystem::path container() const { return dir / "QV97.TPS"; }
+    // The stored table of a data file.
+    static std::string table(const FileDeclaration& decl) { return resolvePhysicalName(decl.physicalName, decl).table; }
+    static std::string tasks() { return table(data::SCHEDULE::Declaration); }
+    int storedVersion(const FileDeclaration& decl) const {
+        const std::string version =
+            query(dir / "UPG.TPS", "SELECT version FROM files WHERE tbl='" + upper(table(decl)) + "'");
+        return version.empty() ? -1 : std::stoi(version);
+    }
+    // Tasks numbered 1 to count, written through the current declaration.
+    void addTasks(int count) {
+        data::SCHEDULE task{};
+        SqliteFile file(data::SCHEDULE::Declaration, &task);
+        ASSERT_EQ(file.open(), ErrorCode::NoError);
+        file.stream();
+        for (int i = 1; i <= count; ++i) {
+            task = {};
+            task.ID = i;
+            setText(task.Description, "task " + std::to_string(i));
+            setText(task.Category, i % 2 ? "Work" : "Home");
+            task.Date = 80000 + i;
+            ASSERT_EQ(file.add(), ErrorCode::NoError);
+        }
+        file.flush();
+    }
+    // The integrity of the task file's container, as the driver sees it.
+    ErrorCode integrity() {
+        data::SCHEDULE task{};
+        SqliteFile file(data::SCHEDULE::Declaration, &task);
+        return UpgradeLayer(dir.path()).Check(file).code;
+    }
+    std::vector<std::string> titles() const {
+        std::vector<std::string> seen;
+        for (const ui::ScriptedDialogs::Shown& shown : dialogs->shown())
+            seen.push_back(shown.title);
+        return seen;
+    }
+
+    testsupport::TempDir dir;
+    testsupport::CurrentFolder here{dir.path()};
+    ui::ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<ui::Dialogs> saved;
+    std::optional<std::string> halted;
+};
+
+} // namespace
+
+TEST_F(UpgradeProgramTest, AnEmptyFolderGetsEveryFileAndASecondRunChangesNothing) {
+    ASSERT_TRUE(run()) << halted.value_or("");
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(query(dir / "UPG.TPS", "SELECT count(*) FROM files"), "22");
+    EXPECT_EQ(storedVersion(data::SCHEDULE::Declaration), 15);
+    EXPECT_EQ(storedVersion(data::SCRIPTTEMPLATES::Declaration), 2);
+    EXPECT_TRUE(std::filesystem::exists(dir / "ACTIONS.TPS"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "QVTpl.TPS"));
+    addTasks(20);
+    const auto before = snapshot();
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(UpgradeProgramTest, BothProgramsOpenTheUpgradedFilesAtTheSameVersions) {
+    ASSERT_TRUE(run());
+    // The main program's library, on the same folder: every file it registers with the upgrade program opens
+    // without an upgrade.
+    data::QvFiles library;
+    struct NoAsker : data::DataFolderAsker {
+        std::optional<std::filesystem::path> selectFolder(std::string_view, const std::filesystem::path&) override {
+            ADD_FAILURE() << "the folder was asked for";
+            return std::nullopt;
+        }
+        void showMessage(std::string_view, std::string_view) override {}
+    } asker;
+    const std::vector<std::string> arguments{"PATH=" + dir.path().string()};
+    library.Load(arguments, asker);
+    const auto before = snapshot();
+    UpgradeProgram program;
+    program.Register();
+    int checked = 0;
+    for (DataFile* file : program.Files())
+        for (FileManager* manager : library.Files().managers())
+            if (&manager->File().declaration() == &file->declaration()) {
+                ++checked;
+                EXPECT_TRUE(library.Upgrade().IsRegistered(file->declaration()));
+                EXPECT_EQ(library.Upgrade().FileOpen(manager->File(), OpenMode::Shared), ErrorCode::NoError)
+                    << file->declaration().label;
+                manager->File().close();
+            }
+    EXPECT_EQ(checked, 22);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(UpgradeProgramTest, AnOlderTableIsConvertedByNameWithTheOlderFileName) {
+    // Templates of an older version: no description, the file name under its older name.
+    const upgradetest::OlderDeclaration older(data::SCRIPTTEMPLATES::Declaration, 1, {"Description"},
+                                              {{"DOSFilename", "Filename"}});
+    {
+        UpgradeLayer layer(dir.path());
+        layer.UsingFile(older.declaration(), "ScriptTemplates", "QVT");
+        data::SCRIPTTEMPLATES record{};
+        SqliteFile file(older.declaration(), &record);
+        ASSERT_EQ(file.create(), ErrorCode::NoError);
+        ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError);
+        for (int i = 1; i <= 3; ++i) {
+            record = {};
+            record.Wiz_ID = i;
+            setText(record.DOSFilename, "template" + std::to_string(i) + ".qvs");
+            ASSERT_EQ(file.add(), ErrorCode::NoError);
+        }
+    }
+    ASSERT_EQ(storedVersion(data::SCRIPTTEMPLATES::Declaration), 1);
+    ASSERT_TRUE(run()) << halted.value_or("");
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(storedVersion(data::SCRIPTTEMPLATES::Declaration), 2);
+    EXPECT_EQ(query(dir / "QVTpl.TPS", "SELECT Wiz_ID, DOSFilename, '[' || Description || ']' FROM " +
+                                           table(data::SCRIPTTEMPLATES::Declaration) + " ORDER BY rowid"),
+              "1|template1.qvs|[]\n2|template2.qvs|[]\n3|template3.qvs|[]");
+    // the keys over the new and the renamed field are there
+    data::SCRIPTTEMPLATES record{};
+    SqliteFile file(data::SCRIPTTEMPLATES::Declaration, &record);
+    ASSERT_EQ(file.open(), ErrorCode::NoError);
+    setText(record.DOSFilename, "TEMPLATE2.QVS");
+    ASSERT_EQ(file.get(data::SCRIPTTEMPLATES::K_DOSFilename), ErrorCode::NoError);
+    EXPECT_EQ(record.Wiz_ID, 2);
+    file.close();
+    const auto after = snapshot();
+    ASSERT_TRUE(run());
+    EXPECT_EQ(snapshot(), after);
+}
+
+TEST_F(UpgradeProgramTest, MissingFilesAreCreatedEmpty) {
+    ASSERT_TRUE(run());
+    addTasks(5);
+    ASSERT_TRUE(std::filesystem::remove(dir / "ACTIONS.TPS"));
+    ASSERT_EQ(query(container(), "DROP TABLE " + table(data::HOLIDAYS::Declaration)), "");
+    ASSERT_TRUE(run()) << halted.value_or("");
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_TRUE(std::filesystem::exists(dir / "ACTIONS.TPS"));
+    EXPECT_EQ(query(container(), "SELECT count(*) FROM " + table(data::HOLIDAYS::Declaration)), "0");
+    EXPECT_EQ(query(container(), "SELECT count(*) FROM " + tasks()), "5");
+}
+
+class DamagedKeysTest : public UpgradeProgramTest {
+protected:
+    // Two keys of the task file trade their trees: each holds the other's entries, while the rows are whole.
+    void damageTaskKeys() {
+        ASSERT_TRUE(run());
+        addTasks(50);
+        const std::string date = tasks() + "$KeyDate", name = tasks() + "$KeyTaskName";
+        auto root = [&](const std::string& index) {
+            return query(container(), "SELECT rootpage FROM sqlite_master WHERE name='" + index + "'");
+        };
+        const std::string dateRoot = root(date), nameRoot = root(name);
+        ASSERT_EQ(query(container(), "PRAGMA writable_schema=ON;"
+                                     "UPDATE sqlite_master SET rootpage=" +
+                                         nameRoot + " WHERE name='" + date + "';" +
+                                         "UPDATE sqlite_master SET rootpage=" + dateRoot + " WHERE name='" + name +
+                                         "';PRAGMA writable_schema=OFF;"),
+                  "");
+        ASSERT_NE(integrity(), ErrorCode::NoError);
+    }
+};
+
+TEST_F(DamagedKeysTest, AreRebuiltWhenTheUserAgrees) {
+    damageTaskKeys();
+    dialogs->answerMessage(ui::button::Yes, "QV97\\!s key file is invalid.  Do you want to rebuild the key?");
+    ASSERT_TRUE(run()) << halted.value_or("");
+    EXPECT_TRUE(dialogs->unexpected().empty()) << dialogs->unexpected().front();
+    ASSERT_EQ(titles(), std::vector<std::string>{"Invalid Key"});
+    EXPECT_EQ(dialogs->shown()[0].buttons, ui::button::Yes | ui::button::No);
+    EXPECT_EQ(integrity(), ErrorCode::NoError);
+    EXPECT_EQ(query(container(), "SELECT count(*) FROM " + tasks()), "50");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(dialogs->shown().size(), 1u);
+}
+
+TEST_F(DamagedKeysTest, EndTheRunWhenTheUserDeclines) {
+    damageTaskKeys();
+    ASSERT_EQ(query(container(), "DROP TABLE " + table(data::SCRIPTING::Declaration)),
+              ""); // after the task file: not reached
+    dialogs->answerMessage(ui::button::No, "key file is invalid");
+    EXPECT_FALSE(run());
+    EXPECT_EQ(halted, "Invalid Key!");
+    EXPECT_EQ(titles(), std::vector<std::string>{"Invalid Key"});
+    EXPECT_NE(integrity(), ErrorCode::NoError);
+    EXPECT_EQ(query(container(),
+                    "SELECT count(*) FROM sqlite_master WHERE name='" + table(data::SCRIPTING::Declaration) + "'"),
+              "0");
+}
+
+TEST_F(UpgradeProgramTest, ATableOfANewerVersionIsRefusedAndLeftAsItIs) {
+    ASSERT_TRUE(run());
+    addTasks(10);
+    // A newer version added a field to the task file.
+    ASSERT_EQ(query(container(), "ALTER TABLE " + tasks() + " ADD COLUMN Colour INTEGER NOT NULL DEFAULT 7"), "");
+    ASSERT_EQ(query(dir / "UPG.TPS", "UPDATE files SET version=16 WHERE tbl='" + upper(tasks()) + "'"), "");
+    dialogs->answerMessage(ui::button::Ok);
+    EXPECT_FALSE(run());
+    EXPECT_EQ(halted, "Invalid File!");
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].title, "Invalid File");
+    EXPECT_EQ(dialogs->shown()[0].text, "Error: (Record Layout Does Not Match File (47)) accessing QV97\\!s.  "
+                                        "Press OK to end this application.");
+    EXPECT_EQ(storedVersion(data::SCHEDULE::Declaration), 16);
+    EXPECT_EQ(query(container(), "SELECT count(*), sum(Colour) FROM " + tasks()), "10|70");
+}
+
+TEST_F(UpgradeProgramTest, DamagedRowsAreMendedByOneConversionTry) {
+    ASSERT_TRUE(run());
+    addTasks(3000);
+    const std::string page = query(container(), "SELECT pageno FROM dbstat WHERE name='" + tasks() +
+                                                    "' AND "
+                                                    "pagetype='leaf' ORDER BY pageno LIMIT 1 OFFSET 20");
+    ASSERT_FALSE(page.empty());
+    {
+        std::fstream damage(container(), std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(std::streamoff((std::stoll(page) - 1) * 4096));
+        damage << std::string(4096, '\x5A');
+    }
+    ASSERT_TRUE(run()) << (dialogs->shown().empty() ? "" : dialogs->shown()[0].text);
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(integrity(), ErrorCode::NoError);
+    const int kept = std::stoi(query(container(), "SELECT count(*) FROM " + tasks()));
+    EXPECT_GT(kept, 2900);
+    EXPECT_LT(kept, 3000);
+}
+
+TEST_F(UpgradeProgramTest, AFolderThatCannotTakeAFileEndsTheRun) {
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (std::ofstream(dir / "probe")) { // run as a user whom permissions do not stop
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "the folder stays writable";
+    }
+    dialogs->answerMessage(ui::button::Ok);
+    EXPECT_FALSE(run());
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(halted, "File Creation Error!");
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].title, "File Creation Error");
+    EXPECT_TRUE(dialogs->shown()[0].text.starts_with("Error: ("));
+    EXPECT_NE(dialogs->shown()[0].text.find(") creating ACTIONS.  Press OK to end this application."),
+              std::string::npos);
+}
