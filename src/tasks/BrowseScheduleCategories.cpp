@@ -18,8 +18,8 @@ constexpr int MinimumWidth = 318; // dialog units
 constexpr int MinimumHeight = 144;
 
 std::string taskListFormat(std::string_view dateFormat) {
-    return "50L(2)|M~Date~@" + engine::DatePicture(dateFormat) +
-           "@30L(2)|M~Time~@t3@120L(2)|M~Description~@s40@60L(2)|M~Task Type~@s20@";
+    return "60L(2)|M~Date~@" + engine::DatePicture(dateFormat) +
+           "@42L(2)|M~Time~@t3@110L(2)|M~Description~@s40@60L(2)|M~Task Type~@s20@";
 }
 } // namespace
 

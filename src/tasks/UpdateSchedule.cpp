@@ -20,6 +20,7 @@
 #include "ui/ProcedureRegistry.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QSpinBox>
 #include <QTabBar>
 
@@ -34,6 +35,7 @@ ui::ProcedureRegistration registration(UpdateScheduleProcedure, &ui::WindowProce
 
 constexpr int MinimumWidth = 365; // dialog units
 constexpr int MinimumHeight = 178;
+constexpr int ShrunkSheetUnits = 12; // dialog units the hidden tab headers leave in a wizard
 constexpr char TimePicture[] = "@t4";
 constexpr char OptionalTimePicture[] = "@t4b";
 constexpr std::string_view PasswordProcedure = "fPasswordValidation";
@@ -194,11 +196,8 @@ ui::Level UpdateSchedule::Init() {
     bindFields();
 
     const bool insert = Request() == ui::InsertRecord;
-    wizard_ = preset_ && !special_ && insert;
     form_.TaskTypeGroup->setVisible(!preset_);
-    form_.Sheet->tabBar()->setVisible(!wizard_);
-    setVisible({form_.BackButton, form_.NextButton}, wizard_);
-    setVisible({form_.SchedulingHeading, form_.OptionsHeading, form_.BasicsHeading}, wizard_);
+    setVisible({form_.SchedulingHeading, form_.OptionsHeading, form_.BasicsHeading}, preset_);
     if (presetType_ == TaskRunProgram)
         form_.BasicsHeading->setText(QString::fromUtf8(ProgramBasicsHeading.data()));
     else if (presetType_ == TaskDisplayMessage)
@@ -210,6 +209,12 @@ ui::Level UpdateSchedule::Init() {
     applyAlarm();
     applyRepeatRule();
     applyTaskType();
+    // Pages one at a time for a new task of a preset type; plain tabs otherwise.
+    wizard_.Init(*this, form_.Sheet, form_.BackButton, form_.NextButton, preset_ && insert ? 1 : 0, false, false,
+                 true, form_.CancelButton, form_.OkButton);
+    registerRequired();
+    if (preset_ && insert)
+        wizard_.ShrinkSheet(QFontMetrics(Window()->font()).height() * ShrunkSheetUnits / 8);
     if (copyScript_)
         copySteps();
     if (sch().ID == 0)
@@ -504,45 +509,22 @@ void UpdateSchedule::showTitle() {
         Window()->setWindowTitle(QString::fromStdString(EditorTitle(action_, word(sch().Description), viewOnly_)));
 }
 
-std::vector<int> UpdateSchedule::wizardPages() const {
-    std::vector<int> pages;
-    for (int i = 0; i < form_.Sheet->count(); ++i)
-        if (form_.Sheet->isTabVisible(i))
-            pages.push_back(i);
-    return pages;
-}
-
-QWidget* UpdateSchedule::missingOnPage(QWidget* page) const {
-    for (QWidget* control : page->findChildren<QWidget*>())
-        if (ui::IsRequired(control) && control->isVisibleTo(page) && control->isEnabled() &&
-            ui::IsEmptyControl(control, qobject_cast<QSpinBox*>(control) != nullptr))
-            return control;
-    return nullptr;
-}
-
-bool UpdateSchedule::reportMissing(QWidget* control) {
-    if (!control)
-        return false;
-    std::string text = control->accessibleName().toStdString();
-    text += MustBeEnteredText;
-    ui::dialogs().message(text, MissingInformationTitle, ui::Icon::Exclamation);
-    Select(control);
-    return true;
-}
-
-void UpdateSchedule::movePage(int step) {
-    const std::vector<int> pages = wizardPages();
-    const auto at = std::find(pages.begin(), pages.end(), form_.Sheet->currentIndex());
-    if (at == pages.end())
-        return;
-    if (step > 0 && reportMissing(missingOnPage(form_.Sheet->currentWidget())))
-        return;
-    const auto index = (at - pages.begin()) + step;
-    if (index < 0 || index >= std::ptrdiff_t(pages.size()))
-        return;
-    form_.Sheet->setCurrentIndex(pages[std::size_t(index)]);
-    form_.BackButton->setEnabled(index > 0);
-    form_.NextButton->setEnabled(index + 1 < std::ptrdiff_t(pages.size()));
+void UpdateSchedule::registerRequired() {
+    required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
+    const std::pair<QWidget*, const char*> fields[] = {
+        {form_.SpecialDateEntry, "Next Date to Perform Task"},
+        {form_.SpecialTimeEntry, "Next Time to Perform Task"},
+        {form_.BasicsMessageText, "Message to display"},
+        {form_.MessageText, "Message to display"},
+        {form_.EveryEntry, "Repeat Task Every..."},
+        {form_.StartDateEntry, "Start Date"},
+        {form_.StartTimeEntry, "Start Time"},
+        {form_.AlarmFileEntry, "WAV file to play as an alarm"},
+    };
+    for (const auto& [control, prompt] : fields)
+        required_.AddField(control, prompt, {}, {}, {}, true);
+    if (wizard_.WizardActive())
+        required_.RegisterWizard(form_.Sheet);
 }
 
 void UpdateSchedule::Reset(bool force) {
@@ -635,10 +617,8 @@ ui::Level UpdateSchedule::TakeAccepted() {
         chooseWavFile();
     } else if (control == form_.PlayButton) {
         playAlarm();
-    } else if (control == form_.BackButton) {
-        movePage(-1);
-    } else if (control == form_.NextButton) {
-        movePage(1);
+    } else if (control == form_.NextButton && wizard_.WizardActive() && required_.Incomplete(true)) {
+        return ui::Level::Notify; // the page stays until its required fields are filled
     }
     const ui::Level level = WindowManager::TakeAccepted();
     if (!Window() || control == form_.OkButton || control == form_.CancelButton)
@@ -716,7 +696,7 @@ ui::Level UpdateSchedule::TakeCompleted() {
     if (word(task.Command).empty())
         runtime::setText(task.Command, ScriptOnlyCommand);
     if (!delete_) {
-        if (reportMissing(FirstMissingRequired()))
+        if (required_.Incomplete(false))
             return ui::Level::Notify;
         if (Request() == ui::ChangeRecord && task.Completed && task.Disabled)
             ui::dialogs().message(ExecutedAndDisabledText, WarningTitle, ui::Icon::Exclamation);
@@ -764,6 +744,7 @@ ui::Level UpdateSchedule::Kill() {
         primary_->CancelPrime();
     }
     primedHere_ = false;
+    required_.Kill();
     const ui::Level level = WindowManager::Kill();
     store_.reset();
     if (filesOpen_) {

@@ -3,6 +3,8 @@
 // caller chooses the purpose: a preset task type opens the program or message wizard, "Reschedule" the special
 // event editor (a one-time copy of the task in the buffer), a task left in the buffer with no number a copy.
 
+#include "desktop/FormWizardClass.h"
+#include "desktop/ReqFldClass.h"
 #include "schedule/QvScheduleStore.h"
 #include "tasks/TaskEditorRules.h"
 #include "ui/BrowseClass.h"
@@ -16,8 +18,6 @@
 
 namespace tasks {
 
-inline constexpr std::string_view MissingInformationTitle = "Missing Information";
-inline constexpr std::string_view MustBeEnteredText = " must be entered.";
 inline constexpr std::string_view SelectWavTitle = "Select WAV File for Alarm";
 inline constexpr std::string_view WavFilter = "WAV Files|*.WAV";
 inline constexpr std::string_view SelectFolderTitle = "Select Folder";
@@ -60,17 +60,15 @@ private:
     void playAlarm();
     void pickContact();
     void showTitle();
-    // The form wizard: the pages a user walks in order, and whether a page's required fields are filled.
-    std::vector<int> wizardPages() const;
-    void movePage(int step);
-    QWidget* missingOnPage(QWidget* page) const;
-    bool reportMissing(QWidget* control);
+    void registerRequired();
     void markOriginalSkipped();
     void signalServiceProgram();
 
     Ui::UpdateSchedule form_;
     std::unique_ptr<ui::RelationPrimaryFile> primary_;
     std::unique_ptr<engine::QvScheduleStore> store_;
+    desktop::FormWizardClass wizard_;
+    desktop::ReqFldClass required_;
     ui::BrowseClass allUsers_;
     ui::BrowseClass taskUsers_;
     data::SCHEDULE saved_{}; // the existing task of a special event
@@ -85,7 +83,6 @@ private:
     bool copyScript_ = false;
     bool primedHere_ = false;
     bool stepsCopied_ = false;
-    bool wizard_ = false;
     bool filesOpen_ = false;
 };
 

@@ -191,7 +191,7 @@ TEST_F(TaskEditorTest, RequiredFieldsKeepTheFormOpenAndTheAlarmPlaysOnTrial) {
     openEditor(ui::InsertRecord);
     ASSERT_NE(editor(), nullptr) << driver.problem();
     ASSERT_TRUE(driver.press("DisplayMessageRadio"));
-    driver.answerMessage(ui::button::Ok, "Message to display must be entered.");
+    driver.answerMessage(ui::button::Ok, "\"Message to display\" must be entered.");
     ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
     EXPECT_NE(editor(), nullptr);
     ASSERT_TRUE(driver.pickTab("Sheet", MessageTab));
@@ -200,7 +200,7 @@ TEST_F(TaskEditorTest, RequiredFieldsKeepTheFormOpenAndTheAlarmPlaysOnTrial) {
     EXPECT_FALSE(enabled("AlarmFileEntry"));
     ASSERT_TRUE(driver.press("AlarmCheck"));
     EXPECT_TRUE(enabled("AlarmFileEntry"));
-    driver.answerMessage(ui::button::Ok, "WAV file to play as an alarm must be entered.");
+    driver.answerMessage(ui::button::Ok, "\"WAV file to play as an alarm\" must be entered.");
     ASSERT_TRUE(driver.press("OkButton"));
     EXPECT_NE(editor(), nullptr);
 
@@ -246,6 +246,21 @@ TEST_F(TaskEditorTest, TheProgramWizardWalksItsPages) {
     EXPECT_EQ(runtime::text(tasks()[0].TaskType), "Run Program");
     EXPECT_EQ(runtime::text(tasks()[0].ScheduleType), "Once");
     EXPECT_EQ(runtime::text(tasks()[0].Command), "/usr/bin/rsync -a /home /backup");
+
+    // The message wizard keeps its first page until the message is there.
+    openEditor(ui::InsertRecord, "Display Message");
+    ASSERT_NE(editor(), nullptr) << driver.problem();
+    EXPECT_EQ(title(), "Display Message Wizard  ()");
+    EXPECT_EQ(driver.shows("BasicsHeading"), "Message Task Basics...");
+    driver.answerMessage(ui::button::Ok, "\"Message to display\" must be entered.");
+    ASSERT_TRUE(driver.press("NextButton"));
+    EXPECT_EQ(qobject_cast<QTabWidget*>(driver.control("Sheet"))->currentIndex(), BasicsTab);
+    ASSERT_TRUE(driver.setEntry("BasicsMessageText", "Lunch with Ada"));
+    ASSERT_TRUE(driver.press("NextButton"));
+    EXPECT_EQ(qobject_cast<QTabWidget*>(driver.control("Sheet"))->currentIndex(), SchedulingTab);
+    ASSERT_TRUE(driver.press("OkButton"));
+    ASSERT_EQ(tasks().size(), 2u);
+    EXPECT_EQ(runtime::text(tasks()[1].Description), "Lunch with Ada");
 }
 
 TEST_F(TaskEditorTest, APresetTypeKeepsWhatTheCallerPutInTheBuffer) {
