@@ -9,7 +9,6 @@
 
 namespace tasks {
 
-
 std::int32_t Calendar(std::int32_t date, std::string_view title, std::string_view mode) {
     CalendarWindow window(date, title, mode);
     static_cast<ui::WindowManager&>(window).Run();

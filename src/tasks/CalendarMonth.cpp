@@ -13,8 +13,8 @@ namespace {
 constexpr std::string_view HeaderPicture = "@d4";
 } // namespace
 
-CalendarMonth::CalendarMonth(std::int32_t date, std::int32_t today, std::string_view mode,
-                             const data::SCHEDULE& task, std::string dateFormat)
+CalendarMonth::CalendarMonth(std::int32_t date, std::int32_t today, std::string_view mode, const data::SCHEDULE& task,
+                             std::string dateFormat)
     : today_(today), mode_(runtime::clip(mode)), task_(task), dateFormat_(std::move(dateFormat)) {
     const runtime::CivilDate shown = runtime::civilDate(date != 0 ? date : today);
     if (shown.year != 0) {

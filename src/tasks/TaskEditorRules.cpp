@@ -1,7 +1,7 @@
 #include "tasks/TaskEditorRules.h"
 
-#include "runtime/FixedText.h"
 #include "runtime/Date.h"
+#include "runtime/FixedText.h"
 #include "runtime/Time.h"
 #include "schedule/TaskWords.h"
 #include "ui/Controls.h"
@@ -100,8 +100,8 @@ bool TicksNoHistory(std::int32_t every, std::string_view everyType) {
 bool RefuseEndBeforeStart(data::SCHEDULE& sch) {
     if (sch.ExpiryDate == 0)
         return false;
-    const bool before = sch.ExpiryDate < sch.Date ||
-                        (sch.ExpiryDate == sch.Date && sch.ExpiryTime != 0 && sch.ExpiryTime < sch.Time);
+    const bool before =
+        sch.ExpiryDate < sch.Date || (sch.ExpiryDate == sch.Date && sch.ExpiryTime != 0 && sch.ExpiryTime < sch.Time);
     if (before)
         sch.ExpiryDate = sch.ExpiryTime = 0;
     return before;

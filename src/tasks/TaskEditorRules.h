@@ -58,9 +58,9 @@ struct RepeatRuleLayout {
     bool except = false;
     bool weekChecks = false; // 1st .. Last
     bool monthEnd = false;
-    bool dayChecks = false;  // Sunday .. Saturday
-    bool every = false;      // the count and its unit
-    bool monthly = false;    // Repeat, Days to Offset and Tips
+    bool dayChecks = false; // Sunday .. Saturday
+    bool every = false;     // the count and its unit
+    bool monthly = false;   // Repeat, Days to Offset and Tips
     bool weekAndDaysEnabled = true;
     bool offsetEnabled = false;
 };

@@ -25,7 +25,6 @@
 #include <QTabBar>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 namespace tasks {
@@ -103,6 +102,14 @@ void setVisible(std::initializer_list<QWidget*> controls, bool visible) {
 void setEnabled(std::initializer_list<QWidget*> controls, bool enabled) {
     for (QWidget* control : controls)
         control->setEnabled(enabled);
+}
+
+// A tab out of use is hidden and disabled, so Ctrl+Tab passes over it too.
+void showTab(QWidget* page, bool shown) {
+    auto* sheet = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget());
+    const int index = sheet->indexOf(page);
+    sheet->setTabVisible(index, shown);
+    sheet->setTabEnabled(index, shown);
 }
 
 void checkIds(std::int32_t original, std::int32_t copy) {
@@ -202,16 +209,16 @@ ui::Level UpdateSchedule::Init() {
         form_.BasicsHeading->setText(QString::fromUtf8(ProgramBasicsHeading.data()));
     else if (presetType_ == TaskDisplayMessage)
         form_.BasicsHeading->setText(QString::fromUtf8(MessageBasicsHeading.data()));
-    form_.Sheet->setTabVisible(form_.Sheet->indexOf(form_.SpecialTab), special_);
-    form_.Sheet->setTabVisible(form_.Sheet->indexOf(form_.SchedulingTab), !special_);
+    showTab(form_.SpecialTab, special_);
+    showTab(form_.SchedulingTab, !special_);
     form_.Sheet->setCurrentIndex(form_.Sheet->indexOf(special_ ? form_.SpecialTab : form_.BasicsTab));
     setVisible({form_.LastRunPrompt, form_.LastRunDateEntry, form_.LastRunTimeEntry}, !insert);
     applyAlarm();
     applyRepeatRule();
     applyTaskType();
     // Pages one at a time for a new task of a preset type; plain tabs otherwise.
-    wizard_.Init(*this, form_.Sheet, form_.BackButton, form_.NextButton, preset_ && insert ? 1 : 0, false, false,
-                 true, form_.CancelButton, form_.OkButton);
+    wizard_.Init(*this, form_.Sheet, form_.BackButton, form_.NextButton, preset_ && insert ? 1 : 0, false, false, true,
+                 form_.CancelButton, form_.OkButton);
     registerRequired();
     if (preset_ && insert)
         wizard_.ShrinkSheet(QFontMetrics(Window()->font()).height() * ShrunkSheetUnits / 8);
@@ -301,7 +308,8 @@ void UpdateSchedule::fillChoices() {
     const data::CATEGORIES kept = files.record<data::CATEGORIES>();
     categories.set(data::CATEGORIES::KeyCategory);
     while (categories.next() == runtime::ErrorCode::NoError)
-        form_.CategoryCombo->addItem(QString::fromStdString(std::string(runtime::text(files.record<data::CATEGORIES>().Category))));
+        form_.CategoryCombo->addItem(
+            QString::fromStdString(std::string(runtime::text(files.record<data::CATEGORIES>().Category))));
     files.record<data::CATEGORIES>() = kept;
     for (std::string_view unit : EveryTypeChoices)
         form_.EveryTypeCombo->addItem(QString::fromUtf8(unit.data(), int(unit.size())));
@@ -309,61 +317,65 @@ void UpdateSchedule::fillChoices() {
         form_.MonthRepeatCombo->addItem(QString::fromUtf8(repeat.data(), int(repeat.size())));
 }
 
+void UpdateSchedule::bind(QWidget* control, ui::Field field) {
+    fields_.emplace_back(control, field);
+    Bind(control, std::move(field));
+}
+
 void UpdateSchedule::bindFields() {
     data::SCHEDULE& task = sch();
-    const std::string datePicture =
-        "@" + engine::DatePicture(runtime::text(data::ThreadGlobals().GLO.DateFormat));
+    const std::string datePicture = "@" + engine::DatePicture(runtime::text(data::ThreadGlobals().GLO.DateFormat));
     const runtime::Picture date = runtime::Picture::parse(datePicture);
     const runtime::Picture optionalDate = runtime::Picture::parse(datePicture + "b");
     const runtime::Picture time = runtime::Picture::parse(TimePicture);
     const runtime::Picture optionalTime = runtime::Picture::parse(OptionalTimePicture);
-    Bind(form_.SpecialDateEntry, ui::PictureField(task.Date, date));
-    Bind(form_.SpecialTimeEntry, ui::PictureField(task.Time, time));
-    Bind(form_.SpecialSkipCheck, ui::NumberField(task.SkipNextTime));
-    Bind(form_.SpecialWarnDateEntry, ui::PictureField(task.AdvanceWarnDate, optionalDate));
-    Bind(form_.SpecialWarnTimeEntry, ui::PictureField(task.AdvanceWarnTime, optionalTime));
-    Bind(form_.TaskTypeGroup, ui::TextField(task.TaskType));
-    Bind(form_.CategoryCombo, ui::TextField(task.Category));
-    Bind(form_.DescriptionEntry, ui::TextField(task.Description));
-    Bind(form_.BasicsMessageText, ui::TextField(message_));
-    Bind(form_.CommandEntry, ui::TextField(task.Command));
-    Bind(form_.PathEntry, ui::TextField(task.Path));
-    Bind(form_.MessageText, ui::TextField(message_));
-    Bind(form_.ScheduleTypeGroup, ui::TextField(task.ScheduleType));
-    Bind(form_.Every1stCheck, ui::NumberField(task.Every1st));
-    Bind(form_.Every2ndCheck, ui::NumberField(task.Every2nd));
-    Bind(form_.Every3rdCheck, ui::NumberField(task.Every3rd));
-    Bind(form_.Every4thCheck, ui::NumberField(task.Every4th));
-    Bind(form_.EveryLastCheck, ui::NumberField(task.EveryLast));
-    Bind(form_.MonthEndCheck, ui::NumberField(task.LastDayofMonth));
-    Bind(form_.SundayCheck, ui::NumberField(task.Sunday));
-    Bind(form_.MondayCheck, ui::NumberField(task.Monday));
-    Bind(form_.TuesdayCheck, ui::NumberField(task.Tuesday));
-    Bind(form_.WednesdayCheck, ui::NumberField(task.Wednesday));
-    Bind(form_.ThursdayCheck, ui::NumberField(task.Thursday));
-    Bind(form_.FridayCheck, ui::NumberField(task.Friday));
-    Bind(form_.SaturdayCheck, ui::NumberField(task.Saturday));
-    Bind(form_.EveryEntry, ui::NumberField(task.Every));
-    Bind(form_.EveryTypeCombo, ui::TextField(task.EveryType));
-    Bind(form_.MonthRepeatCombo, ui::TextField(task.MonthRepeat));
-    Bind(form_.OffsetEntry, ui::NumberField(task.Offset));
-    Bind(form_.StartDateEntry, ui::PictureField(task.Date, date));
-    Bind(form_.StartTimeEntry, ui::PictureField(task.Time, time));
-    Bind(form_.SkipCheck, ui::NumberField(task.SkipNextTime));
-    Bind(form_.EndDateEntry, ui::PictureField(task.ExpiryDate, optionalDate));
-    Bind(form_.EndTimeEntry, ui::PictureField(task.ExpiryTime, optionalTime));
-    Bind(form_.WarnDateEntry, ui::PictureField(task.AdvanceWarnDate, optionalDate));
-    Bind(form_.WarnTimeEntry, ui::PictureField(task.AdvanceWarnTime, optionalTime));
-    Bind(form_.LastRunDateEntry, ui::PictureField(task.LastRunDate, optionalDate));
-    Bind(form_.LastRunTimeEntry, ui::PictureField(task.LastRunTime, optionalTime));
-    Bind(form_.AlarmCheck, ui::NumberField(task.Alarm));
-    Bind(form_.AlarmFileEntry, ui::TextField(task.AlarmFile, sizeof task.AlarmFile - 1));
-    Bind(form_.WarnCheck, ui::NumberField(task.Warn));
-    Bind(form_.SkipIfMissedCheck, ui::NumberField(task.SkipIfMissed));
-    Bind(form_.UserSkipCheck, ui::NumberField(task.UserSkip));
-    Bind(form_.SkipIfScriptCheck, ui::NumberField(task.SkipIfScriptActive));
-    Bind(form_.NoHistoryCheck, ui::NumberField(task.NoHistory));
-    Bind(form_.DisableCheck, ui::NumberField(task.Disabled));
+    bind(form_.SpecialDateEntry, ui::PictureField(task.Date, date));
+    bind(form_.SpecialTimeEntry, ui::PictureField(task.Time, time));
+    bind(form_.SpecialSkipCheck, ui::NumberField(task.SkipNextTime));
+    bind(form_.SpecialWarnDateEntry, ui::PictureField(task.AdvanceWarnDate, optionalDate));
+    bind(form_.SpecialWarnTimeEntry, ui::PictureField(task.AdvanceWarnTime, optionalTime));
+    bind(form_.TaskTypeGroup, ui::TextField(task.TaskType));
+    bind(form_.CategoryCombo, ui::TextField(task.Category));
+    bind(form_.DescriptionEntry, ui::TextField(task.Description));
+    bind(form_.BasicsMessageText, ui::TextField(message_));
+    bind(form_.CommandEntry, ui::TextField(task.Command));
+    bind(form_.PathEntry, ui::TextField(task.Path));
+    bind(form_.MessageText, ui::TextField(message_));
+    bind(form_.ScheduleTypeGroup, ui::TextField(task.ScheduleType));
+    bind(form_.Every1stCheck, ui::NumberField(task.Every1st));
+    bind(form_.Every2ndCheck, ui::NumberField(task.Every2nd));
+    bind(form_.Every3rdCheck, ui::NumberField(task.Every3rd));
+    bind(form_.Every4thCheck, ui::NumberField(task.Every4th));
+    bind(form_.EveryLastCheck, ui::NumberField(task.EveryLast));
+    bind(form_.MonthEndCheck, ui::NumberField(task.LastDayofMonth));
+    bind(form_.SundayCheck, ui::NumberField(task.Sunday));
+    bind(form_.MondayCheck, ui::NumberField(task.Monday));
+    bind(form_.TuesdayCheck, ui::NumberField(task.Tuesday));
+    bind(form_.WednesdayCheck, ui::NumberField(task.Wednesday));
+    bind(form_.ThursdayCheck, ui::NumberField(task.Thursday));
+    bind(form_.FridayCheck, ui::NumberField(task.Friday));
+    bind(form_.SaturdayCheck, ui::NumberField(task.Saturday));
+    bind(form_.EveryEntry, ui::NumberField(task.Every));
+    bind(form_.EveryTypeCombo, ui::TextField(task.EveryType));
+    bind(form_.MonthRepeatCombo, ui::TextField(task.MonthRepeat));
+    bind(form_.OffsetEntry, ui::NumberField(task.Offset));
+    bind(form_.StartDateEntry, ui::PictureField(task.Date, date));
+    bind(form_.StartTimeEntry, ui::PictureField(task.Time, time));
+    bind(form_.SkipCheck, ui::NumberField(task.SkipNextTime));
+    bind(form_.EndDateEntry, ui::PictureField(task.ExpiryDate, optionalDate));
+    bind(form_.EndTimeEntry, ui::PictureField(task.ExpiryTime, optionalTime));
+    bind(form_.WarnDateEntry, ui::PictureField(task.AdvanceWarnDate, optionalDate));
+    bind(form_.WarnTimeEntry, ui::PictureField(task.AdvanceWarnTime, optionalTime));
+    bind(form_.LastRunDateEntry, ui::PictureField(task.LastRunDate, optionalDate));
+    bind(form_.LastRunTimeEntry, ui::PictureField(task.LastRunTime, optionalTime));
+    bind(form_.AlarmCheck, ui::NumberField(task.Alarm));
+    bind(form_.AlarmFileEntry, ui::TextField(task.AlarmFile, sizeof task.AlarmFile - 1));
+    bind(form_.WarnCheck, ui::NumberField(task.Warn));
+    bind(form_.SkipIfMissedCheck, ui::NumberField(task.SkipIfMissed));
+    bind(form_.UserSkipCheck, ui::NumberField(task.UserSkip));
+    bind(form_.SkipIfScriptCheck, ui::NumberField(task.SkipIfScriptActive));
+    bind(form_.NoHistoryCheck, ui::NumberField(task.NoHistory));
+    bind(form_.DisableCheck, ui::NumberField(task.Disabled));
 }
 
 void UpdateSchedule::applyTaskType() {
@@ -374,31 +386,31 @@ void UpdateSchedule::applyTaskType() {
                layout->time);
     if (!layout->time)
         sch().Time = ReminderTime;
-    form_.Sheet->setTabVisible(form_.Sheet->indexOf(form_.ProgramTab), layout->programTab);
-    form_.Sheet->setTabVisible(form_.Sheet->indexOf(form_.MessageTab), layout->messageTab);
+    showTab(form_.ProgramTab, layout->programTab);
+    showTab(form_.MessageTab, layout->messageTab);
     setVisible({form_.BasicsMessagePrompt, form_.BasicsMessageText}, layout->basicsMessage);
 }
 
 void UpdateSchedule::applyRepeatRule() {
     const RepeatRuleLayout layout = ApplyRepeatRule(sch());
     form_.RuleGroup->setTitle(QString::fromStdString(layout.caption));
-    setVisible({form_.Every1stCheck, form_.Every2ndCheck, form_.Every3rdCheck, form_.Every4thCheck,
-                form_.EveryLastCheck},
-               layout.weekChecks);
+    setVisible(
+        {form_.Every1stCheck, form_.Every2ndCheck, form_.Every3rdCheck, form_.Every4thCheck, form_.EveryLastCheck},
+        layout.weekChecks);
     form_.MonthEndCheck->setVisible(layout.monthEnd);
     setVisible({form_.SundayCheck, form_.MondayCheck, form_.TuesdayCheck, form_.WednesdayCheck, form_.ThursdayCheck,
                 form_.FridayCheck, form_.SaturdayCheck},
                layout.dayChecks);
     setVisible({form_.EveryPrompt, form_.EveryEntry, form_.EveryTypeCombo}, layout.every);
-    setVisible({form_.MonthRepeatPrompt, form_.MonthRepeatCombo, form_.OffsetPrompt, form_.OffsetEntry,
-                form_.TipsButton},
-               layout.monthly);
+    setVisible(
+        {form_.MonthRepeatPrompt, form_.MonthRepeatCombo, form_.OffsetPrompt, form_.OffsetEntry, form_.TipsButton},
+        layout.monthly);
     form_.ExceptButton->setVisible(layout.except);
     const bool anyShown = layout.weekChecks || layout.dayChecks || layout.every || layout.monthly;
     form_.RuleGroup->setVisible(anyShown);
     setEnabled({form_.Every1stCheck, form_.Every2ndCheck, form_.Every3rdCheck, form_.Every4thCheck,
-                form_.EveryLastCheck, form_.SundayCheck, form_.MondayCheck, form_.TuesdayCheck,
-                form_.WednesdayCheck, form_.ThursdayCheck, form_.FridayCheck, form_.SaturdayCheck},
+                form_.EveryLastCheck, form_.SundayCheck, form_.MondayCheck, form_.TuesdayCheck, form_.WednesdayCheck,
+                form_.ThursdayCheck, form_.FridayCheck, form_.SaturdayCheck},
                layout.weekAndDaysEnabled);
     setEnabled({form_.OffsetPrompt, form_.OffsetEntry, form_.TipsButton}, layout.offsetEnabled);
 }
@@ -537,8 +549,9 @@ ui::Level UpdateSchedule::TakeAccepted() {
     QObject* control = Field();
     data::SCHEDULE& task = sch();
     const bool pass = AcceptAllPass();
-    const data::SCHEDULE before = task;
-    const std::string messageBefore = message_;
+    std::vector<std::string> before;
+    for (const auto& [bound, field] : fields_)
+        before.push_back(field.get());
     if (control == form_.TaskTypeGroup) {
         applyTaskType();
     } else if (control == form_.ScheduleTypeGroup || control == form_.MonthEndCheck) {
@@ -623,9 +636,11 @@ ui::Level UpdateSchedule::TakeAccepted() {
     const ui::Level level = WindowManager::TakeAccepted();
     if (!Window() || control == form_.OkButton || control == form_.CancelButton)
         return level;
-    // What a reaction changed is shown again; controls whose own edits wait to be heard are left alone otherwise.
-    if (std::memcmp(&before, &task, sizeof task) != 0 || messageBefore != message_)
-        Display();
+    // The controls whose fields a reaction changed show them again; the others keep what was typed (during OK's
+    // pass, the controls not yet taken hold edits their fields have not seen).
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].second.get() != before[i])
+            Display(fields_[i].first);
     if (!pass)
         showTitle();
     return level;
@@ -664,8 +679,8 @@ void UpdateSchedule::markOriginalSkipped() {
     task.ID = saved_.ID;
     const runtime::ErrorCode fetched = file.get(data::SCHEDULE::KeyID);
     if (fetched != runtime::ErrorCode::NoError) {
-        ui::dialogs().message(std::string(SkipFetchFailedText) + std::to_string(saved_.ID) + "Error:" +
-                                  std::string(runtime::errorText(fetched)),
+        ui::dialogs().message(std::string(SkipFetchFailedText) + std::to_string(saved_.ID) +
+                                  "Error:" + std::string(runtime::errorText(fetched)),
                               WarningTitle, ui::Icon::Exclamation);
     } else {
         task.SkipNextTime = 1;

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tasks {
@@ -45,6 +46,7 @@ private:
     data::SCHEDULE& sch();
     bool prime();
     void copySteps();
+    void bind(QWidget* control, ui::Field field);
     void bindFields();
     void fillChoices();
     void applyTaskType();
@@ -71,8 +73,9 @@ private:
     desktop::ReqFldClass required_;
     ui::BrowseClass allUsers_;
     ui::BrowseClass taskUsers_;
-    data::SCHEDULE saved_{}; // the existing task of a special event
-    std::string message_;    // the task's message memo
+    data::SCHEDULE saved_{};                             // the existing task of a special event
+    std::string message_;                                // the task's message memo
+    std::vector<std::pair<QWidget*, ui::Field>> fields_; // every bound control with its field
     std::string presetType_;
     std::string action_;
     std::int32_t taskId_ = 0; // the task the users list shows

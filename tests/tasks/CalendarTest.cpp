@@ -8,9 +8,9 @@
 
 namespace {
 
-using taskstest::TaskWindowTest;
 using tasks::CalendarMonth;
 using tasks::CalendarMove;
+using taskstest::TaskWindowTest;
 
 data::SCHEDULE mondays() {
     data::SCHEDULE task{};
@@ -25,12 +25,11 @@ TEST(CalendarMonthTest, DaysFillConsecutiveCellsFromTheFirstDaysWeekday) {
         int firstCell, lastCell; // the cells the month's days take
     };
     const Case cases[] = {
-        {1, 2000, 6, 36},  // starts on a Saturday: all six rows
-        {2, 2015, 0, 27},  // 28 days from a Sunday: exactly four rows
-        {2, 2000, 2, 30},  // leap February
-        {3, 2000, 3, 33},
-        {1, 1801, 4, 34},  // the calendar's first month
-        {12, 2099, 2, 32}, // and its last
+        {1, 2000, 6, 36},                    // starts on a Saturday: all six rows
+        {2, 2015, 0, 27},                    // 28 days from a Sunday: exactly four rows
+        {2, 2000, 2, 30},                    // leap February
+        {3, 2000, 3, 33},  {1, 1801, 4, 34}, // the calendar's first month
+        {12, 2099, 2, 32},                   // and its last
     };
     const data::SCHEDULE none{};
     for (const Case& c : cases) {
@@ -67,9 +66,9 @@ TEST(CalendarMonthTest, MovesComeRoundAtTheEndsOfTheCalendar) {
         int toMonth, toYear;
     };
     const Case cases[] = {
-        {6, 1801, CalendarMove::PreviousYear, 6, 2099},  {6, 2099, CalendarMove::NextYear, 6, 1801},
-        {6, 2000, CalendarMove::PreviousYear, 6, 1999},  {1, 2000, CalendarMove::PreviousMonth, 12, 1999},
-        {12, 2000, CalendarMove::NextMonth, 1, 2001},    {1, 1801, CalendarMove::PreviousMonth, 12, 2099},
+        {6, 1801, CalendarMove::PreviousYear, 6, 2099}, {6, 2099, CalendarMove::NextYear, 6, 1801},
+        {6, 2000, CalendarMove::PreviousYear, 6, 1999}, {1, 2000, CalendarMove::PreviousMonth, 12, 1999},
+        {12, 2000, CalendarMove::NextMonth, 1, 2001},   {1, 1801, CalendarMove::PreviousMonth, 12, 2099},
         {12, 2099, CalendarMove::NextMonth, 1, 1801},
     };
     const data::SCHEDULE none{};
@@ -106,7 +105,7 @@ TEST_F(CalendarWindowTest, PicksADayAndAsksBeforeADayInThePast) {
     ASSERT_NE(driver.window("Calendar"), nullptr) << driver.problem();
     EXPECT_EQ(driver.shows("MonthHeader"), "March 2000");
     EXPECT_EQ(driver.window()->Window()->windowTitle(), "Select Date");
-    EXPECT_FALSE(shown("Day3"));  // before the 1st, a Wednesday
+    EXPECT_FALSE(shown("Day3")); // before the 1st, a Wednesday
     EXPECT_EQ(driver.shows("Day4"), "1");
     EXPECT_TRUE(shown("Day34"));  // the 31st
     EXPECT_FALSE(shown("Day35")); // after it
@@ -145,7 +144,7 @@ TEST_F(CalendarWindowTest, ARestrictedPickerOffersTheTasksRunDaysOnly) {
     open(72768, "Select Date", "");
     ASSERT_NE(driver.window("Calendar"), nullptr) << driver.problem();
     EXPECT_EQ(driver.window()->Window()->windowTitle(), "Day of Week");
-    EXPECT_FALSE(driver.press("Day25")); // Wednesday the 22nd
+    EXPECT_FALSE(driver.press("Day25"));                    // Wednesday the 22nd
     ASSERT_TRUE(driver.press("Day30")) << driver.problem(); // Monday the 27th
     EXPECT_EQ(result, 72773);
 }

@@ -67,7 +67,7 @@ TEST_F(ExceptionsWindowTest, AFullMaskOpensTickedAndOnlyCloseStoresTheMask) {
     ASSERT_TRUE(driver.press("SundayCheck"));
     ASSERT_TRUE(driver.closeWindow());
     EXPECT_EQ(mask(), "YYYYYYY             "); // not by Close: the mask stays
-    EXPECT_EQ(sch().ExceptTime, 0);           // the fields keep their edits
+    EXPECT_EQ(sch().ExceptTime, 0);            // the fields keep their edits
 }
 
 } // namespace

@@ -93,8 +93,8 @@ TEST(TaskEditorRulesTest, EndAndWarningAgainstTheStart) {
         std::int32_t endDate, endTime;
         bool refused;
     };
-    const Case ends[] = {{0, 0, false},     {99, 0, true},    {99, 500, true},  {100, 400, true},
-                         {100, 500, false}, {100, 0, false},  {101, 1, false}};
+    const Case ends[] = {{0, 0, false},     {99, 0, true},   {99, 500, true}, {100, 400, true},
+                         {100, 500, false}, {100, 0, false}, {101, 1, false}};
     for (const Case& c : ends) {
         data::SCHEDULE sch{};
         sch.Date = 100;

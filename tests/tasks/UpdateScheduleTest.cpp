@@ -398,7 +398,7 @@ TEST_F(TaskEditorTest, ExceptionsAndCalendarFromTheEditor) {
     ASSERT_NE(driver.window("Calendar"), nullptr);
     EXPECT_EQ(driver.window()->Window()->windowTitle(), "Select Starting Date");
     ASSERT_TRUE(driver.press("NextMonthButton"));
-    ASSERT_TRUE(driver.press("Day11")); // 5 April 2000
+    ASSERT_TRUE(driver.press("Day11"));                     // 5 April 2000
     EXPECT_EQ(driver.value("StartDateEntry"), "5/04/2000"); // as the picture writes it
     ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
     ASSERT_EQ(tasks().size(), 1u);
