@@ -33,7 +33,7 @@ QvDataFolder::QvDataFolder(const std::string& iniSettings) {
     // The markers of a folder already chosen and upgraded: the first start asks nothing.
     for (std::string_view marker : {"QV97.TPS", "UPG.TPS"})
         std::ofstream(dir_ / std::string(marker));
-    // The schedule list, which the start would open, is no window of this program yet (stored as 1 - the value).
+    // The schedule list stays closed at start unless a test asks for it (stored as 1 - the value).
     std::ofstream(dir_ / "qv98.INI") << "[Settings]\nStartUpSchedule=1\n" << iniSettings;
 }
 
