@@ -3,18 +3,12 @@
 #include "app/UserLock.h"
 #include "runtime/FixedText.h"
 #include "ui/Dialogs.h"
-#include "ui/ProcedureRegistry.h"
 #include "ui_PasswordValidation.h"
 
 namespace engine {
 
 namespace {
 constexpr std::size_t EntrySize = 128;
-
-// Windows below the frame ask for the password by name: the answer is their GlobalResponse.
-ui::ProcedureRegistration registration(PasswordValidationProcedure, [] {
-    ui::GlobalResponse() = fPasswordValidation() ? ui::RequestCompleted : ui::RequestCancelled;
-});
 } // namespace
 
 bool PasswordMatches(std::string_view entered, std::string_view stored) {

@@ -4,6 +4,7 @@
 // calendar the picker offers: stepping past either end comes round to the other, months as well as years.
 
 #include "data/QvRecords.h"
+#include "tasks/TaskProcedures.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,6 @@
 
 namespace tasks {
 
-inline constexpr std::string_view CalendarProcedure = "Calendar";
 inline constexpr std::string_view CalendarNoMode = "None";
 inline constexpr std::string_view CalendarSelectDate = "Select Date";
 inline constexpr std::string_view CalendarEarlierQuestion =

@@ -2,6 +2,7 @@
 // "Select a Category": the pick list of task categories, on the caller's thread. "&Select" leaves the chosen row
 // in the thread's CATEGORIES buffer and answers RequestCompleted.
 
+#include "tasks/TaskProcedures.h"
 #include "ui/BrowseClass.h"
 #include "ui/WindowManager.h"
 #include "ui_SelectCategories.h"
@@ -10,7 +11,6 @@
 
 namespace tasks {
 
-inline constexpr std::string_view SelectCategoriesProcedure = "SelectCategories";
 
 class SelectCategories final : public ui::WindowManager {
 public:

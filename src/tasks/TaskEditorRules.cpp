@@ -149,7 +149,7 @@ std::string ActionText(bool insert, std::string_view presetType, bool viewOnly) 
         action = "Start Program Wizard";
     else if (presetType == TaskDisplayMessage)
         action = "Display Message Wizard";
-    else if (presetType == RescheduleType)
+    else if (presetType == RescheduleTaskType)
         action = "Special Event";
     else
         action = insert ? "New Task" : "Edit Task";

@@ -4,6 +4,7 @@
 // and answers what the window shows.
 
 #include "data/QvRecords.h"
+#include "tasks/TaskProcedures.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,8 +13,6 @@
 
 namespace tasks {
 
-inline constexpr std::string_view UpdateScheduleProcedure = "UpdateSchedule";
-inline constexpr std::string_view RescheduleType = "Reschedule";
 
 inline constexpr std::string_view InternalErrorTitle = "Internal Error";
 inline constexpr std::string_view IdsMatchText = "Schedule IDs should not match.";

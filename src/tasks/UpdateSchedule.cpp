@@ -12,6 +12,7 @@
 #include "schedule/PrepareScheduleRecord.h"
 #include "schedule/TaskWords.h"
 #include "tasks/Calendar.h"
+#include "tasks/ScheduleListServices.h"
 #include "tasks/TaskWindowServices.h"
 #include "tasks/UpdateScheduleExceptionsWindow.h"
 #include "ui/Controls.h"
@@ -37,8 +38,6 @@ constexpr int MinimumHeight = 178;
 constexpr int ShrunkSheetUnits = 12; // dialog units the hidden tab headers leave in a wizard
 constexpr char TimePicture[] = "@t4";
 constexpr char OptionalTimePicture[] = "@t4b";
-constexpr std::string_view PasswordProcedure = "fPasswordValidation";
-constexpr std::string_view BrowseScriptingProcedure = "BrowseScripting";
 constexpr std::string_view BrowseContactsProcedure = "BrowseContacts";
 constexpr std::string_view UpdateUserDetailsProcedure = "UpdateQVUSD";
 constexpr std::string_view SettingsSection = "Settings";
@@ -72,14 +71,10 @@ public:
     }
 };
 
-// The user lock lives with the program's frame: asked by name, granted when the program has none.
+// The user lock lives with the program's frame, which lends its check; without one nothing is locked.
 bool PasswordGranted() {
-    ui::ProcedureRegistry& procedures = ui::ProcedureRegistry::global();
-    if (!procedures.has(PasswordProcedure))
-        return true;
-    ui::GlobalResponse() = 0;
-    procedures.call(PasswordProcedure);
-    return ui::GlobalResponse() == ui::RequestCompleted;
+    const auto& check = scheduleListServices().passwordValidation;
+    return !check || check();
 }
 
 std::filesystem::path DataFolder() {
@@ -157,7 +152,7 @@ ui::Level UpdateSchedule::Init() {
     presetType_ = runtime::clip(runtime::text(globals.GLO.PrimeTaskType));
     runtime::setText(globals.GLO.PrimeTaskType, "");
     preset_ = !presetType_.empty();
-    special_ = presetType_ == RescheduleType;
+    special_ = presetType_ == RescheduleTaskType;
     if (ui::GlobalRequest() == ui::SelectRecord) {
         viewOnly_ = true;
         ui::GlobalRequest() = ui::ChangeRecord;

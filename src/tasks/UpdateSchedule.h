@@ -24,7 +24,6 @@ inline constexpr std::string_view WavFilter = "WAV Files|*.WAV";
 inline constexpr std::string_view SelectFolderTitle = "Select Folder";
 inline constexpr std::string_view ServiceProgramFile = "QVNT.EXE";
 inline constexpr std::string_view ServiceIniFile = "QVNT.INI";
-inline constexpr int ScheduleChangedEvent = 1346;
 
 class UpdateSchedule final : public ui::WindowManager {
 public:
