@@ -130,11 +130,7 @@ ui::Level BrowseScheduleCategories::TakeEvent() {
 
 ui::Level BrowseScheduleCategories::TakeWindowEvent() {
     switch (Event()) {
-    case ui::event::GainFocus:
-        if (Window()->isMinimized())
-            Window()->showNormal();
-        Window()->raise();
-        Window()->activateWindow();
+    case ui::event::GainFocus: // the window manager brings it forward
         Select(form_.CategoryList);
         break;
     case ui::event::Moved:

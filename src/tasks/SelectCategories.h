@@ -11,7 +11,6 @@
 
 namespace tasks {
 
-
 class SelectCategories final : public ui::WindowManager {
 public:
     SelectCategories() : WindowManager(std::string(SelectCategoriesProcedure)) {}

@@ -13,7 +13,6 @@
 
 namespace tasks {
 
-
 inline constexpr std::string_view InternalErrorTitle = "Internal Error";
 inline constexpr std::string_view IdsMatchText = "Schedule IDs should not match.";
 inline constexpr std::string_view NewIdUnassignedText = "Unassigned new schedule ID.";
