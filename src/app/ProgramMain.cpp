@@ -13,12 +13,14 @@
 #include "desktop/QtTrayIcon.h"
 #include "desktop/TerminationSignals.h"
 #include "desktop/X11EventPump.h"
+#include "platform/CanberraSoundPlayer.h"
 #include "platform/PosixProcessLauncher.h"
 #include "platform/X11HotKeys.h"
 #include "platform/X11Session.h"
 #include "print/QueryWizardTexts.h"
 #include "print/ReportDisplayStrings.h"
 #include "runtime/SystemClock.h"
+#include "tasks/TaskWindowServices.h"
 #include "ui/Dialogs.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
@@ -116,6 +118,9 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     ConfigurationStore configuration(folder, ui::dialogs(), folder, SystemIniPath(), &library.Upgrade());
     // The event log is no registered file: it is opened plainly and made when missing.
     EventLog log(folder, desktop.clock, EventLog::Settings::of(data::globals()));
+    // The task windows play an alarm on trial and keep their settings through these.
+    platform::CanberraSoundPlayer trialSound;
+    tasks::TaskWindowServices taskWindows(configuration, trialSound, folder);
     MainServices services{library.Files(), configuration,    log,           GlobalRegistry(),  desktop.tray,
                           desktop.hotKeys, desktop.launcher, desktop.clock, desktop.procedures};
     std::unique_ptr<ResidentScheduler> scheduler;

@@ -32,6 +32,7 @@
 #include "scripting/ScriptQueue.h"
 #include "scripting/StoredScriptSteps.h"
 #include "scripting/TaskRunner.h"
+#include "tasks/Calendar.h"
 #include "tasks/ScheduleListServices.h"
 #include "ui/LogicalThreads.h"
 #include "ui/QtPopupMenu.h"
@@ -157,6 +158,7 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
     lists.performTask = [this](data::QvFileSet& taskFiles) { tick_->PerformTask(taskFiles); };
     lists.snoozeTask = [this](data::QvFileSet& taskFiles) { tick_->SnoozeTask(taskFiles); };
     lists.log = &desktop_.log;
+    lists.calendar = &tasks::Calendar;
 }
 
 ResidentScheduler::~ResidentScheduler() {

@@ -19,6 +19,9 @@
 #include <string>
 #include <string_view>
 
+#include "tasks/CalendarMonth.h"
+#include "tasks/TaskProcedures.h"
+
 namespace print {
 class QueryBuilder;
 }
@@ -26,25 +29,20 @@ class QueryBuilder;
 namespace tasks {
 
 inline constexpr std::string_view BrowseScheduleProcedure = "BrowseSchedule";
-inline constexpr std::string_view UpdateScheduleProcedure = "UpdateSchedule";
-inline constexpr std::string_view SelectCategoriesProcedure = "SelectCategories";
-inline constexpr std::string_view BrowseScriptingProcedure = "BrowseScripting";
 inline constexpr std::string_view ScriptEditAsTextProcedure = "ScriptEditAsText";
 
 inline constexpr std::string_view BrowseScheduleTitle = "Scheduled Tasks";
 inline constexpr std::string_view MultiUserTitle = "View Schedule - ";
-inline constexpr std::string_view RescheduleTaskType = "Reschedule";
 inline constexpr std::string_view NoScriptingText = "This schedule type does not support scripting.";
 inline constexpr std::string_view NoScriptingCaption = "Error";
 inline constexpr std::string_view ScheduleLogLabel = "Schedule";
 inline constexpr std::string_view FileNotOpenText = "File not open error";
 inline constexpr std::string_view FileNotOpenPrefix = "File not open: ";
 inline constexpr std::string_view QueryFilterName = "6 Query";
-inline constexpr std::string_view SelectDateTitle = "Select Date";
-inline constexpr std::string_view AnyDayMode = "None";
+inline constexpr std::string_view SelectDateTitle = CalendarSelectDate;
+inline constexpr std::string_view AnyDayMode = CalendarNoMode;
 
 // Events of the list.
-inline constexpr int ScheduleChangedEvent = 1346;
 inline constexpr int ScheduleBrowseOpenedEvent = 1081;
 
 class BrowseSchedule final : public ui::WindowManager {

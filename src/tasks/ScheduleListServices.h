@@ -7,6 +7,7 @@
 
 #include "common/EventLogSink.h"
 #include "data/QvFileSet.h"
+#include "tasks/TaskProcedures.h"
 #include "ui/TreeMenu.h"
 
 #include <cstdint>
@@ -17,7 +18,6 @@ namespace tasks {
 
 inline constexpr std::string_view PerformTaskProcedure = "PerformTask";
 inline constexpr std::string_view SnoozeTaskProcedure = "SnoozeTask";
-inline constexpr std::string_view CalendarProcedure = "Calendar";
 
 struct ScheduleListServices {
     // fPasswordValidation: true when the caller may go on.
