@@ -1,5 +1,6 @@
-// The scheduler tick at scale: an idle tick (the next task lies ahead, so nothing is read) and the due scan itself
-// (a seek on the enabled-date key and one row read) over 10^3 and 10^6 tasks in real data files.
+// The scheduler tick at scale: an idle tick (the next task lies ahead, so nothing is read), the due scan itself
+// (a seek on the enabled-date key and one row read) and the due scan with the claim of a run, over 10^3 and 10^6
+// tasks in real data files.
 
 #include "data/QvFileSet.h"
 #include "platform/FakeProcessLauncher.h"
@@ -142,7 +143,46 @@ void BM_DueScan(benchmark::State& state) {
     benchmark::DoNotOptimize(s.tick->statusText());
 }
 
+// The due scan that finds a task due and claims its run: the conditional write of its next run and its history
+// row in one transaction, then the run itself (a message, shown nowhere), within a whole tick. The task is made due
+// again between runs.
+void BM_DueScanAndClaim(benchmark::State& state) {
+    Scheduler& s = scheduler(state.range(0));
+    auto& access = s.files.Access<data::SCHEDULE>();
+    runtime::DataFile& file = s.files.File<data::SCHEDULE>();
+    data::SCHEDULE& sch = s.files.record<data::SCHEDULE>();
+    file.clear();
+    runtime::setText(sch.Description, "Due daily");
+    runtime::setText(sch.TaskType, engine::kTypeDisplayMessage);
+    runtime::setText(sch.ScheduleType, "Custom");
+    sch.Every = 1;
+    runtime::setText(sch.EveryType, "day(s)");
+    sch.Date = Today;
+    sch.Time = Now - 100;
+    access.TryInsert();
+    const std::int32_t id = sch.ID;
+    std::int64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sch.ID = id;
+        file.get(data::SCHEDULE::KeyID);
+        sch.Date = Today;
+        sch.Time = Now - 100;
+        file.put();
+        s.tick->clearNextCheck();
+        state.ResumeTiming();
+        s.tick->Tick();
+        state.PauseTiming();
+        sch.ID = id;
+        file.get(data::SCHEDULE::KeyID);
+        runs += sch.Date == Today + 1;
+        state.ResumeTiming();
+    }
+    state.counters["claimed"] = double(runs) / double(state.iterations());
+}
+
 BENCHMARK(BM_IdleTick)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_DueScan)->Arg(1000)->Arg(1000000);
+BENCHMARK(BM_DueScanAndClaim)->Arg(1000)->Arg(1000000);
 
 } // namespace

@@ -3,8 +3,11 @@
 #include "app/Main.h"
 #include "app/UserLock.h"
 #include "ui/Dialogs.h"
+#include "ui/LogicalThreads.h"
 
 #include <QWidget>
+
+#include <iostream>
 
 namespace engine {
 
@@ -91,6 +94,25 @@ bool MainTickFrame::askYesNo(std::string_view text, std::string_view title) {
 
 void MainTickFrame::warn(std::string_view text, std::string_view title) {
     ui::dialogs().message(text, title, ui::Icon::Exclamation, ui::button::Ok);
+}
+
+void MainTickFrame::notify(std::string_view text, std::string_view title) {
+    const QString caption = QString::fromUtf8(title.data(), qsizetype(title.size()));
+    const QString body = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (!notice_) {
+        notice_ = new QMessageBox(QMessageBox::Warning, caption, body, QMessageBox::Ok, frame_.Window());
+        notice_->setAttribute(Qt::WA_DeleteOnClose);
+        notice_->setWindowModality(Qt::NonModal);
+    }
+    std::cerr << "velmora: " << title << ": " << text << '\n'; // also for a desktop that shows no windows
+    notice_->setWindowTitle(caption);
+    notice_->setText(body);
+    notice_->show();
+    notice_->raise();
+}
+
+bool MainTickFrame::closing() const {
+    return ui::LogicalThreads::instance().current().closingDown();
 }
 
 bool MainTickFrame::signalled() {

@@ -6,14 +6,18 @@
 #include "schedule/TickFrame.h"
 #include "schedule/TickServices.h"
 
+#include <QMessageBox>
+#include <QPointer>
+
 namespace engine {
 
 class Main;
 
 class MainTickFrame final : public TickFrame, public ChangeNotification {
 public:
-    // The tick waits this long on the change notification.
-    static constexpr int ChangeWaitMs = 10;
+    // The tick only looks at the change notification (the most it may wait is 10 ms): a change made later is seen
+    // on the next tick, and a wait would hold the frame on every idle tick.
+    static constexpr int ChangeWaitMs = 0;
 
     explicit MainTickFrame(Main& frame) : frame_(frame) {}
 
@@ -35,11 +39,14 @@ public:
     void bringToTop() override;
     bool askYesNo(std::string_view text, std::string_view title) override;
     void warn(std::string_view text, std::string_view title) override;
+    void notify(std::string_view text, std::string_view title) override;
+    bool closing() const override;
 
     bool signalled() override;
 
 private:
     Main& frame_;
+    QPointer<QMessageBox> notice_; // the warning left up while the tick goes on
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "app/ProgramMain.h"
 
+#include "app/DataFolderLock.h"
 #include "app/DialogErrorDisplay.h"
 #include "app/ProgramCommandLine.h"
 #include "app/ResidentScheduler.h"
@@ -12,12 +13,14 @@
 #include "desktop/QtTrayIcon.h"
 #include "desktop/TerminationSignals.h"
 #include "desktop/X11EventPump.h"
+#include "platform/CanberraSoundPlayer.h"
 #include "platform/PosixProcessLauncher.h"
 #include "platform/X11HotKeys.h"
 #include "platform/X11Session.h"
 #include "print/QueryWizardTexts.h"
 #include "print/ReportDisplayStrings.h"
 #include "runtime/SystemClock.h"
+#include "tasks/TaskWindowServices.h"
 #include "ui/Dialogs.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
@@ -67,8 +70,14 @@ desktop::KTRegistryClass& GlobalRegistry() {
 }
 
 int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices& desktop) {
-    // An end signal that comes during start-up waits for the frame, which then closes at once.
-    desktop::TerminationSignals::instance();
+    // An end signal during start-up closes the question or error box that is up and ends the start; once the frame
+    // runs, its session watch takes the signals over.
+    static bool endRequested;
+    endRequested = false;
+    desktop::TerminationSignals::instance().setHandler([](int) {
+        endRequested = true;
+        CloseDownProgram();
+    });
     SetProgramArguments(arguments);
     ClearProgramHalt();
 
@@ -81,6 +90,19 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     library.FolderSearch().settle(DataMarkerFile, library.PathFolder(), asker);
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
+
+    DataFolderLock lock;
+    if (!endRequested && !lock.take(folder)) {
+        const std::string text = DataFolderLock::alreadyRunningText(folder);
+        std::cerr << "velmora: " << text << '\n';
+        ui::dialogs().message(text, ProductNameText, ui::Icon::Exclamation);
+        desktop::TerminationSignals::instance().setHandler({});
+        return 1;
+    }
+    if (endRequested) {
+        desktop::TerminationSignals::instance().setHandler({});
+        return 0;
+    }
 
     GlobalErrorHandler().SetDisplay(&display);
     ui::WindowPositionIni::global().init(folder / std::string(PositionIni));
@@ -96,6 +118,9 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     ConfigurationStore configuration(folder, ui::dialogs(), folder, SystemIniPath(), &library.Upgrade());
     // The event log is no registered file: it is opened plainly and made when missing.
     EventLog log(folder, desktop.clock, EventLog::Settings::of(data::globals()));
+    // The task windows play an alarm on trial and keep their settings through these.
+    platform::CanberraSoundPlayer trialSound;
+    tasks::TaskWindowServices taskWindows(configuration, trialSound, folder);
     MainServices services{library.Files(), configuration,    log,           GlobalRegistry(),  desktop.tray,
                           desktop.hotKeys, desktop.launcher, desktop.clock, desktop.procedures};
     std::unique_ptr<ResidentScheduler> scheduler;
@@ -106,8 +131,10 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
                                        desktop.session, desktop.sessionProblem});
             return scheduler.get();
         };
-    runFrame(services);
+    if (!endRequested)
+        runFrame(services);
     scheduler.reset();
+    desktop::TerminationSignals::instance().setHandler({});
 
     GlobalRegistry().Kill();
     SetDataFileOpener(nullptr);

@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "app/MainOptions.h"
 #include "app/MainTickFrame.h"
+#include "app/PasswordValidation.h"
 #include "common/ConfigurationStore.h"
 #include "common/EventLog.h"
 #include "data/ThreadFiles.h"
@@ -31,6 +32,8 @@
 #include "scripting/ScriptQueue.h"
 #include "scripting/StoredScriptSteps.h"
 #include "scripting/TaskRunner.h"
+#include "tasks/Calendar.h"
+#include "tasks/ScheduleListServices.h"
 #include "ui/LogicalThreads.h"
 #include "ui/QtPopupMenu.h"
 
@@ -148,6 +151,14 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
 
     takeSettings();
     fillFrameHooks();
+
+    // The schedule lists run tasks now and snooze them through the running tick.
+    tasks::ScheduleListServices& lists = tasks::scheduleListServices();
+    lists.passwordValidation = [] { return fPasswordValidation() != 0; };
+    lists.performTask = [this](data::QvFileSet& taskFiles) { tick_->PerformTask(taskFiles); };
+    lists.snoozeTask = [this](data::QvFileSet& taskFiles) { tick_->SnoozeTask(taskFiles); };
+    lists.log = &desktop_.log;
+    lists.calendar = &tasks::Calendar;
 }
 
 ResidentScheduler::~ResidentScheduler() {
@@ -158,6 +169,7 @@ ResidentScheduler::~ResidentScheduler() {
 
 void ResidentScheduler::Detach() {
     frameHooks() = FrameHooks{};
+    tasks::scheduleListServices() = tasks::ScheduleListServices{};
     queue_->StopScripts();
 }
 

@@ -5,6 +5,9 @@
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -47,8 +50,14 @@ bool EventLog::openFile() {
     if (opener_)
         return opener_->open(*file_, runtime::OpenMode::Shared) == runtime::ErrorCode::NoError;
     runtime::ErrorCode code = file_->open(runtime::OpenMode::Shared);
-    if (code == runtime::ErrorCode::FileNotFound && file_->create() == runtime::ErrorCode::NoError)
+    if (code == runtime::ErrorCode::FileNotFound) {
+        // Made empty only where it is still missing: a creation that truncates would wipe the lines another
+        // program (or another log object) wrote since it was found missing.
+        const int fd = ::open(file_->name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            ::close(fd);
         code = file_->open(runtime::OpenMode::Shared);
+    }
     return code == runtime::ErrorCode::NoError;
 }
 

@@ -4,8 +4,10 @@
 // holds. The program fills them in when its frame opens and empties them when it closes; tests fill them with their
 // own. A window finds an empty entry when it runs without the program, and does without.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -31,6 +33,9 @@ struct ProgramServices {
     std::function<void()> loadEmailSettings;
     std::function<OwnOptions()> ownOptions;
     std::function<void(const OwnOptions&)> keepOwnOptions;
+    // Calendar: the date picked in the month calendar (marking the task's run days unless the mode is "None"), or
+    // the date given when none was.
+    std::function<std::int32_t(std::int32_t date, std::string_view title, std::string_view mode)> calendar;
     // The command line started the scheduler inactive (/I) and did not ask for the options (/CONFIG).
     bool inactiveStart = false;
 };

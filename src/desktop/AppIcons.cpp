@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <map>
+
 namespace desktop {
 
 namespace {
@@ -74,11 +76,17 @@ QIcon OwnIcon(std::string_view name) {
 }
 
 QIcon AppIcon(std::string_view name) {
+    // One icon per name for the whole run: the pictures Qt renders from an icon are cached under that icon, so a
+    // fresh icon for every tick's animation frame would fill the picture cache a few kilobytes a second.
+    static std::map<std::string_view, QIcon> made;
     const IconEntry* entry = find(name);
     if (!entry)
         return QIcon();
+    const auto found = made.find(entry->name);
+    if (found != made.end())
+        return found->second;
     const QIcon own(QString::fromLatin1(entry->own));
-    return entry->theme ? QIcon::fromTheme(QString::fromLatin1(entry->theme), own) : own;
+    return made[entry->name] = entry->theme ? QIcon::fromTheme(QString::fromLatin1(entry->theme), own) : own;
 }
 
 } // namespace desktop

@@ -1,15 +1,24 @@
 #include "lists/XploreClass.h"
 
+#include "lists/XploreColours.h"
+#include "lists/XploreDialogs.h"
 #include "lists/XploreEvents.h"
+#include "lists/XplorePreferences.h"
+#include "lists/XploreProperties.h"
 #include "runtime/FixedText.h"
 #include "ui/Dialogs.h"
+#include "ui/ListModel.h"
 #include "ui/ListView.h"
 #include "ui/QtPopupMenu.h"
+#include "ui/QtTreeMenu.h"
 #include "ui/WindowManager.h"
+#include "ui/WindowPositionIni.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -23,6 +32,43 @@ constexpr char Ascending[] = "(Ascending)";
 constexpr char Descending[] = "(Descending)";
 constexpr char KeySequenceTitle[] = "key sequence";
 constexpr char KeySequenceAlone[] = "Key Sequence";
+constexpr char ControlMark[] = "?";
+constexpr int UnitsAcross = 4; // a dialog unit is a quarter of the average character width
+constexpr int UnitsDown = 8;   // and an eighth of the character height
+constexpr char Attribute[] = "Attribute";
+constexpr char HeaderTextCaption[] = "Header Text: ";
+constexpr char HeaderTextPrompt[] = "Header Text:";
+constexpr std::size_t HeaderShown = 20;
+constexpr char ColoursCaption[] = "Colors for Column: ";
+
+// The codes of the toggles and justifications.
+struct Toggle {
+    std::string_view code;
+    int event;
+};
+constexpr Toggle Toggles[] = {{"FXD", event::ToggleFixed},      {"ULI", event::ToggleUnderline},
+                              {"BDR", event::ToggleBorder},     {"RSZ", event::ToggleResize},
+                              {"HSC", event::HorizontalScroll}, {"VSC", event::VerticalScroll},
+                              {"CLR", event::ColumnColours},    {"EQL", event::ToggleFilterEqual}};
+
+struct SpinCode {
+    std::string_view code;
+    int event;
+    const char* caption; // nullptr: the column's header
+    const char* prompt;
+};
+constexpr SpinCode Spins[] = {{"WID", event::ColumnWidth, nullptr, "Width:"},
+                              {"HOS", event::HeaderOffset, nullptr, "Header offset:"},
+                              {"DOS", event::DataOffset, nullptr, "Data offset:"},
+                              {"XPS", event::ListX, "X Pos", "X Pos:"},
+                              {"YPS", event::ListY, "Y Pos", "Y Pos:"},
+                              {"BWI", event::ListWidth, "Width", "Width:"},
+                              {"BHI", event::ListHeight, "Height", "Height:"},
+                              {"LHI", event::LineHeight, "Line Height", "Line Height:"}};
+
+int bgr(const QColor& colour) {
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
 
 struct Justification {
     int event;
@@ -110,6 +156,10 @@ bool XploreClass::AddAllColumnSortOrders() {
             return AddColumnSortOrder(column, expression, descending);
         });
     connectHeader();
+    declared_ = columns_.Format();
+    declaredLook_ = Look();
+    popup_.Build(options_, OwnPopupItems());
+    GetBBSize();
     showMark();
     return added;
 }
@@ -155,6 +205,11 @@ void XploreClass::connectHeader() {
         }));
     connections_.push_back(QObject::connect(header, &QHeaderView::sectionHandleDoubleClicked, list_,
                                             [this](int section) { bestFit(section + 1); }));
+    // A right click on the rows: the row under the mouse is current already, the column is the one clicked.
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connections_.push_back(
+        QObject::connect(list_, &QWidget::customContextMenuRequested, list_,
+                         [this](const QPoint& at) { post(event::RightButtonDown, list_->columnAt(at.x()) + 1); }));
 }
 
 void XploreClass::post(int event, int column) {
@@ -230,9 +285,27 @@ void XploreClass::HandleMyEvents(int event, int column) {
         for (int position = 1; position <= columns_.Shown(); ++position)
             bestFit(position);
         return;
+    case event::RightButtonDown:
+        return rightButtonDown(column);
+    case event::ResetToDefault:
+        return ResetToDefault();
+    case event::ListProperties:
+        if (options_.mask & option::ListProperties)
+            ProcReformat();
+        return;
+    case event::HeaderText:
+        return EntryColAttribute("HDR", column);
+    case event::ListFont:
+        return ListFontDialog();
     default:
         break;
     }
+    for (const SpinCode& spin : Spins)
+        if (spin.event == event)
+            return SpinColAttribute(spin.code, column);
+    for (const Toggle& toggle : Toggles)
+        if (toggle.event == event)
+            return ModColAttribute(toggle.code, column);
     for (const Justification& j : Justifications)
         if (j.event == event)
             if (const XploreColumn* shown = columns_.At(column)) {
@@ -328,6 +401,329 @@ void XploreClass::showMark() {
     case SortMark::None:
         break;
     }
+}
+
+std::string XploreClass::Section() const {
+    return window_ ? window_->ProcedureName() : std::string();
+}
+
+std::string XploreClass::Control() const {
+    return ControlMark + list_->objectName().toStdString();
+}
+
+QWidget* XploreClass::listBox() const {
+    // The list stands in a frame with its thumb: the frame is what the window places.
+    QWidget* parent = list_->parentWidget();
+    return parent && parent->objectName() == list_->objectName() + QStringLiteral("Frame") ? parent : list_;
+}
+
+double XploreClass::windowUnitWidth() const {
+    const QWidget* window = window_ ? window_->Window() : nullptr;
+    const QFontMetrics metrics = window ? window->fontMetrics() : list_->fontMetrics();
+    return std::max(1.0, metrics.averageCharWidth() / double(UnitsAcross));
+}
+
+double XploreClass::unitHeight() const {
+    const QWidget* window = window_ ? window_->Window() : nullptr;
+    const QFontMetrics metrics = window ? window->fontMetrics() : list_->fontMetrics();
+    return std::max(1.0, metrics.height() / double(UnitsDown));
+}
+
+ListLook XploreClass::Look() const {
+    ListLook look;
+    const QWidget* box = listBox();
+    const double across = windowUnitWidth();
+    const double down = unitHeight();
+    look.x = int(std::lround(box->x() / across));
+    look.y = int(std::lround(box->y() / down));
+    look.width = int(std::lround(box->width() / across));
+    look.height = int(std::lround(box->height() / down));
+    look.lineHeight = int(std::lround(list_->verticalHeader()->defaultSectionSize() / down));
+    look.hscroll = list_->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    look.vscroll = !list_->Thumb()->isHidden();
+    const QFont font = list_->font();
+    look.font = font.family().toStdString();
+    look.point = font.pointSize();
+    look.colour = bgr(list_->palette().color(QPalette::Text));
+    look.style =
+        FontStyle(font.weight() == QFont::Bold ? fontstyle::Bold : fontstyle::Regular, font.italic(), font.underline());
+    return look;
+}
+
+void XploreClass::SetLook(const ListLook& look) {
+    showLook(look);
+}
+
+void XploreClass::showLook(const ListLook& look) {
+    const double across = windowUnitWidth();
+    const double down = unitHeight();
+    QFont font = list_->font();
+    if (!look.font.empty())
+        font.setFamily(QString::fromStdString(look.font));
+    if (look.point > 0)
+        font.setPointSize(look.point);
+    font.setWeight(FontWeight(look.style) >= fontstyle::Bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(FontItalic(look.style));
+    font.setUnderline(FontUnderline(look.style));
+    list_->setFont(font);
+    QPalette palette = list_->palette();
+    if (const QVariant colour = ui::ListModel::Colour(look.colour); colour.isValid())
+        palette.setColor(QPalette::Text, colour.value<QColor>());
+    list_->setPalette(palette);
+    if (look.lineHeight > 0) {
+        const int pixels = int(std::lround(look.lineHeight * down));
+        list_->verticalHeader()->setMinimumSectionSize(std::min(pixels, list_->verticalHeader()->minimumSectionSize()));
+        list_->verticalHeader()->setDefaultSectionSize(pixels);
+    }
+    list_->setHorizontalScrollBarPolicy(look.hscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list_->Thumb()->setVisible(look.vscroll);
+    if (options_.placeable && look.width > 0 && look.height > 0)
+        listBox()->setGeometry(int(std::lround(look.x * across)), int(std::lround(look.y * down)),
+                               int(std::lround(look.width * across)), int(std::lround(look.height * down)));
+    // The widths in dialog units follow the font.
+    showLayout();
+}
+
+void XploreClass::GetBBSize() {
+    runtime::IniFile& ini = ui::WindowPositionIni::global().ini();
+    const std::optional<XploreLayout> layout =
+        XploreLayout::Read(ini, Section(), Control(), declared_.text(), declaredLook_, options_.placeable);
+    restored_ = true;
+    if (!layout)
+        return;
+    // A saved format that does not read, or shows fields this list no longer has, leaves the declared one.
+    if (!layout->formats.empty() && !SetFormatText(layout->formats.front()))
+        columns_.ReadFormat(declared_);
+    if (!(layout->look == declaredLook_))
+        showLook(layout->look);
+    if (const XploreColumn* sorted = columns_.At(layout->prevCol); sorted && sorted->sortable)
+        RestoreSort(sorted->number, layout->descending);
+}
+
+void XploreClass::PutIniX() {
+    XploreLayout layout;
+    // The format comes from the columns, whose headers never hold the sort mark.
+    layout.formats.push_back(FormatText());
+    layout.declared = declared_.text();
+    layout.look = Look();
+    const HeaderSort& state = sort_.State();
+    layout.prevCol = state.Active() ? columns_.PositionOf(state.Number()) : 0;
+    layout.descending = layout.prevCol != 0 && state.Descending();
+    layout.Write(ui::WindowPositionIni::global().ini(), Section(), Control());
+}
+
+void XploreClass::Kill() {
+    if (restored_)
+        PutIniX();
+    restored_ = false;
+}
+
+void XploreClass::ResetToDefault() {
+    columns_.ReadFormat(declared_);
+    showLook(declaredLook_);
+    list_->horizontalScrollBar()->setValue(0);
+    if (sort_.State().Active() || sort_.FileSequence())
+        ClearSort();
+    currentColumn_ = std::min(currentColumn_, columns_.Shown());
+}
+
+void XploreClass::rightButtonDown(int column) {
+    showPopup(column, -1, -1);
+}
+
+void XploreClass::InvokePopup() {
+    const int column = list_->currentIndex().isValid() ? list_->currentIndex().column() + 1 : currentColumn_;
+    if (column < 1 || column > columns_.Shown())
+        return;
+    QHeaderView* header = list_->horizontalHeader();
+    const int section = column - 1;
+    const QPoint below(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, list_->height());
+    const QPoint at = list_->mapToGlobal(below);
+    showPopup(column, at.x(), at.y());
+}
+
+void XploreClass::showPopup(int column, int x, int y) {
+    if (column >= 1 && column <= columns_.Shown())
+        currentColumn_ = column;
+    XploreMenu::State state;
+    state.column = columns_.At(currentColumn_);
+    const int row = browse_->Current();
+    if (state.column && row >= 0 && std::size_t(row) < browse_->Page().size())
+        state.value = browse_->Page()[std::size_t(row)].queue.show(state.column->look);
+    const ListLook look = Look();
+    state.hscroll = look.hscroll;
+    state.vscroll = look.vscroll;
+    state.filterEqual = filterEqual_;
+    state.filterable = state.column && state.column->field.find(':') != std::string::npos;
+    popup_.Build(options_, OwnPopupItems()); // the window's own items as they stand now
+    popup_.Prepare(state);
+    if (!popupMenu_) {
+        ownPopupMenu_ = std::make_unique<ui::QtTreeMenu>();
+        popupMenu_ = ownPopupMenu_.get();
+    }
+    const std::string chosen = popupMenu_->Show(popup_.Items(), x, y);
+    if (chosen.empty())
+        return;
+    const ui::MenuItem* item = popup_.Find(chosen);
+    if (!item || !item->enabled)
+        return;
+    if (item->event != 0)
+        post(item->event, currentColumn_);
+    else
+        TakeOwnPopupItem(chosen);
+}
+
+void XploreClass::ModColAttribute(std::string_view code, int column) {
+    for (const Justification& j : Justifications)
+        if (code.size() == 3 && code[0] == (j.header ? 'H' : 'F') && code[1] == 'J' && code[2] == j.letter) {
+            const XploreColumn* shown = columns_.At(column);
+            if (shown &&
+                columns_.Justify(column, j.header, j.letter, j.header ? shown->look.headerIndent : shown->look.indent))
+                showLayout();
+            return;
+        }
+    if (code == "HSC" || code == "VSC") {
+        ListLook look = Look();
+        (code == "HSC" ? look.hscroll : look.vscroll) ^= true;
+        showLook(look);
+        return;
+    }
+    if (code == "EQL") {
+        filterEqual_ = !filterEqual_;
+        return;
+    }
+    if (code == "CLR")
+        return ColorColAttribute(column);
+    XploreColumn* shown = columns_.At(column);
+    if (!shown)
+        return;
+    bool* flag = code == "FXD"   ? &shown->look.fixed
+                 : code == "ULI" ? &shown->look.underline
+                 : code == "BDR" ? &shown->look.border
+                 : code == "RSZ" ? &shown->look.resizable
+                                 : nullptr;
+    if (!flag)
+        return;
+    *flag = !*flag;
+    showLayout();
+}
+
+void XploreClass::SpinColAttribute(std::string_view code, int column) {
+    const SpinCode* spin = nullptr;
+    for (const SpinCode& candidate : Spins)
+        if (candidate.code == code)
+            spin = &candidate;
+    if (!spin)
+        return;
+    SpinRequest request;
+    request.prompt = spin->prompt;
+    std::function<void(int)> apply;
+    if (!spin->caption) {
+        XploreColumn* shown = columns_.At(column);
+        if (!shown)
+            return;
+        currentColumn_ = column;
+        request.caption = std::string(runtime::clip(shown->look.header));
+        request.ranged = true;
+        const int number = shown->number;
+        if (code == "WID") {
+            request.value = shown->look.width;
+            apply = [this, number](int value) {
+                columns_.SetWidth(columns_.PositionOf(number), std::clamp(value, 0, XploreDialogs::MaxColumnValue));
+                showLayout();
+            };
+        } else {
+            const bool header = code == "HOS";
+            request.value = header ? shown->look.headerIndent : shown->look.indent;
+            apply = [this, number, header](int value) {
+                const int position = columns_.PositionOf(number);
+                const XploreColumn* at = columns_.At(position);
+                if (at &&
+                    columns_.Justify(position, header, header ? at->look.headerJustification : at->look.justification,
+                                     std::clamp(value, 0, XploreDialogs::MaxColumnValue)))
+                    showLayout();
+            };
+        }
+    } else {
+        request.caption = spin->caption;
+        const ListLook look = Look();
+        int ListLook::*member = code == "XPS"   ? &ListLook::x
+                                : code == "YPS" ? &ListLook::y
+                                : code == "BWI" ? &ListLook::width
+                                : code == "BHI" ? &ListLook::height
+                                                : &ListLook::lineHeight;
+        request.value = look.*member;
+        apply = [this, member](int value) {
+            ListLook now = Look();
+            now.*member = value;
+            showLook(now);
+        };
+    }
+    xploreDialogs().Spin(request, apply);
+}
+
+void XploreClass::EntryColAttribute(std::string_view code, int column) {
+    const XploreColumn* shown = columns_.At(column);
+    if (code != "HDR" || !shown)
+        return;
+    currentColumn_ = column;
+    const std::string header(runtime::clip(shown->look.header));
+    const std::optional<std::string> text = xploreDialogs().Entry(
+        HeaderTextCaption + std::string(runtime::fitUtf8(header, HeaderShown)), HeaderTextPrompt, header);
+    if (text && columns_.SetHeader(column, *text))
+        showLayout();
+}
+
+void XploreClass::ColorColAttribute(int column) {
+    const XploreColumn* shown = columns_.At(column);
+    if (!shown)
+        return;
+    currentColumn_ = column;
+    const int number = shown->number;
+    xploreDialogs().Colours(ColoursCaption + std::string(runtime::clip(shown->look.header)), shown->look.colour,
+                            [this, number](const std::array<int, 4>& colours) {
+                                if (XploreColumn* at = columns_.At(columns_.PositionOf(number))) {
+                                    at->look.colour = colours;
+                                    showLayout();
+                                }
+                            });
+}
+
+void XploreClass::ListFontDialog() {
+    ListLook look = Look();
+    const std::optional<ListFont> font = xploreDialogs().Font({}, {look.font, look.point, look.colour, look.style});
+    if (!font)
+        return;
+    look.font = font->name;
+    look.point = font->point;
+    look.colour = font->colour;
+    look.style = font->style;
+    showLook(look);
+}
+
+void XploreClass::ProcReformat() {
+    XploreProperties::Host host;
+    host.showColumns = [this] { showLayout(); };
+    host.showLook = [this](const ListLook& look) { showLook(look); };
+    host.colours = [this](int position) { ColorColAttribute(position); };
+    host.resetToDefault = [this] {
+        ResetToDefault();
+        return Look();
+    };
+    host.chooseFont = [](const ListFont& font) { return xploreDialogs().Font({}, font); };
+    XploreProperties properties(columns_, options_, options_.placeable, Look(), std::move(host));
+    properties.Select(std::max(1, currentColumn_), 1);
+    xploreDialogs().ListProperties(properties);
+    // The columns may have moved under the sort: the mark is drawn again where it now belongs.
+    currentColumn_ = std::min(std::max(1, currentColumn_), columns_.Shown());
+    showMark();
+}
+
+void XploreClass::Preferences() {
+    runtime::IniFile& ini = ui::WindowPositionIni::global().ini();
+    XplorePreferences preferences = XplorePreferences::Read(ini);
+    xploreDialogs().Preferences(preferences);
+    preferences.Write(ini);
 }
 
 } // namespace lists

@@ -16,14 +16,22 @@
 //     xplore_.AddAllColumnSortOrders();
 // A window whose own order follows a tab or drop list overrides its browse's ResetSort and uses Order() while it
 // is not 0.
+//
+// The layout the user leaves is kept in the window position file under the window's procedure name and the list's
+// name ("?List"): read at the end of AddAllColumnSortOrders, written when the window closes. A right click on the
+// rows opens the list's pop-up menu (lists/XploreMenu.h) after the window's own items (OwnPopupItems).
 
 #include "lists/XploreColumns.h"
+#include "lists/XploreLayout.h"
+#include "lists/XploreMenu.h"
 #include "lists/XploreOptions.h"
 #include "lists/XploreSort.h"
 #include "ui/BrowseClass.h"
 #include "ui/WindowComponent.h"
 
 #include <QMetaObject>
+
+class QWidget;
 
 #include <map>
 #include <memory>
@@ -34,6 +42,7 @@
 namespace ui {
 class ListView;
 class PopupMenu;
+class TreeMenu;
 class WindowManager;
 } // namespace ui
 
@@ -98,8 +107,42 @@ public:
     // Sorts by a column as kept from an earlier session (the row field and direction).
     void RestoreSort(int number, bool descending);
 
+    // The pop-up menu shown on a right click on the rows (a tree menu at the mouse unless another is given).
+    void SetPopupMenu(ui::TreeMenu& menu) { popupMenu_ = &menu; }
+    const XploreMenu& Popup() const { return popup_; }
+    // Opens the pop-up menu for the current column, below it (the list windows bind it to Alt+M).
+    void InvokePopup();
+
+    // The layout: read from and written to the window position file (the section and the list's key name).
+    std::string Section() const;
+    std::string Control() const;
+    void GetBBSize();
+    void PutIniX();
+    // The layout the window declares: its format, the list box as it was, no sort.
+    void ResetToDefault();
+    // The list box's place, size (dialog units of the window), line height, scroll bars and font.
+    ListLook Look() const;
+    void SetLook(const ListLook& look);
+    const ListLook& DeclaredLook() const { return declaredLook_; }
+    bool FilterEqual() const { return filterEqual_; }
+
+    // The column commands, on the shown column at the position (from 1).
+    // "HJL" "HJR" "HJC" "HJD" "FJL" "FJR" "FJC" "FJD" "FXD" "ULI" "BDR" "RSZ" "HSC" "VSC" "CLR" "EQL".
+    void ModColAttribute(std::string_view code, int column);
+    // "WID" "HOS" "DOS" (the column's) and "XPS" "YPS" "BWI" "BHI" "LHI" (the list box's).
+    void SpinColAttribute(std::string_view code, int column);
+    // "HDR": the header text.
+    void EntryColAttribute(std::string_view code, int column);
+    void ColorColAttribute(int column);
+    void ListFontDialog();
+    // "List Properties".
+    void ProcReformat();
+    // The graph preferences, kept in the window position file.
+    static void Preferences();
+
     ui::Level TakeEvent(int event, QObject* control, int keycode) override;
     void Reset(bool) override {}
+    void Kill() override;
 
 protected:
     // Adds the browse order of a column sort in one direction and answers its number: the standard is an order of
@@ -108,6 +151,9 @@ protected:
     virtual int AddColumnSortOrder(const XploreColumn& column, const std::string& expression, bool descending);
     // The list enhancement's events: the column (from 1) is the one clicked, dragged or under the mouse.
     virtual void HandleMyEvents(int event, int column);
+    // The window's own pop-up items, shown before the list's; a chosen one comes back to TakeOwnPopupItem.
+    virtual std::vector<ui::MenuItem> OwnPopupItems() { return {}; }
+    virtual void TakeOwnPopupItem(const std::string&) {}
 
 private:
     void connectHeader();
@@ -118,6 +164,12 @@ private:
     void showLayout();
     void showMark();
     void post(int event, int column);
+    void rightButtonDown(int column);
+    void showPopup(int column, int x, int y);
+    void showLook(const ListLook& look);
+    QWidget* listBox() const;
+    double unitHeight() const;
+    double windowUnitWidth() const;
 
     ui::WindowManager* window_ = nullptr;
     ui::BrowseClass* browse_ = nullptr;
@@ -134,6 +186,13 @@ private:
     bool laying_ = false;   // the list is being given its columns: its resize signals are ours
     bool titled_ = false;   // the title shows the sort
     std::vector<QMetaObject::Connection> connections_;
+    XploreMenu popup_;
+    std::unique_ptr<ui::TreeMenu> ownPopupMenu_;
+    ui::TreeMenu* popupMenu_ = nullptr;
+    ui::ListFormat declared_;  // the columns the window declares
+    ListLook declaredLook_;    // the list box as the window made it
+    bool filterEqual_ = false; // the less and greater filters include the value
+    bool restored_ = false;    // the layout was read: the window saves it when it closes
 };
 
 } // namespace lists

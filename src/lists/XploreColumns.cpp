@@ -1,5 +1,7 @@
 #include "lists/XploreColumns.h"
 
+#include "runtime/FixedText.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -108,6 +110,28 @@ bool XploreColumns::Hide(int position) {
             --group.count;
     }
     std::erase_if(groups_, [](const ui::ListGroup& group) { return group.count == 0; });
+    return true;
+}
+
+int XploreColumns::Show(int number) {
+    XploreColumn* column = Find(number);
+    if (!column || PositionOf(number) != 0)
+        return 0;
+    if (column->look.width == 0)
+        column->look.width = NewColumnWidth;
+    shown_.push_back(number);
+    return Shown();
+}
+
+bool XploreColumns::SetHeader(int position, std::string_view text) {
+    XploreColumn* column = At(position);
+    if (!column)
+        return false;
+    std::string header;
+    for (char c : text)
+        if (c != '~')
+            header += c;
+    column->look.header = std::string(runtime::fitUtf8(header, ui::ListFormat::MaxHeader));
     return true;
 }
 

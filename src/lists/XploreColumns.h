@@ -9,6 +9,7 @@
 #include "ui/ListFormat.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lists {
@@ -28,6 +29,8 @@ struct XploreColumn {
 
 class XploreColumns {
 public:
+    static constexpr int NewColumnWidth = 10;
+
     // Describes the next row field; its look counts only while no format shows it.
     void Add(XploreColumn column);
     // Shows the columns of a format. False, with nothing changed, when it shows a field not described.
@@ -51,7 +54,12 @@ public:
     bool MoveRight(int position);
     // Takes the column off the list; the last shown column stays.
     bool Hide(int position);
+    // Shows a described field last; answers its position, or 0 when it is shown already or not described. A field
+    // shown before comes back as it was hidden; one never given a width comes in NewColumnWidth wide.
+    int Show(int number);
     bool SetWidth(int position, int width);
+    // The header text, without "~" (it would end the header in the format) and cut to what the format keeps.
+    bool SetHeader(int position, std::string_view text);
     // A justification letter (L, R, C, D) and indent for the data or the header; any other letter changes nothing.
     bool Justify(int position, bool header, char letter, int indent);
     // Gives the column the width of its widest value (dialog units) and its indent and icon.

@@ -40,18 +40,22 @@ constexpr std::uint32_t All = DataJustifyLeft | DataJustifyCentre | DataJustifyR
                               HeaderOffset | HeaderText | ColumnWidth | MoveColumns | Colours | Fixed | Underline |
                               Border | Resize | ListProperties | ListX | ListY | ListWidth | ListHeight | Font |
                               LineHeight | HorizontalScroll | VerticalScroll;
+// Placing and sizing the list box: only for a list that no layout of its window places.
+constexpr std::uint32_t Placing = ListX | ListY | ListWidth | ListHeight;
 } // namespace option
 
 struct XploreOptions {
-    std::uint32_t mask = option::All;
+    std::uint32_t mask = option::All & ~option::Placing;
     bool graph = true;         // "Graph on" offered
     bool printView = true;     // preview before printing
     bool printPage = true;     // "Print Page" offered
     bool upper = true;         // text columns order and filter without regard to case
     bool filterShared = false; // a filter from the pop-up applies to every order of the browse
+    bool placeable = false;    // the list may be placed and sized by the user (not one a window's layout places)
 };
 
-// Every list of the program allows everything unless it is named here with a set of its own.
+// Every list of the program allows everything but placing itself (each window's layout places its list) unless it is
+// named here with a set of its own.
 inline constexpr XploreOptions StandardListOptions{};
 
 } // namespace lists

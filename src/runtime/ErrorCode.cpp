@@ -1,5 +1,7 @@
 #include "runtime/ErrorCode.h"
 
+#include <cstring>
+
 namespace runtime {
 
 std::string_view errorText(ErrorCode code) {
@@ -36,6 +38,14 @@ std::string FileErrorState::description() const {
     if (code == ErrorCode::DriverError)
         return driverMessage + " (" + std::to_string(driverCode) + ")";
     return std::string(errorText(code)) + " (" + std::to_string(static_cast<int>(code)) + ")";
+}
+
+std::string FileErrorState::cause() const {
+    if (systemError == 0)
+        return description();
+    char buffer[256];
+    // The GNU form answers a pointer that need not be the buffer.
+    return strerror_r(systemError, buffer, sizeof buffer);
 }
 
 } // namespace runtime

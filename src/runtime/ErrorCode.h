@@ -30,10 +30,14 @@ struct FileErrorState {
     ErrorCode code = ErrorCode::NoError;
     int driverCode = 0;
     std::string driverMessage{};
+    // The system's errno behind the failure (ENOSPC, EROFS, EACCES, ...), 0 when the driver knows none.
+    int systemError = 0;
 
     // The error text shown in messages: the runtime's text and the code in parentheses, or for a driver error the
     // driver's message and its code ("Record Not Found (35)", "database disk image is malformed (11)").
     std::string description() const;
+    // The cause in the system's words ("No space left on device"), or the description when there is no errno.
+    std::string cause() const;
 };
 
 } // namespace runtime

@@ -247,34 +247,42 @@ long IniFile::getLong(std::string_view section, std::string_view key, long defau
 }
 
 bool IniFile::put(std::string_view section, std::string_view key, std::string_view value) {
-    if (!writable(section, key, value) || trim(key).empty())
-        return false;
+    return put(section, {{std::string(key), std::string(value)}});
+}
+
+bool IniFile::put(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries) {
+    for (const auto& [key, value] : entries)
+        if (!writable(section, key, value) || trim(key).empty())
+            return false;
     section = trim(section);
-    key = trim(key);
     std::lock_guard lock(writeMutex());
     Document doc;
-    // A file that exists but cannot be read is left alone rather than replaced by one holding only this entry.
+    // A file that exists but cannot be read is left alone rather than replaced by one holding only these entries.
     if (load(path_, doc) == Loaded::Failed)
         return false;
-    const SectionRange range = findSection(doc, section);
-    std::string entry = std::string(key) + "=" + std::string(value);
-    if (!range.found) {
-        if (!doc.lines.empty() && !trim(doc.lines.back()).empty())
-            doc.lines.emplace_back();
-        doc.lines.push_back("[" + std::string(section) + "]");
-        doc.lines.push_back(std::move(entry));
-    } else if (const auto at = findKey(doc, range, key)) {
-        // The key keeps the spelling and indentation it had.
-        const std::string& line = doc.lines[*at];
-        const std::size_t valueAt = line.find_first_not_of(" \t", line.find('=') + 1);
-        doc.lines[*at] = line.substr(0, std::min(valueAt, line.size())) + std::string(value);
-    } else {
-        // After the section's last entry, so comments and blank lines before the next section stay where they are.
-        std::size_t insertAt = range.begin + 1;
-        for (std::size_t i = range.begin + 1; i < range.end; ++i)
-            if (classify(doc.lines[i]).kind == LineKind::Entry)
-                insertAt = i + 1;
-        doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+    for (const auto& [rawKey, value] : entries) {
+        const std::string_view key = trim(rawKey);
+        const SectionRange range = findSection(doc, section);
+        std::string entry = std::string(key) + "=" + value;
+        if (!range.found) {
+            if (!doc.lines.empty() && !trim(doc.lines.back()).empty())
+                doc.lines.emplace_back();
+            doc.lines.push_back("[" + std::string(section) + "]");
+            doc.lines.push_back(std::move(entry));
+        } else if (const auto at = findKey(doc, range, key)) {
+            // The key keeps the spelling and indentation it had.
+            const std::string& line = doc.lines[*at];
+            const std::size_t valueAt = line.find_first_not_of(" \t", line.find('=') + 1);
+            doc.lines[*at] = line.substr(0, std::min(valueAt, line.size())) + value;
+        } else {
+            // After the section's last entry, so comments and blank lines before the next section stay where they
+            // are.
+            std::size_t insertAt = range.begin + 1;
+            for (std::size_t i = range.begin + 1; i < range.end; ++i)
+                if (classify(doc.lines[i]).kind == LineKind::Entry)
+                    insertAt = i + 1;
+            doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+        }
     }
     return save(path_, doc);
 }

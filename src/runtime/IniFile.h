@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace runtime {
@@ -21,6 +22,8 @@ public:
     long getLong(std::string_view section, std::string_view key, long defaultValue) const;
     // Writes key=value, creating the file and the section when missing. False when the file cannot be written.
     bool put(std::string_view section, std::string_view key, std::string_view value);
+    // Writes every key=value of one section in a single replacement of the file: all or none of them land.
+    bool put(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries);
     // Removes one key, or a whole section when key is empty.
     bool remove(std::string_view section, std::string_view key = {});
     std::vector<std::string> sections() const;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <utility>
 
 namespace runtime {
@@ -24,7 +25,7 @@ int collateNoCaseKey(void*, int n1, const void* a, int n2, const void* b) {
     return compareNoCase(view(a, n1), view(b, n2));
 }
 
-FileErrorState mapError(sqlite3* db, int resultCode) {
+FileErrorState mapCode(sqlite3* db, int resultCode) {
     FileErrorState state;
     const int primary = resultCode & 0xFF;
     const int systemErrno = db ? sqlite3_system_errno(db) : 0;
@@ -60,6 +61,28 @@ FileErrorState mapError(sqlite3* db, int resultCode) {
     state.code = ErrorCode::DriverError;
     state.driverCode = primary;
     state.driverMessage = db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode);
+    return state;
+}
+
+// The errno behind a failure, where SQLite keeps none: a full disk reports no errno, a file that cannot be
+// written only its read-only open.
+int systemErrorOf(sqlite3* db, int primary) {
+    if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_FULL && primary != SQLITE_READONLY &&
+        primary != SQLITE_PERM)
+        return 0; // whatever errno an earlier call left says nothing of this failure
+    int error = db ? sqlite3_system_errno(db) : 0;
+    if (primary == SQLITE_FULL)
+        return ENOSPC;
+    if (primary == SQLITE_READONLY && (error == 0 || error == ENOENT)) {
+        const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+        error = file && *file && ::access(file, W_OK) != 0 ? errno : EACCES;
+    }
+    return error;
+}
+
+FileErrorState mapError(sqlite3* db, int resultCode) {
+    FileErrorState state = mapCode(db, resultCode);
+    state.systemError = systemErrorOf(db, resultCode & 0xFF);
     return state;
 }
 

@@ -1,5 +1,6 @@
 #include "schedule/SchedulerTick.h"
 
+#include "common/FileWriteFailure.h"
 #include "common/FormatDate.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
@@ -149,6 +150,7 @@ void SchedulerTick::RunDueTasks() {
         return;
     }
 
+    readDue_ = {sch.Date, sch.Time};
     if (sch.Time > runtime::kDay) {
         std::int32_t date = sch.Date;
         std::int32_t time = sch.Time;
@@ -260,7 +262,7 @@ void SchedulerTick::RestoreFrameForTask(const data::SCHEDULE& task) {
         s_.frame.restore();
 }
 
-bool SchedulerTick::ConfirmMissedTask(const data::SCHEDULE& task, runtime::Moment now) {
+SchedulerTick::Confirmation SchedulerTick::ConfirmMissedTask(const data::SCHEDULE& task, runtime::Moment now) {
     const data::QvGlobals& g = s_.files.globals();
     const std::int32_t days = g.SkipIfDaysPassed;
     const bool late =
@@ -278,23 +280,30 @@ bool SchedulerTick::ConfirmMissedTask(const data::SCHEDULE& task, runtime::Momen
         title = kConfirmTaskTitle;
         label = kTaskSkipped;
     } else {
-        return true;
+        return Confirmation::Run;
     }
     s_.frame.bringToTop();
     if (s_.frame.askYesNo(question, title))
-        return true;
+        return Confirmation::Run;
+    // Closed by the program's end rather than answered No: the run stays due for the next start.
+    if (s_.frame.closing())
+        return Confirmation::Unanswered;
     s_.log.WriteLog(description, label);
-    return false;
+    return Confirmation::Skip;
 }
 
 void SchedulerTick::RunScheduledTask() {
     const data::QvGlobals& g = s_.files.globals();
     data::SCHEDULE& sch = s_.files.record<data::SCHEDULE>();
     const std::int32_t firstId = sch.ID;
+    const bool skipNext = sch.SkipNextTime != 0;
     bool skip = false;
-    std::int32_t error = 0;
 
-    if (!sch.SkipNextTime) {
+    if (decided_ && (decided_->id != firstId || decided_->due != readDue_))
+        decided_.reset(); // another task, or another moment of this one
+    if (decided_) {
+        skip = decided_->skip; // decided before a claim failed: the retry asks and sounds nothing again
+    } else if (!skipNext) {
         const runtime::Moment now = s_.clock.now();
         RestoreFrameForTask(sch);
         playSound(sch);
@@ -306,16 +315,19 @@ void SchedulerTick::RunScheduledTask() {
             s_.log.WriteLog(description, kSkippedDuringScript);
             skip = true;
         } else {
-            skip = !ConfirmMissedTask(sch, now);
+            const Confirmation confirmation = ConfirmMissedTask(sch, now);
+            if (confirmation == Confirmation::Unanswered)
+                return;
+            skip = confirmation == Confirmation::Skip;
         }
+        decided_ = Decision{firstId, readDue_, skip};
+    }
+    if (!skipNext) {
+        const runtime::Moment now = s_.clock.now();
         sch.LastRunDate = now.date;
         sch.LastRunTime = now.time;
-        if (!skip) {
-            const data::SCHEDULE task = sch;
-            error = performByType(task, workingMessage_);
-            sch = task; // what the message or the program did to the buffer is not this run's
-        }
     }
+    const data::SCHEDULE task = sch; // as it fell due, for the message and the program
 
     const runtime::Moment due{sch.Date, sch.Time};
     const runtime::Moment warn{sch.AdvanceWarnDate, sch.AdvanceWarnTime};
@@ -328,13 +340,69 @@ void SchedulerTick::RunScheduledTask() {
 
     const runtime::Moment handled = s_.clock.now();
     sch.Completed = 0;
-    if (sch.Date < handled.date && sch.SkipIfMissed)
-        NextOccurrence(sch, handled.date, 0, s_.messages);
-    else
-        NextOccurrence(sch, handled.date, handled.time, s_.messages);
+    const OccurrenceStatus status = sch.Date < handled.date && sch.SkipIfMissed
+                                        ? NextOccurrence(sch, handled.date, 0, s_.messages)
+                                        : NextOccurrence(sch, handled.date, handled.time, s_.messages);
 
+    std::optional<runtime::Position> history;
+    const Claim claim = claimRun(sch, due, warn, relativeDate, relativeTime, skip, firstId, history);
+    if (claim != Claim::Claimed) {
+        if (claim == Claim::Lost)
+            decided_.reset(); // run elsewhere, or gone: the next scan reads afresh
+        return;
+    }
+    decided_.reset();
+    writesFailing_ = false;
+    const bool dropSteps = sch.Completed && (sch.NoHistory || !g.SaveScripts);
+    if (status == OccurrenceStatus::OutOfCalendar)
+        s_.log.WriteLog(std::string(text(task.Description)), kOutOfCalendarLabel);
+
+    if (!skipNext && !skip) {
+        const std::int32_t error = performByType(task, workingMessage_);
+        if (error != 0 && history)
+            amendHistory(*history, error);
+    }
+    // Steps of a task that has ended go only now, once a script task has queued them.
+    if (dropSteps)
+        s_.store.deleteScriptSteps(firstId);
+    RefreshScheduleBrowses();
+}
+
+SchedulerTick::Claim SchedulerTick::stillDue(std::int32_t firstId) {
+    runtime::DataFile& file = s_.files.File<data::SCHEDULE>();
+    const auto kept = file.saveBuffer();
+    const runtime::ErrorCode code = file.reget(dueRow_);
+    const data::SCHEDULE stored = s_.files.record<data::SCHEDULE>();
+    file.restoreBuffer(kept); // the current row stays the due row
+    if (code == runtime::ErrorCode::RecordNotFound)
+        return Claim::Lost;
+    if (code != runtime::ErrorCode::NoError) {
+        writeFailed(file, file.error());
+        return Claim::Failed;
+    }
+    const bool same =
+        stored.ID == firstId && !stored.Disabled && stored.Date == readDue_.date && stored.Time == readDue_.time;
+    return same ? Claim::Claimed : Claim::Lost;
+}
+
+SchedulerTick::Claim SchedulerTick::claimRun(data::SCHEDULE& sch, runtime::Moment due, runtime::Moment warn,
+                                             bool relativeDate, bool relativeTime, bool skip, std::int32_t firstId,
+                                             std::optional<runtime::Position>& history) {
+    runtime::DataFile& file = s_.files.File<data::SCHEDULE>();
+    auto& access = s_.files.Access<data::SCHEDULE>();
+    // The steps' file shares the task file's container, so the transaction covers its writes whether or not it is
+    // open yet.
+    std::vector<runtime::DataFile*> written{&file};
+    if (s_.files.File<data::SCRIPTING>().isOpen())
+        written.push_back(&s_.files.File<data::SCRIPTING>());
     runtime::Transaction transaction;
-    transaction.begin({&s_.files.File<data::SCHEDULE>(), &s_.files.File<data::SCRIPTING>()}, s_.lockWaitSeconds);
+    if (transaction.begin(written, s_.lockWaitSeconds) != runtime::ErrorCode::NoError) {
+        writeFailed(transaction.failedFile() ? *transaction.failedFile() : file, transaction.error());
+        return Claim::Failed;
+    }
+    // Only now, with the write lock held, is the stored row sure to stay as read until the commit.
+    if (const Claim claim = stillDue(firstId); claim != Claim::Claimed)
+        return claim;
 
     auto markCompleted = [&] {
         sch.Completed = 1;
@@ -344,25 +412,35 @@ void SchedulerTick::RunScheduledTask() {
         sch.AdvanceWarnDate = warn.date;
         sch.AdvanceWarnTime = warn.time;
     };
+    // The exceptions may have read other rows: the due row is made current again before it is written.
+    auto dueRowCurrent = [&] {
+        const auto kept = file.saveBuffer();
+        file.reget(dueRow_);
+        file.restoreBuffer(kept);
+    };
+    auto stores = [&](bool ok) {
+        if (!ok)
+            writeFailed(file, file.error());
+        return ok;
+    };
+    // The rule has run out: the row ends completed at its last run, or goes when it keeps no history.
     auto finishRule = [&] {
+        dueRowCurrent();
         if (sch.NoHistory) {
-            runtime::DataFile& file = s_.files.File<data::SCHEDULE>();
             const auto kept = file.saveBuffer();
-            if (file.reget(dueRow_) == runtime::ErrorCode::NoError)
-                file.erase();
+            const bool erased = file.erase() == runtime::ErrorCode::NoError;
+            if (!erased)
+                writeFailed(file, file.error());
             file.restoreBuffer(kept);
-            s_.store.deleteScriptSteps(firstId);
-            return;
+            return erased;
         }
         markCompleted();
-        writeDueRow();
-        if (!g.SaveScripts)
-            s_.store.deleteScriptSteps(firstId);
+        return stores(access.TryUpdate() == runtime::Level::Benign);
     };
 
     bool stored = true;
     if (sch.Completed) {
-        finishRule();
+        stored = finishRule();
     } else {
         sch.SkipNextTime = 0;
         if (relativeDate)
@@ -372,10 +450,12 @@ void SchedulerTick::RunScheduledTask() {
         sch.AdvanceWarned = 0;
         AdjustNextOccurrence(sch, s_.store, s_.messages);
         if (sch.Completed) { // the exceptions ran the rule out
-            finishRule();
+            stored = finishRule();
         } else {
-            stored = writeDueRow();
+            dueRowCurrent();
+            stored = stores(access.TryUpdate() == runtime::Level::Benign);
             if (stored && !sch.NoHistory && !working_.SkipNextTime) {
+                const data::SCHEDULE next = sch;
                 markCompleted();
                 sch.AdvanceWarned = 1; // the warning of this run was given or is past: the history row is not warned
                 std::string description(text(sch.Description));
@@ -383,33 +463,51 @@ void SchedulerTick::RunScheduledTask() {
                     description = std::string(kSkippedPrefix) + description;
                     sch.Skipped = 1;
                 }
-                if (error != 0) {
-                    description = "(Error " + std::to_string(error) + "!) " + description;
-                    sch.Skipped = 1;
-                }
                 runtime::setText(sch.Description, cut(description, kDescriptionSize));
-                stored = s_.files.Access<data::SCHEDULE>().Insert() == runtime::Level::Benign;
-                if (stored && sch.ID != firstId && g.SaveScripts)
-                    s_.store.copyScriptSteps(firstId, sch.ID);
+                stored = stores(access.TryInsert() == runtime::Level::Benign);
+                if (stored) {
+                    history = file.position();
+                    if (sch.ID != firstId && s_.files.globals().SaveScripts)
+                        s_.store.copyScriptSteps(firstId, sch.ID);
+                }
+                sch = next; // the buffer holds the task as stored for its next run
             }
         }
     }
-    if (transaction.active()) {
-        if (stored)
-            transaction.commit();
-        else
-            transaction.rollback();
+    if (!stored)
+        return Claim::Failed;
+    if (transaction.commit() != runtime::ErrorCode::NoError) {
+        writeFailed(file, transaction.error());
+        history.reset();
+        return Claim::Failed;
     }
-    RefreshScheduleBrowses();
+    return Claim::Claimed;
 }
 
-bool SchedulerTick::writeDueRow() {
+void SchedulerTick::amendHistory(const runtime::Position& history, std::int32_t error) {
     runtime::DataFile& file = s_.files.File<data::SCHEDULE>();
+    data::SCHEDULE& sch = s_.files.record<data::SCHEDULE>();
     const auto kept = file.saveBuffer();
-    // Other reads since the scan (the exceptions, the script queueing) may have moved the file's current row.
-    file.reget(dueRow_);
+    if (file.reget(history) == runtime::ErrorCode::NoError) {
+        const std::string description = "(Error " + std::to_string(error) + "!) " + std::string(text(sch.Description));
+        runtime::setText(sch.Description, cut(description, kDescriptionSize));
+        sch.Skipped = 1;
+        if (s_.files.Access<data::SCHEDULE>().TryUpdate() != runtime::Level::Benign)
+            writeFailed(file, file.error());
+    } else {
+        writeFailed(file, file.error());
+    }
     file.restoreBuffer(kept);
-    return s_.files.Access<data::SCHEDULE>().Update() == runtime::Level::Benign;
+}
+
+void SchedulerTick::writeFailed(const runtime::DataFile& file, const runtime::FileErrorState& error) {
+    if (writesFailing_)
+        return; // told once; later ticks try again quietly
+    writesFailing_ = true;
+    const FileWriteFailure failure = FileWriteFailure::of(file, error);
+    s_.log.WriteLog(failure.file + ": " + failure.cause, kWriteErrorLabel);
+    s_.frame.notify(failure.message() + "  No task runs until it can be written again; they then go on by themselves.",
+                    kWriteErrorTitle);
 }
 
 void SchedulerTick::UpdateScriptIndicator() {

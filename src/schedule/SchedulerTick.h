@@ -2,9 +2,13 @@
 // The scheduler's tick: once a second, from the main frame's timer, it offers the clipboard a capture, runs at most
 // one due task, scans the advance warnings, watches for a date jump and the ended programs, offers the history
 // chore, keeps the frame's title, status bar, tray tip and busy pictures current and feeds the running script one
-// step. Running a due task stores its next run, or its end, and a history row for the run in one transaction, so
-// a task is never found advanced without the history of the run that advanced it. The schedule lists reach the
-// two task actions, run now and snooze, through the running tick.
+// step. A due task is claimed before it is performed: one transaction stores its next run, or its end, and the
+// history row of the run, on the condition that the row still holds the due moment the scan read. A claim made
+// elsewhere (another machine on a shared folder) or earlier makes it fail, so a run happens at most once, and a
+// crash after the claim loses at most that one run with its history saying so. A claim that cannot be written
+// (full disk, read-only or locked file) runs nothing: the user is told once, the log gets one line, and the claim
+// is tried again quietly on later ticks. The schedule lists reach the two task actions, run now and snooze,
+// through the running tick.
 
 #include "common/EventLogSink.h"
 #include "common/MessageSink.h"
@@ -20,6 +24,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +52,9 @@ inline constexpr std::string_view kSkippedPrefix = "(Skipped) ";
 inline constexpr std::string_view kProgramExitLabel = "Program Exit";
 inline constexpr std::string_view kDateJumpTitle = "Warning";
 inline constexpr std::string_view kCompanionIni = "QVNT.INI";
+inline constexpr std::string_view kWriteErrorTitle = "File Write Error";
+inline constexpr std::string_view kWriteErrorLabel = "Write Error";
+inline constexpr std::string_view kOutOfCalendarLabel = "Rule leaves the calendar";
 
 // Task types.
 inline constexpr std::string_view kTypeRunProgram = "Run Program";
@@ -117,15 +125,33 @@ public:
     int counterA() const { return counterA_; }
     int counterB() const { return counterB_; }
 
+    // A claim could not be written since the last one that could (the user has been told).
+    bool writesFailing() const { return writesFailing_; }
+
 private:
-    bool ConfirmMissedTask(const data::SCHEDULE& task, runtime::Moment now);
+    enum class Confirmation { Run, Skip, Unanswered };
+    enum class Claim { Claimed, Lost, Failed };
+    // A run decided (asked, sounded, logged) whose claim could not be written yet.
+    struct Decision {
+        std::int32_t id = 0;
+        runtime::Moment due{};
+        bool skip = false;
+    };
+
+    Confirmation ConfirmMissedTask(const data::SCHEDULE& task, runtime::Moment now);
     void RestoreFrameForTask(const data::SCHEDULE& task);
     void playSound(const data::SCHEDULE& task);
     // Shows the task's message and starts its program, as its type says; answers the runner's error code.
     std::int32_t performByType(const data::SCHEDULE& task, std::string_view message);
-    bool storeRun(data::SCHEDULE& task, runtime::Moment due, runtime::Moment warn, bool skipped, std::int32_t error,
-                  std::int32_t firstId, runtime::Moment handled);
-    bool writeDueRow();
+    // The claim: the due row, still at the moment read, advanced or ended, with its history row, in one
+    // transaction. history: where the history row went, when one was written.
+    Claim claimRun(data::SCHEDULE& sch, runtime::Moment due, runtime::Moment warn, bool relativeDate, bool relativeTime,
+                   bool skip, std::int32_t firstId, std::optional<runtime::Position>& history);
+    // Whether the stored due row still holds the moment the scan read, with the buffer kept.
+    Claim stillDue(std::int32_t firstId);
+    // Marks the history row of a run whose program did not start.
+    void amendHistory(const runtime::Position& history, std::int32_t error);
+    void writeFailed(const runtime::DataFile& file, const runtime::FileErrorState& error);
     std::string productName() const;
     void setTrayTip(std::string_view tip);
 
@@ -143,6 +169,9 @@ private:
     data::SCHEDULE working_{}; // the due task as the scan found it
     std::string workingMessage_;
     runtime::Position dueRow_;
+    runtime::Moment readDue_{}; // the due moment as stored when the scan read it
+    std::optional<Decision> decided_;
+    bool writesFailing_ = false;
 };
 
 } // namespace engine

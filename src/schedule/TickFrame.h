@@ -34,6 +34,11 @@ public:
     // A Yes/No question with the exclamation icon; true for Yes.
     virtual bool askYesNo(std::string_view text, std::string_view title) = 0;
     virtual void warn(std::string_view text, std::string_view title) = 0;
+    // A warning that leaves the tick going: it stays up until the user closes it, and a second one while it is
+    // still up takes its place.
+    virtual void notify(std::string_view text, std::string_view title) { warn(text, title); }
+    // The program is closing down: a question closed now was not answered by the user.
+    virtual bool closing() const { return false; }
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "runtime/Expression.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
+#include "scripting/ContactLine.h"
 #include "scripting/FileActions.h"
 
 #include <algorithm>
@@ -37,21 +38,8 @@ constexpr std::string_view NowPicture = "t7";
 constexpr std::string_view ContactPrefix = "CONTACT ";
 constexpr std::size_t ContactNumberSize = 24;
 
-// DefaultContact words and the contact line each picks.
-constexpr std::string_view ContactBusiness = "Business";
-constexpr std::string_view ContactHome = "Home";
-constexpr std::string_view ContactOther = "Other";
-constexpr std::string_view ContactFax = "Fax";
-constexpr std::string_view ContactEmail = "E-mail";
-
 bool isContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::string_view trim(std::string_view text) {
-    text = clip(text);
-    const std::size_t start = text.find_first_not_of(' ');
-    return start == std::string_view::npos ? std::string_view{} : text.substr(start);
 }
 
 // The text being expanded, split at the scan position: the part before it, and the part from it on, kept back to
@@ -299,28 +287,7 @@ std::optional<std::string> ScriptVariables::contactLine(std::string_view key) {
     data::CONTACT row{};
     if (!environment_.FetchContact(static_cast<std::int32_t>(number), row))
         return std::nullopt;
-    std::string line =
-        std::string(trim(runtime::text(row.FirstName))) + " " + std::string(trim(runtime::text(row.LastName)));
-    if (const std::string_view company = trim(runtime::text(row.Company)); !company.empty())
-        line.append(", ").append(company);
-    line += " - ";
-    const std::string_view preferred = runtime::text(row.DefaultContact);
-    if (preferred == ContactBusiness)
-        line += trim(runtime::text(row.WorkDayPhone));
-    else if (preferred == ContactHome)
-        line += trim(runtime::text(row.HomeEveningPhone));
-    else if (preferred == ContactOther)
-        line += trim(runtime::text(row.OtherPhone));
-    else if (preferred == ContactFax)
-        line += trim(runtime::text(row.Fax));
-    else if (preferred == ContactEmail)
-        line += trim(runtime::text(row.Email));
-    else
-        line.append("Bus:")
-            .append(trim(runtime::text(row.WorkDayPhone)))
-            .append("/Res:")
-            .append(trim(runtime::text(row.HomeEveningPhone)));
-    return std::string(trim(line));
+    return ContactLine(row);
 }
 
 std::string ScriptVariables::variableText(std::string_view key) {

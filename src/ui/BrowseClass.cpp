@@ -429,7 +429,7 @@ void BrowseClass::show(bool rowsChanged) {
         host_->ShowRows();
     host_->ShowCurrent(current_);
     host_->ShowThumb(thumb_);
-    updateButtons();
+    UpdateWindow();
 }
 
 void BrowseClass::loadHighlighted() {
@@ -441,7 +441,7 @@ void BrowseClass::loadHighlighted() {
         file_->setMemo(m, source.memos[m]);
 }
 
-void BrowseClass::updateButtons() {
+void BrowseClass::UpdateWindow() {
     const bool rows = !page_.empty();
     for (QObject* control : {changeControl_, deleteControl_, selectControl_})
         if (control)
@@ -858,6 +858,10 @@ Level BrowseClass::TakeEvent(int event, QObject* control, int keycode) {
             break;
         case event::Locate:
             TakeLocatorKey(keycode);
+            break;
+        case event::Sized: // the list itself changed height (shown on a tab for the first time)
+            if (pageRows() != lastPageRows_)
+                ResetFromFile();
             break;
         default:
             break;

@@ -108,6 +108,8 @@ public:
     void SetUpdateControls(QObject* insert, QObject* change, QObject* remove);
     // A pick list: the select control, Enter or a double click choose the highlighted record.
     void SetSelectControl(QObject* select) { selectControl_ = select; }
+    QObject* SelectControl() const { return selectControl_; }
+    QObject* ChangeControl() const { return changeControl_; }
     void SetSelecting(bool selecting) { selecting_ = selecting; }
     bool Selecting() const { return selecting_; }
     // Calls the update procedure with the request and shows the list again; answers the response.
@@ -155,6 +157,11 @@ protected:
     virtual bool ValidateRecord() { return true; }
     // Fills a row from the record in the buffer; the base copies the row fields from their names.
     virtual void SetQueueRecord(ListRow& row);
+    // Shows the state of the window's controls after the list was shown: the base enables the change, delete and
+    // select controls while the list holds rows.
+    virtual void UpdateWindow();
+    BrowseHost* Host() const { return host_; }
+    QObject* ListControl() const { return list_; }
 
 private:
     struct Filter {
@@ -217,7 +224,6 @@ private:
     void setShadow(std::string text);
     void select();
     void loadHighlighted();
-    void updateButtons();
     void reorder();
     bool resetFieldsChanged();
     void firstLoad();

@@ -2,7 +2,8 @@
 // What the window layer reads from and writes to the controls of a window, whatever their Qt class: the value a
 // field is bound to, the text a control shows, option groups, and the required attribute. Designer files mark an
 // option group (a group box whose radio buttons store values) with the dynamic property "option" and each radio's
-// stored value with "value" (the radio's text without "&" when missing); a required control with "required".
+// stored value with "value" (the radio's text without "&" when missing); a required control with "required"; the
+// picture an entry shows its value in (a date entry's "@d6") with "picture".
 
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ namespace ui {
 inline constexpr char OptionProperty[] = "option";
 inline constexpr char ValueProperty[] = "value";
 inline constexpr char RequiredProperty[] = "required";
+inline constexpr char PictureProperty[] = "picture";
 
 // The value a control holds for its field: an entry's text, "1"/"0" for a check box, the chosen radio's value
 // for an option group, a spin box's number, a drop list's text.

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -168,6 +169,12 @@ void ListView::placeThumb() {
 void ListView::post(int event, int keycode) {
     if (window_)
         window_->Post(event, this, keycode);
+}
+
+void ListView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (event->size().height() != event->oldSize().height())
+        post(event::Sized);
 }
 
 void ListView::keyPressEvent(QKeyEvent* event) {

@@ -9,8 +9,9 @@ namespace ui {
 class PopupMenu {
 public:
     virtual ~PopupMenu() = default;
-    // items: the texts joined by "|", "-" for a separator line. Answers the number of the item chosen (1 for the
-    // first, separators not counted), or 0 when the menu closed without a choice.
+    // items: the texts joined by "|", "-" for a separator line, a leading "~" for an item shown disabled, a leading
+    // "+" (after any "~") for an item shown ticked. Answers the number of the item chosen (1 for the first,
+    // separators not counted), or 0 when the menu closed without a choice.
     virtual int Popup(std::string_view items) = 0;
 };
 

@@ -16,6 +16,18 @@ void ProcedureRegistry::add(std::string_view name, Procedure procedure) {
     procedures_[runtime::upper(name)] = std::move(procedure);
 }
 
+ProcedureRegistry::Procedure ProcedureRegistry::exchange(std::string_view name, Procedure procedure) {
+    const std::string key = runtime::upper(name);
+    Procedure previous;
+    if (auto found = procedures_.find(key); found != procedures_.end()) {
+        previous = std::move(found->second);
+        procedures_.erase(found);
+    }
+    if (procedure)
+        procedures_[key] = std::move(procedure);
+    return previous;
+}
+
 const ProcedureRegistry::Procedure* ProcedureRegistry::find(std::string_view name) const {
     auto found = procedures_.find(runtime::upper(name));
     return found == procedures_.end() ? nullptr : &found->second;

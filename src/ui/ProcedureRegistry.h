@@ -21,6 +21,9 @@ public:
     static ProcedureRegistry& global();
 
     void add(std::string_view name, Procedure procedure);
+    // Puts a procedure in the place of the one registered under the name (an empty one removes it) and answers
+    // the one it replaced: a test stands in for a window that is not its subject and puts it back afterwards.
+    Procedure exchange(std::string_view name, Procedure procedure);
     bool has(std::string_view name) const;
     // Every registered name, in order.
     std::vector<std::string> names() const;

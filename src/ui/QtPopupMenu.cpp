@@ -12,6 +12,8 @@ namespace ui {
 namespace {
 constexpr QLatin1StringView kItemSeparator("|");
 constexpr QLatin1StringView kSeparatorLine("-");
+constexpr QLatin1StringView kDisabledMark("~");
+constexpr QLatin1Char kCheckedMark('+');
 } // namespace
 
 int QtPopupMenu::Popup(std::string_view items) {
@@ -23,8 +25,17 @@ int QtPopupMenu::Popup(std::string_view items) {
             menu.addSeparator();
             continue;
         }
-        QObject::connect(menu.addAction(item), &QAction::triggered, &menu,
-                         [&chosen, item = ++number] { chosen = item; });
+        // A disabled item is shown greyed and still counted.
+        const bool disabled = item.startsWith(kDisabledMark);
+        const QString shown = disabled ? item.mid(kDisabledMark.size()) : item;
+        const bool checked = shown.startsWith(kCheckedMark);
+        QAction* action = menu.addAction(checked ? shown.mid(1) : shown);
+        action->setEnabled(!disabled);
+        if (checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        QObject::connect(action, &QAction::triggered, &menu, [&chosen, item = ++number] { chosen = item; });
     }
     menu.popup(QCursor::pos());
     // A chosen item hides the menu before it triggers, in the same event; the wait ends on a later one.

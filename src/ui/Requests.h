@@ -14,5 +14,8 @@ constexpr int RequestCancelled = 2;
 // The request and response of the current logical thread. A new thread starts with both 0.
 int& GlobalRequest();
 int& GlobalResponse();
+// Set with InsertRecord when the new record starts as a copy of the one in the buffer (a list's Copy button); the
+// form takes it when it opens and primes the insert from the buffer instead of a cleared record.
+bool& GlobalCopy();
 
 } // namespace ui

@@ -15,6 +15,8 @@ public:
     virtual Level TakeEvent(int event, QObject* control, int keycode) = 0;
     // The window shows its data again; force also when nothing the component watches has changed.
     virtual void Reset(bool force) = 0;
+    // The window is closing, still shown as the user left it.
+    virtual void Kill() {}
 };
 
 } // namespace ui

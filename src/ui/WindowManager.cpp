@@ -40,6 +40,7 @@ namespace {
 struct FormRequest {
     int request = 0;
     int response = 0;
+    bool copy = false;
 };
 
 int nextWindowId = 1;
@@ -93,6 +94,9 @@ int& GlobalRequest() {
 }
 int& GlobalResponse() {
     return runtime::ThreadContext::current().get<FormRequest>().response;
+}
+bool& GlobalCopy() {
+    return runtime::ThreadContext::current().get<FormRequest>().copy;
 }
 
 // Turns what happens to a window and its controls into events on the window's logical thread.
@@ -190,11 +194,15 @@ int WindowManager::Run(int, int) {
 Level WindowManager::Init() {
     request_ = GlobalRequest();
     originalRequest_ = request_;
+    copy_ = std::exchange(GlobalCopy(), false); // a form this one calls starts afresh
     response_ = RequestCancelled;
     return Level::Benign;
 }
 
 Level WindowManager::Kill() {
+    if (window_)
+        for (WindowComponent* item : items_)
+            item->Kill();
     if (primed_ && response_ != RequestCompleted && primary_)
         primary_->CancelPrime();
     primed_ = false;
@@ -464,7 +472,7 @@ Level WindowManager::PrimeUpdate() {
     if (request_ != InsertRecord)
         return Level::Benign;
     if (primary_) {
-        if (Level primed = primary_->PrimeRecord(false); primed != Level::Benign)
+        if (Level primed = primary_->PrimeRecord(copy_); primed != Level::Benign)
             return primed;
         primed_ = true;
     }

@@ -80,6 +80,8 @@ public:
     int Request() const { return request_; }
     void SetRequest(int request) { request_ = request; }
     int OriginalRequest() const { return originalRequest_; }
+    // An insert that starts from a copy of the record in the buffer.
+    bool CopyRequest() const { return copy_; }
     int Response() const { return response_; }
     void SetResponse(int response) { response_ = response; }
 
@@ -105,6 +107,8 @@ public:
 
     // Posts an event to this window (Accepted with a control presses it; a list posts its scroll events).
     void Post(int event, QObject* control = nullptr, int keycode = 0);
+    // Makes a key (runtime key code) send AlertKey to this window (its components alert their keys too).
+    void Alert(int keycode);
 
 protected:
     // Opens the window from a Designer form (the Ui class that AUTOUIC generates): makes the top-level widget
@@ -145,8 +149,6 @@ protected:
     void Select(QWidget* control);
     // A timer event every so many hundredths of a second (0: none).
     void SetTimer(int hundredths);
-    // Makes a key (runtime key code) send AlertKey to this window.
-    void Alert(int keycode);
     // Connects a list view whose model was set after the window opened.
     void WatchList(QAbstractItemView* list);
 
@@ -195,6 +197,7 @@ private:
     int thread_;
     int request_ = 0;
     int originalRequest_ = 0;
+    bool copy_ = false;
     int response_ = RequestCancelled;
     QueuedEvent event_;
     bool acceptAll_ = false;

@@ -1,11 +1,7 @@
 #include "QvProgram.h"
 
-#include "common/ConfigurationStore.h"
 #include "data/QvRecords.h"
-#include "runtime/DriverFactory.h"
 #include "runtime/FixedText.h"
-#include "runtime/UpgradeLayer.h"
-#include "ui/ScriptedDialogs.h"
 
 #include <chrono>
 #include <csignal>
@@ -15,23 +11,9 @@
 
 namespace {
 
+using e2etest::integrity;
 using e2etest::logLabels;
-
-// What the integrity check says of the container that holds the configuration, and the setting the start wrote.
-std::string integrity(const std::filesystem::path& folder) {
-    runtime::UpgradeLayer upgrade(folder);
-    data::CONFIGURATION record{};
-    const auto file = runtime::makeDataFile(data::CONFIGURATION::Declaration, &record);
-    file->setName((folder / "QV97.TPS").string() + "\\!CF");
-    const runtime::FileErrorState checked = upgrade.Check(*file);
-    return checked.code == runtime::ErrorCode::NoError ? "intact" : checked.description();
-}
-
-std::string setting(const std::filesystem::path& folder, std::string_view name) {
-    ui::ScriptedDialogs dialogs;
-    engine::ConfigurationStore store(folder, dialogs, folder, folder / "win.ini");
-    return store.GetConfiguration(name);
-}
+using e2etest::setting;
 
 } // namespace
 

@@ -20,6 +20,7 @@ namespace {
 // The frame's title: the product and version, or the product alone once the scheduler runs.
 constexpr std::string_view FrameTitle = "Velmora 2000";
 constexpr std::string_view SplashTitle = "Velmora";
+constexpr std::string_view ScheduleListTitle = "Scheduled Tasks"; // opened at start by default
 
 class QvFrameX11Test : public testsupport::X11DesktopTest {
 protected:
@@ -53,12 +54,14 @@ TEST_F(QvFrameX11Test, AStartWithTheDefaultSettingsShowsTheFrameAndNoMessageBox)
     auto qv = folder.startQv(server->display(), "xcb");
     ASSERT_TRUE(qv->started());
     ASSERT_TRUE(watch->until([&] { return showsFrame(); })) << "no frame";
-    // The splash comes and goes on its timer; what stays is the frame alone.
+    // The splash comes and goes on its timer; what stays is the frame and the schedule list.
     ASSERT_TRUE(watch->until([&] { return shows(SplashTitle); })) << "no splash";
     ASSERT_TRUE(watch->until([&] { return !shows(SplashTitle); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(watch->until([&] { return shows(ScheduleListTitle); })) << "no schedule list";
     const std::vector<std::string> titles = shownTitles();
-    ASSERT_EQ(titles.size(), 1u) << titles.back();
-    EXPECT_TRUE(frameTitle(titles.front())) << titles.front();
+    ASSERT_EQ(titles.size(), 2u) << titles.back();
+    for (const std::string& title : titles)
+        EXPECT_TRUE(title == ScheduleListTitle || frameTitle(title)) << title;
     const std::vector<std::string> labels = e2etest::logLabels(folder.path());
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Started"), labels.end());
 
@@ -87,7 +90,8 @@ TEST_F(QvFrameX11Test, AMessageTaskOnAFreshFolderShowsItsReminderAndNoErrorBox) 
     ASSERT_TRUE(qv->started());
     ASSERT_TRUE(watch->until([&] { return shows("Message"); }, std::chrono::seconds(40))) << "no reminder";
     for (const std::string& title : shownTitles())
-        EXPECT_TRUE(title == "Message" || title == SplashTitle || frameTitle(title)) << title;
+        EXPECT_TRUE(title == "Message" || title == SplashTitle || title == ScheduleListTitle || frameTitle(title))
+            << title;
     const std::vector<std::string> labels = e2etest::logLabels(folder.path());
     EXPECT_EQ(std::count(labels.begin(), labels.end(), "Message"), 1) << "one line: the reminder's";
     EXPECT_EQ(std::count(labels.begin(), labels.end(), "Run Program"), 0) << "no viewer was started";

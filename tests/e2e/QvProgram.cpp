@@ -1,11 +1,19 @@
 #include "QvProgram.h"
 
+#include "common/ConfigurationStore.h"
+#include "data/QvRecords.h"
 #include "desktop/FolderChangeNotification.h"
+#include "runtime/DriverFactory.h"
 #include "runtime/ErrorClass.h"
 #include "runtime/FixedText.h"
 #include "runtime/SystemClock.h"
+#include "runtime/UpgradeLayer.h"
 #include "support/CurrentFolder.h"
+#include "ui/ScriptedDialogs.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fstream>
 
 namespace e2etest {
@@ -29,11 +37,69 @@ std::vector<std::string> logLabels(const std::filesystem::path& folder) {
     return labels;
 }
 
+std::string integrity(const std::filesystem::path& folder) {
+    runtime::UpgradeLayer upgrade(folder);
+    data::CONFIGURATION record{};
+    const auto file = runtime::makeDataFile(data::CONFIGURATION::Declaration, &record);
+    file->setName((folder / "QV97.TPS").string() + "\\!CF");
+    const runtime::FileErrorState checked = upgrade.Check(*file);
+    return checked.code == runtime::ErrorCode::NoError ? "intact" : checked.description();
+}
+
+std::string setting(const std::filesystem::path& folder, std::string_view name) {
+    ui::ScriptedDialogs dialogs;
+    engine::ConfigurationStore store(folder, dialogs, folder, folder / "win.ini");
+    return store.GetConfiguration(name);
+}
+
+data::SCHEDULE dailyTask(std::string_view description, std::string_view type, std::int32_t dueIn) {
+    data::SCHEDULE task{};
+    data::clearRecord(task);
+    const runtime::Moment now = runtime::SystemClock::instance().now();
+    const runtime::Moment due = runtime::normalized({now.date, now.time + dueIn});
+    runtime::setText(task.Description, description);
+    runtime::setText(task.TaskType, type);
+    runtime::setText(task.ScheduleType, "Custom");
+    task.Every = 1;
+    runtime::setText(task.EveryType, "day(s)");
+    task.Date = due.date;
+    task.Time = std::max(due.time, 1);
+    return task;
+}
+
+std::int32_t addTask(data::QvFileSet& files, const data::SCHEDULE& task, std::string_view message) {
+    files.File<data::SCHEDULE>().clear();
+    files.record<data::SCHEDULE>() = task;
+    files.File<data::SCHEDULE>().setMemo(0, std::string(message));
+    EXPECT_EQ(files.Access<data::SCHEDULE>().TryInsert(), runtime::Level::Benign);
+    return files.record<data::SCHEDULE>().ID;
+}
+
+std::vector<data::SCHEDULE> taskRows(QvDataFolder& folder) {
+    std::vector<data::SCHEDULE> rows;
+    folder.withFiles([&](data::QvFileSet& files) {
+        files.Access<data::SCHEDULE>().Open();
+        runtime::DataFile& file = files.File<data::SCHEDULE>();
+        file.set(data::SCHEDULE::KeyID);
+        while (file.next() == runtime::ErrorCode::NoError)
+            rows.push_back(files.record<data::SCHEDULE>());
+        files.Access<data::SCHEDULE>().Close();
+    });
+    return rows;
+}
+
+bool logged(const std::filesystem::path& folder, std::string_view label, std::string_view text) {
+    const auto lines = logLines(folder);
+    return std::any_of(lines.begin(), lines.end(), [&](const LogLine& line) {
+        return line.label == label && line.text.find(text) != std::string::npos;
+    });
+}
+
 QvDataFolder::QvDataFolder(const std::string& iniSettings) {
     // The markers of a folder already chosen and upgraded: the first start asks nothing.
     for (std::string_view marker : {"QV97.TPS", "UPG.TPS"})
         std::ofstream(dir_ / std::string(marker));
-    // The schedule list, which the start would open, is no window of this program yet (stored as 1 - the value).
+    // The schedule list stays closed at start unless a test asks for it (stored as 1 - the value).
     std::ofstream(dir_ / "qv98.INI") << "[Settings]\nStartUpSchedule=1\n" << iniSettings;
 }
 
@@ -54,7 +120,8 @@ std::unique_ptr<testsupport::ChildProcess> QvDataFolder::startQv(const std::stri
         std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", platform},
                                                          {"DISPLAY", display},
                                                          {"XDG_CONFIG_HOME", (dir_ / "config").string()},
-                                                         {"XDG_DATA_HOME", (dir_ / "share").string()}});
+                                                         {"XDG_DATA_HOME", (dir_ / "share").string()}},
+        true);
 }
 
 bool QvDataFolder::waitFor(const std::function<bool()>& done, std::chrono::seconds timeout) const {

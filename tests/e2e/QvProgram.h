@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace e2etest {
@@ -24,6 +25,21 @@ struct LogLine {
 
 std::vector<LogLine> logLines(const std::filesystem::path& folder);
 std::vector<std::string> logLabels(const std::filesystem::path& folder);
+// What the integrity check says of the container that holds the data files: "intact" or the error.
+std::string integrity(const std::filesystem::path& folder);
+// A setting the program stored in the folder's configuration.
+std::string setting(const std::filesystem::path& folder, std::string_view name);
+
+class QvDataFolder;
+
+// A task of the type given, due a second ago (or the hundredths given from now) and then every day.
+data::SCHEDULE dailyTask(std::string_view description, std::string_view type, std::int32_t dueIn = -100);
+// Adds the task as a new row of the open SCHEDULE file; answers its ID.
+std::int32_t addTask(data::QvFileSet& files, const data::SCHEDULE& task, std::string_view message = {});
+// Every task row, in ID order.
+std::vector<data::SCHEDULE> taskRows(QvDataFolder& folder);
+// Whether the event log has a line with that label whose text holds text.
+bool logged(const std::filesystem::path& folder, std::string_view label, std::string_view text = {});
 
 class QvDataFolder {
 public:

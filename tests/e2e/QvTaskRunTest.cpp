@@ -18,56 +18,15 @@
 using testsupport::byValue;
 
 namespace fs = std::filesystem;
+using e2etest::addTask;
+using e2etest::dailyTask;
+using e2etest::logged;
 using e2etest::QvDataFolder;
+using e2etest::taskRows;
 using runtime::setText;
 using runtime::text;
 
 namespace {
-
-constexpr std::int32_t kSecond = 100;
-
-// A task of the type given, due a second ago and then every day.
-data::SCHEDULE dailyTask(std::string_view description, std::string_view type) {
-    data::SCHEDULE task{};
-    data::clearRecord(task);
-    const runtime::Moment now = runtime::SystemClock::instance().now();
-    setText(task.Description, description);
-    setText(task.TaskType, type);
-    setText(task.ScheduleType, "Custom");
-    task.Every = 1;
-    setText(task.EveryType, "day(s)");
-    task.Date = now.date;
-    task.Time = std::max(now.time - kSecond, 1);
-    return task;
-}
-
-std::int32_t addTask(data::QvFileSet& files, const data::SCHEDULE& task, std::string_view message = {}) {
-    files.File<data::SCHEDULE>().clear();
-    files.record<data::SCHEDULE>() = task;
-    files.File<data::SCHEDULE>().setMemo(0, std::string(message));
-    EXPECT_EQ(files.Access<data::SCHEDULE>().TryInsert(), runtime::Level::Benign);
-    return files.record<data::SCHEDULE>().ID;
-}
-
-std::vector<data::SCHEDULE> taskRows(QvDataFolder& folder) {
-    std::vector<data::SCHEDULE> rows;
-    folder.withFiles([&](data::QvFileSet& files) {
-        files.Access<data::SCHEDULE>().Open();
-        runtime::DataFile& file = files.File<data::SCHEDULE>();
-        file.set(data::SCHEDULE::KeyID);
-        while (file.next() == runtime::ErrorCode::NoError)
-            rows.push_back(files.record<data::SCHEDULE>());
-        files.Access<data::SCHEDULE>().Close();
-    });
-    return rows;
-}
-
-bool logged(const fs::path& folder, std::string_view label, std::string_view text = {}) {
-    const auto lines = e2etest::logLines(folder);
-    return std::any_of(lines.begin(), lines.end(), [&](const e2etest::LogLine& line) {
-        return line.label == label && line.text.find(text) != std::string::npos;
-    });
-}
 
 // The event log and what the program printed, for a failure's message.
 std::string whatHappened(const QvDataFolder& folder, const testsupport::ChildProcess& qv) {

@@ -1,6 +1,7 @@
 #include "TestXploreList.h"
 #include "lists/XploreEvents.h"
 #include "runtime/FixedText.h"
+#include "support/AnsweredMenu.h"
 #include "support/TempDir.h"
 #include "ui/ListView.h"
 #include "ui/PopupMenu.h"
@@ -23,16 +24,7 @@ namespace {
 constexpr int Rows = 1000;
 constexpr int NameColumn = 0;
 
-// The header menu, answered by the test.
-class AnsweredMenu : public ui::PopupMenu {
-public:
-    int answer = 0;
-    std::vector<std::string> shown;
-    int Popup(std::string_view items) override {
-        shown.emplace_back(items);
-        return answer;
-    }
-};
+using testsupport::AnsweredMenu;
 
 class XploreListTest : public ::testing::Test {
 protected:

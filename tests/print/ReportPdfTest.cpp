@@ -5,7 +5,7 @@
 
 #include "print/ReportDocument.h"
 #include "print/ReportPdf.h"
-#include "support/ChildProcess.h"
+#include "support/PdfText.h"
 #include "support/QtApplication.h"
 #include "support/TempDir.h"
 #include "ui/Dialogs.h"
@@ -18,23 +18,11 @@
 
 namespace {
 
+using testsupport::pagesOf;
+using testsupport::pdfText;
+
 using namespace print;
 using printtest::GeneratedRows;
-
-std::vector<std::string> pagesOf(const std::string& text) {
-    std::vector<std::string> pages;
-    std::string page;
-    std::istringstream in(text);
-    while (std::getline(in, page, '\f'))
-        pages.push_back(page);
-    if (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos)
-        pages.pop_back();
-    return pages;
-}
-
-std::string pdfText(const std::filesystem::path& file) {
-    return testsupport::RunAndRead({"pdftotext", "-layout", file.string(), "-"});
-}
 
 class ReportPdfTest : public ::testing::Test {
 protected:

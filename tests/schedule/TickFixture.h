@@ -10,6 +10,7 @@
 #include "support/PackedField.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace enginetest {
@@ -37,11 +38,17 @@ public:
     void bringToTop() override { ++raised; }
     bool askYesNo(std::string_view text, std::string_view title) override {
         questions.push_back({std::string(text), std::string(title)});
+        if (whileAsked)
+            whileAsked();
         return answer;
     }
     void warn(std::string_view text, std::string_view title) override {
         warnings.push_back({std::string(text), std::string(title)});
     }
+    void notify(std::string_view text, std::string_view title) override {
+        notices.push_back({std::string(text), std::string(title)});
+    }
+    bool closing() const override { return closingDown; }
 
     std::string title_, status, tip, animation, marker;
     bool scriptControl = false;
@@ -49,8 +56,11 @@ public:
     int restores = 0;
     int raised = 0;
     bool answer = true;
+    bool closingDown = false;
+    std::function<void()> whileAsked; // what happens elsewhere while a question is open
     std::vector<ShownMessage> questions;
     std::vector<ShownMessage> warnings;
+    std::vector<ShownMessage> notices;
 };
 
 class RecordingDisplay final : public engine::TaskMessageDisplay {

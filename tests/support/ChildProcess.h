@@ -14,9 +14,10 @@ namespace testsupport {
 // a deadline, never after a fixed time. The program is ended (SIGTERM) when the object dies.
 class ChildProcess {
 public:
-    // argv[0] is looked up on PATH; env adds to (or replaces in) the test's environment.
+    // argv[0] is looked up on PATH; env adds to (or replaces in) the test's environment. withErrors: the standard
+    // error output is read among the lines too.
     explicit ChildProcess(const std::vector<std::string>& argv,
-                          const std::vector<std::pair<std::string, std::string>>& env = {});
+                          const std::vector<std::pair<std::string, std::string>>& env = {}, bool withErrors = false);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -7,13 +7,18 @@
 #include "runtime/ErrorClass.h"
 #include "runtime/FileManager.h"
 #include "runtime/RelationManager.h"
+#include "runtime/ThreadContext.h"
 
 #include <string>
 
 namespace browsetest {
 
 struct PeopleFiles {
-    PeopleFiles();
+    PeopleFiles() {
+        manager.Init(file, errors);
+        manager.Create = false;
+        relation.Init(manager);
+    }
     PEOPLE record{};
     runtime::SqliteFile file{People, &record};
     runtime::ErrorClass errors;
@@ -22,8 +27,19 @@ struct PeopleFiles {
 };
 
 // The name the next thread opens the file under.
-std::string& PeopleFileName();
+inline std::string& PeopleFileName() {
+    static std::string name;
+    return name;
+}
+
 // The current logical thread's files, opened.
-PeopleFiles& ThreadPeople();
+inline PeopleFiles& ThreadPeople() {
+    PeopleFiles& files = runtime::ThreadContext::current().get<PeopleFiles>();
+    if (!files.file.isOpen()) {
+        files.file.setName(PeopleFileName());
+        files.relation.Open();
+    }
+    return files;
+}
 
 } // namespace browsetest

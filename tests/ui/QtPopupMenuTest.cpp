@@ -66,3 +66,22 @@ TEST_F(QtPopupMenuTest, AMenuClosedWithoutAChoiceAnswersNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QtPopupMenuTest, ALeadingPlusShowsTheItemTicked) {
+    int chosen = -1;
+    driver.start([&] { chosen = popup.Popup("General|+Timing|Users"); });
+    QMenu* menu = shownMenu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[1]->text(), "Timing");
+    EXPECT_TRUE(actions[1]->isChecked());
+    EXPECT_FALSE(actions[0]->isChecked());
+    press(menu, Qt::Key_Escape);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(chosen, 0);
+}
+
+} // namespace

@@ -1,8 +1,8 @@
-#include "scripts/ScriptStepOrder.h"
+#include "common/SequenceOrder.h"
 
 #include <algorithm>
 
-namespace scripts {
+namespace engine {
 
 namespace {
 
@@ -16,14 +16,14 @@ bool movesOnePlace(MoveMode mode) {
 
 } // namespace
 
-StepOrderPlan PlanScriptStepMove(std::span<const data::LONG> sequences, data::LONG step, MoveMode mode,
-                                 data::LONG insertAfterMark) {
-    StepOrderPlan plan{{}, step};
+SequencePlan PlanSequenceMove(std::span<const data::LONG> sequences, data::LONG step, MoveMode mode,
+                              data::LONG insertAfterMark) {
+    SequencePlan plan{{}, step};
     auto at = std::lower_bound(sequences.begin(), sequences.end(), step);
     if (at == sequences.end() || *at != step)
         return plan;
     bool backwards = readsBackwards(mode);
-    // The steps the move passes, nearest first.
+    // The rows the move passes, nearest first.
     std::vector<data::LONG> passed;
     if (backwards)
         for (auto it = std::make_reverse_iterator(at); it != sequences.rend(); ++it)
@@ -34,7 +34,7 @@ StepOrderPlan PlanScriptStepMove(std::span<const data::LONG> sequences, data::LO
         return plan;
 
     data::LONG park = sequences.back() + 1;
-    data::LONG hand = step; // the number the next passed step takes
+    data::LONG hand = step; // the number the next passed row takes
     data::LONG target = passed.front();
     std::vector<SequenceChange> shifts;
     for (data::LONG passing : passed) {
@@ -46,7 +46,7 @@ StepOrderPlan PlanScriptStepMove(std::span<const data::LONG> sequences, data::LO
         if (movesOnePlace(mode))
             break;
     }
-    // A mark at or beyond the neighbour leaves nothing to pass: the step stays where it is.
+    // A mark at or beyond the neighbour leaves nothing to pass: the row stays where it is.
     if (shifts.empty())
         return plan;
     plan.changes.push_back({step, park, ChangeKind::Park});
@@ -56,8 +56,8 @@ StepOrderPlan PlanScriptStepMove(std::span<const data::LONG> sequences, data::LO
     return plan;
 }
 
-StepOrderPlan PlanRenumberScriptSteps(std::span<const data::LONG> sequences, data::LONG start) {
-    StepOrderPlan plan{{}, start};
+SequencePlan PlanSequenceRenumber(std::span<const data::LONG> sequences, data::LONG start) {
+    SequencePlan plan{{}, start};
     data::LONG next = start;
     for (auto it = std::lower_bound(sequences.begin(), sequences.end(), start); it != sequences.end(); ++it, ++next)
         if (*it != next)
@@ -70,4 +70,4 @@ void ApplySequenceChanges(std::vector<data::LONG>& sequences, std::span<const Se
         std::replace(sequences.begin(), sequences.end(), change.from, change.to);
 }
 
-} // namespace scripts
+} // namespace engine

@@ -1,0 +1,47 @@
+#include "app/DataFolderLock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace engine {
+
+DataFolderLock::~DataFolderLock() {
+    release();
+}
+
+bool DataFolderLock::take(const std::filesystem::path& folder) {
+    release();
+    const std::filesystem::path file = folder / std::string(DataFolderLockFile);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) // a read-only folder without the file: the folder itself is locked
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    int result;
+    do
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !held;
+    }
+    fd_ = fd;
+    return true;
+}
+
+void DataFolderLock::release() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+std::string DataFolderLock::alreadyRunningText(const std::filesystem::path& folder) {
+    return "Velmora already runs on the data folder " + folder.string() + ".  This second start ends here.";
+}
+
+} // namespace engine

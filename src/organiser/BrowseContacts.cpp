@@ -1,0 +1,209 @@
+#include "organiser/BrowseContacts.h"
+
+#include "data/ThreadFiles.h"
+#include "lists/XploreEvents.h"
+#include "organiser/ContactText.h"
+#include "organiser/ContactWords.h"
+#include "organiser/KeepControlsShown.h"
+#include "organiser/UpdateContacts.h"
+#include "runtime/SqliteFile.h"
+#include "ui/ProcedureRegistry.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace organiser {
+
+namespace {
+ui::ProcedureRegistration registration(BrowseContactsProcedure, &ui::WindowProcedure<BrowseContacts>);
+
+constexpr int MinimumWidth = 380;
+constexpr int MinimumHeight = 180;
+constexpr int CategoryTab = 7;
+constexpr std::string_view CategoryRange = "CC:ContactCategory";
+
+data::CONTACT& contact() {
+    return data::ThreadFiles().record<data::CONTACT>();
+}
+
+} // namespace
+
+// The contact browse: the order follows the tab unless a header sort is on; a row gets its name and company.
+class BrowseContacts::Browser final : public ui::BrowseClass {
+public:
+    explicit Browser(BrowseContacts& window) : window_(window) {}
+
+protected:
+    bool ResetSort(bool) override {
+        const int header = window_.xplore_.Order();
+        return SetSort(header ? header : window_.tabOrder());
+    }
+    void SetQueueRecord(ui::ListRow& row) override {
+        window_.nameAndCompany_ = NameAndCompany(contact());
+        BrowseClass::SetQueueRecord(row);
+    }
+
+private:
+    BrowseContacts& window_;
+};
+
+BrowseContacts::BrowseContacts()
+    : WindowManager(std::string(BrowseContactsProcedure)), browse_(std::make_unique<Browser>(*this)) {}
+
+BrowseContacts::~BrowseContacts() = default;
+
+ui::BrowseClass& BrowseContacts::Browse() {
+    return *browse_;
+}
+
+int BrowseContacts::tabOrder() const {
+    const int tab = form_.Sheet ? form_.Sheet->currentIndex() : 0;
+    return tab >= 0 && tab < ContactOrders ? tab + 1 : 1;
+}
+
+ui::Level BrowseContacts::Init() {
+    if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
+        return ui::Level::Fatal;
+    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+        return level;
+    ui::GlobalRequest() = 0;
+    ui::GlobalResponse() = 0;
+    data::QvFileSet& files = data::ThreadFiles();
+    if (files.Relate<data::CONTACT>().Open() != runtime::Level::Benign)
+        return ui::Level::Fatal;
+    files.Access<data::CONTACTCATEGORIES>().Open();
+    filesOpen_ = true;
+
+    Open(form_);
+    SetMinimumSize(MinimumWidth, MinimumHeight);
+    KeepControlsShown(Window());
+    browse_->Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::CONTACT>()), *form_.List, form_.List);
+    runtime::ExpressionBindings& names = browse_->Bindings();
+    names.bind("NameAndCompany", &nameAndCompany_);
+    names.bind(CategoryRange, files.record<data::CONTACTCATEGORIES>().ContactCategory);
+    if (!form_.List->Attach(*this, *browse_))
+        return ui::Level::Fatal;
+
+    xplore_.Init(*this, *browse_, *form_.List, lists::SortMark::Underline);
+    xplore_.AddField({"NameAndCompany", "Name and company", false});
+    xplore_.AddField({"C_:ContactCategory", "Contact category", true, ui::LocatorKind::Step});
+    xplore_.AddField({"C_:WorkDayPhone", "Business phone", true, ui::LocatorKind::Step});
+    xplore_.AddField({"C_:HomeEveningPhone", "Home phone", true, ui::LocatorKind::Step});
+    xplore_.AddField({"C_:Fax", "Fax number", true, ui::LocatorKind::Step});
+    xplore_.AddField({"C_:Email", "E-mail address", true, ui::LocatorKind::Step});
+    xplore_.AddField({"C_:AddressLine1", "Address line 1", true, ui::LocatorKind::Step});
+    xplore_.AddField({"C_:AddressLine2", "Address line 2", true, ui::LocatorKind::Step});
+    xplore_.AddField({"C_:AddressLine3", "Address line 3", true, ui::LocatorKind::Step});
+    xplore_.AddField({"C_:PostalCode", "Postal code", true, ui::LocatorKind::Step});
+    for (const char* hidden : {"C_:ClientID", "C_:FirstName", "C_:LastName", "C_:Company"})
+        xplore_.AddField({hidden, hidden, false});
+
+    using C = data::CONTACT;
+    const std::pair<int, QLineEdit*> orders[] = {
+        {C::KeyLastName, form_.LocateEntry1},  {C::KeyFirstName, form_.LocateEntry2},
+        {C::KeyCompany, form_.LocateEntry3},   {C::KeyWorkPhone, form_.LocateEntry4},
+        {C::KeyHomePhone, form_.LocateEntry5}, {C::KeyFaxNumber, form_.LocateEntry6},
+        {C::KeyEmail, form_.LocateEntry7}};
+    for (const auto& [key, entry] : orders) {
+        browse_->AddSortOrder(key, ui::StepKind::String);
+        browse_->AddLocator(ui::LocatorKind::Entry, entry);
+    }
+    browse_->AddSortOrder(C::KeyCategory, ui::StepKind::String);
+    browse_->AddRange("C_:ContactCategory", CategoryRange);
+    browse_->AddLocator(ui::LocatorKind::Step);
+    browse_->AddResetField(CategoryRange);
+    xplore_.AddAllColumnSortOrders();
+
+    browse_->SetAskProcedure(UpdateContactsNumber);
+    browse_->SetUpdateControls(form_.NewButton, form_.EditButton, form_.DeleteButton);
+    if (Request() == ui::SelectRecord) {
+        browse_->SetSelectControl(form_.SelectButton);
+        browse_->SetSelecting(true);
+    } else {
+        form_.SelectButton->hide();
+    }
+    SetCancelControl(form_.CloseButton);
+    Select(form_.List);
+    return ui::Level::Benign;
+}
+
+ui::Level BrowseContacts::Kill() {
+    if (filesOpen_) {
+        data::QvFileSet& files = data::ThreadFiles();
+        files.Access<data::CONTACTCATEGORIES>().Close();
+        files.Relate<data::CONTACT>().Close();
+    }
+    filesOpen_ = false;
+    return WindowManager::Kill();
+}
+
+int BrowseContacts::Run(int number, int request) {
+    if (number != UpdateContactsNumber)
+        return ui::RequestCancelled;
+    const bool copy = copy_ && request == ui::InsertRecord;
+    copy_ = false;
+    return ui::CallForm<UpdateContacts>(request, copy);
+}
+
+void BrowseContacts::copyToClipboard() {
+    if (browse_->Records() > 0)
+        browse_->UpdateViewRecord();
+    else
+        contact() = {};
+    QGuiApplication::clipboard()->setText(QString::fromStdString(AddressBlock(contact())));
+}
+
+void BrowseContacts::selectCategory() {
+    ui::GlobalRequest() = ui::SelectRecord;
+    if (ui::ProcedureRegistry::global().call(SelectContactCategoriesProcedure) &&
+        ui::GlobalResponse() == ui::RequestCompleted)
+        form_.Sheet->setCurrentIndex(CategoryTab);
+    Reset(true);
+}
+
+void BrowseContacts::enableCommands() {
+    form_.CopyButton->setEnabled(browse_->Records() > 0);
+}
+
+ui::Level BrowseContacts::TakeEvent() {
+    const ui::Level level = WindowManager::TakeEvent();
+    if (Window())
+        enableCommands();
+    return level;
+}
+
+ui::Level BrowseContacts::TakeAccepted() {
+    QObject* control = Field();
+    if (control == form_.CopyButton && browse_->Records() > 0) {
+        browse_->UpdateViewRecord();
+        copy_ = true;
+        Post(ui::event::Accepted, form_.NewButton);
+    } else if (control == form_.CopyToClipboardButton) {
+        copyToClipboard();
+    } else if (control == form_.SelectCategoryButton) {
+        selectCategory();
+    } else if (control == form_.PrintButton) {
+        Post(lists::event::PrintAll);
+        Select(form_.List);
+    }
+    return WindowManager::TakeAccepted();
+}
+
+ui::Level BrowseContacts::TakeNewSelection() {
+    if (Field() == form_.Sheet) {
+        // A tab puts its own order in force again.
+        if (xplore_.Order() != 0)
+            xplore_.ClearSort();
+        Reset(true);
+        Select(form_.List);
+    }
+    return WindowManager::TakeNewSelection();
+}
+
+ui::Level BrowseContacts::TakeWindowEvent() {
+    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
+        SaveWindowState();
+    return WindowManager::TakeWindowEvent();
+}
+
+} // namespace organiser

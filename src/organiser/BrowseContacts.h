@@ -1,0 +1,56 @@
+#pragma once
+// "BrowseContacts": the address book. A single-instance list window of every contact in eight orders chosen by
+// tab, each with its locator (the Category tab shows the contacts of the category last chosen), with the contact
+// form behind New, Cop&y, Edit and Delete, the address block to the clipboard, a new message to the contact and
+// the list printed. Called to select, it is a pick list on its caller's thread that leaves the chosen contact in
+// the CONTACT buffer with RequestCompleted.
+
+#include "lists/XploreClass.h"
+#include "ui/BrowseClass.h"
+#include "ui/WindowManager.h"
+#include "ui_BrowseContacts.h"
+
+#include <memory>
+#include <string>
+
+namespace organiser {
+
+inline constexpr int UpdateContactsNumber = 1;
+inline constexpr int ContactOrders = 8;
+
+class BrowseContacts final : public ui::WindowManager {
+public:
+    BrowseContacts();
+    ~BrowseContacts() override;
+
+    using WindowManager::Run;
+    int Run(int number, int request) override;
+
+    ui::BrowseClass& Browse();
+    lists::XploreClass& Xplore() { return xplore_; }
+
+protected:
+    ui::Level Init() override;
+    ui::Level Kill() override;
+    ui::Level TakeEvent() override;
+    ui::Level TakeAccepted() override;
+    ui::Level TakeNewSelection() override;
+    ui::Level TakeWindowEvent() override;
+
+private:
+    class Browser;
+
+    int tabOrder() const;
+    void copyToClipboard();
+    void selectCategory();
+    void enableCommands();
+
+    Ui::BrowseContacts form_;
+    std::unique_ptr<Browser> browse_;
+    lists::XploreClass xplore_;
+    std::string nameAndCompany_;
+    bool copy_ = false;
+    bool filesOpen_ = false;
+};
+
+} // namespace organiser

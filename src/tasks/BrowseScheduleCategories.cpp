@@ -1,0 +1,157 @@
+#include "tasks/BrowseScheduleCategories.h"
+
+#include "common/FormatDate.h"
+#include "data/ThreadFiles.h"
+#include "runtime/FixedText.h"
+#include "runtime/SqliteFile.h"
+#include "tasks/UpdateCategories.h"
+#include "tasks/UpdateSchedule.h"
+#include "ui/ProcedureRegistry.h"
+
+namespace tasks {
+
+namespace {
+ui::ProcedureRegistration registration(BrowseScheduleCategoriesProcedure,
+                                       &ui::WindowProcedure<BrowseScheduleCategories>);
+
+constexpr int MinimumWidth = 318; // dialog units
+constexpr int MinimumHeight = 144;
+
+std::string taskListFormat(std::string_view dateFormat) {
+    return "60L(2)|M~Date~@" + engine::DatePicture(dateFormat) +
+           "@42L(2)|M~Time~@t3@110L(2)|M~Description~@s40@60L(2)|M~Task Type~@s20@";
+}
+} // namespace
+
+ui::Level BrowseScheduleCategories::Init() {
+    if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
+        return ui::Level::Fatal;
+    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+        return level;
+    ui::GlobalRequest() = 0;
+    ui::GlobalResponse() = 0;
+    data::QvFileSet& files = data::ThreadFiles();
+    if (files.Relate<data::CATEGORIES>().Open() != runtime::Level::Benign ||
+        files.Relate<data::SCHEDULE>().Open() != runtime::Level::Benign)
+        return ui::Level::Fatal;
+    opened_ = true;
+    Open(form_);
+    SetMinimumSize(MinimumWidth, MinimumHeight);
+
+    categories_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::CATEGORIES>()), *form_.CategoryList,
+                     form_.CategoryList);
+    if (!form_.CategoryList->Attach(*this, categories_))
+        return ui::Level::Fatal;
+    categories_.AddField("CAT:Category");
+    categories_.AddSortOrder(data::CATEGORIES::KeyCategory, ui::StepKind::String);
+    categories_.AddLocator(ui::LocatorKind::Step);
+    categories_.SetAskProcedure(UpdateCategoriesNumber);
+    categories_.SetUpdateControls(form_.CategoryNewButton, form_.CategoryEditButton, form_.CategoryDeleteButton);
+
+    form_.TaskList->setProperty(ui::ListView::FormatProperty,
+                                QString::fromStdString(taskListFormat(runtime::text(files.globals().GLO.DateFormat))));
+    tasks_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::SCHEDULE>()), *form_.TaskList, form_.TaskList);
+    tasks_.Bindings().bind("Shown:Category", &shownCategory_);
+    if (!form_.TaskList->Attach(*this, tasks_))
+        return ui::Level::Fatal;
+    for (const char* field : {"SCH:Date", "SCH:Time", "SCH:Description", "SCH:TaskType"})
+        tasks_.AddField(field);
+    tasks_.AddSortOrder(data::SCHEDULE::KeyCategoryDate, ui::StepKind::Long);
+    tasks_.AddRange("SCH:Category", "Shown:Category");
+    tasks_.SetFilter(EnabledTasksFilter);
+    tasks_.AddResetField("Shown:Category");
+    tasks_.SetAskProcedure(UpdateScheduleNumber);
+    tasks_.SetUpdateControls(form_.TaskNewButton, form_.TaskEditButton, form_.TaskDeleteButton);
+    Post(BrowseOpenedEvent);
+    return ui::Level::Benign;
+}
+
+int BrowseScheduleCategories::Run(int number, int request) {
+    data::QvFileSet& files = data::ThreadFiles();
+    if (number == UpdateCategoriesNumber) {
+        if (request == ui::InsertRecord)
+            files.record<data::CATEGORIES>() = {};
+        return ui::CallForm<UpdateCategories>(request);
+    }
+    if (number != UpdateScheduleNumber)
+        return ui::RequestCancelled;
+    data::SCHEDULE& sch = files.record<data::SCHEDULE>();
+    if (request == ui::InsertRecord) {
+        if (copy_) {
+            // The highlighted task, under a number of its own; the editor copies its steps.
+            copy_ = false;
+            files.globals().GLO.SCHID = sch.ID;
+            sch.ID = 0;
+        } else {
+            sch = {};
+            runtime::setText(sch.Category, shownCategory_);
+        }
+    }
+    return ui::CallForm<UpdateSchedule>(request);
+}
+
+void BrowseScheduleCategories::Reset(bool force) {
+    // The task list follows the highlighted category.
+    shownCategory_ = runtime::text(data::ThreadFiles().record<data::CATEGORIES>().Category);
+    WindowManager::Reset(force);
+    enableCopy();
+}
+
+void BrowseScheduleCategories::enableCopy() {
+    form_.TaskCopyButton->setEnabled(tasks_.Records() > 0);
+}
+
+ui::Level BrowseScheduleCategories::TakeAccepted() {
+    QObject* control = Field();
+    if (control == form_.CloseButton) {
+        Close();
+    } else if (control == form_.TaskCopyButton && tasks_.Records() > 0) {
+        if (tasks_.UpdateViewRecord() == runtime::ErrorCode::NoError) {
+            copy_ = true;
+            tasks_.Ask(ui::InsertRecord);
+        }
+    }
+    const ui::Level level = WindowManager::TakeAccepted();
+    if (!AcceptAllPass())
+        enableCopy();
+    return level;
+}
+
+ui::Level BrowseScheduleCategories::TakeEvent() {
+    if (Event() == BrowseOpenedEvent)
+        Reset(true);
+    const ui::Level level = WindowManager::TakeEvent();
+    // Once the category list has moved, the task list follows the highlighted category.
+    if (Event() == ui::event::NewSelection && Field() == form_.CategoryList && categories_.Records() > 0 &&
+        categories_.UpdateViewRecord() == runtime::ErrorCode::NoError)
+        Reset();
+    return level;
+}
+
+ui::Level BrowseScheduleCategories::TakeWindowEvent() {
+    switch (Event()) {
+    case ui::event::GainFocus: // the window manager brings it forward
+        Select(form_.CategoryList);
+        break;
+    case ui::event::Moved:
+    case ui::event::Sized:
+        SaveWindowState();
+        break;
+    default:
+        break;
+    }
+    return WindowManager::TakeWindowEvent();
+}
+
+ui::Level BrowseScheduleCategories::Kill() {
+    const ui::Level level = WindowManager::Kill();
+    if (opened_) {
+        data::QvFileSet& files = data::ThreadFiles();
+        files.Relate<data::SCHEDULE>().Close();
+        files.Relate<data::CATEGORIES>().Close();
+    }
+    opened_ = false;
+    return level;
+}
+
+} // namespace tasks

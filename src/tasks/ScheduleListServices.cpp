@@ -1,0 +1,10 @@
+#include "tasks/ScheduleListServices.h"
+
+namespace tasks {
+
+ScheduleListServices& scheduleListServices() {
+    static ScheduleListServices services;
+    return services;
+}
+
+} // namespace tasks

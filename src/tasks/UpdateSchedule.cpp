@@ -1,0 +1,772 @@
+#include "tasks/UpdateSchedule.h"
+
+#include "common/FormatDate.h"
+#include "common/ProgramPicker.h"
+#include "data/ThreadFiles.h"
+#include "runtime/FileNames.h"
+#include "runtime/FixedText.h"
+#include "runtime/IniFile.h"
+#include "runtime/Picture.h"
+#include "runtime/SqliteFile.h"
+#include "schedule/NextOccurrence.h"
+#include "schedule/PrepareScheduleRecord.h"
+#include "schedule/TaskWords.h"
+#include "tasks/Calendar.h"
+#include "tasks/ScheduleListServices.h"
+#include "tasks/TaskWindowServices.h"
+#include "tasks/UpdateScheduleExceptionsWindow.h"
+#include "ui/Controls.h"
+#include "ui/Dialogs.h"
+#include "ui/LogicalThreads.h"
+#include "ui/ProcedureRegistry.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QSpinBox>
+#include <QTabBar>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tasks {
+
+namespace {
+ui::ProcedureRegistration registration(UpdateScheduleProcedure, &ui::WindowProcedure<UpdateSchedule>);
+
+constexpr int MinimumWidth = 365; // dialog units
+constexpr int MinimumHeight = 178;
+constexpr int ShrunkSheetUnits = 12; // dialog units the hidden tab headers leave in a wizard
+constexpr char TimePicture[] = "@t4";
+constexpr char OptionalTimePicture[] = "@t4b";
+constexpr std::string_view BrowseContactsProcedure = "BrowseContacts";
+constexpr std::string_view UpdateUserDetailsProcedure = "UpdateQVUSD";
+constexpr std::string_view SettingsSection = "Settings";
+constexpr std::string_view DefaultsSection = "Defaults";
+constexpr std::string_view WavPathKey = "WAVPath";
+constexpr std::string_view WarningSection = "Warning";
+constexpr std::string_view ServiceSection = "Main";
+constexpr std::string_view ServiceKey = "Last Update";
+constexpr std::string_view SelectStartTitle = "Select Starting Date";
+constexpr std::string_view SelectExpiryTitle = "Select Expiry Date";
+constexpr std::string_view SelectWarningTitle = "Select Advanced Warning Date";
+constexpr std::string_view RescheduleTitle = "Reschedule for...";
+constexpr std::string_view ProgramBasicsHeading = "Program Task Basics...";
+constexpr std::string_view MessageBasicsHeading = "Message Task Basics...";
+
+class BoxMessages final : public engine::MessageSink {
+public:
+    void show(std::string_view text, std::string_view title) override {
+        ui::dialogs().message(text, title, ui::Icon::Exclamation);
+    }
+};
+
+// The task editor's program picker: a file dialog that leaves the current folder alone.
+class PickerDialog final : public engine::ProgramFileDialog {
+public:
+    std::optional<std::string> askForFile(std::string_view title, std::string_view filters,
+                                          const std::filesystem::path& startFolder) override {
+        ui::FileRequest request{std::string(title), startFolder.string(), std::string(filters)};
+        request.keepFolder = true;
+        return ui::dialogs().chooseFile(request);
+    }
+};
+
+// The user lock lives with the program's frame, which lends its check; without one nothing is locked.
+bool PasswordGranted() {
+    const auto& check = scheduleListServices().passwordValidation;
+    return !check || check();
+}
+
+std::filesystem::path DataFolder() {
+    if (TaskWindowServices* services = TaskWindowServices::current())
+        return services->dataFolder();
+    std::error_code error;
+    return std::filesystem::current_path(error);
+}
+
+std::filesystem::path ProgramIni() {
+    if (TaskWindowServices* services = TaskWindowServices::current())
+        return services->programIni();
+    return DataFolder() / "qv98.INI";
+}
+
+void setVisible(std::initializer_list<QWidget*> controls, bool visible) {
+    for (QWidget* control : controls)
+        control->setVisible(visible);
+}
+void setEnabled(std::initializer_list<QWidget*> controls, bool enabled) {
+    for (QWidget* control : controls)
+        control->setEnabled(enabled);
+}
+
+// A tab out of use is hidden and disabled, so Ctrl+Tab passes over it too.
+void showTab(QWidget* page, bool shown) {
+    auto* sheet = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget());
+    const int index = sheet->indexOf(page);
+    sheet->setTabVisible(index, shown);
+    sheet->setTabEnabled(index, shown);
+}
+
+void checkIds(std::int32_t original, std::int32_t copy) {
+    if (original != 0 && copy != 0 && original == copy)
+        ui::dialogs().message(IdsMatchText, InternalErrorTitle, ui::Icon::Hand);
+    if (copy == 0)
+        ui::dialogs().message(NewIdUnassignedText, InternalErrorTitle, ui::Icon::Hand);
+    if (original == 0)
+        ui::dialogs().message(OriginalIdUnassignedText, InternalErrorTitle, ui::Icon::Hand);
+}
+} // namespace
+
+UpdateSchedule::UpdateSchedule() : WindowManager(std::string(UpdateScheduleProcedure)) {}
+
+UpdateSchedule::~UpdateSchedule() = default;
+
+data::SCHEDULE& UpdateSchedule::sch() {
+    return data::ThreadFiles().record<data::SCHEDULE>();
+}
+
+bool UpdateSchedule::prime() {
+    // The reservation row is written from the buffer: disabled, so the scheduler never runs a half-made task.
+    const data::BYTE disabled = sch().Disabled;
+    sch().Disabled = 1;
+    const bool primed = primary_->PrimeRecord(true) == ui::Level::Benign;
+    sch().Disabled = disabled;
+    primedHere_ = primedHere_ || primed;
+    return primed;
+}
+
+void UpdateSchedule::copySteps() {
+    const std::int32_t original = data::ThreadGlobals().GLO.SCHID;
+    checkIds(original, sch().ID);
+    if (original != 0 && sch().ID != 0 && original != sch().ID) {
+        store_->copyScriptSteps(original, sch().ID);
+        stepsCopied_ = true;
+    }
+}
+
+ui::Level UpdateSchedule::Init() {
+    data::QvFileSet& files = data::ThreadFiles();
+    data::QvGlobals& globals = files.globals();
+    if (ui::GlobalRequest() == 0)
+        ui::GlobalRequest() = ui::InsertRecord;
+    presetType_ = runtime::clip(runtime::text(globals.GLO.PrimeTaskType));
+    runtime::setText(globals.GLO.PrimeTaskType, "");
+    preset_ = !presetType_.empty();
+    special_ = presetType_ == RescheduleTaskType;
+    if (ui::GlobalRequest() == ui::SelectRecord) {
+        viewOnly_ = true;
+        ui::GlobalRequest() = ui::ChangeRecord;
+    }
+    delete_ = ui::GlobalRequest() == ui::DeleteRecord;
+    if (!PasswordGranted())
+        return ui::Level::Fatal;
+    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+        return level;
+    ui::GlobalRequest() = 0;
+    ui::GlobalResponse() = 0;
+
+    runtime::DataFile& file = files.File<data::SCHEDULE>();
+    message_ = file.memoCount() ? file.memo(0) : std::string();
+    if (files.Relate<data::SCHEDULE>().Open() != runtime::Level::Benign ||
+        files.Access<data::CATEGORIES>().Open() != runtime::Level::Benign ||
+        files.Access<data::HOLIDAYS>().Open() != runtime::Level::Benign ||
+        files.Access<data::USERS>().Open() != runtime::Level::Benign ||
+        files.Access<data::QVUSD>().Open() != runtime::Level::Benign)
+        return ui::Level::Fatal;
+    filesOpen_ = true;
+    ++globals.WizardThreadCount;
+    primary_ = std::make_unique<ui::RelationPrimaryFile>(files.Relate<data::SCHEDULE>());
+    store_ = std::make_unique<engine::QvScheduleStore>(files);
+    SetPrimary(primary_.get());
+
+    if (special_) {
+        // A one-time copy of the task in the buffer under a number of its own, with its steps.
+        saved_ = sch();
+        globals.GLO.SCHID = saved_.ID;
+        if (!prime())
+            return ui::Level::Fatal;
+        copySteps();
+    }
+    if (PrimeUpdate() != ui::Level::Benign)
+        return ui::Level::Fatal;
+
+    Open(form_);
+    SetOkControl(form_.OkButton);
+    SetCancelControl(form_.CancelButton);
+    SetMinimumSize(MinimumWidth, MinimumHeight);
+    fillChoices();
+    bindFields();
+
+    const bool insert = Request() == ui::InsertRecord;
+    form_.TaskTypeGroup->setVisible(!preset_);
+    setVisible({form_.SchedulingHeading, form_.OptionsHeading, form_.BasicsHeading}, preset_);
+    if (presetType_ == TaskRunProgram)
+        form_.BasicsHeading->setText(QString::fromUtf8(ProgramBasicsHeading.data()));
+    else if (presetType_ == TaskDisplayMessage)
+        form_.BasicsHeading->setText(QString::fromUtf8(MessageBasicsHeading.data()));
+    showTab(form_.SpecialTab, special_);
+    showTab(form_.SchedulingTab, !special_);
+    form_.Sheet->setCurrentIndex(form_.Sheet->indexOf(special_ ? form_.SpecialTab : form_.BasicsTab));
+    setVisible({form_.LastRunPrompt, form_.LastRunDateEntry, form_.LastRunTimeEntry}, !insert);
+    applyAlarm();
+    applyRepeatRule();
+    applyTaskType();
+    // Pages one at a time for a new task of a preset type; plain tabs otherwise.
+    wizard_.Init(*this, form_.Sheet, form_.BackButton, form_.NextButton, preset_ && insert ? 1 : 0, false, false, true,
+                 form_.CancelButton, form_.OkButton);
+    registerRequired();
+    if (preset_ && insert)
+        wizard_.ShrinkSheet(QFontMetrics(Window()->font()).height() * ShrunkSheetUnits / 8);
+    if (copyScript_)
+        copySteps();
+    if (sch().ID == 0)
+        ui::dialogs().message(AutoIncrementErrorText, InternalErrorTitle, ui::Icon::Hand);
+
+    taskId_ = sch().ID;
+    allUsers_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::USERS>()), *form_.AllUsersList,
+                   form_.AllUsersList);
+    if (form_.AllUsersList->Attach(*this, allUsers_)) {
+        allUsers_.AddField("U_:User");
+        allUsers_.AddSortOrder(data::USERS::KeyUser, ui::StepKind::String);
+    }
+    form_.TaskUsersList->setProperty(ui::ListView::FormatProperty,
+                                     QString::fromStdString("100L(2)|M~Users for this Task~@s40@50L(2)|M~Date~@" +
+                                                            engine::DatePicture(runtime::text(globals.GLO.DateFormat)) +
+                                                            "@30L(2)|M~Time~@t3@"));
+    taskUsers_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::QVUSD>()), *form_.TaskUsersList,
+                    form_.TaskUsersList);
+    taskUsers_.Bindings().bind("Task:ID", &taskId_);
+    if (form_.TaskUsersList->Attach(*this, taskUsers_)) {
+        for (const char* field : {"US:User", "US:Date", "US:Time"})
+            taskUsers_.AddField(field);
+        taskUsers_.AddSortOrder(data::QVUSD::KeyID, ui::StepKind::Long);
+        taskUsers_.AddRange("US:ID", "Task:ID");
+    }
+
+    action_ = ActionText(insert, presetType_, viewOnly_);
+    if (delete_)
+        action_ = "Delete Task";
+    showTitle();
+    if (viewOnly_)
+        SetViewOnly();
+    if (delete_) {
+        SetViewOnly(true);
+        Select(form_.CancelButton);
+    }
+    return ui::Level::Benign;
+}
+
+ui::Level UpdateSchedule::PrimeUpdate() {
+    if (Request() != ui::InsertRecord)
+        return ui::Level::Benign;
+    data::QvFileSet& files = data::ThreadFiles();
+    data::SCHEDULE& task = sch();
+    if (special_) {
+        // Primed and its steps copied on opening.
+    } else if (!word(task.ScheduleType).empty() && !preset_) {
+        copyScript_ = true; // a copy of the task in the buffer
+        if (task.ID == 0 && !prime())
+            return ui::Level::Fatal;
+    } else {
+        // A preset type keeps what the caller put in the buffer (a to-do item handed over); the fields it left
+        // empty get a new task's defaults.
+        if (task.ID == 0 && !prime())
+            return ui::Level::Fatal;
+        runtime::setText(task.TaskType, preset_ ? std::string_view(presetType_) : TaskBoth);
+        const std::int32_t chosenDay = DateToUse(runtime::text(files.globals().GLO.DateToUse));
+        const std::string remembered = [&] {
+            if (TaskWindowServices* services = TaskWindowServices::current())
+                return services->configuration().GetConfiguration(std::string(CategoryMemoryKey) +
+                                                                      std::string(word(task.TaskType)),
+                                                                  {}, runtime::text(files.globals().ININame));
+            return std::string();
+        }();
+        std::string category = remembered;
+        if (category.empty()) {
+            runtime::DataFile& categories = files.File<data::CATEGORIES>();
+            const data::CATEGORIES kept = files.record<data::CATEGORIES>();
+            categories.set(runtime::FileOrder);
+            if (categories.next() == runtime::ErrorCode::NoError)
+                category = runtime::text(files.record<data::CATEGORIES>().Category);
+            files.record<data::CATEGORIES>() = kept;
+        }
+        const runtime::Moment now = files.clock().now();
+        PrimeNewTask(task, chosenDay ? chosenDay : now.date, now.time, category);
+    }
+    task.Completed = task.AdvanceWarned = task.Disabled = 0;
+    return ui::Level::Benign;
+}
+
+void UpdateSchedule::fillChoices() {
+    data::QvFileSet& files = data::ThreadFiles();
+    runtime::DataFile& categories = files.File<data::CATEGORIES>();
+    const data::CATEGORIES kept = files.record<data::CATEGORIES>();
+    categories.set(data::CATEGORIES::KeyCategory);
+    while (categories.next() == runtime::ErrorCode::NoError)
+        form_.CategoryCombo->addItem(
+            QString::fromStdString(std::string(runtime::text(files.record<data::CATEGORIES>().Category))));
+    files.record<data::CATEGORIES>() = kept;
+    for (std::string_view unit : EveryTypeChoices)
+        form_.EveryTypeCombo->addItem(QString::fromUtf8(unit.data(), int(unit.size())));
+    for (std::string_view repeat : MonthRepeatChoices)
+        form_.MonthRepeatCombo->addItem(QString::fromUtf8(repeat.data(), int(repeat.size())));
+}
+
+void UpdateSchedule::bind(QWidget* control, ui::Field field) {
+    fields_.emplace_back(control, field);
+    Bind(control, std::move(field));
+}
+
+void UpdateSchedule::bindFields() {
+    data::SCHEDULE& task = sch();
+    const std::string datePicture = "@" + engine::DatePicture(runtime::text(data::ThreadGlobals().GLO.DateFormat));
+    const runtime::Picture date = runtime::Picture::parse(datePicture);
+    const runtime::Picture optionalDate = runtime::Picture::parse(datePicture + "b");
+    const runtime::Picture time = runtime::Picture::parse(TimePicture);
+    const runtime::Picture optionalTime = runtime::Picture::parse(OptionalTimePicture);
+    bind(form_.SpecialDateEntry, ui::PictureField(task.Date, date));
+    bind(form_.SpecialTimeEntry, ui::PictureField(task.Time, time));
+    bind(form_.SpecialSkipCheck, ui::NumberField(task.SkipNextTime));
+    bind(form_.SpecialWarnDateEntry, ui::PictureField(task.AdvanceWarnDate, optionalDate));
+    bind(form_.SpecialWarnTimeEntry, ui::PictureField(task.AdvanceWarnTime, optionalTime));
+    bind(form_.TaskTypeGroup, ui::TextField(task.TaskType));
+    bind(form_.CategoryCombo, ui::TextField(task.Category));
+    bind(form_.DescriptionEntry, ui::TextField(task.Description));
+    bind(form_.BasicsMessageText, ui::TextField(message_));
+    bind(form_.CommandEntry, ui::TextField(task.Command));
+    bind(form_.PathEntry, ui::TextField(task.Path));
+    bind(form_.MessageText, ui::TextField(message_));
+    bind(form_.ScheduleTypeGroup, ui::TextField(task.ScheduleType));
+    bind(form_.Every1stCheck, ui::NumberField(task.Every1st));
+    bind(form_.Every2ndCheck, ui::NumberField(task.Every2nd));
+    bind(form_.Every3rdCheck, ui::NumberField(task.Every3rd));
+    bind(form_.Every4thCheck, ui::NumberField(task.Every4th));
+    bind(form_.EveryLastCheck, ui::NumberField(task.EveryLast));
+    bind(form_.MonthEndCheck, ui::NumberField(task.LastDayofMonth));
+    bind(form_.SundayCheck, ui::NumberField(task.Sunday));
+    bind(form_.MondayCheck, ui::NumberField(task.Monday));
+    bind(form_.TuesdayCheck, ui::NumberField(task.Tuesday));
+    bind(form_.WednesdayCheck, ui::NumberField(task.Wednesday));
+    bind(form_.ThursdayCheck, ui::NumberField(task.Thursday));
+    bind(form_.FridayCheck, ui::NumberField(task.Friday));
+    bind(form_.SaturdayCheck, ui::NumberField(task.Saturday));
+    bind(form_.EveryEntry, ui::NumberField(task.Every));
+    bind(form_.EveryTypeCombo, ui::TextField(task.EveryType));
+    bind(form_.MonthRepeatCombo, ui::TextField(task.MonthRepeat));
+    bind(form_.OffsetEntry, ui::NumberField(task.Offset));
+    bind(form_.StartDateEntry, ui::PictureField(task.Date, date));
+    bind(form_.StartTimeEntry, ui::PictureField(task.Time, time));
+    bind(form_.SkipCheck, ui::NumberField(task.SkipNextTime));
+    bind(form_.EndDateEntry, ui::PictureField(task.ExpiryDate, optionalDate));
+    bind(form_.EndTimeEntry, ui::PictureField(task.ExpiryTime, optionalTime));
+    bind(form_.WarnDateEntry, ui::PictureField(task.AdvanceWarnDate, optionalDate));
+    bind(form_.WarnTimeEntry, ui::PictureField(task.AdvanceWarnTime, optionalTime));
+    bind(form_.LastRunDateEntry, ui::PictureField(task.LastRunDate, optionalDate));
+    bind(form_.LastRunTimeEntry, ui::PictureField(task.LastRunTime, optionalTime));
+    bind(form_.AlarmCheck, ui::NumberField(task.Alarm));
+    bind(form_.AlarmFileEntry, ui::TextField(task.AlarmFile, sizeof task.AlarmFile - 1));
+    bind(form_.WarnCheck, ui::NumberField(task.Warn));
+    bind(form_.SkipIfMissedCheck, ui::NumberField(task.SkipIfMissed));
+    bind(form_.UserSkipCheck, ui::NumberField(task.UserSkip));
+    bind(form_.SkipIfScriptCheck, ui::NumberField(task.SkipIfScriptActive));
+    bind(form_.NoHistoryCheck, ui::NumberField(task.NoHistory));
+    bind(form_.DisableCheck, ui::NumberField(task.Disabled));
+}
+
+void UpdateSchedule::applyTaskType() {
+    const auto layout = TaskTypeLayoutOf(word(sch().TaskType), preset_);
+    if (!layout)
+        return;
+    setVisible({form_.StartTimePrompt, form_.StartTimeEntry, form_.SpecialTimePrompt, form_.SpecialTimeEntry},
+               layout->time);
+    if (!layout->time)
+        sch().Time = ReminderTime;
+    showTab(form_.ProgramTab, layout->programTab);
+    showTab(form_.MessageTab, layout->messageTab);
+    setVisible({form_.BasicsMessagePrompt, form_.BasicsMessageText}, layout->basicsMessage);
+}
+
+void UpdateSchedule::applyRepeatRule() {
+    const RepeatRuleLayout layout = ApplyRepeatRule(sch());
+    form_.RuleGroup->setTitle(QString::fromStdString(layout.caption));
+    setVisible(
+        {form_.Every1stCheck, form_.Every2ndCheck, form_.Every3rdCheck, form_.Every4thCheck, form_.EveryLastCheck},
+        layout.weekChecks);
+    form_.MonthEndCheck->setVisible(layout.monthEnd);
+    setVisible({form_.SundayCheck, form_.MondayCheck, form_.TuesdayCheck, form_.WednesdayCheck, form_.ThursdayCheck,
+                form_.FridayCheck, form_.SaturdayCheck},
+               layout.dayChecks);
+    setVisible({form_.EveryPrompt, form_.EveryEntry, form_.EveryTypeCombo}, layout.every);
+    setVisible(
+        {form_.MonthRepeatPrompt, form_.MonthRepeatCombo, form_.OffsetPrompt, form_.OffsetEntry, form_.TipsButton},
+        layout.monthly);
+    form_.ExceptButton->setVisible(layout.except);
+    const bool anyShown = layout.weekChecks || layout.dayChecks || layout.every || layout.monthly;
+    form_.RuleGroup->setVisible(anyShown);
+    setEnabled({form_.Every1stCheck, form_.Every2ndCheck, form_.Every3rdCheck, form_.Every4thCheck,
+                form_.EveryLastCheck, form_.SundayCheck, form_.MondayCheck, form_.TuesdayCheck, form_.WednesdayCheck,
+                form_.ThursdayCheck, form_.FridayCheck, form_.SaturdayCheck},
+               layout.weekAndDaysEnabled);
+    setEnabled({form_.OffsetPrompt, form_.OffsetEntry, form_.TipsButton}, layout.offsetEnabled);
+}
+
+void UpdateSchedule::applyMonthRepeat() {
+    const bool twice = SettleMonthRepeat(sch());
+    setEnabled({form_.OffsetPrompt, form_.OffsetEntry, form_.TipsButton}, twice);
+}
+
+void UpdateSchedule::applyAlarm() {
+    const bool alarm = sch().Alarm != 0;
+    setEnabled({form_.AlarmFilePrompt, form_.AlarmFileEntry, form_.AlarmBrowseButton, form_.PlayButton}, alarm);
+    if (!alarm)
+        return;
+    runtime::IniFile ini(ProgramIni());
+    if (word(sch().AlarmFile).empty())
+        runtime::setCText(sch().AlarmFile, ini.get(SettingsSection, LastWavFileKey));
+    else
+        ini.put(SettingsSection, LastWavFileKey, word(sch().AlarmFile));
+}
+
+void UpdateSchedule::rememberWav() {
+    TaskWindowServices* services = TaskWindowServices::current();
+    if (!services)
+        return;
+    const std::string_view ini = runtime::text(data::ThreadGlobals().ININame);
+    if (word(sch().AlarmFile).empty())
+        runtime::setCText(sch().AlarmFile, services->configuration().GetConfiguration(LastWavFileKey, {}, ini));
+    else
+        services->configuration().PutConfiguration(LastWavFileKey, word(sch().AlarmFile), ini);
+}
+
+void UpdateSchedule::checkStartDate() {
+    data::SCHEDULE& task = sch();
+    if (task.Date == 0 || special_ || engine::IsRunDay(task, task.Date))
+        return;
+    ui::dialogs().message(NotARunDayText, WarningTitle, ui::Icon::Exclamation);
+    const runtime::IniFile ini(ProgramIni());
+    if (ini.getLong(WarningSection, "Active", 0) != 0)
+        DefaultAdvanceWarning(task, std::int32_t(ini.getLong(WarningSection, "Date", 0)),
+                              std::int32_t(ini.getLong(WarningSection, "Time", 0)));
+}
+
+void UpdateSchedule::checkEnd() {
+    if (RefuseEndBeforeStart(sch()))
+        ui::dialogs().message(EndBeforeStartText, WarningTitle, ui::Icon::Exclamation);
+}
+
+void UpdateSchedule::checkWarning(bool) {
+    data::SCHEDULE& task = sch();
+    if (!AcceptAllPass())
+        task.AdvanceWarned = 0;
+    if (!WarningAfterTask(task))
+        return;
+    if (!special_) {
+        task.AdvanceWarnDate = task.AdvanceWarnTime = 0;
+        ui::dialogs().message(WarningAfterTaskText, WarningTitle, ui::Icon::Exclamation);
+    } else if (!AcceptAllPass()) {
+        ui::dialogs().message(WarningAfterTaskText, WarningTitle, ui::Icon::Exclamation);
+    }
+}
+
+void UpdateSchedule::pickDate(std::int32_t& field, const char* title, std::string_view mode) {
+    field = Calendar(field, title, mode);
+}
+
+void UpdateSchedule::chooseWavFile() {
+    runtime::IniFile ini(ProgramIni());
+    std::string folder = ini.get(DefaultsSection, WavPathKey);
+    if (runtime::clip(folder).empty())
+        folder = DataFolder().string();
+    ui::FileRequest request{std::string(SelectWavTitle), folder, std::string(WavFilter)};
+    request.keepFolder = true; // the folder is remembered in the INI file, not made current
+    const std::optional<std::string> chosen = ui::dialogs().chooseFile(request);
+    if (!chosen)
+        return;
+    runtime::setCText(sch().AlarmFile, *chosen);
+    ini.put(DefaultsSection, WavPathKey, std::filesystem::path(*chosen).parent_path().string());
+}
+
+void UpdateSchedule::playAlarm() {
+    const std::string name(runtime::clip(runtime::text(sch().AlarmFile)));
+    TaskWindowServices* services = TaskWindowServices::current();
+    if (name.empty()) {
+        Select(form_.AlarmBrowseButton);
+        Post(ui::event::Accepted, form_.AlarmBrowseButton);
+        return;
+    }
+    std::filesystem::path file(name);
+    if (file.is_relative())
+        file = DataFolder() / file;
+    if (!services || !services->sound().play(file.string()))
+        Select(form_.AlarmBrowseButton);
+}
+
+void UpdateSchedule::pickContact() {
+    ui::ProcedureRegistry& procedures = ui::ProcedureRegistry::global();
+    ui::GlobalRequest() = ui::SelectRecord;
+    if (!procedures.call(BrowseContactsProcedure))
+        return;
+    const std::int32_t contact = data::ThreadFiles().record<data::CONTACT>().ClientID;
+    if (ui::GlobalResponse() == ui::RequestCompleted && contact > 0)
+        message_ = WithContactTag(message_, contact);
+}
+
+void UpdateSchedule::showTitle() {
+    if (Window())
+        Window()->setWindowTitle(QString::fromStdString(EditorTitle(action_, word(sch().Description), viewOnly_)));
+}
+
+void UpdateSchedule::registerRequired() {
+    required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
+    const std::pair<QWidget*, const char*> fields[] = {
+        {form_.SpecialDateEntry, "Next Date to Perform Task"},
+        {form_.SpecialTimeEntry, "Next Time to Perform Task"},
+        {form_.BasicsMessageText, "Message to display"},
+        {form_.MessageText, "Message to display"},
+        {form_.EveryEntry, "Repeat Task Every..."},
+        {form_.StartDateEntry, "Start Date"},
+        {form_.StartTimeEntry, "Start Time"},
+        {form_.AlarmFileEntry, "WAV file to play as an alarm"},
+    };
+    for (const auto& [control, prompt] : fields)
+        required_.AddField(control, prompt, {}, {}, {}, true);
+    if (wizard_.WizardActive())
+        required_.RegisterWizard(form_.Sheet);
+}
+
+void UpdateSchedule::Reset(bool force) {
+    WindowManager::Reset(force);
+    if (taskId_ != sch().ID && Request() == ui::InsertRecord)
+        taskId_ = sch().ID;
+}
+
+ui::Level UpdateSchedule::TakeAccepted() {
+    QObject* control = Field();
+    data::SCHEDULE& task = sch();
+    const bool pass = AcceptAllPass();
+    std::vector<std::string> before;
+    for (const auto& [bound, field] : fields_)
+        before.push_back(field.get());
+    if (control == form_.TaskTypeGroup) {
+        applyTaskType();
+    } else if (control == form_.ScheduleTypeGroup || control == form_.MonthEndCheck) {
+        applyRepeatRule();
+    } else if (control == form_.MonthRepeatCombo) {
+        applyMonthRepeat();
+    } else if (control == form_.AlarmCheck) {
+        applyAlarm();
+    } else if (control == form_.AlarmFileEntry) {
+        rememberWav();
+    } else if (control == form_.MessageText || control == form_.BasicsMessageText) {
+        if (word(task.Description).empty())
+            runtime::setText(task.Description, DescriptionFromMessage(message_));
+    } else if (control == form_.CommandEntry) {
+        if (word(task.Description).empty())
+            runtime::setText(task.Description, DescriptionFromCommand(runtime::text(task.Command)));
+    } else if (control == form_.EveryEntry || control == form_.EveryTypeCombo) {
+        if (!pass && TicksNoHistory(task.Every, word(task.EveryType)))
+            task.NoHistory = 1;
+    } else if (control == form_.TipsButton) {
+        ui::dialogs().message(OffsetTipsText, OffsetTipsTitle, ui::Icon::Information);
+    } else if (control == form_.StartDateEntry) {
+        checkStartDate();
+    } else if (control == form_.EndDateEntry || control == form_.EndTimeEntry) {
+        checkEnd();
+    } else if (control == form_.EndDateButton) {
+        pickDate(task.ExpiryDate, SelectExpiryTitle.data(), "");
+        checkEnd();
+    } else if (control == form_.StartDateButton) {
+        pickDate(task.Date, SelectStartTitle.data(), "");
+        checkStartDate();
+    } else if (control == form_.WarnDateButton) {
+        pickDate(task.AdvanceWarnDate, SelectWarningTitle.data(), CalendarNoMode);
+        checkWarning(false);
+    } else if (control == form_.WarnDateEntry || control == form_.WarnTimeEntry) {
+        checkWarning(false);
+    } else if (control == form_.SpecialWarnDateEntry || control == form_.SpecialWarnTimeEntry) {
+        checkWarning(true);
+    } else if (control == form_.SpecialDateButton) {
+        // A special event moves the task to any day, not only to a run day of its rule.
+        pickDate(task.Date, RescheduleTitle.data(), CalendarNoMode);
+    } else if (control == form_.SpecialWarnDateButton) {
+        pickDate(task.AdvanceWarnDate, RescheduleTitle.data(), CalendarNoMode);
+        checkWarning(true);
+    } else if (control == form_.CommandButton) {
+        PickerDialog dialog;
+        engine::ProgramPicker(dialog).ChooseProgramToStart(task);
+    } else if (control == form_.PathButton) {
+        ui::FileRequest request{std::string(SelectFolderTitle), std::string(word(task.Path)), "All Files|*.*",
+                                ui::FileMode::Folder};
+        request.keepFolder = true;
+        if (const auto folder = ui::dialogs().chooseFile(request))
+            runtime::setText(task.Path, *folder);
+    } else if (control == form_.ScriptingButton) {
+        data::ThreadGlobals().GLO.SCHID = task.ID;
+        ui::ProcedureRegistry::global().call(BrowseScriptingProcedure);
+    } else if (control == form_.ContactButton) {
+        pickContact();
+    } else if (control == form_.ExceptButton) {
+        ui::CallProcedure<UpdateScheduleExceptionsWindow>();
+    } else if (control == form_.RemoveUserButton) {
+        if (taskUsers_.Records() > 0 && taskUsers_.UpdateViewRecord() == runtime::ErrorCode::NoError)
+            data::ThreadFiles().File<data::QVUSD>().erase();
+        taskUsers_.ResetFromFile();
+    } else if (control == form_.UserEditButton) {
+        if (taskUsers_.Records() > 0 && taskUsers_.UpdateViewRecord() == runtime::ErrorCode::NoError) {
+            ui::GlobalRequest() = ui::ChangeRecord;
+            ui::ProcedureRegistry::global().call(UpdateUserDetailsProcedure);
+        }
+        taskUsers_.ResetFromFile();
+    } else if (control == form_.AddAllUsersButton || control == form_.AddUserButton ||
+               control == form_.RemoveAllUsersButton) {
+        allUsers_.ResetFromFile();
+        taskUsers_.ResetFromFile();
+    } else if (control == form_.AlarmBrowseButton) {
+        chooseWavFile();
+    } else if (control == form_.PlayButton) {
+        playAlarm();
+    } else if (control == form_.NextButton && wizard_.WizardActive() && required_.Incomplete(true)) {
+        return ui::Level::Notify; // the page stays until its required fields are filled
+    }
+    const ui::Level level = WindowManager::TakeAccepted();
+    if (!Window() || control == form_.OkButton || control == form_.CancelButton)
+        return level;
+    // The controls whose fields a reaction changed show them again; the others keep what was typed (during OK's
+    // pass, the controls not yet taken hold edits their fields have not seen).
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].second.get() != before[i])
+            Display(fields_[i].first);
+    if (!pass)
+        showTitle();
+    return level;
+}
+
+ui::Level UpdateSchedule::TakeSelected() {
+    QObject* control = Field();
+    // Only while the box is still empty: what the user typed meanwhile stays.
+    if ((control == form_.MessageText || control == form_.BasicsMessageText) && runtime::clip(message_).empty() &&
+        ui::ControlValue(static_cast<QWidget*>(control)).empty() && !word(sch().Description).empty()) {
+        message_ = word(sch().Description);
+        Display(form_.MessageText);
+        Display(form_.BasicsMessageText);
+    } else if (control == form_.AlarmFileEntry && form_.AlarmFileEntry->isEnabled() &&
+               ui::ControlValue(form_.AlarmFileEntry) == std::string(word(sch().AlarmFile))) {
+        rememberWav();
+        Display(form_.AlarmFileEntry);
+    }
+    return WindowManager::TakeSelected();
+}
+
+ui::Level UpdateSchedule::TakeNewSelection() {
+    if (Field() == form_.Sheet) {
+        allUsers_.ResetFromFile();
+        taskUsers_.ResetFromFile();
+    }
+    return WindowManager::TakeNewSelection();
+}
+
+void UpdateSchedule::markOriginalSkipped() {
+    data::QvFileSet& files = data::ThreadFiles();
+    runtime::DataFile& file = files.File<data::SCHEDULE>();
+    const data::SCHEDULE copy = sch();
+    const std::string copyMessage = message_;
+    data::SCHEDULE& task = sch();
+    task.ID = saved_.ID;
+    const runtime::ErrorCode fetched = file.get(data::SCHEDULE::KeyID);
+    if (fetched != runtime::ErrorCode::NoError) {
+        ui::dialogs().message(std::string(SkipFetchFailedText) + std::to_string(saved_.ID) +
+                                  "Error:" + std::string(runtime::errorText(fetched)),
+                              WarningTitle, ui::Icon::Exclamation);
+    } else {
+        task.SkipNextTime = 1;
+        if (const runtime::ErrorCode updated = file.put(); updated != runtime::ErrorCode::NoError)
+            ui::dialogs().message(std::string(SkipUpdateFailedText) + std::string(runtime::errorText(updated)),
+                                  WarningTitle, ui::Icon::Exclamation);
+    }
+    // The new copy as the user left it, message included.
+    task = copy;
+    message_ = copyMessage;
+}
+
+void UpdateSchedule::signalServiceProgram() {
+    const std::filesystem::path folder = DataFolder();
+    std::error_code error;
+    if (!std::filesystem::exists(runtime::resolveNoCase(folder, std::string(ServiceProgramFile)), error))
+        return;
+    const runtime::Moment now = data::ThreadFiles().clock().now();
+    runtime::IniFile(runtime::resolveNoCase(folder, std::string(ServiceIniFile)))
+        .put(ServiceSection, ServiceKey,
+             runtime::Picture::parse("@d17").format(double(now.date)) + " " +
+                 runtime::Picture::parse("@t4").format(double(now.time)));
+}
+
+ui::Level UpdateSchedule::TakeCompleted() {
+    data::QvFileSet& files = data::ThreadFiles();
+    data::SCHEDULE& task = sch();
+    if (word(task.Command).empty())
+        runtime::setText(task.Command, ScriptOnlyCommand);
+    if (!delete_) {
+        if (required_.Incomplete(false))
+            return ui::Level::Notify;
+        if (Request() == ui::ChangeRecord && task.Completed && task.Disabled)
+            ui::dialogs().message(ExecutedAndDisabledText, WarningTitle, ui::Icon::Exclamation);
+        else if (Request() == ui::ChangeRecord && task.Completed && !task.Disabled)
+            task.Completed = 0;
+        // A special event is a one-time task before it is prepared, so the old rule's exceptions do not move it.
+        const bool skipOriginal = special_ && task.SkipNextTime;
+        if (special_) {
+            runtime::setText(task.ScheduleType, RuleOnce);
+            task.SkipNextTime = 0;
+        }
+        BoxMessages messages;
+        const ScheduleRecordContext context{files.clock(), runtime::text(files.globals().UserID),
+                                            runtime::text(files.globals().GLO.DateFormat), *store_, messages};
+        PrepareScheduleRecord(task, message_, context);
+        if (skipOriginal)
+            markOriginalSkipped();
+    }
+    if (TaskWindowServices* services = TaskWindowServices::current())
+        services->configuration().PutConfiguration(std::string(CategoryMemoryKey) + std::string(word(task.TaskType)),
+                                                   word(task.Category), runtime::text(files.globals().ININame));
+    signalServiceProgram();
+    runtime::DataFile& file = files.File<data::SCHEDULE>();
+    if (file.memoCount())
+        file.setMemo(0, message_);
+    const ui::Level level = WindowManager::TakeCompleted();
+    if (Response() == ui::RequestCompleted && files.globals().GLO.MainThread != 0)
+        ui::LogicalThreads::instance().post(ScheduleChangedEvent, files.globals().GLO.MainThread);
+    return level;
+}
+
+ui::Level UpdateSchedule::TakeWindowEvent() {
+    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
+        SaveWindowState();
+    return WindowManager::TakeWindowEvent();
+}
+
+ui::Level UpdateSchedule::Kill() {
+    data::QvFileSet& files = data::ThreadFiles();
+    if (primedHere_ && Response() != ui::RequestCompleted) {
+        // Nothing of a cancelled new task stays behind: neither the steps copied to its number nor the row that
+        // reserved it, which the next new task would otherwise take over with those steps.
+        if (stepsCopied_ && store_)
+            store_->deleteScriptSteps(sch().ID);
+        primary_->CancelPrime();
+    }
+    primedHere_ = false;
+    required_.Kill();
+    const ui::Level level = WindowManager::Kill();
+    store_.reset();
+    if (filesOpen_) {
+        files.Access<data::QVUSD>().Close();
+        files.Access<data::USERS>().Close();
+        files.Access<data::HOLIDAYS>().Close();
+        files.Access<data::CATEGORIES>().Close();
+        files.Relate<data::SCHEDULE>().Close();
+        --files.globals().WizardThreadCount;
+    }
+    filesOpen_ = false;
+    return level;
+}
+
+} // namespace tasks

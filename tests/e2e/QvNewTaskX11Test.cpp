@@ -1,0 +1,101 @@
+// The road a person takes first, drawn on a real X server and driven only by keys from outside: the task editor
+// opened from the frame's menu, a description typed, "Start Program" chosen with a program that leaves a file, a
+// time a few seconds ahead, OK; the program then runs the task.
+
+#include "QvProgram.h"
+
+#include "data/QvRecords.h"
+#include "runtime/FixedText.h"
+#include "runtime/Picture.h"
+#include "runtime/SystemClock.h"
+#include "support/X11Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+namespace {
+
+class QvNewTaskX11Test : public testsupport::X11DesktopTest {
+protected:
+    // The shown top-level window whose title begins with the text; 0 when there is none.
+    platform::WindowId shown(std::string_view title) {
+        for (const platform::WindowEntry& entry : windows->topWindows())
+            if (entry.visible && entry.text.substr(0, title.size()) == title)
+                return entry.id;
+        return 0;
+    }
+    // Brings the window forward and presses the keys there.
+    bool keys(platform::WindowId window, const std::vector<std::string>& presses) {
+        if (!windows->activate(window) || !watch->until([&] { return windows->foreground() == window; }))
+            return false;
+        // Paced as a person types, so each key is taken before the next arrives.
+        for (const std::string& press : presses)
+            xdotool({"key", "--clearmodifiers", "--delay", "150", press});
+        return true;
+    }
+    void type(const std::string& text) { xdotool({"type", "--delay", "40", text}); }
+};
+
+TEST_F(QvNewTaskX11Test, ATaskMadeInTheEditorRuns) {
+    e2etest::QvDataFolder folder;
+    std::ofstream(folder / "qv98.INI") << "[Settings]\nLogEvents=1\n";
+    auto qv = folder.startQv(server->display(), "xcb");
+    ASSERT_TRUE(qv->started());
+    platform::WindowId frame = 0;
+    ASSERT_TRUE(watch->until([&] { return (frame = shown("Velmora 2000")) != 0; })) << "no frame";
+    // The splash comes and goes on its timer; the keys go to the frame after it.
+    const auto splash = [&] {
+        for (const platform::WindowEntry& entry : windows->topWindows())
+            if (entry.visible && entry.text == "Velmora")
+                return true;
+        return false;
+    };
+    watch->until(splash, std::chrono::seconds(10));
+    ASSERT_TRUE(watch->until([&] { return !splash(); }, std::chrono::seconds(20)));
+
+    // Actions > New Task (Tabbed).
+    ASSERT_TRUE(keys(frame, {"alt+a", "t"}));
+    platform::WindowId editor = 0;
+    ASSERT_TRUE(watch->until([&] { return (editor = shown("New Task")) != 0; })) << "no task editor";
+
+    const std::filesystem::path ran = folder / "ran.txt";
+    ASSERT_TRUE(keys(editor, {"alt+s", "alt+d"}));
+    type("Leave a file");
+    ASSERT_TRUE(keys(editor, {"ctrl+Tab", "alt+p"})); // Start Program
+    type("touch " + ran.string());
+    ASSERT_TRUE(keys(editor, {"ctrl+Tab", "alt+t", "ctrl+a"})); // Scheduling: the start time
+    const runtime::Moment now = runtime::SystemClock::instance().now();
+    const std::int32_t due = now.time + 8 * 100;
+    ASSERT_LT(due, 8640000) << "too close to midnight";
+    type(runtime::Picture::parse("@t4").format(double(due)));
+    ASSERT_TRUE(keys(editor, {"alt+o"}));
+    // A start on a weekend is no run day of the new task's Monday-to-Friday rule: the editor says so once.
+    if (watch->until([&] { return shown("Warning") != 0; }, std::chrono::seconds(3))) {
+        ASSERT_TRUE(keys(shown("Warning"), {"Return"}));
+    }
+    ASSERT_TRUE(watch->until([&] { return shown("New Task") == 0; })) << "the editor stayed open";
+    EXPECT_TRUE(folder.waitFor([&] { return std::filesystem::exists(ran); }, std::chrono::seconds(60)))
+        << "the task did not run";
+    qv->signal(SIGTERM);
+    EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
+    if (!std::filesystem::exists(ran)) {
+        folder.withFiles([](data::QvFileSet& files) {
+            files.Access<data::SCHEDULE>().Open();
+            runtime::DataFile& file = files.File<data::SCHEDULE>();
+            file.set(data::SCHEDULE::KeyID);
+            while (file.next() == runtime::ErrorCode::NoError) {
+                const data::SCHEDULE& t = files.record<data::SCHEDULE>();
+                ADD_FAILURE() << t.ID << " [" << runtime::text(t.Description) << "] [" << runtime::text(t.TaskType)
+                              << "] [" << runtime::text(t.Command) << "] " << t.Date << " " << t.Time << " dis "
+                              << int(t.Disabled) << " done " << int(t.Completed);
+            }
+            files.Access<data::SCHEDULE>().Close();
+        });
+        for (const auto& line : e2etest::logLines(folder.path()))
+            ADD_FAILURE() << line.label << ": " << line.text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+// Every report of the Reports menu run as a user runs it, on a data folder with a few tasks, to-do items, contacts
+// and categories: its windows answered, its preview saved as PDF and read back with pdftotext. Each report must
+// show its title and column captions, its rows in key order (rows a key leaves out absent), the status words, one
+// page per day in the checklists, and the page number at the foot of every page.
+
+#include "ReportDataFixture.h"
+
+#include "print/ReportPreview.h"
+#include "reports/ReportProcedures.h"
+#include "support/PdfText.h"
+#include "ui/ProcedureRegistry.h"
+#include "ui/Requests.h"
+#include "ui/WindowManager.h"
+
+#include <cstring>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using testsupport::pagesOf;
+using testsupport::pdfText;
+
+using enginetest::every;
+using enginetest::hm;
+using enginetest::task;
+using enginetest::ymd;
+
+// The text as written, with the ligatures the PDF's font draws spelled out again.
+std::string unligated(std::string text) {
+    const std::pair<const char*, const char*> ligatures[] = {{"\xEF\xAC\x80", "ff"},
+                                                             {"\xEF\xAC\x81", "fi"},
+                                                             {"\xEF\xAC\x82", "fl"},
+                                                             {"\xEF\xAC\x83", "ffi"},
+                                                             {"\xEF\xAC\x84", "ffl"}};
+    for (const auto& [glyph, letters] : ligatures)
+        for (std::size_t at = text.find(glyph); at != std::string::npos; at = text.find(glyph, at))
+            text.replace(at, std::strlen(glyph), letters);
+    return text;
+}
+
+// The category the task categories' pick list answers in these tests, where that list is not linked.
+std::string pickedCategory = "Work";
+
+class ReportPdfTest : public reportstest::ReportDataTest {
+protected:
+    ReportPdfTest() {
+        auto& registry = ui::ProcedureRegistry::global();
+        if (!registry.has(reports::SelectCategoriesProcedure))
+            registry.add(reports::SelectCategoriesProcedure, [] {
+                runtime::setText(data::ThreadFiles().record<data::CATEGORIES>().Category, pickedCategory);
+                ui::GlobalResponse() = ui::RequestCompleted;
+            });
+        for (const char* name : {"Home", "Hot Key", "Work"})
+            addCategory(name);
+        addTask(task("Once", ymd(2000, 3, 22), hm(10, 0)), "Work", "Backup office", "Take the tapes home");
+        data::SCHEDULE anna = task("Once", ymd(2000, 3, 23), hm(9, 0));
+        anna.Disabled = 1;
+        addTask(anna, "Home", "Call Anna");
+        data::SCHEDULE old = task("Once", ymd(2000, 3, 10), hm(8, 0));
+        old.Disabled = 1;
+        old.Completed = 1;
+        addTask(old, "Work", "Old report");
+        addTask(task("Once", 0, 0), "Hot Key", "Hot Key 1");
+        addTask(every(1, "week(s)", ymd(2000, 3, 24), hm(10, 0)), "Work", "Weekly review");
+        addToDo(2, "Work", "File taxes", true, ymd(2000, 3, 20), "Receipts in the drawer", "Sent on time");
+        addToDo(1, "Home", "Paint fence", false, 0, "Blue paint", "");
+        addToDo(3, "Work", "Order paper", false, 0, "Ask for A4", "");
+        addContact("Brown", "Anna", "Acme Ltd", "Friends", "555-0101");
+        addContact("Adams", "Bob", "Zeta Corp", "Business", "555-0202");
+    }
+
+    // Starts the report, answers its windows, saves the preview as PDF and answers the PDF's text.
+    std::string run(const std::string& procedure, const std::function<void()>& answer) {
+        const auto pdf = folder / (procedure + ".pdf");
+        EXPECT_GT(driver.start(procedure), 0);
+        answer();
+        EXPECT_NE(driver.window(print::ReportPreviewProcedure), nullptr)
+            << procedure << ": no preview. " << driver.problem();
+        driver.dialogs().answerFile(pdf.string());
+        EXPECT_TRUE(driver.press("SaveButton")) << driver.problem();
+        EXPECT_TRUE(driver.press("CloseButton")) << driver.problem();
+        EXPECT_EQ(driver.window(), nullptr) << procedure << " stayed open";
+        EXPECT_TRUE(driver.dialogs().unexpected().empty()) << driver.dialogs().unexpected().front();
+        return unligated(pdfText(pdf));
+    }
+};
+
+struct PdfCase {
+    std::string name;
+    std::string procedure;
+    std::function<void(ui::WindowTestDriver&)> answer;
+    std::vector<std::string> inOrder; // each found after the one before
+    std::vector<std::string> absent;
+    int pages;
+    std::vector<std::string> onEveryPage = {};
+};
+
+// Work, in the task categories' pick list when it is linked (the categories are Home, Hot Key and Work).
+void pickWork(ui::WindowTestDriver& d) {
+    if (!d.window(reports::SelectCategoriesProcedure))
+        return;
+    d.pickRow("List", 2);
+    d.press("SelectButton");
+}
+
+void proceed(ui::WindowTestDriver& d) {
+    d.press("OkButton");
+    d.press("YesButton");
+}
+
+void future(ui::WindowTestDriver& d) {
+    // The window opens with the choices of the report before.
+    d.press("DateSelected");
+    d.setEntry("DateFrom", "3/1/2000");
+    d.setEntry("DateTo", "3/31/2000");
+    if (d.value("IncludeFuture") != "1")
+        d.press("IncludeFuture");
+    d.press("OkButton");
+    d.press("YesButton");
+}
+
+const std::vector<PdfCase> Cases = {
+    {"BriefByDate",
+     "PrintBriefSchedule",
+     proceed,
+     {"Schedule in Brief", "Date", "Time", "Category", "Description", "Done", "3/10/2000", "Work", "Old report", "Done",
+      "3/22/2000", "Backup office", "3/23/2000", "Home", "Call Anna", "Off", "3/24/2000", "Weekly review", "Page 1"},
+     {"Hot Key 1"},
+     1},
+    {"ChecklistByDate",
+     "PrintChecklistSchedule",
+     proceed,
+     {"Friday March 10, 2000", "Old report", "Done", "Page 1", "Wednesday March 22, 2000", "Backup office", "Page 2",
+      "Thursday March 23, 2000", "Call Anna", "Off", "Page 3", "Friday March 24, 2000", "Weekly review", "Page 4"},
+     {"Hot Key 1"},
+     4,
+     {"Schedule", "Actual Start", "Actual End", "Initials"}},
+    {"ChecklistForecast",
+     "PrintChecklistSchedule",
+     future,
+     {"Complete Schedule", "Friday March 10, 2000", "Old report", "Wednesday March 22, 2000", "Backup office",
+      "Thursday March 23, 2000", "Call Anna", "Friday March 24, 2000", "Weekly review", "Friday March 31, 2000",
+      "Weekly review", "Page 5"},
+     {"Hot Key 1", "April"},
+     5},
+    {"BriefForecast",
+     "PrintBriefSchedule",
+     future,
+     {"Complete Schedule in Brief", "3/10/2000", "Old report", "3/22/2000", "3/23/2000", "3/24/2000", "Weekly review",
+      "3/31/2000", "Weekly review", "Page 1"},
+     {"Hot Key 1", "3/17/2000"},
+     1},
+    {"ToDoByPriority",
+     "PrintToDoByPriority",
+     [](ui::WindowTestDriver& d) {
+         d.press("YesButton");
+         d.press("OkButton");
+     },
+     {"To Do List - By Priority", "Priority", "Category", "To Do", "Done", "1", "Home", "Paint fence", "Blue paint",
+      "2", "Work", "File taxes", "Yes 3/20/2000", "Receipts in the drawer", "3", "Order paper", "Page 1"},
+     {"Sent on time"},
+     1},
+    {"ToDoByCategory",
+     "PrintToDoByCategory",
+     [](ui::WindowTestDriver& d) {
+         pickWork(d);
+         d.press("YesButton");
+         d.press("OkButton");
+     },
+     {"To Do List - Work", "File taxes", "Receipts in the drawer", "Sent on time", "Order paper", "Ask for A4"},
+     {"Paint fence"},
+     1},
+    {"ToDoByCategoryTitled",
+     "PrintToDoByCategory",
+     [](ui::WindowTestDriver& d) {
+         pickWork(d);
+         d.press("YesButton");
+         d.setEntry("ReportTitle", "Office jobs");
+         d.press("OkButton");
+     },
+     {"Office jobs", "File taxes", "Order paper"},
+     {"To Do List - Work", "Paint fence"},
+     1},
+    {"Contacts",
+     "PrintContactList",
+     [](ui::WindowTestDriver& d) { d.press("YesButton"); },
+     {"Report the Contact File",
+      "Last Name",
+      "First Name",
+      "Address Line 1",
+      "Postal Code",
+      "Work/Day Phone",
+      "Home/Evening Phone",
+      "Fax",
+      "Other Phone",
+      "Email",
+      "Web Site",
+      "Contact Category",
+      "Adams",
+      "Bob",
+      "1 Adams Street",
+      "555-0202",
+      "Business",
+      "Brown",
+      "Anna",
+      "555-0101",
+      "Friends",
+      "Page 1"},
+     {"Acme", "Zeta"},
+     1},
+    {"Custom",
+     "PrintSchedule",
+     proceed,
+     {"Schedule - Custom Report", "Old report", "Backup office", "Take the tapes home", "Call Anna", "Disabled: Yes",
+      "Page 1", "Weekly review", "Schedule Type: Custom", "Every: 1", "Every Type: week(s)", "Page 2"},
+     {"Hot Key 1"},
+     2},
+    {"AllInDateOrder",
+     "PrintSCHAllDateOrder",
+     [](ui::WindowTestDriver&) {},
+     {"Schedule", "Task Type: Display Message", "Old report", "Disabled: Yes", "Backup office",
+      "Message:", "Take the tapes home", "Call Anna", "Weekly review", "Page"},
+     {"Hot Key 1"},
+     -1},
+    {"AllInCategoryOrder",
+     "PrintSCHAllCategoryOrder",
+     [](ui::WindowTestDriver&) {},
+     {"Call Anna", "Hot Key 1", "Backup office", "Page"},
+     {},
+     -1},
+    {"OneCategory",
+     "PrintSCHOneCategory",
+     pickWork,
+     {"Category: Work", "Date", "Time", "Description", "3/10/2000", "Old report", "3/22/2000", "Backup office",
+      "3/24/2000", "Weekly review", "Page 1"},
+     {"Call Anna", "Hot Key 1"},
+     1},
+    {"Categories",
+     "PrintCATKeyCategory",
+     [](ui::WindowTestDriver&) {},
+     {"Category List", "Category", "Home", "Hot Key", "Work", "Page 1"},
+     {},
+     1},
+};
+
+TEST_F(ReportPdfTest, EveryReportPrintsItsRowsInOrderWithPagesNumbered) {
+    for (const PdfCase& c : Cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = run(c.procedure, [&] { c.answer(driver); });
+        std::size_t at = 0;
+        for (const std::string& expected : c.inOrder) {
+            const std::size_t found = text.find(expected, at);
+            ASSERT_NE(found, std::string::npos) << "\"" << expected << "\" missing or out of order in:\n" << text;
+            at = found + expected.size();
+        }
+        for (const std::string& missing : c.absent)
+            EXPECT_EQ(text.find(missing), std::string::npos) << missing << " in:\n" << text;
+        const std::vector<std::string> pages = pagesOf(text);
+        if (c.pages > 0) {
+            EXPECT_EQ(int(pages.size()), c.pages) << text;
+        }
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            std::string last;
+            std::istringstream lines(pages[p]);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find_first_not_of(' ') != std::string::npos)
+                    last = line;
+            EXPECT_NE(last.find("Page " + std::to_string(p + 1)), std::string::npos)
+                << "page " << p + 1 << ": " << last;
+            for (const std::string& each : c.onEveryPage)
+                EXPECT_NE(pages[p].find(each), std::string::npos) << each << " on page " << p + 1;
+        }
+    }
+}
+
+} // namespace

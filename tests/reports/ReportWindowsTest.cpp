@@ -1,0 +1,183 @@
+// The report prompts as a user meets them: the criteria window's first opening, its enabling and what OK and
+// Cancel leave for the report; the preview question ending a report; Cancel during a report asking, then going on
+// or stopping; the title window's Cancel.
+
+#include "ReportDataFixture.h"
+
+#include "common/ConfigurationStore.h"
+#include "common/ProgramServices.h"
+#include "common/SettingKeys.h"
+#include "print/ReportPreview.h"
+#include "reports/ReportCriteria.h"
+#include "reports/ReportParameters.h"
+#include "runtime/DriverFactory.h"
+#include "ui/LogicalThreads.h"
+#include "ui/Requests.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <map>
+
+namespace {
+
+using enginetest::hm;
+using enginetest::task;
+using enginetest::ymd;
+
+class ReportWindowsTest : public reportstest::ReportDataTest {
+protected:
+    ReportWindowsTest() {
+        // The program creates its configuration file when it starts.
+        data::CONFIGURATION record{};
+        auto file = runtime::makeDataFile(data::CONFIGURATION::Declaration, &record);
+        file->setName((folder / std::string(data::CONFIGURATION::Declaration.physicalName)).string());
+        EXPECT_EQ(file->create(), runtime::ErrorCode::NoError);
+        engine::programServices().configuration = &store;
+        addCategory("Home");
+        addCategory("Work");
+    }
+    ~ReportWindowsTest() override { engine::programServices() = engine::ProgramServices{}; }
+
+    bool enabled(std::string_view name) { return static_cast<QWidget*>(driver.control(name))->isEnabled(); }
+    bool checked(std::string_view name) { return static_cast<QAbstractButton*>(driver.control(name))->isChecked(); }
+
+    engine::ConfigurationStore store{folder.path(), driver.dialogs(), folder.path(), folder / "win.ini"};
+};
+
+TEST_F(ReportWindowsTest, CriteriaOpenOnAMonthFromTodayByDateAndOkMakesTheOrderAndFilter) {
+    driver.start([] { ui::CallProcedure<reports::ReportParameters>(); });
+    ASSERT_NE(driver.window(reports::ReportParametersProcedure), nullptr);
+    EXPECT_EQ(driver.shows("DateFrom"), "3/22/2000");
+    EXPECT_EQ(driver.shows("DateTo"), "4/21/2000");
+    EXPECT_TRUE(checked("DateAll"));
+    EXPECT_TRUE(checked("CategoryAll"));
+    EXPECT_TRUE(checked("OrderDate"));
+    for (const char* name : {"DateFrom", "DateTo", "FromCalendar", "ToCalendar", "IncludeFuture", "CategoryList"})
+        EXPECT_FALSE(enabled(name)) << name;
+
+    // Future runs ticked without a date range: stored as ticked, but off for this report.
+    driver.press("DateSelected");
+    driver.press("IncludeFuture");
+    driver.press("DateAll");
+    EXPECT_FALSE(enabled("IncludeFuture"));
+    driver.press("CategorySelected");
+    EXPECT_TRUE(enabled("CategoryList"));
+    driver.setEntry("CategoryList", "Work");
+    driver.press("OrderTaskType");
+    driver.press("OkButton");
+    EXPECT_EQ(driver.window(), nullptr);
+    const reports::ReportCriteria criteria = reports::StoredCriteria(*globals);
+    EXPECT_EQ(criteria.order, "Sch:KeyTaskType");
+    EXPECT_EQ(criteria.filter, "Sch:Category=Glo:Category");
+    EXPECT_EQ(criteria.category, "Work");
+    EXPECT_FALSE(criteria.includeFuture);
+    EXPECT_EQ(store.GetConfiguration(engine::setting::ReportIncludeFutureOccurances), "1");
+
+    // The next opening keeps the choices; Cancel empties the order and the filter.
+    driver.start([] { ui::CallProcedure<reports::ReportParameters>(); });
+    EXPECT_TRUE(checked("CategorySelected"));
+    EXPECT_EQ(driver.shows("CategoryList"), "Work");
+    EXPECT_TRUE(checked("OrderTaskType"));
+    driver.press("CancelButton");
+    EXPECT_TRUE(reports::StoredCriteria(*globals).cancelled());
+}
+
+TEST_F(ReportWindowsTest, TheCriteriaMakeTheOrderAndFilterOfEveryChoice) {
+    using reports::ReportChoices;
+    struct Case {
+        ReportChoices choices;
+        std::string order;
+        std::string filter;
+        bool future;
+    };
+    const Case cases[] = {
+        {{"All", "All", "", "Date", 1, 2, true}, "Sch:KeyDate", "", false},
+        {{"All", "Selected", "Work", "Category", 1, 2, false}, "Sch:KeyCategory", "Sch:Category=Glo:Category", false},
+        {{"Selected", "All", "", "Description", 1, 2, true},
+         "Sch:KeyTaskName",
+         "Sch:Date>=GLO:DateFrom AND Sch:Date<=GLO:DateTo",
+         true},
+        {{"Selected", "Selected", "Work", "Category/Date", 1, 2, false},
+         "Sch:KeyCategoryDate",
+         "Sch:Category=Glo:Category AND Sch:Date>=GLO:DateFrom AND Sch:Date<=GLO:DateTo",
+         false},
+        {{"All", "All", "", "Adv. Warn", 0, 0, false}, "Sch:KeyAdvanced", "", false},
+        {{"All", "All", "", "nonsense", 0, 0, false}, "Sch:KeyDate", "", false},
+    };
+    for (const Case& c : cases) {
+        const reports::ReportCriteria criteria = reports::MakeReportCriteria(c.choices);
+        EXPECT_EQ(criteria.order, c.order);
+        EXPECT_EQ(criteria.filter, c.filter);
+        EXPECT_EQ(criteria.includeFuture, c.future);
+    }
+    EXPECT_EQ(reports::WorkfileFilter("Sch:Category=Glo:Category AND Sch:Date>=GLO:DateFrom"),
+              "SCW:CATEGORY=GLO:CATEGORY AND SCW:DATE>=GLO:DATEFROM");
+    EXPECT_EQ(reports::DayHeading(ymd(2000, 3, 1)), "Wednesday March 1, 2000");
+    EXPECT_EQ(reports::StatusWord(true, true), "Done");
+    EXPECT_EQ(reports::StatusWord(true, false), "Off");
+    EXPECT_EQ(reports::StatusWord(false, false), "");
+}
+
+TEST_F(ReportWindowsTest, ThePreviewQuestionsCancelEndsTheReportAndLeavesNoFileOpen) {
+    driver.start("PrintContactList");
+    ASSERT_NE(driver.window("ReportQuestion"), nullptr);
+    EXPECT_EQ(driver.window()->Window()->windowTitle(), "Preview");
+    driver.press("CancelButton");
+    EXPECT_EQ(driver.window(), nullptr);
+    EXPECT_EQ(ui::LogicalThreads::instance().count(), 0);
+    EXPECT_TRUE(driver.dialogs().shown().empty());
+}
+
+TEST_F(ReportWindowsTest, TheChecklistWarnsOfAnOrderWithoutDatesAndTheTitleWindowsCancelPrintsNothing) {
+    driver.start("PrintChecklistSchedule");
+    driver.press("OrderTaskType");
+    driver.answerMessage(ui::button::Ok, "does not contain a key by date");
+    driver.press("OkButton");
+    ASSERT_NE(driver.window("ReportQuestion"), nullptr);
+    driver.press("CancelButton");
+    EXPECT_EQ(driver.dialogs().pending(), 0u);
+
+    driver.start("PrintToDoByPriority");
+    driver.press("YesButton");
+    ASSERT_NE(driver.window("SetReportTitle"), nullptr);
+    driver.setEntry("ReportTitle", "Kept");
+    driver.press("CancelButton");
+    EXPECT_EQ(driver.window(), nullptr) << "no preview after the title was cancelled";
+    EXPECT_EQ(std::string(runtime::text(globals->ReportTitle)), "Kept");
+}
+
+TEST_F(ReportWindowsTest, CancelDuringAReportAsksThenGoesOnOrPreviewsWhatWasRead) {
+    for (int n = 0; n < 150; ++n)
+        addTask(task("Once", ymd(2000, 3, 22) + n, hm(10, 0)), "Work", "Task " + std::to_string(n));
+    std::map<bool, std::string> pages;
+    for (const bool ignore : {true, false}) {
+        SCOPED_TRACE(ignore ? "Ignore" : "Yes");
+        driver.start("PrintBriefSchedule");
+        driver.press("DateAll");
+        driver.press("OkButton");
+        ASSERT_NE(driver.window("ReportQuestion"), nullptr);
+        static_cast<QAbstractButton*>(driver.control("YesButton"))->click();
+        // The progress window takes its rows a slice at a time: Cancel is pressed while it works.
+        QAbstractButton* cancel = nullptr;
+        for (int round = 0; round < 1000 && !cancel; ++round) {
+            QCoreApplication::processEvents();
+            if (driver.window("PrintBriefSchedule") && driver.window()->ProcedureName() == "PrintBriefSchedule")
+                cancel = static_cast<QAbstractButton*>(driver.control("CancelButton"));
+        }
+        ASSERT_NE(cancel, nullptr);
+        driver.answerMessage(ui::button::Yes, "CANCEL this Report");
+        driver.answerMessage(ignore ? 3 : 1, "Preview Report generated so far?");
+        cancel->click();
+        ASSERT_TRUE(driver.waitIdle());
+        ASSERT_NE(driver.window(print::ReportPreviewProcedure), nullptr) << driver.problem();
+        pages[ignore] = driver.shows("PageLabel");
+        driver.press("CloseButton");
+        EXPECT_EQ(driver.dialogs().pending(), 0u);
+    }
+    EXPECT_EQ(pages[true], "Page 1 of 3") << "Ignore goes on to the end";
+    EXPECT_NE(pages[false], pages[true]) << "Yes previews the rows read so far";
+}
+
+} // namespace

@@ -1,0 +1,363 @@
+// The schedule list driven as a user drives it, on a real data folder: what each tab reads, the row icons and
+// colours, every command and what it hands the windows it calls, the password on the commands that run or
+// rewrite a task, the refresh after schedule changes and the day roll-over.
+
+#include "ScheduleListFixture.h"
+
+#include "lists/XploreEvents.h"
+#include "tasks/ScheduleRowLook.h"
+
+#include <QAbstractButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tasktest::ScheduleListTest;
+using Strings = std::vector<std::string>;
+
+TEST_F(ScheduleListTest, OpensOnTodaysTasksWithTheirIconsAndDateColours) {
+    open();
+    EXPECT_EQ(shown(), (Strings{"Skipped run", "Backup", "Call Anna"}));
+    const auto& tabs = *qobject_cast<QTabWidget*>(driver.control("Sheet"));
+    EXPECT_EQ(tabs.tabText(0).toStdString(), engine::FormatDate(Today, "@d2"));
+    EXPECT_EQ(list()->Window()->windowTitle().toStdString(), "Scheduled Tasks");
+
+    const ui::ListFormat& format = list()->Browse().Format();
+    auto icons = [&](int row) {
+        const ui::ListRow& r = list()->Browse().Page()[std::size_t(row)].queue;
+        return std::pair{r.icon(format.columns[0]), r.icon(format.columns[1])};
+    };
+    EXPECT_EQ(icons(0), std::pair(int(tasks::IconSkipped), int(tasks::IconProgram)));
+    EXPECT_EQ(icons(1), std::pair(int(tasks::IconNotDone), int(tasks::IconProgram)));
+    EXPECT_EQ(icons(2), std::pair(int(tasks::IconSkip), int(tasks::IconMessage)));
+    const ui::ListRow& skipNext = list()->Browse().Page()[2].queue;
+    EXPECT_EQ(skipNext.colours(format.columns[2])[0], tasks::BlueColour);
+    const ui::ListRow& disabledDone = list()->Browse().Page()[0].queue;
+    EXPECT_EQ(disabledDone.colours(format.columns[2])[0], tasks::GreyColour);
+
+    // The list is one of the schedule lists the tick tells of changes, while it is open.
+    const int thread = list()->Thread();
+    auto listed = [this, thread] {
+        return globals->BrowseScheduleThreadQueue.with([thread](const auto& entries) {
+            return std::count_if(entries.begin(), entries.end(),
+                                 [thread](const auto& e) { return e.BrowseScheduleThread == thread; });
+        });
+    };
+    EXPECT_EQ(listed(), 1);
+    ASSERT_TRUE(driver.press("CloseButton"));
+    EXPECT_EQ(listed(), 0);
+}
+
+TEST_F(ScheduleListTest, EachTabReadsItsOwnKeyAndHotKeyTasksStayOutOfTheDateTabs) {
+    open();
+    ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::AllByDate)));
+    // Opened at today's first task, with yesterday's history row above it.
+    EXPECT_EQ(shown(), (Strings{"History run", "Skipped run", "Backup", "Call Anna", "Dentist", "Report"}));
+    EXPECT_EQ(runtime::text(recordOf(list()->Browse().Page()[std::size_t(list()->Browse().Current())]).Description),
+              "Skipped run");
+
+    ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::InCategory)));
+    EXPECT_EQ(shown(), Strings{}); // no category chosen yet
+    ASSERT_TRUE(driver.press("CategoryButton"));
+    ASSERT_EQ(callsOf(tasks::SelectCategoriesProcedure).size(), 1u);
+    EXPECT_EQ(callsOf(tasks::SelectCategoriesProcedure)[0].request, ui::SelectRecord);
+    EXPECT_EQ(shown(), Strings{}); // the pick list was left without a choice
+    response = ui::RequestCompleted;
+    ASSERT_TRUE(driver.press("CategoryButton"));
+    EXPECT_EQ(shown(), Strings{"Report"});
+
+    ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::Selected)));
+    EXPECT_EQ(shown().size(), 6u);
+    EXPECT_EQ(rowOf("Hot key"), -1);
+}
+
+TEST_F(ScheduleListTest, ShowActiveOnlyLeavesOutDisabledAndCompletedTasksOnEveryTab) {
+    open();
+    ASSERT_TRUE(driver.press("ShowActiveOnlyButton"));
+    EXPECT_EQ(shown(), (Strings{"Backup", "Call Anna"}));
+    ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::AllByDate)));
+    EXPECT_EQ(shown(), (Strings{"Backup", "Call Anna", "Report"}));
+    ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::Selected)));
+    EXPECT_EQ(shown(), (Strings{"Backup", "Call Anna", "Report"}));
+    ASSERT_TRUE(driver.press("ShowAllButton"));
+    EXPECT_EQ(shown().size(), 6u);
+}
+
+TEST_F(ScheduleListTest, NewCopyEditAndDeleteCallTheTaskEditorWithTheirRequests) {
+    open();
+    // New: an empty task on the day shown; what the editor saves shows highlighted.
+    standIn(tasks::UpdateScheduleProcedure, [this] {
+        if (ui::GlobalRequest() != ui::InsertRecord)
+            return;
+        data::QvFileSet& f = data::ThreadFiles();
+        f.record<data::SCHEDULE>() = task("New one", "Both", Today, 12 * Hour);
+        ASSERT_EQ(f.Access<data::SCHEDULE>().TryInsert(), runtime::Level::Benign);
+    });
+    response = ui::RequestCompleted;
+    ASSERT_TRUE(driver.press("NewButton"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].request, ui::InsertRecord);
+    EXPECT_EQ(calls[0].task.ID, 0);
+    EXPECT_EQ(runtime::text(calls[0].task.Description), "");
+    EXPECT_EQ(calls[0].dateToUse, std::to_string(Today));
+    EXPECT_EQ(shown().back(), "New one");
+    EXPECT_EQ(list()->Browse().Current(), int(shown().size()) - 1);
+
+    // Copy: the highlighted task, every field but its number, which the editor is told.
+    calls.clear();
+    response = ui::RequestCancelled;
+    ASSERT_TRUE(pick("Call Anna"));
+    ASSERT_TRUE(driver.press("CopyButton"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].request, ui::InsertRecord);
+    EXPECT_EQ(calls[0].task.ID, 0);
+    EXPECT_EQ(calls[0].schId, call);
+    EXPECT_EQ(runtime::text(calls[0].task.Description), "Call Anna");
+    EXPECT_EQ(calls[0].task.SkipNextTime, 1);
+    EXPECT_EQ(calls[0].task.Time, 11 * Hour + 1);
+
+    for (auto [button, request] : {std::pair{"EditButton", ui::ChangeRecord}, {"DeleteButton", ui::DeleteRecord}}) {
+        calls.clear();
+        ASSERT_TRUE(pick("Backup"));
+        ASSERT_TRUE(driver.press(button));
+        ASSERT_EQ(calls.size(), 1u) << button;
+        EXPECT_EQ(calls[0].request, request);
+        EXPECT_EQ(calls[0].task.ID, backup);
+    }
+}
+
+TEST_F(ScheduleListTest, SpecialReschedulesThroughTheEditorAndTellsTheMainThread) {
+    openMain();
+    open();
+    ASSERT_TRUE(pick("Backup"));
+    ASSERT_TRUE(driver.press("SpecialButton"));
+    ASSERT_EQ(callsOf(tasks::UpdateScheduleProcedure).size(), 1u);
+    const tasktest::Call& c = callsOf(tasks::UpdateScheduleProcedure)[0];
+    EXPECT_EQ(c.request, ui::InsertRecord);
+    EXPECT_EQ(c.primeTaskType, "Reschedule");
+    EXPECT_EQ(c.schId, backup);
+    EXPECT_EQ(c.task.ID, backup);
+    EXPECT_EQ(tasktest::MainStandIn::events(), std::vector<int>{tasks::ScheduleChangedEvent});
+}
+
+TEST_F(ScheduleListTest, QuickAsksThePasswordSnoozesACopyAndAlwaysTellsTheMainThread) {
+    openMain();
+    open();
+    ASSERT_TRUE(pick("Backup"));
+    passwordAnswer = false;
+    ASSERT_TRUE(driver.press("QuickButton"));
+    EXPECT_EQ(passwordAsked, 1);
+    EXPECT_TRUE(popup.shown.empty());
+    EXPECT_EQ(rows().size(), 7u);
+    EXPECT_EQ(tasktest::MainStandIn::events().size(), 1u);
+
+    passwordAnswer = true;
+    popup.choices = {1}; // 5 minutes
+    ASSERT_TRUE(driver.press("QuickButton"));
+    ASSERT_EQ(rows().size(), 8u);
+    const data::SCHEDULE copy = rows().back();
+    EXPECT_EQ(runtime::text(copy.Description), "Backup");
+    EXPECT_EQ(copy.Date, Today);
+    EXPECT_EQ(copy.Time, Now + 5 * 6000 + 100);
+    EXPECT_EQ(tasktest::MainStandIn::events().size(), 2u);
+    const Strings today = shown();
+    EXPECT_EQ(std::count(today.begin(), today.end(), "Backup"), 2); // the copy shows on today's list
+}
+
+TEST_F(ScheduleListTest, ExecuteAsksThePasswordThenRunsTheTaskNow) {
+    open();
+    ASSERT_TRUE(pick("Call Anna"));
+    passwordAnswer = false;
+    ASSERT_TRUE(driver.press("ExecuteButton"));
+    EXPECT_EQ(passwordAsked, 1);
+    EXPECT_TRUE(display.shown.empty());
+    EXPECT_EQ(globals->TempScriptingActive, 0);
+
+    passwordAnswer = true;
+    ASSERT_TRUE(driver.press("ExecuteButton"));
+    ASSERT_EQ(display.shown.size(), 1u);
+    EXPECT_EQ(display.shown[0].title, "Call Anna");
+    EXPECT_EQ(globals->TempScriptingActive, 1);
+    EXPECT_EQ(row(call)->Date, Today); // run now leaves its schedule alone
+}
+
+TEST_F(ScheduleListTest, ScriptingNeedsThePasswordAndATaskThatStartsAProgram) {
+    open();
+    ASSERT_TRUE(pick("Backup"));
+    passwordAnswer = false;
+    ASSERT_TRUE(driver.press("ScriptingButton"));
+    EXPECT_TRUE(callsOf(tasks::BrowseScriptingProcedure).empty());
+
+    passwordAnswer = true;
+    ASSERT_TRUE(pick("Call Anna"));
+    driver.answerMessage(ui::button::Ok, "This schedule type does not support scripting.");
+    ASSERT_TRUE(driver.press("ScriptingButton"));
+    ASSERT_FALSE(driver.dialogs().shown().empty());
+    EXPECT_EQ(driver.dialogs().shown().back().title, "Error");
+    EXPECT_TRUE(callsOf(tasks::BrowseScriptingProcedure).empty());
+
+    ASSERT_TRUE(pick("Backup"));
+    ASSERT_TRUE(driver.press("ScriptingButton"));
+    ASSERT_EQ(callsOf(tasks::BrowseScriptingProcedure).size(), 1u);
+    EXPECT_EQ(callsOf(tasks::BrowseScriptingProcedure)[0].request, ui::ChangeRecord);
+    EXPECT_EQ(callsOf(tasks::BrowseScriptingProcedure)[0].task.ID, backup);
+}
+
+TEST_F(ScheduleListTest, EditScriptAsTextAsksThePasswordFirst) {
+    open();
+    ASSERT_TRUE(pick("Backup"));
+    passwordAnswer = false;
+    ASSERT_TRUE(driver.press("EditScriptAsTextButton"));
+    EXPECT_EQ(passwordAsked, 1);
+    EXPECT_TRUE(callsOf(tasks::ScriptEditAsTextProcedure).empty());
+    passwordAnswer = true;
+    ASSERT_TRUE(driver.press("EditScriptAsTextButton"));
+    ASSERT_EQ(callsOf(tasks::ScriptEditAsTextProcedure).size(), 1u);
+    EXPECT_EQ(callsOf(tasks::ScriptEditAsTextProcedure)[0].request, ui::ChangeRecord);
+    EXPECT_EQ(callsOf(tasks::ScriptEditAsTextProcedure)[0].task.ID, backup);
+}
+
+TEST_F(ScheduleListTest, TheQueryDialogFiltersEveryTabAndResetDropsIt) {
+    open();
+    ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::AllByDate)));
+    EXPECT_FALSE(qobject_cast<QWidget*>(driver.control("ResetButton"))->isEnabled());
+    ASSERT_TRUE(driver.press("QueryButton"));
+    ASSERT_TRUE(driver.setEntry("FieldList", "Basic - Task Type (Message/Program/Both/Reminder)")) << driver.problem();
+    ASSERT_TRUE(driver.setEntry("OperatorList", "Is Equal To")) << driver.problem();
+    ASSERT_TRUE(driver.setEntry("ValueEntry", "Start Program")) << driver.problem();
+    ASSERT_TRUE(driver.press("AndButton")) << driver.problem();
+    ASSERT_TRUE(driver.press("FinishButton")) << driver.problem();
+    EXPECT_EQ(shown(), (Strings{"Skipped run", "Backup"}));
+    EXPECT_TRUE(qobject_cast<QWidget*>(driver.control("ResetButton"))->isEnabled());
+    ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::Day)));
+    EXPECT_EQ(shown(), (Strings{"Skipped run", "Backup"}));
+
+    ASSERT_TRUE(driver.press("ResetButton"));
+    EXPECT_EQ(list()->QueryFilter(), "");
+    EXPECT_EQ(shown().size(), 3u);
+    EXPECT_FALSE(qobject_cast<QWidget*>(driver.control("ResetButton"))->isEnabled());
+}
+
+TEST_F(ScheduleListTest, SelectDayShowsThePickedDayAndNewTasksStartOnIt) {
+    open();
+    calendarAnswer = Today + 1;
+    ASSERT_TRUE(driver.press("SelectDayButton"));
+    EXPECT_EQ(calendarAsked, Strings{std::to_string(Today) + "|Select Date|None"});
+    EXPECT_EQ(shown(), Strings{"Dentist"});
+    const auto& tabs = *qobject_cast<QTabWidget*>(driver.control("Sheet"));
+    EXPECT_EQ(tabs.tabText(0).toStdString(), engine::FormatDate(Today + 1, "@d3"));
+    ASSERT_TRUE(driver.press("NewButton"));
+    ASSERT_EQ(callsOf(tasks::UpdateScheduleProcedure).size(), 1u);
+    EXPECT_EQ(callsOf(tasks::UpdateScheduleProcedure)[0].dateToUse, std::to_string(Today + 1));
+}
+
+TEST_F(ScheduleListTest, OverMidnightTodaysListMovesToTheNewDayAndAnotherDayStays) {
+    open();
+    clock.set(Today + 1, 100);
+    list()->Post(ui::event::Timer);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(shown(), Strings{"Dentist"});
+
+    // Looking at another day when midnight comes: it stays there.
+    calendarAnswer = Today + 2;
+    ASSERT_TRUE(driver.press("SelectDayButton"));
+    EXPECT_EQ(shown(), Strings{"Report"});
+    clock.set(Today + 3, 100);
+    list()->Post(ui::event::Timer);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(shown(), Strings{"Report"}); // it was showing the day before
+}
+
+TEST_F(ScheduleListTest, ABurstOfScheduleChangesRefreshesTheListOnce) {
+    open();
+    auto postChanges = [this](int count) {
+        const std::uint64_t before = list()->Browse().RowsRead();
+        for (int i = 0; i < count; ++i)
+            ui::LogicalThreads::instance().post(tasks::ScheduleChangedEvent, list()->Thread());
+        EXPECT_TRUE(driver.waitIdle());
+        return list()->Browse().RowsRead() - before;
+    };
+    const std::uint64_t one = postChanges(1);
+    EXPECT_GT(one, 0u);
+    EXPECT_EQ(postChanges(40), one);
+
+    // A task the tick stored shows after the change.
+    add(task("Stored by the tick", "Run Program", Today, 12 * Hour));
+    postChanges(1);
+    EXPECT_EQ(shown().back(), "Stored by the tick");
+}
+
+TEST_F(ScheduleListTest, ThePopUpMenuOffersTheCommandsInOrderAndGreysWhatCannotBeDone) {
+    // The window's own commands head the list enhancement's menu, up to its first separator.
+    auto ownItems = [this] { return listPopup.shown.substr(0, listPopup.shown.find("-\nOUT ")); };
+    auto rightClick = [this] {
+        emit qobject_cast<QWidget*>(driver.control("List"))->customContextMenuRequested({});
+        return driver.waitIdle();
+    };
+    open();
+    listPopup.answer = "CopyButton";
+    ASSERT_TRUE(rightClick());
+    ASSERT_EQ(listPopup.shows, 1);
+    EXPECT_EQ(ownItems(), "NewButton &New\nEditButton &Edit\nDeleteButton &Delete\n-\nSpecialButton S&pecial\n"
+                          "ExecuteButton E&xecute/Test\nQuickButton &Quick\n-\nScriptingButton &Scripting\n"
+                          "EditScriptAsTextButton Edit Script as Text\n-\nShowActiveOnlyButton Show Active Only\n"
+                          "~ShowAllButton Show All\n-\nQueryButton &Query\n~ResetButton Reset\n-\n"
+                          "CopyButton Cop&y\n");
+    ASSERT_EQ(callsOf(tasks::UpdateScheduleProcedure).size(), 1u);
+    EXPECT_EQ(callsOf(tasks::UpdateScheduleProcedure)[0].schId, skipped);
+
+    // With no rows, the row commands are greyed and choosing one does nothing.
+    calendarAnswer = Today + 30;
+    ASSERT_TRUE(driver.press("SelectDayButton"));
+    ASSERT_TRUE(rightClick());
+    EXPECT_EQ(ownItems(), "NewButton &New\n~EditButton &Edit\n~DeleteButton &Delete\n-\n~SpecialButton S&pecial\n"
+                          "~ExecuteButton E&xecute/Test\n~QuickButton &Quick\n-\n~ScriptingButton &Scripting\n"
+                          "~EditScriptAsTextButton Edit Script as Text\n-\nShowActiveOnlyButton Show Active Only\n"
+                          "~ShowAllButton Show All\n-\nQueryButton &Query\n~ResetButton Reset\n-\n"
+                          "~CopyButton Cop&y\n");
+    EXPECT_EQ(callsOf(tasks::UpdateScheduleProcedure).size(), 1u);
+    EXPECT_FALSE(qobject_cast<QWidget*>(driver.control("CopyButton"))->isEnabled());
+}
+
+TEST_F(ScheduleListTest, AHeaderSortKeepsTheTabsRange) {
+    open();
+    // Column 6 is the description.
+    list()->Post(lists::event::LeftButtonUp, driver.control("List"), 6);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(shown(), (Strings{"Backup", "Call Anna", "Skipped run"}));
+    ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::AllByDate)));
+    EXPECT_EQ(shown().front(), "History run"); // the tab's own order again
+}
+
+TEST_F(ScheduleListTest, ASecondStartBringsTheOpenListForward) {
+    open();
+    tasks::BrowseSchedule* first = list();
+    ASSERT_GT(driver.start(tasks::BrowseScheduleProcedure), 0);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(list(), first);
+    EXPECT_EQ(ui::LogicalThreads::instance().count(), 1);
+}
+
+TEST_F(ScheduleListTest, AtItsMinimumSizeNoControlIsClippedOrOverlapsAnother) {
+    open();
+    QWidget* window = list()->Window();
+    window->resize(window->minimumSize());
+    ASSERT_TRUE(driver.waitIdle());
+    window->grab().save(QString(VELMORA_BINARY_DIR) + "/BrowseSchedule.png");
+    std::vector<std::pair<std::string, QRect>> placed;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || button->text().isEmpty())
+            continue;
+        const QRect r(button->mapTo(window, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(window->rect().contains(r)) << button->objectName().toStdString();
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+        for (const auto& [name, other] : placed)
+            EXPECT_FALSE(r.intersects(other)) << button->objectName().toStdString() << " and " << name;
+        placed.emplace_back(button->objectName().toStdString(), r);
+    }
+    EXPECT_EQ(placed.size(), 15u); // the category tab's button is on a tab not shown
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "tasks/BrowseScheduleCategories.h"
+#include "tasks/SelectCategories.h"
+#include "tasks/UpdateCategories.h"
+
+#include "TaskEditorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CategoryWindowsTest : public taskstest::TaskEditorTest {
+protected:
+    std::vector<std::string> categories() {
+        std::vector<std::string> names;
+        for (const data::CATEGORIES& row : rows<data::CATEGORIES>(data::CATEGORIES::KeyCategory))
+            names.emplace_back(runtime::text(row.Category));
+        return names;
+    }
+    int rowsOf(const char* list) {
+        auto* view = qobject_cast<QAbstractItemView*>(driver.control(list));
+        return view->model()->rowCount();
+    }
+    std::string cell(const char* list, int row, int column) {
+        auto* view = qobject_cast<QAbstractItemView*>(driver.control(list));
+        return view->model()->index(row, column).data().toString().toStdString();
+    }
+    bool enabled(const char* name) { return qobject_cast<QWidget*>(driver.control(name))->isEnabled(); }
+};
+
+TEST_F(CategoryWindowsTest, ThePickListLeavesTheChosenCategoryInTheBuffer) {
+    std::string chosen;
+    int answer = 0;
+    driver.start([&] {
+        ui::GlobalRequest() = ui::SelectRecord;
+        answer = ui::CallProcedure<tasks::SelectCategories>();
+        chosen = runtime::text(data::ThreadFiles().record<data::CATEGORIES>().Category);
+    });
+    ASSERT_NE(driver.window("SelectCategories"), nullptr) << driver.problem();
+    EXPECT_EQ(driver.window()->Window()->windowTitle(), "Select a Category");
+    EXPECT_EQ(rowsOf("List"), 3);
+    screenshot(driver.window(), "select-categories");
+    ASSERT_TRUE(driver.pickRow("List", 1)) << driver.problem();
+    ASSERT_TRUE(driver.press("SelectButton")) << driver.problem();
+    EXPECT_EQ(answer, ui::RequestCompleted);
+    EXPECT_EQ(chosen, "Home");
+
+    driver.start([&] {
+        ui::GlobalRequest() = ui::SelectRecord;
+        answer = ui::CallProcedure<tasks::SelectCategories>();
+    });
+    ASSERT_TRUE(driver.press("CancelButton"));
+    EXPECT_EQ(answer, ui::RequestCancelled);
+}
+
+TEST_F(CategoryWindowsTest, CategoriesAreAddedRenamedAndDeletedUnlessTasksUseThem) {
+    addTask("Payroll"); // in "Work"
+    driver.start("BrowseScheduleCategories");
+    ASSERT_NE(driver.window("BrowseScheduleCategories"), nullptr) << driver.problem();
+    EXPECT_EQ(driver.window()->Window()->windowTitle(), "Task Categories");
+
+    ASSERT_TRUE(driver.press("CategoryNewButton")) << driver.problem();
+    ASSERT_NE(driver.window("UpdateCategories"), nullptr);
+    EXPECT_EQ(driver.window()->Window()->windowTitle(), "New Category");
+    screenshot(driver.window(), "update-category");
+    ASSERT_TRUE(driver.setEntry("CategoryEntry", "Garden"));
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    EXPECT_EQ(categories(), (std::vector<std::string>{"Garden", "General", "Home", "Work"}));
+
+    // "Work" holds a task: renaming or deleting it is refused.
+    ASSERT_TRUE(driver.pickRow("CategoryList", 3));
+    EXPECT_EQ(rowsOf("TaskList"), 1);
+    ASSERT_TRUE(driver.press("CategoryDeleteButton"));
+    ASSERT_NE(driver.window("UpdateCategories"), nullptr);
+    EXPECT_FALSE(driver.setEntry("CategoryEntry", "x"));
+    ASSERT_TRUE(driver.press("OkButton"));
+    EXPECT_NE(driver.window("UpdateCategories"), nullptr); // refused
+    EXPECT_FALSE(display.shown.empty());
+    ASSERT_TRUE(driver.press("CancelButton"));
+    EXPECT_EQ(categories().size(), 4u);
+
+    ASSERT_TRUE(driver.pickRow("CategoryList", 0));
+    ASSERT_TRUE(driver.press("CategoryEditButton"));
+    EXPECT_EQ(driver.window()->Window()->windowTitle(), "Edit Category");
+    ASSERT_TRUE(driver.setEntry("CategoryEntry", "Allotment"));
+    ASSERT_TRUE(driver.press("OkButton"));
+    ASSERT_TRUE(driver.pickRow("CategoryList", 0));
+    ASSERT_TRUE(driver.press("CategoryDeleteButton"));
+    ASSERT_TRUE(driver.press("OkButton"));
+    EXPECT_EQ(categories(), (std::vector<std::string>{"General", "Home", "Work"}));
+    ASSERT_TRUE(driver.press("CloseButton"));
+}
+
+TEST_F(CategoryWindowsTest, TheTaskListShowsEnabledTasksOfTheCategoryAndCopiesThem) {
+    const std::int32_t payroll = addTask("Payroll");
+    addStep(payroll, 1);
+    const std::int32_t old = addTask("Old invoice run");
+    {
+        // Disabled: never listed.
+        auto& access = files.Access<data::SCHEDULE>();
+        access.Open();
+        sch().ID = old;
+        ASSERT_EQ(files.File<data::SCHEDULE>().get(data::SCHEDULE::KeyID), runtime::ErrorCode::NoError);
+        sch().Disabled = 1;
+        ASSERT_EQ(files.File<data::SCHEDULE>().put(), runtime::ErrorCode::NoError);
+        access.Close();
+    }
+    driver.start("BrowseScheduleCategories");
+    ASSERT_NE(driver.window("BrowseScheduleCategories"), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.pickRow("CategoryList", 0)); // General
+    EXPECT_EQ(rowsOf("TaskList"), 0);
+    EXPECT_FALSE(enabled("TaskCopyButton"));
+    ASSERT_TRUE(driver.pickRow("CategoryList", 2)); // Work
+    ASSERT_EQ(rowsOf("TaskList"), 1);
+    EXPECT_EQ(cell("TaskList", 0, 0), "27/03/2000");
+    EXPECT_EQ(cell("TaskList", 0, 2), "Payroll");
+    EXPECT_TRUE(enabled("TaskCopyButton"));
+    screenshot(driver.window(), "browse-schedule-categories");
+
+    // Copy opens the editor as an insert of the highlighted task.
+    ASSERT_TRUE(driver.pickRow("TaskList", 0));
+    ASSERT_TRUE(driver.press("TaskCopyButton")) << driver.problem();
+    ASSERT_NE(editor(), nullptr) << driver.problem();
+    EXPECT_EQ(title(), "New Task  (Payroll)");
+    EXPECT_EQ(driver.value("CategoryCombo"), "Work");
+    ASSERT_TRUE(driver.setEntry("DescriptionEntry", "Payroll (copy)"));
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    EXPECT_EQ(rowsOf("TaskList"), 2);
+    const std::vector<data::SCHEDULE> saved = tasks();
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(runtime::text(saved[2].Description), "Payroll (copy)");
+    EXPECT_EQ(runtime::text(saved[0].Description), "Payroll"); // the source is untouched
+    EXPECT_EQ(stepOwners(), (std::vector<std::int32_t>{payroll, saved[2].ID}));
+
+    // A new task starts in the highlighted category.
+    ASSERT_TRUE(driver.press("TaskNewButton"));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(driver.value("CategoryCombo"), "Work");
+    EXPECT_EQ(driver.value("DescriptionEntry"), "");
+    ASSERT_TRUE(driver.press("CancelButton"));
+    EXPECT_EQ(tasks().size(), 3u);
+
+    // A second start brings the open window forward.
+    const std::size_t open = ui::WindowManager::OpenWindows().size();
+    driver.start("BrowseScheduleCategories");
+    EXPECT_EQ(ui::WindowManager::OpenWindows().size(), open);
+    ASSERT_TRUE(driver.press("CloseButton"));
+}
+
+} // namespace

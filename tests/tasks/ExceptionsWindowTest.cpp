@@ -1,0 +1,73 @@
+#include "tasks/UpdateScheduleExceptionsWindow.h"
+
+#include "TaskWindowFixture.h"
+#include "ui/ProcedureRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExceptionsWindowTest : public taskstest::TaskWindowTest {
+protected:
+    void open() {
+        driver.start([] { ui::ProcedureRegistry::global().call(tasks::ExceptionsProcedure); });
+        ASSERT_NE(driver.window(tasks::ExceptionsProcedure), nullptr) << driver.problem();
+    }
+    bool enabled(const char* name) { return qobject_cast<QWidget*>(driver.control(name))->isEnabled(); }
+    std::string mask() { return std::string(sch().ExceptOther, sizeof sch().ExceptOther); }
+};
+
+TEST_F(ExceptionsWindowTest, OpensOnTheBufferAndStoresTheOverridesOnClose) {
+    sch().ExceptTime = 0;
+    sch().ExceptTimeBegin = 6000 * 60 * 9 + 1;
+    open();
+    EXPECT_EQ(driver.window()->Window()->windowTitle(), "Exceptions");
+    EXPECT_EQ(driver.value("ShiftGroup"), "Skip (to next valid"); // an empty shift type, as the field holds it
+    EXPECT_FALSE(enabled("BeginEntry"));
+    EXPECT_FALSE(enabled("EndPrompt"));
+    screenshot(driver.window(), "exceptions-standard");
+
+    ASSERT_TRUE(driver.press("ExceptWeekendsCheck")) << driver.problem();
+    EXPECT_FALSE(enabled("ExceptWeekdaysCheck"));
+    ASSERT_TRUE(driver.press("ExceptWeekendsCheck"));
+    EXPECT_TRUE(enabled("ExceptWeekdaysCheck"));
+    ASSERT_TRUE(driver.press("ExceptWeekdaysCheck"));
+    EXPECT_FALSE(enabled("ExceptWeekendsCheck"));
+    ASSERT_TRUE(driver.press("ExceptTimeCheck"));
+    EXPECT_TRUE(enabled("BeginEntry"));
+    ASSERT_TRUE(driver.press("NextDayRadio"));
+    ASSERT_TRUE(driver.pickTab("Sheet", 1));
+    screenshot(driver.window(), "exceptions-overrides");
+    ASSERT_TRUE(driver.press("MondayCheck"));
+    ASSERT_TRUE(driver.press("FridayCheck"));
+    ASSERT_TRUE(driver.press("CloseButton"));
+    EXPECT_EQ(driver.window(tasks::ExceptionsProcedure), nullptr);
+
+    EXPECT_EQ(mask(), " Y   Y              ");
+    EXPECT_EQ(runtime::text(sch().ShiftType), "Next day");
+    EXPECT_EQ(sch().ExceptWeekdays, 1);
+    EXPECT_EQ(sch().ExceptWeekends, 0);
+    EXPECT_EQ(sch().ExceptTime, 1);
+    EXPECT_EQ(sch().ExceptTimeBegin, 6000 * 60 * 9 + 1); // kept while the range was off
+}
+
+TEST_F(ExceptionsWindowTest, AFullMaskOpensTickedAndOnlyCloseStoresTheMask) {
+    runtime::setText(sch().ExceptOther, "YYYYYYY");
+    runtime::setText(sch().ShiftType, "Previous day");
+    sch().ExceptTime = 1;
+    open();
+    EXPECT_EQ(driver.value("ShiftGroup"), "Previous day");
+    EXPECT_TRUE(enabled("BeginEntry"));
+    for (const char* day : {"SundayCheck", "MondayCheck", "TuesdayCheck", "WednesdayCheck", "ThursdayCheck",
+                            "FridayCheck", "SaturdayCheck"})
+        EXPECT_EQ(driver.value(day), "1") << day;
+    ASSERT_TRUE(driver.press("ExceptTimeCheck"));
+    EXPECT_FALSE(enabled("EndEntry"));
+    ASSERT_TRUE(driver.pickTab("Sheet", 1));
+    ASSERT_TRUE(driver.press("SundayCheck"));
+    ASSERT_TRUE(driver.closeWindow());
+    EXPECT_EQ(mask(), "YYYYYYY             "); // not by Close: the mask stays
+    EXPECT_EQ(sch().ExceptTime, 0);            // the fields keep their edits
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#pragma once
+// The schedule list on a real data folder with the running tick's task actions: a handful of tasks around today,
+// the task editor, the category pick list and the script windows stood in for by recorders (they are other
+// windows' subjects), the password, the date picker and the list's pop-up menu answered from the test, and a
+// stand-in main frame that records the events posted to it.
+
+#include "../schedule/TickFixture.h"
+#include "lists/AnsweredTreeMenu.h"
+
+#include "common/FormatDate.h"
+#include "runtime/FixedText.h"
+#include "tasks/BrowseSchedule.h"
+#include "tasks/ScheduleListServices.h"
+#include "ui/LogicalThreads.h"
+#include "ui/ProcedureRegistry.h"
+#include "ui/Requests.h"
+#include "ui/WindowTestDriver.h"
+
+#include <QWidget>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tasktest {
+
+// The main frame as the list sees it: a window on a thread of its own that keeps the user events it gets.
+class MainStandIn final : public ui::WindowManager {
+public:
+    MainStandIn() : WindowManager("MainStandIn") {}
+    static std::vector<int>& events() {
+        static std::vector<int> got;
+        return got;
+    }
+
+protected:
+    ui::Level Init() override {
+        WindowManager::Init();
+        OpenWindow(new QWidget);
+        return ui::Level::Benign;
+    }
+    ui::Level TakeWindowEvent() override {
+        if (Event() >= ui::event::FirstUser)
+            events().push_back(Event());
+        return WindowManager::TakeWindowEvent();
+    }
+};
+
+// What a stood-in procedure saw when it was called.
+struct Call {
+    std::string procedure;
+    int request = 0;
+    data::SCHEDULE task{};
+    std::int32_t schId = 0;
+    std::string primeTaskType;
+    std::string dateToUse;
+};
+
+class ScheduleListTest : public enginetest::TickTest {
+protected:
+    static constexpr std::int32_t Hour = 360000;
+
+    ScheduleListTest() {
+        runtime::setText(globals->GLO.DateFormat, "@d2");
+        globals->TempScriptingActive = 0;
+        backup = add(task("Backup", "Run Program", Today, 9 * Hour + 1));
+        call = add(task("Call Anna", "Display Message", Today, 11 * Hour + 1, [](auto& t) { t.SkipNextTime = 1; }));
+        dentist = add(task("Dentist", "None", Today + 1, 10 * Hour, [](auto& t) { t.Disabled = 1; }));
+        history = add(task("History run", "Both", Today - 1, 9 * Hour, [](auto& t) { t.Completed = t.Disabled = 1; }));
+        skipped = add(task("Skipped run", "Run Program", Today, 8 * Hour + 1,
+                           [](auto& t) { t.Completed = t.Disabled = t.Skipped = 1; }));
+        hotKey = add(task("Hot key", "Hot Key", 0, 0));
+        report =
+            add(task("Report", "Both", Today + 2, 12 * Hour, [](auto& t) { runtime::setText(t.Category, "Work"); }));
+
+        tasks::ScheduleListServices& s = tasks::scheduleListServices();
+        s.passwordValidation = [this] {
+            ++passwordAsked;
+            return passwordAnswer;
+        };
+        s.performTask = [this](data::QvFileSet& f) { tick.PerformTask(f); };
+        s.snoozeTask = [this](data::QvFileSet& f) { tick.SnoozeTask(f); };
+        s.calendar = [this](std::int32_t date, std::string_view title, std::string_view mode) {
+            calendarAsked.push_back(std::to_string(date) + "|" + std::string(title) + "|" + std::string(mode));
+            return calendarAnswer;
+        };
+        s.popup = &listPopup;
+        s.log = &log;
+
+        standIn(tasks::UpdateScheduleProcedure);
+        standIn(tasks::BrowseScriptingProcedure);
+        standIn(tasks::ScriptEditAsTextProcedure);
+        standIn(tasks::SelectCategoriesProcedure,
+                [this] { runtime::setText(data::ThreadFiles().record<data::CATEGORIES>().Category, chosenCategory); });
+        MainStandIn::events().clear();
+    }
+
+    ~ScheduleListTest() override {
+        driver.closeWindow();
+        driver.waitIdle();
+        for (auto& [name, procedure] : replaced)
+            ui::ProcedureRegistry::global().exchange(name, std::move(procedure));
+        tasks::scheduleListServices() = {};
+        EXPECT_TRUE(driver.dialogs().unexpected().empty());
+    }
+
+    template <class Change = void (*)(data::SCHEDULE&)>
+    static data::SCHEDULE task(
+        std::string_view description, std::string_view type, std::int32_t date, std::int32_t time,
+        Change change = [](data::SCHEDULE&) {}) {
+        data::SCHEDULE t{};
+        runtime::setText(t.Description, description);
+        runtime::setText(t.TaskType, type);
+        runtime::setText(t.ScheduleType, "Once");
+        runtime::setText(t.Category, "General");
+        t.Date = date;
+        t.Time = time;
+        change(t);
+        return t;
+    }
+
+    // A recorder in the place of a registered procedure; `then` runs inside the call.
+    void standIn(std::string_view name, std::function<void()> then = {}) {
+        replaced[std::string(name)] = ui::ProcedureRegistry::global().exchange(name, [this, name, then] {
+            data::QvFileSet& f = data::ThreadFiles();
+            calls.push_back({std::string(name), ui::GlobalRequest(), f.record<data::SCHEDULE>(), f.globals().GLO.SCHID,
+                             std::string(runtime::text(f.globals().GLO.PrimeTaskType)),
+                             std::string(runtime::text(f.globals().GLO.DateToUse))});
+            if (then)
+                then();
+            ui::GlobalResponse() = response;
+        });
+    }
+
+    void open() {
+        ASSERT_GT(driver.start(tasks::BrowseScheduleProcedure), 0);
+        ASSERT_TRUE(driver.waitIdle());
+        ASSERT_NE(list(), nullptr) << driver.problem();
+    }
+    void openMain() {
+        globals->GLO.MainThread = driver.start([] { ui::CallProcedure<MainStandIn>(); });
+        ASSERT_TRUE(driver.waitIdle());
+    }
+    tasks::BrowseSchedule* list() const {
+        return dynamic_cast<tasks::BrowseSchedule*>(driver.window(tasks::BrowseScheduleProcedure));
+    }
+
+    static data::SCHEDULE recordOf(const ui::BrowseClass::Row& row) {
+        data::SCHEDULE t{};
+        std::memcpy(&t, row.source.position.record.data(), sizeof t);
+        return t;
+    }
+    // The descriptions the list shows, top to bottom.
+    std::vector<std::string> shown() const {
+        std::vector<std::string> found;
+        for (const auto& row : list()->Browse().Page())
+            found.emplace_back(runtime::text(recordOf(row).Description));
+        return found;
+    }
+    int rowOf(std::string_view description) const {
+        const auto rows = shown();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i] == description)
+                return int(i);
+        return -1;
+    }
+    bool pick(std::string_view description) {
+        const int row = rowOf(description);
+        return row >= 0 && driver.pickRow("List", row);
+    }
+    std::vector<Call> callsOf(std::string_view procedure) const {
+        std::vector<Call> found;
+        for (const Call& c : calls)
+            if (c.procedure == procedure)
+                found.push_back(c);
+        return found;
+    }
+
+    ui::WindowTestDriver driver{folder.path()};
+    std::int32_t backup = 0, call = 0, dentist = 0, history = 0, skipped = 0, hotKey = 0, report = 0;
+    bool passwordAnswer = true;
+    int passwordAsked = 0;
+    std::int32_t calendarAnswer = Today;
+    std::vector<std::string> calendarAsked;
+    std::string chosenCategory = "Work";
+    xploretest::AnsweredTreeMenu listPopup;
+    int response = ui::RequestCancelled;
+    std::vector<Call> calls;
+    std::map<std::string, ui::ProcedureRegistry::Procedure> replaced;
+};
+
+} // namespace tasktest
