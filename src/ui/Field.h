@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,11 +28,26 @@ template <std::size_t N> Field TextField(char (&field)[N]) {
 }
 Field TextField(std::string& value);
 
+// The number fields of a packed record sit at any address, where no reference or typed pointer may reach them, so a
+// control holds the address of the field's bytes and copies the value in and out. NumberField and PictureField are
+// macros for that reason: ui::NumberField(task.Time) reads as a call, yet the field itself is never bound.
+template <class T>
+requires std::is_integral_v<T> T readField(const void* field) {
+    T value;
+    std::memcpy(&value, field, sizeof value);
+    return value;
+}
+template <class T>
+requires std::is_integral_v<T>
+void writeField(void* field, T value) {
+    std::memcpy(field, &value, sizeof value);
+}
+
 // A whole-number field (LONG, SHORT, BYTE); a check box shows 0 as clear and anything else as ticked.
 template <class T>
-requires std::is_integral_v<T> Field NumberField(T& value) {
-    return Field{[&value] { return std::to_string(value); },
-                 [&value](std::string_view text) {
+requires std::is_integral_v<T> Field NumberFieldAt(void* field) {
+    return Field{[field] { return std::to_string(readField<T>(field)); },
+                 [field](std::string_view text) {
                      long long parsed = 0;
                      bool negative = false;
                      std::size_t i = 0;
@@ -41,16 +57,20 @@ requires std::is_integral_v<T> Field NumberField(T& value) {
                          negative = text[i++] == '-';
                      for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
                          parsed = parsed * 10 + (text[i] - '0');
-                     value = T(negative ? -parsed : parsed);
+                     writeField(field, T(negative ? -parsed : parsed));
                  },
                  true};
 }
+#define NumberField(field) NumberFieldAt<std::remove_cvref_t<decltype(field)>>(static_cast<void*>(&(field)))
 
 // A date, time or number shown through a picture ("@d6", "@t4", "@n3"): text the picture cannot read gives 0.
 template <class T>
-requires std::is_integral_v<T> Field PictureField(T& value, runtime::Picture picture) {
-    return Field{[&value, picture] { return picture.format(double(value)); },
-                 [&value, picture](std::string_view text) { value = T(std::llround(picture.deformat(text))); }, true};
+requires std::is_integral_v<T> Field PictureFieldAt(void* field, runtime::Picture picture) {
+    return Field{
+        [field, picture] { return picture.format(double(readField<T>(field))); },
+        [field, picture](std::string_view text) { writeField(field, T(std::llround(picture.deformat(text)))); }, true};
 }
+#define PictureField(field, picture)                                                                                   \
+    PictureFieldAt<std::remove_cvref_t<decltype(field)>>(static_cast<void*>(&(field)), picture)
 
 } // namespace ui

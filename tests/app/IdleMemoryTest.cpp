@@ -26,6 +26,11 @@ class IdleMemoryTest : public ::testing::Test, protected FrameFixture {};
 } // namespace
 
 TEST_F(IdleMemoryTest, AHundredThousandIdleTicksLeaveTheMemoryAsItWas) {
+#ifdef __SANITIZE_ADDRESS__
+    // The address checker holds freed blocks back and maps shadow memory, so the resident size says nothing here;
+    // its leak checker watches this build instead.
+    GTEST_SKIP() << "resident size is not ours under the address checker";
+#endif
     for (std::int32_t day : {1, 2}) {
         data::SCHEDULE& sch = files.record<data::SCHEDULE>();
         files.Access<data::SCHEDULE>().Open();

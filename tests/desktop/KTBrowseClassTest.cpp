@@ -1,6 +1,7 @@
 #include "TestKTList.h"
 #include "runtime/FixedText.h"
 #include "support/AnsweredMenu.h"
+#include "support/PackedField.h"
 #include "support/TempDir.h"
 #include "ui/ListView.h"
 #include "ui/PopupMenu.h"
@@ -21,6 +22,7 @@ using kttest::TestKTList;
 namespace {
 
 using testsupport::AnsweredMenu;
+using testsupport::byValue;
 
 class KTBrowseClassTest : public ::testing::Test {
 protected:
@@ -135,7 +137,7 @@ TEST_F(KTBrowseClassTest, CopyInsertsANewRecordStartingFromTheHighlightedOne) {
     std::set<int> ids;
     for (reader.set(browsetest::ByID); reader.next() == runtime::ErrorCode::NoError;)
         if (runtime::clip(runtime::text(probe.Name)) == original)
-            ids.insert(probe.ID);
+            ids.insert(byValue(probe.ID));
     EXPECT_EQ(ids.size(), 2u);
     ASSERT_TRUE(driver.press("InsertButton"));
     EXPECT_FALSE(Openings().back().copy);

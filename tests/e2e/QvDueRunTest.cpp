@@ -7,6 +7,7 @@
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
 #include "support/FakePrograms.h"
+#include "support/PackedField.h"
 #include "support/X11Desktop.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <map>
 #include <sys/mount.h>
 #include <unistd.h>
+
+using testsupport::byValue;
 
 namespace fs = std::filesystem;
 using e2etest::addTask;
@@ -256,8 +259,8 @@ TEST_F(QvConfirmTaskTest, TheSessionsEndWhileConfirmTaskIsOpenLeavesTheRunDue) {
     EXPECT_FALSE(e2etest::logged(folder.path(), "Task skipped"));
     const std::vector<data::SCHEDULE> rows = taskRows(folder);
     ASSERT_EQ(rows.size(), 1u) << "no history row";
-    EXPECT_EQ(rows[0].Date, task.Date);
-    EXPECT_EQ(rows[0].Time, task.Time);
+    EXPECT_EQ(byValue(rows[0].Date), byValue(task.Date));
+    EXPECT_EQ(byValue(rows[0].Time), byValue(task.Time));
     EXPECT_FALSE(rows[0].Completed || rows[0].Disabled);
     EXPECT_EQ(e2etest::integrity(folder.path()), "intact");
 }

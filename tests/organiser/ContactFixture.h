@@ -4,6 +4,7 @@
 
 #include "data/QvFileSetFixture.h"
 #include "runtime/FixedText.h"
+#include "support/PackedField.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/Requests.h"
 #include "ui/WindowTestDriver.h"
@@ -69,7 +70,8 @@ protected:
         std::vector<std::pair<int, std::string>> found;
         for (const data::CONTACTDETAILS& d : rows<data::CONTACTDETAILS>())
             if (d.ClientID == clientId)
-                found.emplace_back(int(d.Sequence), std::string(runtime::clip(runtime::text(d.DataLabel))));
+                found.emplace_back(testsupport::byValue(d.Sequence),
+                                   std::string(runtime::clip(runtime::text(d.DataLabel))));
         std::sort(found.begin(), found.end());
         std::vector<std::string> labels;
         for (auto& [sequence, label] : found)

@@ -6,6 +6,7 @@
 #include "organiser/ContactReminder.h"
 #include "organiser/ContactText.h"
 #include "organiser/UpdateContacts.h"
+#include "support/PackedField.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -136,7 +139,7 @@ TEST_F(ContactFormTest, DetailRowsAreAddedAfterTheHighlightedOneMovedAndClosedUp
     EXPECT_EQ(detailLabels(id), (std::vector<std::string>{"D", "", "C", "E", "A"}));
     std::vector<int> sequences;
     for (const data::CONTACTDETAILS& d : rows<data::CONTACTDETAILS>())
-        sequences.push_back(d.Sequence);
+        sequences.push_back(byValue(d.Sequence));
     std::sort(sequences.begin(), sequences.end());
     EXPECT_EQ(sequences, (std::vector<int>{1, 2, 3, 4, 5}));
     ASSERT_TRUE(driver.press("CancelButton"));
@@ -208,8 +211,8 @@ TEST_F(ContactFormTest, TheReminderWizardSavesTheContactAndItsMessageTask) {
     EXPECT_EQ(runtime::clip(runtime::text(task.TaskType)), "Display Message");
     EXPECT_EQ(runtime::clip(runtime::text(task.ScheduleType)), "Once");
     EXPECT_EQ(runtime::clip(runtime::text(task.Category)), "Personal"); // first category on file
-    EXPECT_EQ(task.Date, Today + 10);
-    EXPECT_EQ(task.Time, 3600001);
+    EXPECT_EQ(byValue(task.Date), Today + 10);
+    EXPECT_EQ(byValue(task.Time), 3600001);
     EXPECT_EQ(task.Friday, 1);
     EXPECT_EQ(task.Saturday, 0);
     files.record<data::SCHEDULE>().ID = task.ID;

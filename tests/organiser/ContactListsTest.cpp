@@ -4,6 +4,7 @@
 #include "ContactFixture.h"
 #include "organiser/BrowseContactCategories2Pane.h"
 #include "organiser/BrowseContacts.h"
+#include "support/PackedField.h"
 #include "ui/ListView.h"
 
 #include <QClipboard>
@@ -11,6 +12,8 @@
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -44,7 +47,7 @@ TEST_F(ContactListsTest, OrdersLocatorsAndThePickListHandingBackTheChosenContact
     ASSERT_TRUE(driver.setEntry("LocateEntry1", "mil"));
     ASSERT_TRUE(driver.press("SelectButton"));
     EXPECT_EQ(result.response, ui::RequestCompleted);
-    EXPECT_EQ(result.contact.ClientID, mid);
+    EXPECT_EQ(byValue(result.contact.ClientID), mid);
     EXPECT_EQ(runtime::clip(runtime::text(result.contact.LastName)), "Miller");
 
     ContactFixture::Call cancelled;
@@ -75,7 +78,7 @@ TEST_F(ContactListsTest, TheListWindowIsSingleCopiesAContactAndPutsItsAddressOnT
     ASSERT_TRUE(driver.press("OkButton"));
     const auto contacts = rows<data::CONTACT>();
     ASSERT_EQ(contacts.size(), 2u);
-    EXPECT_NE(contacts[1].ClientID, id);
+    EXPECT_NE(byValue(contacts[1].ClientID), id);
     EXPECT_EQ(runtime::clip(runtime::text(contacts[1].Company)), "Nav");
     EXPECT_EQ(rowsShown("List"), 2);
     ASSERT_TRUE(driver.press("CloseButton"));

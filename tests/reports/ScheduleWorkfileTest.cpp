@@ -6,10 +6,13 @@
 #include "reports/ScheduleWorkfile.h"
 #include "runtime/View.h"
 #include "schedule/NextOccurrence.h"
+#include "support/PackedField.h"
 
 #include <filesystem>
 #include <map>
 #include <vector>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -46,7 +49,7 @@ protected:
         while (view.Next() == runtime::ErrorCode::NoError) {
             runs.push_back({std::string(runtime::text(row.Description)), row.Date, row.Time});
             if (ids)
-                ids->push_back(row.ID);
+                ids->push_back(byValue(row.ID));
         }
         const std::string name(runtime::text(globals->GLO.ScheduleWorkFilename));
         EXPECT_FALSE(name.empty());
@@ -136,7 +139,7 @@ TEST_F(ScheduleWorkfileTest, TheTasksFileIsOnlyRead) {
     ASSERT_EQ(access.Open(), 0);
     files.File<data::SCHEDULE>().set(data::SCHEDULE::KeyID);
     ASSERT_EQ(access.Next(), 0);
-    EXPECT_EQ(files.record<data::SCHEDULE>().Date, ymd(2000, 3, 1));
+    EXPECT_EQ(byValue(files.record<data::SCHEDULE>().Date), ymd(2000, 3, 1));
     EXPECT_EQ(files.File<data::SCHEDULE>().records(), 1);
 }
 

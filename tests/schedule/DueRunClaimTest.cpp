@@ -2,9 +2,12 @@
 // written runs nothing until it can, and a question closed by the program's end leaves the run due.
 
 #include "TickFixture.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+using testsupport::byValue;
 
 using namespace enginetest;
 using runtime::text;
@@ -72,7 +75,7 @@ TEST_F(DueRunClaimTest, ARunClaimedElsewhereWhileTheQuestionWasOpenIsNotPerforme
     EXPECT_EQ(frame.questions.size(), 1u);
     EXPECT_TRUE(launcher.spawned.empty());
     EXPECT_TRUE(history().empty());
-    EXPECT_EQ(row(id)->Date, Today + 1);
+    EXPECT_EQ(byValue(row(id)->Date), Today + 1);
     EXPECT_TRUE(frame.notices.empty());
     EXPECT_EQ(tick.nextCheck(), (runtime::Moment{})) << "the next tick reads afresh";
     frame.whileAsked = {};
@@ -112,7 +115,7 @@ TEST_F(DueRunClaimTest, AClaimThatCannotBeWrittenRunsNothingIsToldOnceAndIsTried
     EXPECT_EQ(launcher.spawned.size(), 1u);
     EXPECT_FALSE(quick.writesFailing());
     EXPECT_EQ(history().size(), 1u);
-    EXPECT_EQ(row(id)->Date, Today + 1);
+    EXPECT_EQ(byValue(row(id)->Date), Today + 1);
     EXPECT_EQ(frame.notices.size(), 1u);
 }
 
@@ -128,9 +131,9 @@ TEST_F(DueRunClaimTest, AConfirmQuestionClosedByTheProgramsEndLeavesTheRunDue) {
     EXPECT_TRUE(log.lines.empty()) << log.all();
     EXPECT_TRUE(history().empty());
     const data::SCHEDULE stored = *row(id);
-    EXPECT_EQ(stored.Date, Today);
-    EXPECT_EQ(stored.Time, Now - 100);
-    EXPECT_EQ(stored.LastRunDate, 0);
+    EXPECT_EQ(byValue(stored.Date), Today);
+    EXPECT_EQ(byValue(stored.Time), Now - 100);
+    EXPECT_EQ(byValue(stored.LastRunDate), 0);
 }
 
 TEST_F(DueRunClaimTest, ARuleThatLeavesTheCalendarEndsTheTaskWithALogLine) {

@@ -5,12 +5,15 @@
 #include "ScheduleListFixture.h"
 
 #include "lists/XploreEvents.h"
+#include "support/PackedField.h"
 #include "tasks/ScheduleRowLook.h"
 
 #include <QAbstractButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -99,7 +102,7 @@ TEST_F(ScheduleListTest, NewCopyEditAndDeleteCallTheTaskEditorWithTheirRequests)
     ASSERT_TRUE(driver.press("NewButton"));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].request, ui::InsertRecord);
-    EXPECT_EQ(calls[0].task.ID, 0);
+    EXPECT_EQ(byValue(calls[0].task.ID), 0);
     EXPECT_EQ(runtime::text(calls[0].task.Description), "");
     EXPECT_EQ(calls[0].dateToUse, std::to_string(Today));
     EXPECT_EQ(shown().back(), "New one");
@@ -112,11 +115,11 @@ TEST_F(ScheduleListTest, NewCopyEditAndDeleteCallTheTaskEditorWithTheirRequests)
     ASSERT_TRUE(driver.press("CopyButton"));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].request, ui::InsertRecord);
-    EXPECT_EQ(calls[0].task.ID, 0);
+    EXPECT_EQ(byValue(calls[0].task.ID), 0);
     EXPECT_EQ(calls[0].schId, call);
     EXPECT_EQ(runtime::text(calls[0].task.Description), "Call Anna");
     EXPECT_EQ(calls[0].task.SkipNextTime, 1);
-    EXPECT_EQ(calls[0].task.Time, 11 * Hour + 1);
+    EXPECT_EQ(byValue(calls[0].task.Time), 11 * Hour + 1);
 
     for (auto [button, request] : {std::pair{"EditButton", ui::ChangeRecord}, {"DeleteButton", ui::DeleteRecord}}) {
         calls.clear();
@@ -124,7 +127,7 @@ TEST_F(ScheduleListTest, NewCopyEditAndDeleteCallTheTaskEditorWithTheirRequests)
         ASSERT_TRUE(driver.press(button));
         ASSERT_EQ(calls.size(), 1u) << button;
         EXPECT_EQ(calls[0].request, request);
-        EXPECT_EQ(calls[0].task.ID, backup);
+        EXPECT_EQ(byValue(calls[0].task.ID), backup);
     }
 }
 
@@ -134,11 +137,11 @@ TEST_F(ScheduleListTest, SpecialReschedulesThroughTheEditorAndTellsTheMainThread
     ASSERT_TRUE(pick("Backup"));
     ASSERT_TRUE(driver.press("SpecialButton"));
     ASSERT_EQ(callsOf(tasks::UpdateScheduleProcedure).size(), 1u);
-    const tasktest::Call& c = callsOf(tasks::UpdateScheduleProcedure)[0];
+    const tasktest::Call c = callsOf(tasks::UpdateScheduleProcedure)[0]; // a copy: callsOf returns a fresh list
     EXPECT_EQ(c.request, ui::InsertRecord);
     EXPECT_EQ(c.primeTaskType, "Reschedule");
     EXPECT_EQ(c.schId, backup);
-    EXPECT_EQ(c.task.ID, backup);
+    EXPECT_EQ(byValue(c.task.ID), backup);
     EXPECT_EQ(tasktest::MainStandIn::events(), std::vector<int>{tasks::ScheduleChangedEvent});
 }
 
@@ -159,8 +162,8 @@ TEST_F(ScheduleListTest, QuickAsksThePasswordSnoozesACopyAndAlwaysTellsTheMainTh
     ASSERT_EQ(rows().size(), 8u);
     const data::SCHEDULE copy = rows().back();
     EXPECT_EQ(runtime::text(copy.Description), "Backup");
-    EXPECT_EQ(copy.Date, Today);
-    EXPECT_EQ(copy.Time, Now + 5 * 6000 + 100);
+    EXPECT_EQ(byValue(copy.Date), Today);
+    EXPECT_EQ(byValue(copy.Time), Now + 5 * 6000 + 100);
     EXPECT_EQ(tasktest::MainStandIn::events().size(), 2u);
     const Strings today = shown();
     EXPECT_EQ(std::count(today.begin(), today.end(), "Backup"), 2); // the copy shows on today's list
@@ -180,7 +183,7 @@ TEST_F(ScheduleListTest, ExecuteAsksThePasswordThenRunsTheTaskNow) {
     ASSERT_EQ(display.shown.size(), 1u);
     EXPECT_EQ(display.shown[0].title, "Call Anna");
     EXPECT_EQ(globals->TempScriptingActive, 1);
-    EXPECT_EQ(row(call)->Date, Today); // run now leaves its schedule alone
+    EXPECT_EQ(byValue(row(call)->Date), Today); // run now leaves its schedule alone
 }
 
 TEST_F(ScheduleListTest, ScriptingNeedsThePasswordAndATaskThatStartsAProgram) {
@@ -202,7 +205,7 @@ TEST_F(ScheduleListTest, ScriptingNeedsThePasswordAndATaskThatStartsAProgram) {
     ASSERT_TRUE(driver.press("ScriptingButton"));
     ASSERT_EQ(callsOf(tasks::BrowseScriptingProcedure).size(), 1u);
     EXPECT_EQ(callsOf(tasks::BrowseScriptingProcedure)[0].request, ui::ChangeRecord);
-    EXPECT_EQ(callsOf(tasks::BrowseScriptingProcedure)[0].task.ID, backup);
+    EXPECT_EQ(byValue(callsOf(tasks::BrowseScriptingProcedure)[0].task.ID), backup);
 }
 
 TEST_F(ScheduleListTest, EditScriptAsTextAsksThePasswordFirst) {
@@ -216,7 +219,7 @@ TEST_F(ScheduleListTest, EditScriptAsTextAsksThePasswordFirst) {
     ASSERT_TRUE(driver.press("EditScriptAsTextButton"));
     ASSERT_EQ(callsOf(tasks::ScriptEditAsTextProcedure).size(), 1u);
     EXPECT_EQ(callsOf(tasks::ScriptEditAsTextProcedure)[0].request, ui::ChangeRecord);
-    EXPECT_EQ(callsOf(tasks::ScriptEditAsTextProcedure)[0].task.ID, backup);
+    EXPECT_EQ(byValue(callsOf(tasks::ScriptEditAsTextProcedure)[0].task.ID), backup);
 }
 
 TEST_F(ScheduleListTest, TheQueryDialogFiltersEveryTabAndResetDropsIt) {

@@ -1,9 +1,12 @@
 #include "tasks/UpdateScheduleExceptionsWindow.h"
 
 #include "TaskWindowFixture.h"
+#include "support/PackedField.h"
 #include "ui/ProcedureRegistry.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -48,7 +51,7 @@ TEST_F(ExceptionsWindowTest, OpensOnTheBufferAndStoresTheOverridesOnClose) {
     EXPECT_EQ(sch().ExceptWeekdays, 1);
     EXPECT_EQ(sch().ExceptWeekends, 0);
     EXPECT_EQ(sch().ExceptTime, 1);
-    EXPECT_EQ(sch().ExceptTimeBegin, 6000 * 60 * 9 + 1); // kept while the range was off
+    EXPECT_EQ(byValue(sch().ExceptTimeBegin), 6000 * 60 * 9 + 1); // kept while the range was off
 }
 
 TEST_F(ExceptionsWindowTest, AFullMaskOpensTickedAndOnlyCloseStoresTheMask) {

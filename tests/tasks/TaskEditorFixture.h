@@ -5,6 +5,7 @@
 #include "TaskWindowFixture.h"
 #include "common/ConfigurationStore.h"
 #include "platform/FakeSoundPlayer.h"
+#include "support/PackedField.h"
 #include "tasks/TaskWindowServices.h"
 #include "ui/Dialogs.h"
 #include "ui/ProcedureRegistry.h"
@@ -78,7 +79,7 @@ protected:
     std::vector<std::int32_t> stepOwners() {
         std::vector<std::int32_t> owners;
         for (const data::SCRIPTING& step : rows<data::SCRIPTING>(data::SCRIPTING::KeyID))
-            owners.push_back(step.ID);
+            owners.push_back(testsupport::byValue(step.ID));
         return owners;
     }
     void addStep(std::int32_t task, std::int32_t sequence) {

@@ -2,9 +2,12 @@
 
 #include "runtime/FixedText.h"
 #include "runtime/Time.h"
+#include "support/PackedField.h"
 #include "tasks/ExceptOtherMask.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -68,7 +71,7 @@ TEST(TaskEditorRulesTest, TheRepeatRuleChoosesItsGroup) {
         EXPECT_EQ(layout.dayChecks, c.days) << c.rule;
         EXPECT_EQ(layout.every, c.every) << c.rule;
         EXPECT_EQ(layout.monthly, c.monthly) << c.rule;
-        EXPECT_EQ(sch.ExpiryDate, std::string_view(c.rule) == "Once" ? 0 : 80000) << c.rule;
+        EXPECT_EQ(byValue(sch.ExpiryDate), std::string_view(c.rule) == "Once" ? 0 : 80000) << c.rule;
     }
     data::SCHEDULE monthly = rule("Monthly");
     EXPECT_FALSE(ApplyRepeatRule(monthly).offsetEnabled);
@@ -124,19 +127,19 @@ TEST(TaskEditorRulesTest, TheDefaultWarningReachesBackOverMidnight) {
     sch.Time = runtime::kHour * 10;
     sch.AdvanceWarned = 1;
     DefaultAdvanceWarning(sch, 1, runtime::kHour);
-    EXPECT_EQ(sch.AdvanceWarnDate, 72767);
-    EXPECT_EQ(sch.AdvanceWarnTime, runtime::kHour * 9);
+    EXPECT_EQ(byValue(sch.AdvanceWarnDate), 72767);
+    EXPECT_EQ(byValue(sch.AdvanceWarnTime), runtime::kHour * 9);
     EXPECT_EQ(sch.AdvanceWarned, 0);
     DefaultAdvanceWarning(sch, 0, runtime::kHour * 11);
-    EXPECT_EQ(sch.AdvanceWarnDate, 72767);
-    EXPECT_EQ(sch.AdvanceWarnTime, runtime::kDay - runtime::kHour);
+    EXPECT_EQ(byValue(sch.AdvanceWarnDate), 72767);
+    EXPECT_EQ(byValue(sch.AdvanceWarnTime), runtime::kDay - runtime::kHour);
 }
 
 TEST(TaskEditorRulesTest, ANewTasksDefaultsKeepWhatTheCallerFilled) {
     data::SCHEDULE fresh{};
     PrimeNewTask(fresh, 72768, runtime::kDay - 100, "Home"); // five minutes from 23:59:59
-    EXPECT_EQ(fresh.Date, 72769);
-    EXPECT_EQ(fresh.Time, NewTaskLead - 100);
+    EXPECT_EQ(byValue(fresh.Date), 72769);
+    EXPECT_EQ(byValue(fresh.Time), NewTaskLead - 100);
     EXPECT_EQ(runtime::text(fresh.ScheduleType), "Day of Week");
     EXPECT_EQ(runtime::text(fresh.Category), "Home");
     data::SCHEDULE handed{};
@@ -144,8 +147,8 @@ TEST(TaskEditorRulesTest, ANewTasksDefaultsKeepWhatTheCallerFilled) {
     handed.Time = 123;
     runtime::setText(handed.Category, "Work");
     PrimeNewTask(handed, 72768, 100, "Home");
-    EXPECT_EQ(handed.Date, 70000);
-    EXPECT_EQ(handed.Time, 123);
+    EXPECT_EQ(byValue(handed.Date), 70000);
+    EXPECT_EQ(byValue(handed.Time), 123);
     EXPECT_EQ(runtime::text(handed.Category), "Work");
     EXPECT_EQ(DateToUse("72771"), 72771);
     EXPECT_EQ(DateToUse("  "), 0);

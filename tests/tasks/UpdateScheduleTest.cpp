@@ -4,8 +4,11 @@
 #include "runtime/IniFile.h"
 #include "runtime/Picture.h"
 #include "runtime/Time.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -64,16 +67,16 @@ TEST_F(TaskEditorTest, ANewTaskOfEachTypeIsSavedAndReadBack) {
         EXPECT_EQ(runtime::text(row.Description), c.savedDescription);
         EXPECT_EQ(runtime::text(row.Command), c.savedCommand);
         EXPECT_EQ(messageOf(row.ID), c.message ? c.message : "");
-        EXPECT_EQ(row.Date, Today);
-        EXPECT_EQ(row.Time, std::string_view(c.type) == "None" ? 8639500 : shownTime(Now + 30000));
+        EXPECT_EQ(byValue(row.Date), Today);
+        EXPECT_EQ(byValue(row.Time), std::string_view(c.type) == "None" ? 8639500 : shownTime(Now + 30000));
         EXPECT_EQ(runtime::text(row.ScheduleType), "Day of Week");
         EXPECT_EQ(row.Monday + row.Tuesday + row.Wednesday + row.Thursday + row.Friday, 5);
         EXPECT_EQ(row.Sunday + row.Saturday, 0);
-        EXPECT_EQ(row.Every, 1);
+        EXPECT_EQ(byValue(row.Every), 1);
         EXPECT_EQ(runtime::text(row.EveryType), "hour(s)");
         EXPECT_EQ(row.Warn, 1);
         EXPECT_EQ(row.Disabled, 0);
-        EXPECT_EQ(row.OriginalID, row.ID);
+        EXPECT_EQ(byValue(row.OriginalID), byValue(row.ID));
         EXPECT_EQ(runtime::text(row.Category), "General"); // the first category
         EXPECT_EQ(configuration->GetConfiguration(std::string("QVCAT") + c.type), "General");
     }
@@ -104,7 +107,7 @@ TEST_F(TaskEditorTest, ANewTaskStartsOnTheListsDayWithTheCategoryLastUsedForItsT
     ASSERT_TRUE(driver.setEntry("MessageText", "Feed the cat"));
     ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
     ASSERT_EQ(tasks().size(), 1u);
-    EXPECT_EQ(tasks()[0].Date, Today + 5);
+    EXPECT_EQ(byValue(tasks()[0].Date), Today + 5);
     EXPECT_EQ(runtime::text(tasks()[0].Category), "Home");
     EXPECT_EQ(runtime::text(tasks()[0].Description), "Feed the cat"); // from the message
 }
@@ -131,23 +134,23 @@ TEST_F(TaskEditorTest, FieldChecksRefuseWhatCannotBe) {
     EXPECT_EQ(start, runtime::makeTime(10, 5));
     driver.answerMessage(ui::button::Ok, "End date and time must be after the start date and time.");
     ASSERT_TRUE(driver.setEntry("EndDateEntry", "21/03/2000"));
-    EXPECT_EQ(edited().ExpiryDate, 0);
+    EXPECT_EQ(byValue(edited().ExpiryDate), 0);
     ASSERT_TRUE(driver.setEntry("EndDateEntry", "22/03/2000"));
     driver.answerMessage(ui::button::Ok, "End date and time must be after");
     ASSERT_TRUE(driver.setEntry("EndTimeEntry", "10:04:00"));
-    EXPECT_EQ(edited().ExpiryDate, 0);
-    EXPECT_EQ(edited().ExpiryTime, 0);
+    EXPECT_EQ(byValue(edited().ExpiryDate), 0);
+    EXPECT_EQ(byValue(edited().ExpiryTime), 0);
     ASSERT_TRUE(driver.setEntry("EndDateEntry", "22/03/2000"));
     ASSERT_TRUE(driver.setEntry("EndTimeEntry", "10:05:00"));
-    EXPECT_EQ(edited().ExpiryDate, Today);
-    EXPECT_EQ(edited().ExpiryTime, start);
+    EXPECT_EQ(byValue(edited().ExpiryDate), Today);
+    EXPECT_EQ(byValue(edited().ExpiryTime), start);
 
     // A warning an hour after the task.
     ASSERT_TRUE(driver.setEntry("WarnDateEntry", "22/03/2000"));
     driver.answerMessage(ui::button::Ok, "Advanced Warning cannot be after scheduled task.");
     ASSERT_TRUE(driver.setEntry("WarnTimeEntry", "11:05:00"));
-    EXPECT_EQ(edited().AdvanceWarnDate, 0);
-    EXPECT_EQ(edited().AdvanceWarnTime, 0);
+    EXPECT_EQ(byValue(edited().AdvanceWarnDate), 0);
+    EXPECT_EQ(byValue(edited().AdvanceWarnTime), 0);
 
     // A start that is no run day of the rule is warned about and gets the default advance warning.
     runtime::IniFile(folder.path() / "qv98.INI").put("Warning", "Active", "1");
@@ -156,8 +159,8 @@ TEST_F(TaskEditorTest, FieldChecksRefuseWhatCannotBe) {
     ASSERT_TRUE(driver.press("DayOfWeekRadio"));
     driver.answerMessage(ui::button::Ok, "Date given does not match schedule type.");
     ASSERT_TRUE(driver.setEntry("StartDateEntry", "26/03/2000")); // a Sunday
-    EXPECT_EQ(edited().AdvanceWarnDate, Today + 3);
-    EXPECT_EQ(edited().AdvanceWarnTime, start - 6000);
+    EXPECT_EQ(byValue(edited().AdvanceWarnDate), Today + 3);
+    EXPECT_EQ(byValue(edited().AdvanceWarnTime), start - 6000);
 
     // Monthly: the offset only for twice a month.
     ASSERT_TRUE(driver.press("MonthlyRadio"));
@@ -181,7 +184,7 @@ TEST_F(TaskEditorTest, FieldChecksRefuseWhatCannotBe) {
     ASSERT_TRUE(driver.press("NoneRadio"));
     ASSERT_TRUE(driver.pickTab("Sheet", SchedulingTab));
     EXPECT_FALSE(visible("StartTimeEntry"));
-    EXPECT_EQ(edited().Time, 8639500);
+    EXPECT_EQ(byValue(edited().Time), 8639500);
     ASSERT_TRUE(driver.press("CancelButton"));
     EXPECT_TRUE(tasks().empty());
 }
@@ -282,8 +285,8 @@ TEST_F(TaskEditorTest, APresetTypeKeepsWhatTheCallerPutInTheBuffer) {
     const data::SCHEDULE row = tasks()[0];
     EXPECT_EQ(runtime::text(row.Description), "Pay the rent");
     EXPECT_EQ(runtime::text(row.Category), "Home");
-    EXPECT_EQ(row.Date, Today + 1);
-    EXPECT_EQ(row.Time, shownTime(6000 * 60 * 9));
+    EXPECT_EQ(byValue(row.Date), Today + 1);
+    EXPECT_EQ(byValue(row.Time), shownTime(6000 * 60 * 9));
     EXPECT_EQ(runtime::text(row.TaskType), "Display Message");
     EXPECT_EQ(messageOf(row.ID), "Transfer 700 to the landlord");
 }
@@ -337,7 +340,7 @@ TEST_F(TaskEditorTest, ACopyGetsANewNumberAndTheSteps) {
     ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
     const std::vector<data::SCHEDULE> saved = tasks();
     ASSERT_EQ(saved.size(), 2u);
-    EXPECT_NE(saved[1].ID, id);
+    EXPECT_NE(byValue(saved[1].ID), id);
     EXPECT_EQ(runtime::text(saved[1].Description), "Report");
     EXPECT_EQ(messageOf(saved[1].ID), "Report now");
     EXPECT_EQ(stepOwners(), (std::vector<std::int32_t>{id, id, saved[1].ID, saved[1].ID}));
@@ -371,11 +374,11 @@ TEST_F(TaskEditorTest, ASpecialEventIsAOneTimeCopyThatCanSkipTheOriginal) {
 
     const std::vector<data::SCHEDULE> saved = tasks();
     ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(saved[0].ID, id);
+    EXPECT_EQ(byValue(saved[0].ID), id);
     EXPECT_EQ(saved[0].SkipNextTime, 1);
     EXPECT_EQ(runtime::text(saved[1].ScheduleType), "Once");
     EXPECT_EQ(saved[1].SkipNextTime, 0);
-    EXPECT_EQ(saved[1].Date, Today + 3);
+    EXPECT_EQ(byValue(saved[1].Date), Today + 3);
     EXPECT_EQ(runtime::text(saved[1].Description), "Yoga");
     EXPECT_EQ(stepOwners(), (std::vector<std::int32_t>{id, saved[1].ID}));
 }
@@ -404,7 +407,7 @@ TEST_F(TaskEditorTest, ExceptionsAndCalendarFromTheEditor) {
     ASSERT_EQ(tasks().size(), 1u);
     EXPECT_EQ(tasks()[0].ExceptHolidays, 1);
     EXPECT_EQ(runtime::text(tasks()[0].ExceptOther), "      Y");
-    EXPECT_EQ(tasks()[0].Date, Today + 14);
+    EXPECT_EQ(byValue(tasks()[0].Date), Today + 14);
 }
 
 TEST_F(TaskEditorTest, ScreenshotsOfEveryTab) {
