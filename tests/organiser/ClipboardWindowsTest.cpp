@@ -196,3 +196,41 @@ TEST_F(ClipboardWindowsTest, TheFormTakesTheClipboardFilesByLettersAndRefusesASe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClipboardWindowsTest, CategoryMustBeGeneralEmptyOrStoredElseOneIsPicked) {
+    runtime::setText(files.record<data::CLIPBOARDCATEGORIES>().Category, "Links");
+    ASSERT_EQ(files.Access<data::CLIPBOARDCATEGORIES>().Insert(), runtime::Level::Benign);
+    runtime::setText(files.record<data::CLIPBOARDCATEGORIES>().Category, "Work");
+    ASSERT_EQ(files.Access<data::CLIPBOARDCATEGORIES>().Insert(), runtime::Level::Benign);
+    QGuiApplication::clipboard()->setText("some text");
+    driver.start("UpdateClipboard");
+    driver.waitIdle();
+    ASSERT_NE(driver.window("UpdateClipboard"), nullptr);
+
+    // Not stored: the pick list opens on the nearest category; cancelled, the form keeps the typed name.
+    ASSERT_TRUE(driver.setEntry("CategoryEntry", "Lin"));
+    ASSERT_NE(driver.window("SelectClipboardCategory"), nullptr);
+    screenshot("SelectClipboardCategory", "SelectClipboardCategory");
+    ASSERT_TRUE(driver.press("CancelButton"));
+    EXPECT_NE(driver.window("UpdateClipboard"), nullptr);
+    EXPECT_EQ(driver.value("CategoryEntry"), "Lin");
+    // Picked, the chosen name replaces it.
+    ASSERT_TRUE(driver.press("LookupButton"));
+    ASSERT_NE(driver.window("SelectClipboardCategory"), nullptr);
+    ASSERT_TRUE(driver.pickRow("List", 1));
+    ASSERT_TRUE(driver.press("SelectButton"));
+    EXPECT_EQ(driver.value("CategoryEntry"), "Work");
+    // "General" needs no row.
+    ASSERT_TRUE(driver.setEntry("CategoryEntry", "General"));
+    EXPECT_EQ(driver.window("SelectClipboardCategory"), nullptr);
+    ASSERT_TRUE(driver.press("OkButton"));
+    EXPECT_EQ(driver.window("UpdateClipboard"), nullptr);
+    runtime::DataFile& file = files.File<data::CLIPBOARD>();
+    ASSERT_EQ(file.set(data::CLIPBOARD::KeyClipDate), runtime::ErrorCode::NoError);
+    ASSERT_EQ(file.next(), runtime::ErrorCode::NoError);
+    EXPECT_EQ(runtime::clip(runtime::text(files.record<data::CLIPBOARD>().Category)), "General");
+}
+
+} // namespace
