@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -231,6 +232,56 @@ TEST_F(ClipboardWindowsTest, CategoryMustBeGeneralEmptyOrStoredElseOneIsPicked) 
     ASSERT_EQ(file.set(data::CLIPBOARD::KeyClipDate), runtime::ErrorCode::NoError);
     ASSERT_EQ(file.next(), runtime::ErrorCode::NoError);
     EXPECT_EQ(runtime::clip(runtime::text(files.record<data::CLIPBOARD>().Category)), "General");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClipboardWindowsTest, CategoriesShowTheirEntriesAndRenameThem) {
+    for (const char* name : {"Empty", "Links", "Work"}) {
+        runtime::setText(files.record<data::CLIPBOARDCATEGORIES>().Category, name);
+        ASSERT_EQ(files.Access<data::CLIPBOARDCATEGORIES>().Insert(), runtime::Level::Benign);
+    }
+    addEntry("first link", Today - 1, false, "Links");
+    addEntry("second link", Today, false, "Links");
+    addEntry("a work note", Today, false, "Work");
+    addEntry("from a window", Today, false, "General");
+    driver.start("BrowseClipboardCategories");
+    driver.waitIdle();
+    ASSERT_NE(driver.window("BrowseClipboardCategories"), nullptr);
+    auto entries = [this] {
+        auto* view = qobject_cast<ui::ListView*>(driver.control("EntryList"));
+        std::vector<std::string> out;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            out.push_back(view->model()->index(row, 1).data().toString().toStdString());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_TRUE(entries().empty()); // "Empty" has none
+    ASSERT_TRUE(driver.pickRow("CategoryList", 1));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"first link", "second link"}));
+    ASSERT_TRUE(driver.pickRow("CategoryList", 2));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a work note"}));
+    screenshot("BrowseClipboardCategories", "BrowseClipboardCategories");
+
+    // Renamed, the category takes its entries along; in use, it cannot be deleted.
+    ASSERT_TRUE(driver.press("CategoryEditButton"));
+    ASSERT_NE(driver.window("UpdateClipboardCategories"), nullptr);
+    EXPECT_EQ(title(), "Change Clipboard Category");
+    ASSERT_TRUE(driver.setEntry("CategoryEntry", "Jobs"));
+    ASSERT_TRUE(driver.press("OkButton"));
+    EXPECT_EQ(driver.window("UpdateClipboardCategories"), nullptr);
+    ASSERT_TRUE(driver.pickRow("CategoryList", 1));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a work note"}));
+    ASSERT_TRUE(driver.press("CategoryDeleteButton"));
+    ASSERT_TRUE(driver.press("OkButton"));
+    EXPECT_FALSE(display.shown.empty());
+    display.shown.clear();
+    if (driver.window("UpdateClipboardCategories"))
+        ASSERT_TRUE(driver.press("CancelButton"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a work note"}));
+    EXPECT_TRUE(driver.press("CloseButton"));
 }
 
 } // namespace
