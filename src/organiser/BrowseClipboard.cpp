@@ -1,11 +1,11 @@
 #include "organiser/BrowseClipboard.h"
 
-#include "common/FormatDate.h"
 #include "data/ThreadFiles.h"
 #include "organiser/ClipboardFieldList.h"
 #include "organiser/ClipboardWords.h"
 #include "organiser/ContactWords.h"
 #include "organiser/KeepControlsShown.h"
+#include "organiser/ShowUserDates.h"
 #include "organiser/UpdateClipboard.h"
 #include "platform/QtClipboard.h"
 #include "print/QueryWizard.h"
@@ -173,14 +173,8 @@ ui::Level BrowseClipboard::Init() {
     SetMinimumSize(MinimumWidth, MinimumHeight);
     KeepControlsShown(Window());
 
-    // Dates in the user's date picture.
-    ui::ListFormatError error;
-    std::optional<ui::ListFormat> format =
-        ui::ListFormat::parse(form_.List->property(ui::ListView::FormatProperty).toString().toStdString(), error);
-    if (!format)
+    if (!ShowUserDates(*form_.List))
         return ui::Level::Fatal;
-    format->replaceDatePictures(engine::DatePicture(runtime::text(files.globals().GLO.DateFormat)));
-    form_.List->setProperty(ui::ListView::FormatProperty, QString::fromStdString(format->text()));
 
     browse_->Init(file, *form_.List, form_.List);
     browse_->Bindings().bind("ClipKeepIcon", &keepIcon_);

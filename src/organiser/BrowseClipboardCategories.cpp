@@ -1,9 +1,9 @@
 #include "organiser/BrowseClipboardCategories.h"
 
-#include "common/FormatDate.h"
 #include "data/ThreadFiles.h"
 #include "organiser/ClipboardWords.h"
 #include "organiser/KeepControlsShown.h"
+#include "organiser/ShowUserDates.h"
 #include "organiser/UpdateClipboard.h"
 #include "organiser/UpdateClipboardCategories.h"
 #include "runtime/FixedText.h"
@@ -68,14 +68,8 @@ ui::Level BrowseClipboardCategories::Init() {
     SetCancelControl(form_.CloseButton);
     form_.Panes->setStretchFactor(1, 3);
 
-    // Dates in the user's date picture.
-    ui::ListFormatError error;
-    std::optional<ui::ListFormat> format =
-        ui::ListFormat::parse(form_.EntryList->property(ui::ListView::FormatProperty).toString().toStdString(), error);
-    if (!format)
+    if (!ShowUserDates(*form_.EntryList))
         return ui::Level::Fatal;
-    format->replaceDatePictures(engine::DatePicture(runtime::text(files.globals().GLO.DateFormat)));
-    form_.EntryList->setProperty(ui::ListView::FormatProperty, QString::fromStdString(format->text()));
 
     categories_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::CLIPBOARDCATEGORIES>()), *form_.CategoryList,
                      form_.CategoryList);
