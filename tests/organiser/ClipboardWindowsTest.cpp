@@ -285,3 +285,30 @@ TEST_F(ClipboardWindowsTest, CategoriesShowTheirEntriesAndRenameThem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClipboardWindowsTest, TheQueryNarrowsEveryTabUntilReset) {
+    addEntry("meeting notes", Today - 2, true);
+    addEntry("shopping list", Today - 1, true);
+    addEntry("more meeting plans", Today);
+    driver.start("BrowseClipboard");
+    driver.waitIdle();
+    EXPECT_FALSE(widget("ResetButton")->isEnabled());
+    ASSERT_TRUE(driver.press("QueryButton"));
+    ASSERT_TRUE(driver.setEntry("FieldList", "Contents")) << driver.problem();
+    ASSERT_TRUE(driver.setEntry("OperatorList", "Contains")) << driver.problem();
+    ASSERT_TRUE(driver.setEntry("ValueEntry", "MEETING")) << driver.problem();
+    ASSERT_TRUE(driver.press("AndButton")) << driver.problem();
+    ASSERT_TRUE(driver.press("FinishButton")) << driver.problem();
+    EXPECT_EQ(column(), (std::vector<std::string>{"more meeting plans", "meeting notes"}));
+    EXPECT_TRUE(widget("ResetButton")->isEnabled());
+    ASSERT_TRUE(driver.pickTab("Sheet", 3)); // kept ones only, still narrowed
+    EXPECT_EQ(column(), (std::vector<std::string>{"meeting notes"}));
+    ASSERT_TRUE(driver.press("ResetButton"));
+    EXPECT_EQ(column(), (std::vector<std::string>{"meeting notes", "shopping list"}));
+    EXPECT_FALSE(widget("ResetButton")->isEnabled());
+    EXPECT_TRUE(driver.press("CloseButton"));
+}
+
+} // namespace
