@@ -148,6 +148,21 @@ TEST_F(ClipboardWindowsTest, CopyBackAndRunAskingBeforeAnyProgramStarts) {
     ASSERT_TRUE(driver.press("RunButton"));
     EXPECT_EQ(started, (std::vector<ClipTarget>{{ClipTargetKind::Link, "http://a.example/x"},
                                                 {ClipTargetKind::Program, "/opt/my tools/run.exe"}}));
+
+    // Enter or a double click on the keep column toggles the entry; on the text it copies it.
+    QGuiApplication::clipboard()->clear();
+    auto* list = qobject_cast<ui::ListView*>(driver.control("List"));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    emit list->activated(list->currentIndex());
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(stored().front().second, 1);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    list->setCurrentIndex(list->model()->index(0, 1));
+    emit list->activated(list->currentIndex());
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(stored().front().second, 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              "see http://a.example/x and \"/opt/my tools/run.exe\" now");
     EXPECT_TRUE(driver.press("CloseButton"));
 }
 
