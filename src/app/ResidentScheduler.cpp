@@ -17,6 +17,7 @@
 #include "platform/WindowFinder.h"
 #include "platform/X11Input.h"
 #include "platform/X11WindowSystem.h"
+#include "reports/ForwardMailer.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
@@ -114,7 +115,9 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
     scriptFile_ = std::make_unique<scripts::StoredScriptFile>(*scriptFiles_);
 
     messages_ = std::make_unique<DialogMessageSink>();
-    reminders_ = std::make_unique<QtReminderWindows>(log, *sound_);
+    forwarder_ =
+        std::make_unique<reports::ForwardMailer>([this](const MailParams& params) { return mail_->Exchange(params); });
+    reminders_ = std::make_unique<QtReminderWindows>(log, *sound_, forwarder_.get());
     display_ = std::make_unique<MessageDisplay>(files, *runner_, log, *variables_, *messages_, *reminders_);
     reminders_->setViewer([this](const ReminderMessage& message) {
         return display_->LaunchMessageViewer(message.title, message.text, message.alarmFile);
