@@ -17,6 +17,7 @@
 #include "platform/WindowFinder.h"
 #include "platform/X11Input.h"
 #include "platform/X11WindowSystem.h"
+#include "organiser/UpdateMessages.h"
 #include "reports/ForwardMailer.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
@@ -172,6 +173,7 @@ ResidentScheduler::~ResidentScheduler() {
 
 void ResidentScheduler::Detach() {
     frameHooks() = FrameHooks{};
+    organiser::MessageSending() = organiser::MessageSender{};
     tasks::scheduleListServices() = tasks::ScheduleListServices{};
     queue_->StopScripts();
 }
@@ -206,6 +208,11 @@ void ResidentScheduler::fillFrameHooks() {
         tick_->Tick();
     };
     hooks.ForgetNextCheck = [this] { tick_->clearNextCheck(); };
+    // The message form's Send Now: the message as the form holds it, with the settings of the moment.
+    organiser::MessageSending() = [this](EmailMessageRow& row) {
+        takeSettings();
+        return SendEmailMessage(row.EmailID, true, false, row, interpreter_->settings().Email, *mail_);
+    };
     hooks.ScriptsQueued = [this] { return !queue_->empty(); };
     hooks.StopScripts = [this] { interpreter_->StopScripts(); };
     hooks.RefreshScheduleBrowses = [this] { tick_->RefreshScheduleBrowses(); };
