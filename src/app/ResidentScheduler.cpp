@@ -9,6 +9,8 @@
 #include "common/ConfigurationStore.h"
 #include "common/EventLog.h"
 #include "data/ThreadFiles.h"
+#include "organiser/BrowseMessages.h"
+#include "organiser/UpdateMessages.h"
 #include "platform/AbsentDesktop.h"
 #include "platform/CanberraSoundPlayer.h"
 #include "platform/KeystrokeEngine.h"
@@ -17,7 +19,6 @@
 #include "platform/WindowFinder.h"
 #include "platform/X11Input.h"
 #include "platform/X11WindowSystem.h"
-#include "organiser/UpdateMessages.h"
 #include "reports/ForwardMailer.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
@@ -32,6 +33,7 @@
 #include "scripting/PlatformScriptWindows.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptQueue.h"
+#include "scripting/ScriptWords.h"
 #include "scripting/StoredScriptSteps.h"
 #include "scripting/TaskRunner.h"
 #include "tasks/Calendar.h"
@@ -174,6 +176,7 @@ ResidentScheduler::~ResidentScheduler() {
 void ResidentScheduler::Detach() {
     frameHooks() = FrameHooks{};
     organiser::MessageSending() = organiser::MessageSender{};
+    organiser::MessageQueuing() = organiser::MessageQueuer{};
     tasks::scheduleListServices() = tasks::ScheduleListServices{};
     queue_->StopScripts();
 }
@@ -212,6 +215,15 @@ void ResidentScheduler::fillFrameHooks() {
     organiser::MessageSending() = [this](EmailMessageRow& row) {
         takeSettings();
         return SendEmailMessage(row.EmailID, true, false, row, interpreter_->settings().Email, *mail_);
+    };
+    // The message list's Send E-mail: a script of one Send Email step, due now, run by the tick.
+    organiser::MessageQueuing() = [this](std::int32_t emailId) {
+        const runtime::Moment now = desktop_.clock.now();
+        const std::uint64_t handle = runner_->ActiveQueue().PrgHandle;
+        ScriptQueueEntry send{BlankStep(scripts::action::SendEmail), now.date, now.time, handle, 0};
+        send.step.EmailID = emailId;
+        queue_->append(send);
+        queue_->append(ScriptQueueEntry{BlankStep(kEndOfScript), now.date, now.time, handle, 0});
     };
     hooks.ScriptsQueued = [this] { return !queue_->empty(); };
     hooks.StopScripts = [this] { interpreter_->StopScripts(); };
