@@ -111,10 +111,26 @@ ui::Level BrowseMessages::Init() {
 }
 
 ui::Level BrowseMessages::Kill() {
+    if (Request() == ui::SelectRecord && Response() == ui::RequestCompleted)
+        handToStep();
     if (filesOpen_)
         data::ThreadFiles().Relate<data::MESSAGES>().Close();
     filesOpen_ = false;
     return WindowManager::Kill();
+}
+
+// A message chosen from the pick list goes to the Send Email step being edited.
+void BrowseMessages::handToStep() {
+    data::QvFileSet& files = data::ThreadFiles();
+    const data::MESSAGES& m = message();
+    const std::string title = std::string(runtime::clip(runtime::text(m.Subject))) + " - " +
+                              std::string(runtime::clip(runtime::text(m.EmailTo)));
+    files.record<data::SCRIPTING>().EmailID = m.EmailID;
+    runtime::setText(files.record<data::SCRIPTING>().WindowTitleToCheckFor, title);
+    if (files.globals().GLO.ScriptWizardMode == 1) {
+        files.record<data::SCRIPTTEMPLATEDETAILS>().EmailID = m.EmailID;
+        runtime::setText(files.record<data::SCRIPTTEMPLATEDETAILS>().WindowTitleToCheckFor, title);
+    }
 }
 
 int BrowseMessages::Run(int number, int request) {
@@ -163,24 +179,6 @@ ui::Level BrowseMessages::TakeNewSelection() {
         Select(form_.List);
     }
     return WindowManager::TakeNewSelection();
-}
-
-// A message chosen from the pick list goes to the Send Email step being edited.
-ui::Level BrowseMessages::TakeCompleted() {
-    const ui::Level level = WindowManager::TakeCompleted();
-    if (OriginalRequest() == ui::SelectRecord && Response() == ui::RequestCompleted) {
-        data::QvFileSet& files = data::ThreadFiles();
-        const data::MESSAGES& m = message();
-        const std::string title = std::string(runtime::clip(runtime::text(m.Subject))) + " - " +
-                                  std::string(runtime::clip(runtime::text(m.EmailTo)));
-        files.record<data::SCRIPTING>().EmailID = m.EmailID;
-        runtime::setText(files.record<data::SCRIPTING>().WindowTitleToCheckFor, title);
-        if (files.globals().GLO.ScriptWizardMode == 1) {
-            files.record<data::SCRIPTTEMPLATEDETAILS>().EmailID = m.EmailID;
-            runtime::setText(files.record<data::SCRIPTTEMPLATEDETAILS>().WindowTitleToCheckFor, title);
-        }
-    }
-    return level;
 }
 
 ui::Level BrowseMessages::TakeWindowEvent() {

@@ -37,7 +37,6 @@ protected:
     ui::Level TakeEvent() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeNewSelection() override;
-    ui::Level TakeCompleted() override;
     ui::Level TakeWindowEvent() override;
 
 private:
@@ -45,6 +44,7 @@ private:
 
     int tabOrder() const;
     void sendHighlighted();
+    void handToStep();
 
     Ui::BrowseMessages form_;
     std::unique_ptr<Browser> browse_;
