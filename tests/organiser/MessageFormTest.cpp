@@ -9,6 +9,8 @@
 #include "support/SmtpServer.h"
 #include "support/TempDir.h"
 
+#include <QLineEdit>
+
 #include <fstream>
 
 namespace {
@@ -203,6 +205,42 @@ TEST_F(MessageFormTest, TheFormFitsAtItsMinimumSize) {
     if (const char* shot = std::getenv("VELMORA_SCREENSHOTS"))
         window->grab().save(QString::fromStdString(std::string(shot) + "/UpdateMessages.png"));
     driver.press("CancelButton");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MessageFormTest, AMessageAScriptStepSendsCannotBeDeleted) {
+    files.Relate<data::SCRIPTING>().Open();
+    auto& messages = files.Access<data::MESSAGES>();
+    messages.PrimeRecord();
+    runtime::setText(files.record<data::MESSAGES>().EmailTo, "ann@example.org");
+    runtime::setText(files.record<data::MESSAGES>().Subject, "Minutes");
+    ASSERT_EQ(messages.Insert(), runtime::Level::Benign);
+    const std::int32_t id = files.record<data::MESSAGES>().EmailID;
+    files.Access<data::SCRIPTING>().PrimeRecord();
+    runtime::setText(files.record<data::SCRIPTING>().Action, "Send Email");
+    files.record<data::SCRIPTING>().EmailID = id;
+    ASSERT_EQ(files.Access<data::SCRIPTING>().Insert(), runtime::Level::Benign);
+
+    driver.start([id] {
+        data::QvFileSet& own = data::ThreadFiles();
+        own.Access<data::MESSAGES>().Open();
+        own.record<data::MESSAGES>().EmailID = id;
+        own.Access<data::MESSAGES>().Fetch(data::MESSAGES::KeyEmailID);
+        ui::GlobalRequest() = ui::DeleteRecord;
+        ui::CallProcedure<organiser::UpdateMessages>(0);
+    });
+    ASSERT_NE(driver.window(organiser::UpdateMessagesProcedure), nullptr);
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(widget("ToEntry"))->isReadOnly());
+    EXPECT_TRUE(enabled("SendButton"));
+    driver.press("OkButton");
+    ASSERT_EQ(display.shown.size(), 1u);
+    EXPECT_NE(display.shown[0].find("cannot be deleted"), std::string::npos);
+    display.shown.clear();
+    driver.closeWindow();
+    EXPECT_EQ(rows<data::MESSAGES>().size(), 1u) << "the step still names it";
 }
 
 } // namespace
