@@ -111,26 +111,13 @@ ui::Level BrowseMessages::Init() {
 }
 
 ui::Level BrowseMessages::Kill() {
+    // A message chosen from the pick list goes to the Send Email step being edited.
     if (Request() == ui::SelectRecord && Response() == ui::RequestCompleted)
-        handToStep();
+        HandMessageToStep(data::ThreadGlobals().GLO.ScriptWizardMode == 1);
     if (filesOpen_)
         data::ThreadFiles().Relate<data::MESSAGES>().Close();
     filesOpen_ = false;
     return WindowManager::Kill();
-}
-
-// A message chosen from the pick list goes to the Send Email step being edited.
-void BrowseMessages::handToStep() {
-    data::QvFileSet& files = data::ThreadFiles();
-    const data::MESSAGES& m = message();
-    const std::string title = std::string(runtime::clip(runtime::text(m.Subject))) + " - " +
-                              std::string(runtime::clip(runtime::text(m.EmailTo)));
-    files.record<data::SCRIPTING>().EmailID = m.EmailID;
-    runtime::setText(files.record<data::SCRIPTING>().WindowTitleToCheckFor, title);
-    if (files.globals().GLO.ScriptWizardMode == 1) {
-        files.record<data::SCRIPTTEMPLATEDETAILS>().EmailID = m.EmailID;
-        runtime::setText(files.record<data::SCRIPTTEMPLATEDETAILS>().WindowTitleToCheckFor, title);
-    }
 }
 
 int BrowseMessages::Run(int number, int request) {

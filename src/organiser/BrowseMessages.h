@@ -44,7 +44,6 @@ private:
 
     int tabOrder() const;
     void sendHighlighted();
-    void handToStep();
 
     Ui::BrowseMessages form_;
     std::unique_ptr<Browser> browse_;

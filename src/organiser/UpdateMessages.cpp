@@ -2,8 +2,8 @@
 
 #include "common/ConfigurationStore.h"
 #include "common/ProgramServices.h"
-#include "mail/MailError.h"
 #include "data/ThreadFiles.h"
+#include "mail/MailError.h"
 #include "organiser/ContactText.h"
 #include "organiser/ContactWords.h"
 #include "organiser/KeepControlsShown.h"
@@ -53,6 +53,19 @@ engine::ConfigurationStore* configuration() {
 MessageSender& MessageSending() {
     static MessageSender sender;
     return sender;
+}
+
+void HandMessageToStep(bool alsoTemplate) {
+    data::QvFileSet& files = data::ThreadFiles();
+    const data::MESSAGES& m = message();
+    const std::string title = std::string(runtime::clip(runtime::text(m.Subject))) + " - " +
+                              std::string(runtime::clip(runtime::text(m.EmailTo)));
+    files.record<data::SCRIPTING>().EmailID = m.EmailID;
+    runtime::setText(files.record<data::SCRIPTING>().WindowTitleToCheckFor, title);
+    if (alsoTemplate) {
+        files.record<data::SCRIPTTEMPLATEDETAILS>().EmailID = m.EmailID;
+        runtime::setText(files.record<data::SCRIPTTEMPLATEDETAILS>().WindowTitleToCheckFor, title);
+    }
 }
 
 engine::EmailMessageRow MessageRow() {
@@ -349,17 +362,8 @@ ui::Level UpdateMessages::TakeCompleted() {
         }
     }
     const ui::Level level = WindowManager::TakeCompleted();
-    if (Response() == ui::RequestCompleted) {
-        // A Send Email step being edited takes the message from here.
-        data::QvFileSet& files = data::ThreadFiles();
-        const data::MESSAGES& m = message();
-        const std::string title = std::string(runtime::clip(runtime::text(m.Subject))) + " - " +
-                                  std::string(runtime::clip(runtime::text(m.EmailTo)));
-        files.record<data::SCRIPTING>().EmailID = m.EmailID;
-        runtime::setText(files.record<data::SCRIPTING>().WindowTitleToCheckFor, title);
-        files.record<data::SCRIPTTEMPLATEDETAILS>().EmailID = m.EmailID;
-        runtime::setText(files.record<data::SCRIPTTEMPLATEDETAILS>().WindowTitleToCheckFor, title);
-    }
+    if (Response() == ui::RequestCompleted)
+        HandMessageToStep(true); // a Send Email step being edited takes the message from here
     return level;
 }
 

@@ -25,6 +25,10 @@ inline constexpr std::string_view UpdateMessagesProcedure = "UpdateMessages";
 using MessageSender = std::function<int(engine::EmailMessageRow&)>;
 MessageSender& MessageSending();
 
+// Hands the message in the buffer to a Send Email step being edited: its number and "subject - recipient" into the
+// step buffer and, with alsoTemplate, into the template step buffer.
+void HandMessageToStep(bool alsoTemplate);
+
 // The message row as the form's buffer holds it.
 engine::EmailMessageRow MessageRow();
 
