@@ -32,7 +32,7 @@ std::vector<data::LONG> sequencesOf(ScriptSteps& steps, data::LONG taskId) {
     steps.read(taskId, script);
     std::vector<data::LONG> sequences;
     for (const data::SCRIPTING& step : script)
-        sequences.push_back(step.Sequence);
+        sequences.push_back(data::LONG{step.Sequence}); // a packed field: copied, never bound by reference
     return sequences;
 }
 

@@ -6,11 +6,14 @@
 #include "runtime/FixedClock.h"
 #include "runtime/FixedText.h"
 #include "runtime/StorageFixture.h"
+#include "support/PackedField.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+using testsupport::byValue;
 
 using namespace data;
 namespace fs = std::filesystem;
@@ -176,7 +179,7 @@ TEST_F(QvFilesTest, AnotherThreadsFilesHaveBuffersOfTheirOwn) {
     other->record<SCHEDULE>().ID = 9;
     ASSERT_EQ(other->Access<SCRIPTING>().Open(), Level::Benign);
     ASSERT_EQ(other->Access<SCRIPTING>().PrimeRecord(), Level::Benign);
-    EXPECT_EQ(other->record<SCRIPTING>().ID, 9);
+    EXPECT_EQ(byValue(other->record<SCRIPTING>().ID), 9);
     other->Access<SCRIPTING>().CancelAutoInc();
     other->Kill();
     EXPECT_TRUE(library.Upgrade().IsRegistered(SCRIPTING::Declaration));

@@ -4,6 +4,9 @@
 #include "QvFileSetFixture.h"
 #include "runtime/Expression.h"
 #include "runtime/FixedText.h"
+#include "support/PackedField.h"
+
+using testsupport::byValue;
 
 using namespace data;
 using datatest::QvFileSetTest;
@@ -20,9 +23,9 @@ TEST_F(QvFileSetTest, NewTaskIsDisabledStampedAndNumbered) {
     const SCHEDULE& task = files.record<SCHEDULE>();
     EXPECT_EQ(text(task.User), "kim");
     EXPECT_EQ(task.Disabled, 1);
-    EXPECT_EQ(task.LastChangeDate, Today);
-    EXPECT_EQ(task.LastChangeTime, Now);
-    EXPECT_EQ(task.ID, 1);
+    EXPECT_EQ(byValue(task.LastChangeDate), Today);
+    EXPECT_EQ(byValue(task.LastChangeTime), Now);
+    EXPECT_EQ(byValue(task.ID), 1);
     // The number is held by a reservation row until the insert writes over it or the cancel removes it.
     EXPECT_EQ(access.File().records(), 1);
     ASSERT_EQ(access.CancelAutoInc(), Level::Benign);
@@ -42,11 +45,11 @@ TEST_F(QvFileSetTest, NewStepsBelongToTheTaskInTheBufferAndFollowItsLastStep) {
         ASSERT_EQ(steps.PrimeRecord(), Level::Benign);
         ASSERT_EQ(steps.Insert(), Level::Benign);
     }
-    EXPECT_EQ(files.record<SCRIPTING>().ID, 77);
-    EXPECT_EQ(files.record<SCRIPTING>().Sequence, 3);
+    EXPECT_EQ(byValue(files.record<SCRIPTING>().ID), 77);
+    EXPECT_EQ(byValue(files.record<SCRIPTING>().Sequence), 3);
     files.record<SCHEDULE>().ID = 78;
     ASSERT_EQ(steps.PrimeRecord(), Level::Benign);
-    EXPECT_EQ(files.record<SCRIPTING>().Sequence, 2);
+    EXPECT_EQ(byValue(files.record<SCRIPTING>().Sequence), 2);
     steps.CancelAutoInc();
     steps.Close();
 }
@@ -66,33 +69,33 @@ TEST_F(QvFileSetTest, NewRecordsTakeTheirFilesDefaults) {
     EXPECT_EQ(files.record<QVUSD>().Disabled, 1);
 
     prime(files.Access<HOLIDAYS>());
-    EXPECT_EQ(files.record<HOLIDAYS>().HolidayDate, Today);
+    EXPECT_EQ(byValue(files.record<HOLIDAYS>().HolidayDate), Today);
     EXPECT_EQ(text(files.record<HOLIDAYS>().HolidayType), "Annual");
 
     prime(files.Access<MESSAGES>());
     EXPECT_EQ(text(files.record<MESSAGES>().MailType), "Email");
-    EXPECT_EQ(files.record<MESSAGES>().EmailID, 1);
+    EXPECT_EQ(byValue(files.record<MESSAGES>().EmailID), 1);
 
     prime(files.Access<MSGLINK>());
     EXPECT_EQ(text(files.record<MSGLINK>().Category), "Work");
-    EXPECT_EQ(files.record<MSGLINK>().ID, 1);
+    EXPECT_EQ(byValue(files.record<MSGLINK>().ID), 1);
 
     prime(files.Access<SYNCSCRIPTING>());
-    EXPECT_EQ(files.record<SYNCSCRIPTING>().ID, 77);
-    EXPECT_EQ(files.record<SYNCSCRIPTING>().Sequence, 1);
+    EXPECT_EQ(byValue(files.record<SYNCSCRIPTING>().ID), 77);
+    EXPECT_EQ(byValue(files.record<SYNCSCRIPTING>().Sequence), 1);
 
     prime(files.Access<SCRIPTTEMPLATEDETAILS>());
-    EXPECT_EQ(files.record<SCRIPTTEMPLATEDETAILS>().Wiz_ID, 5);
-    EXPECT_EQ(files.record<SCRIPTTEMPLATEDETAILS>().Sequence, 1);
+    EXPECT_EQ(byValue(files.record<SCRIPTTEMPLATEDETAILS>().Wiz_ID), 5);
+    EXPECT_EQ(byValue(files.record<SCRIPTTEMPLATEDETAILS>().Sequence), 1);
 
     prime(files.Access<CONTACTDETAILS>());
-    EXPECT_EQ(files.record<CONTACTDETAILS>().ClientID, 9);
-    EXPECT_EQ(files.record<CONTACTDETAILS>().Sequence, 1);
+    EXPECT_EQ(byValue(files.record<CONTACTDETAILS>().ClientID), 9);
+    EXPECT_EQ(byValue(files.record<CONTACTDETAILS>().Sequence), 1);
 
     // The contact's own prime clears its buffer, so it comes after the details that read it.
     prime(files.Access<CONTACT>());
     EXPECT_EQ(text(files.record<CONTACT>().DefaultContact), "None");
-    EXPECT_EQ(files.record<CONTACT>().ClientID, 1);
+    EXPECT_EQ(byValue(files.record<CONTACT>().ClientID), 1);
 
     prime(files.Access<CATEGORIES>());
     EXPECT_EQ(text(files.record<CATEGORIES>().Category), "");
@@ -110,7 +113,7 @@ TEST_F(QvFileSetTest, NewHotKeyIsLinkedToNoTask) {
     ASSERT_EQ(hotKeys.Open(), Level::Benign);
     ASSERT_EQ(hotKeys.PrimeRecord(), Level::Benign);
     const SYSHOTKEYS& hotKey = files.record<SYSHOTKEYS>();
-    EXPECT_EQ(hotKey.ID, 0);
+    EXPECT_EQ(byValue(hotKey.ID), 0);
     EXPECT_EQ(text(hotKey.HotKey), "CtrlShift");
     EXPECT_EQ(hotKey.Active, 1);
     EXPECT_EQ(text(hotKey.Action), "Text");

@@ -1,10 +1,13 @@
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+using testsupport::byValue;
 
 using namespace data;
 using runtime::setCText;
@@ -36,13 +39,13 @@ TEST(RecordBlocks, GroupCopyCarriesEveryMemberAndNothingElse) {
     to.Exceptions = from.Exceptions;
     EXPECT_EQ(text(to.ShiftType), "Previous day");
     EXPECT_EQ(to.ExceptWeekends, 1);
-    EXPECT_EQ(to.ExceptTimeBegin, 360000);
-    EXPECT_EQ(to.ExceptTimeEnd, 720000);
+    EXPECT_EQ(byValue(to.ExceptTimeBegin), 360000);
+    EXPECT_EQ(byValue(to.ExceptTimeEnd), 720000);
     EXPECT_EQ(text(to.ExceptOther), "Y     Y");
-    EXPECT_EQ(to.ExceptionLink, 12);
+    EXPECT_EQ(byValue(to.ExceptionLink), 12);
     // The fields on either side of the group stay as they were.
-    EXPECT_EQ(to.ID, 99);
-    EXPECT_EQ(to.ExpiryDate, 0);
+    EXPECT_EQ(byValue(to.ID), 99);
+    EXPECT_EQ(byValue(to.ExpiryDate), 0);
     EXPECT_EQ(text(to.NetworkUser), "");
 }
 
@@ -51,10 +54,10 @@ TEST(RecordBlocks, GroupClearEmptiesItsMembersOnly) {
     task.Exceptions.clear();
     EXPECT_EQ(text(task.ShiftType), "");
     EXPECT_EQ(task.ExceptWeekends, 0);
-    EXPECT_EQ(task.ExceptTimeEnd, 0);
+    EXPECT_EQ(byValue(task.ExceptTimeEnd), 0);
     EXPECT_EQ(text(task.ExceptOther), "");
-    EXPECT_EQ(task.ExceptionLink, 0);
-    EXPECT_EQ(task.ExpiryDate, 80000);
+    EXPECT_EQ(byValue(task.ExceptionLink), 0);
+    EXPECT_EQ(byValue(task.ExpiryDate), 80000);
     EXPECT_EQ(text(task.NetworkUser), "kim");
 }
 
@@ -68,10 +71,10 @@ TEST(RecordBlocks, QvusdStampsShareTheLayoutOfTheTaskStamps) {
     QVUSD perUser{};
     static_assert(sizeof(perUser.ScheduleDateAndTime) == sizeof(task.ScheduleDateAndTime));
     perUser.ScheduleDateAndTime = task.ScheduleDateAndTime;
-    EXPECT_EQ(perUser.Date, 72768);
-    EXPECT_EQ(perUser.Time, 100);
-    EXPECT_EQ(perUser.LastRunDate, 72767);
-    EXPECT_EQ(perUser.LastRunTime, 200);
+    EXPECT_EQ(byValue(perUser.Date), 72768);
+    EXPECT_EQ(byValue(perUser.Time), 100);
+    EXPECT_EQ(byValue(perUser.LastRunDate), 72767);
+    EXPECT_EQ(byValue(perUser.LastRunTime), 200);
     EXPECT_EQ(perUser.SkipNextTime, 1);
 }
 
@@ -89,8 +92,8 @@ TEST(RecordBlocks, SameLayoutsCopyByteForByte) {
     setText(step.DDECommand, "last field");
     SCRIPTTEMPLATEDETAILS templateStep{};
     copyRecord(templateStep, step);
-    EXPECT_EQ(templateStep.Wiz_ID, 31); // the first field names the template after the copy
-    EXPECT_EQ(templateStep.Sequence, 4);
+    EXPECT_EQ(byValue(templateStep.Wiz_ID), 31); // the first field names the template after the copy
+    EXPECT_EQ(byValue(templateStep.Sequence), 4);
     EXPECT_EQ(text(templateStep.DDECommand), "last field");
 
     SCRIPTING back{};
@@ -104,7 +107,7 @@ TEST(RecordBlocks, AlarmFileKeepsRoomForItsTerminator) {
     setCText(task.AlarmFile, std::string(300, 'a'));
     EXPECT_EQ(text(task.AlarmFile).size(), 254u);
     EXPECT_EQ(task.AlarmFile[254], '\0');
-    EXPECT_EQ(task.AdvanceWarnDate, 5);
+    EXPECT_EQ(byValue(task.AdvanceWarnDate), 5);
 }
 
 TEST(RecordBlocks, FileFactsCountAsDeclared) {

@@ -5,10 +5,13 @@
 #include "runtime/ErrorClass.h"
 #include "runtime/FixedText.h"
 #include "runtime/SqliteFile.h"
+#include "support/PackedField.h"
 #include "ui/KeyCodes.h"
 
 #include <cstdint>
 #include <memory>
+
+using testsupport::byValue;
 
 using desktoptest::FormSetup;
 using desktoptest::HelperFixture;
@@ -98,7 +101,7 @@ TEST(TypeAheadTest, FindsTheValueInARealFileByItsKeyAndLeavesTheBufferAlone) {
         EXPECT_EQ(typeAhead.GetQueueMatch(c.text), c.found) << c.text;
         EXPECT_EQ(typeAhead.Matched(), c.value) << c.text;
     }
-    EXPECT_EQ(categories.record.ID, 77);
+    EXPECT_EQ(byValue(categories.record.ID), 77);
     EXPECT_EQ(runtime::text(categories.record.Name), "kept");
     categories.file.close();
     EXPECT_EQ(typeAhead.GetQueueMatch("sm"), 0); // a closed file offers nothing

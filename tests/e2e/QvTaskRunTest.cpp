@@ -8,11 +8,14 @@
 #include "runtime/SystemClock.h"
 #include "scripting/ScriptWords.h"
 #include "support/FakePrograms.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+
+using testsupport::byValue;
 
 namespace fs = std::filesystem;
 using e2etest::addTask;
@@ -70,7 +73,7 @@ TEST(QvTaskRunTest, AProgramTaskAndAMessageTaskRunAndLeaveTheirHistory) {
     for (const std::int32_t id : {programTask, messageTask}) {
         const auto task = std::find_if(rows.begin(), rows.end(), [id](const auto& row) { return row.ID == id; });
         ASSERT_NE(task, rows.end());
-        EXPECT_GT(task->Date, today.date - 1) << "the task was not advanced to its next day";
+        EXPECT_GT(byValue(task->Date), today.date - 1) << "the task was not advanced to its next day";
         EXPECT_FALSE(task->Completed);
         const auto history = std::find_if(rows.begin(), rows.end(), [&](const data::SCHEDULE& row) {
             return row.ID != id && row.Completed && text(row.Description) == text(task->Description);

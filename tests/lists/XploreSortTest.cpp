@@ -2,12 +2,15 @@
 #include "../ui/FakeBrowseHost.h"
 #include "../ui/PeopleFile.h"
 #include "runtime/FixedText.h"
+#include "support/PackedField.h"
 #include "support/TempDir.h"
 #include "ui/Events.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+using testsupport::byValue;
 
 using namespace browsetest;
 using lists::SortComponent;
@@ -96,7 +99,7 @@ protected:
         for (const ui::BrowseClass::Row& row : browse.Page()) {
             PEOPLE record;
             std::memcpy(&record, row.source.position.record.data(), sizeof record);
-            ids.push_back(record.ID);
+            ids.push_back(byValue(record.ID));
         }
         return ids;
     }

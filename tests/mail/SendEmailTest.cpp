@@ -1,6 +1,7 @@
 #include "mail/SendEmail.h"
 #include "mail/MailError.h"
 #include "support/CurrentFolder.h"
+#include "support/PackedField.h"
 #include "support/SmtpServer.h"
 #include "support/TempDir.h"
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 using namespace engine;
+using testsupport::byValue;
 using testsupport::SmtpServer;
 using testsupport::TempDir;
 
@@ -135,8 +137,8 @@ TEST(SendEmail, ScriptSendDeliversTheStoredMessageAndRecordsIt) {
 
     EXPECT_EQ(env.fetched, std::vector<std::int32_t>{7});
     ASSERT_EQ(env.updated.size(), 1u);
-    EXPECT_EQ(env.updated[0].LastDateSent, 72768);
-    EXPECT_EQ(env.updated[0].EmailID, 7);
+    EXPECT_EQ(byValue(env.updated[0].LastDateSent), 72768);
+    EXPECT_EQ(byValue(env.updated[0].EmailID), 7);
     EXPECT_EQ(env.log, (Pairs{{"Email", "Sent ann@example.org"}}));
     EXPECT_EQ(env.variable("EmailHost"), server.host());
     EXPECT_EQ(env.variable("EmailSenderName"), "Velmora User");
@@ -241,7 +243,7 @@ TEST(SendEmail, LoadedAndStoreDateFlagsDecideReadingAndRecording) {
         EXPECT_EQ(sentTo, c.reads ? "stored@example.org" : "buffer@example.org") << c.loaded << c.storeDate;
         EXPECT_EQ(env.fetched.size(), c.reads ? 1u : 0u);
         EXPECT_EQ(env.updated.size(), c.reads ? 1u : 0u);
-        EXPECT_EQ(buffer.LastDateSent, c.reads ? 72768 : 0);
+        EXPECT_EQ(byValue(buffer.LastDateSent), c.reads ? 72768 : 0);
     }
 }
 

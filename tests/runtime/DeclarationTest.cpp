@@ -1,6 +1,7 @@
 #include "StorageDeclarations.h"
 #include "runtime/FixedText.h"
 #include "runtime/RecordBuffer.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+using testsupport::byValue;
 
 using namespace storagetest;
 using runtime::Fill;
@@ -61,7 +64,7 @@ TEST(RecordBuffer, ReadsAndWritesFieldsByDeclaration) {
     buffer.setInteger(0, 42);
     buffer.setText(1, "Alpha");
     buffer.setText(6, "a note longer than the field");
-    EXPECT_EQ(item.ID, 42);
+    EXPECT_EQ(byValue(item.ID), 42);
     EXPECT_EQ(std::string(item.Name, 6), "Alpha ");
     EXPECT_EQ(buffer.text(6), "a note longer t"); // a CSTRING keeps room for its NUL
     buffer.setInteger(5, 300);                    // a BYTE keeps the low byte, as an assignment would
@@ -83,7 +86,7 @@ TEST(RecordBuffer, LowAndHighBoundEveryValue) {
             EXPECT_GT(RecordBuffer::compare(Items, &high, &value, f, noCase), 0);
         }
     }
-    EXPECT_EQ(high.Date, 2147483647);
+    EXPECT_EQ(byValue(high.Date), 2147483647);
 }
 
 TEST(RecordBuffer, ClearingAGroupClearsItsMembersOnly) {
@@ -92,9 +95,9 @@ TEST(RecordBuffer, ClearingAGroupClearsItsMembersOnly) {
     item.Date = 5;
     item.Time = 6;
     RecordBuffer(Items, &item).clearGroup(0);
-    EXPECT_EQ(item.Date, 0);
-    EXPECT_EQ(item.Time, 0);
-    EXPECT_EQ(item.ID, 3);
+    EXPECT_EQ(byValue(item.Date), 0);
+    EXPECT_EQ(byValue(item.Time), 0);
+    EXPECT_EQ(byValue(item.ID), 3);
 }
 
 TEST(KeyCollation, NoCaseComparisonAgreesWithComparingUpperCasedText) {

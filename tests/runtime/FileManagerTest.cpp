@@ -1,5 +1,8 @@
 #include "runtime/FileManager.h"
 #include "StorageFixture.h"
+#include "support/PackedField.h"
+
+using testsupport::byValue;
 
 using namespace storagetest;
 using namespace runtime;
@@ -69,24 +72,24 @@ TEST_F(FileManagerTest, AFailedOpenIsShownUnderTheDisplayName) {
 TEST_F(FileManagerTest, PrimeReservesTheNumberAndInsertWritesOverTheReservation) {
     ASSERT_EQ(access.Open(), Level::Benign);
     ASSERT_EQ(access.PrimeRecord(), Level::Benign);
-    EXPECT_EQ(item.ID, 1);
+    EXPECT_EQ(byValue(item.ID), 1);
     EXPECT_EQ(text(item.Group), "Default");
     EXPECT_EQ(file.records(), 1); // the reservation row
     EXPECT_TRUE(access.HasReservation());
     setText(item.Name, "first");
     ASSERT_EQ(access.Insert(), Level::Benign);
     EXPECT_EQ(file.records(), 1);
-    EXPECT_EQ(item.ID, 1);
+    EXPECT_EQ(byValue(item.ID), 1);
     EXPECT_FALSE(access.HasReservation());
     ASSERT_EQ(access.PrimeRecord(), Level::Benign);
-    EXPECT_EQ(item.ID, 2);
+    EXPECT_EQ(byValue(item.ID), 2);
     EXPECT_EQ(file.records(), 2);
     ASSERT_EQ(access.CancelAutoInc(), Level::Benign);
     EXPECT_EQ(file.records(), 1);
     item.ID = 1; // an insert without a prime always numbers the row afresh
     setText(item.Name, "copy");
     ASSERT_EQ(access.Insert(), Level::Benign);
-    EXPECT_EQ(item.ID, 2);
+    EXPECT_EQ(byValue(item.ID), 2);
     item = {};
     item.ID = 1;
     ASSERT_EQ(access.Fetch(ItemByID), Level::Benign);
@@ -106,7 +109,7 @@ TEST_F(FileManagerTest, NumbersWithinAGroup) {
         ASSERT_EQ(steps.PrimeRecord(true), Level::Benign);
         ASSERT_EQ(steps.Insert(), Level::Benign);
     }
-    EXPECT_EQ(step.Seq, 3);
+    EXPECT_EQ(byValue(step.Seq), 3);
     step = {};
     step.ItemID = 8;
     step.Seq = 1;

@@ -1,9 +1,12 @@
 #include "runtime/RelationManager.h"
 #include "StorageFixture.h"
 #include "runtime/Transaction.h"
+#include "support/PackedField.h"
 
 #include <map>
 #include <thread>
+
+using testsupport::byValue;
 
 using namespace storagetest;
 using namespace runtime;
@@ -83,14 +86,14 @@ protected:
         std::vector<int> ids;
         file.set(FileOrder);
         while (file.next() == ErrorCode::NoError)
-            ids.push_back(int{record.ItemID});
+            ids.push_back(byValue(record.ItemID));
         return ids;
     }
     std::vector<int> itemIDs() {
         std::vector<int> ids;
         itemFile.set(ItemByID);
         while (itemFile.next() == ErrorCode::NoError)
-            ids.push_back(int{item.ID});
+            ids.push_back(byValue(item.ID));
         return ids;
     }
 
@@ -207,7 +210,7 @@ TEST_F(RelationTest, UpdateCarriesARenameIntoTheChildren) {
     ASSERT_EQ(itemFile.setFromBuffer(ItemByGroup), ErrorCode::NoError);
     std::vector<int> moved;
     while (itemFile.next() == ErrorCode::NoError && text(item.Group) == "G9")
-        moved.push_back(int{item.ID});
+        moved.push_back(byValue(item.ID));
     EXPECT_EQ(moved, (std::vector<int>{1, 2}));
     EXPECT_EQ(owners(stepFile, step), (std::vector<int>{1, 1, 1, 2})); // grandchildren were not touched
 }

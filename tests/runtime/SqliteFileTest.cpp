@@ -1,4 +1,5 @@
 #include "StorageFixture.h"
+#include "support/PackedField.h"
 
 #include <sqlite3.h>
 
@@ -8,6 +9,8 @@
 #include <functional>
 #include <set>
 #include <thread>
+
+using testsupport::byValue;
 
 using namespace storagetest;
 using runtime::ErrorCode;
@@ -101,7 +104,7 @@ TEST_F(SqliteFileTest, ChangingDirectionReadsTheNeighbours) {
     std::vector<int> ids;
     for (char move : std::string("NNNPPNN")) {
         ASSERT_EQ(move == 'N' ? file.next() : file.previous(), ErrorCode::NoError);
-        ids.push_back(int{item.ID});
+        ids.push_back(byValue(item.ID));
     }
     EXPECT_EQ(ids, (std::vector<int>{2, 3, 1, 3, 2, 3, 1}));
 }
@@ -130,7 +133,7 @@ TEST_F(SqliteFileTest, PutMovesTheRowAndTheWalkGoesOnFromWhereItWas) {
     runtime::setText(item.Name, "beta");
     ASSERT_EQ(file.setFromBuffer(ItemByName), ErrorCode::NoError);
     ASSERT_EQ(file.next(), ErrorCode::NoError);
-    ASSERT_EQ(item.ID, 1);
+    ASSERT_EQ(byValue(item.ID), 1);
     runtime::setText(item.Name, "Aardvark");
     ASSERT_EQ(file.put(), ErrorCode::NoError);
     EXPECT_EQ(walk(file, item), (std::vector<int>{6, 5}));
@@ -142,7 +145,7 @@ TEST_F(SqliteFileTest, GetFindsAnExactMatchOnly) {
     item = {};
     runtime::setText(item.Name, "GAMMA");
     ASSERT_EQ(file.get(ItemByName), ErrorCode::NoError);
-    EXPECT_EQ(item.ID, 5);
+    EXPECT_EQ(byValue(item.ID), 5);
     item = {};
     runtime::setText(item.Name, "Gam");
     EXPECT_EQ(file.get(ItemByName), ErrorCode::RecordNotFound);
@@ -151,7 +154,7 @@ TEST_F(SqliteFileTest, GetFindsAnExactMatchOnly) {
     item = {};
     runtime::setText(item.Name, "Beta");
     ASSERT_EQ(file.get(ItemByName), ErrorCode::NoError);
-    EXPECT_EQ(item.ID, 1); // the first of the duplicates
+    EXPECT_EQ(byValue(item.ID), 1); // the first of the duplicates
 }
 
 TEST_F(SqliteFileTest, EraseWhileWalkingRemovesEveryRowOfTheKey) {
@@ -183,7 +186,7 @@ TEST_F(SqliteFileTest, PositionRegetAndReset) {
     runtime::Position noted = file.position();
     item = {};
     ASSERT_EQ(file.reget(noted), ErrorCode::NoError);
-    EXPECT_EQ(item.ID, 3);
+    EXPECT_EQ(byValue(item.ID), 3);
     ASSERT_EQ(file.reset(ItemByName, noted), ErrorCode::NoError);
     EXPECT_EQ(walk(file, item), (std::vector<int>{3, 1, 6, 5}));
     ASSERT_EQ(file.reget(noted), ErrorCode::NoError);
@@ -202,10 +205,10 @@ TEST_F(SqliteFileTest, EmptyAndRecords) {
 TEST_F(SqliteFileTest, AutoNumberWithinTheWholeFile) {
     fill(item, {0, "numbered", "", 0, 0, ""});
     ASSERT_EQ(file.addAutoNumbered(ItemByID), ErrorCode::NoError);
-    EXPECT_EQ(item.ID, 7);
+    EXPECT_EQ(byValue(item.ID), 7);
     item.ID = 100; // always renumbered
     ASSERT_EQ(file.addAutoNumbered(ItemByID), ErrorCode::NoError);
-    EXPECT_EQ(item.ID, 8);
+    EXPECT_EQ(byValue(item.ID), 8);
     EXPECT_EQ(file.addAutoNumbered(ItemByName), ErrorCode::DriverError);
 }
 
@@ -381,7 +384,7 @@ TEST_F(StorageTest, AutoNumbersFromTwoConnectionsNeverCollide) {
             mine = {};
             mine.ItemID = 9;
             ASSERT_EQ(file.addAutoNumbered(0), ErrorCode::NoError) << file.error().description();
-            seqs.push_back(int{mine.Seq});
+            seqs.push_back(byValue(mine.Seq));
         }
     };
     std::vector<int> first, second;
@@ -396,7 +399,7 @@ TEST_F(StorageTest, AutoNumbersFromTwoConnectionsNeverCollide) {
     step = {};
     step.ItemID = 10; // another group starts at one
     ASSERT_EQ(steps.addAutoNumbered(0), ErrorCode::NoError);
-    EXPECT_EQ(step.Seq, 1);
+    EXPECT_EQ(byValue(step.Seq), 1);
 }
 
 TEST_F(SqliteFileTest, EveryWalkQueryIsAnIndexSeekInKeyOrder) {

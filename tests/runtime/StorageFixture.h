@@ -4,6 +4,7 @@
 #include "StorageDeclarations.h"
 #include "runtime/FixedText.h"
 #include "runtime/SqliteFile.h"
+#include "support/PackedField.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ protected:
         std::vector<int> ids;
         runtime::ErrorCode code;
         while ((code = forward ? file.next() : file.previous()) == runtime::ErrorCode::NoError)
-            ids.push_back(int{item.ID});
+            ids.push_back(testsupport::byValue(item.ID));
         EXPECT_EQ(code, runtime::ErrorCode::RecordNotAvailable);
         return ids;
     }

@@ -4,6 +4,7 @@
 #include "runtime/DriverFactory.h"
 #include "runtime/FixedText.h"
 #include "runtime/SqliteFile.h"
+#include "support/PackedField.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+using testsupport::byValue;
 
 using namespace storagetest;
 using runtime::ErrorCode;
@@ -188,7 +191,7 @@ TEST_F(TextFileTest, BasicValuesSurviveARoundTrip) {
         SCOPED_TRACE(type);
         ASSERT_EQ(file.next(), ErrorCode::NoError);
         EXPECT_EQ(runtime::text(csv.Type), type);
-        EXPECT_EQ(csv.Count, -count++);
+        EXPECT_EQ(byValue(csv.Count), -count++);
         EXPECT_EQ(runtime::text(csv.Value), value);
     }
     EXPECT_EQ(file.next(), ErrorCode::RecordNotAvailable);
@@ -209,11 +212,11 @@ TEST_F(TextFileTest, BasicReadsBareValuesAndMissingOnes) {
     ASSERT_EQ(file.set(runtime::FileOrder), ErrorCode::NoError);
     ASSERT_EQ(file.next(), ErrorCode::NoError);
     EXPECT_EQ(runtime::text(csv.Type), "Type");
-    EXPECT_EQ(csv.Count, 42);
+    EXPECT_EQ(byValue(csv.Count), 42);
     EXPECT_EQ(runtime::text(csv.Value), "bare text");
     ASSERT_EQ(file.next(), ErrorCode::NoError);
     EXPECT_EQ(runtime::text(csv.Type), "Only");
-    EXPECT_EQ(csv.Count, 0);
+    EXPECT_EQ(byValue(csv.Count), 0);
     EXPECT_EQ(runtime::text(csv.Value), "");
 }
 

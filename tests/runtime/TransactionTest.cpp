@@ -1,7 +1,10 @@
 #include "runtime/Transaction.h"
 #include "StorageFixture.h"
+#include "support/PackedField.h"
 
 #include <thread>
+
+using testsupport::byValue;
 
 using namespace storagetest;
 using runtime::ErrorCode;
@@ -60,7 +63,7 @@ TEST_F(TransactionTest, ARolledBackTransactionLeavesNoTrace) {
     EXPECT_EQ(steps.records(), 1);
     ASSERT_EQ(items.set(ItemByID), ErrorCode::NoError);
     ASSERT_EQ(items.next(), ErrorCode::NoError);
-    EXPECT_EQ(item.ID, 1);
+    EXPECT_EQ(byValue(item.ID), 1);
     EXPECT_EQ(items.next(), ErrorCode::RecordNotAvailable);
 }
 

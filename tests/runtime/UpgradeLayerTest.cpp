@@ -1,10 +1,13 @@
 #include "runtime/UpgradeLayer.h"
 #include "StorageFixture.h"
 #include "runtime/FileManager.h"
+#include "support/PackedField.h"
 
 #include <sqlite3.h>
 
 #include <fstream>
+
+using testsupport::byValue;
 
 using namespace storagetest;
 using namespace runtime;
@@ -98,11 +101,11 @@ TEST_F(UpgradeTest, AnOlderTableIsConvertedByFieldNamesKeepingEveryRow) {
     ASSERT_EQ(file.set(ItemByID), ErrorCode::NoError);
     for (int i = 1; i <= OldRows; ++i) {
         ASSERT_EQ(file.next(), ErrorCode::NoError);
-        ASSERT_EQ(item.ID, i);
+        ASSERT_EQ(byValue(item.ID), i);
         EXPECT_EQ(text(item.Name), i % 3 ? "title " + std::to_string(i) : "same title");
         EXPECT_EQ(text(item.Group), "G" + std::to_string(i % 4));
-        EXPECT_EQ(item.Date, 1000 + i);
-        EXPECT_EQ(item.Time, 0);
+        EXPECT_EQ(byValue(item.Date), 1000 + i);
+        EXPECT_EQ(byValue(item.Time), 0);
         EXPECT_EQ(text(item.Note), "");
         EXPECT_EQ(file.memo(0), "");
     }
@@ -113,9 +116,9 @@ TEST_F(UpgradeTest, AnOlderTableIsConvertedByFieldNamesKeepingEveryRow) {
     setText(item.Name, "same title");
     ASSERT_EQ(file.setFromBuffer(ItemByName), ErrorCode::NoError);
     ASSERT_EQ(file.next(), ErrorCode::NoError);
-    EXPECT_EQ(item.ID, 3);
+    EXPECT_EQ(byValue(item.ID), 3);
     ASSERT_EQ(file.next(), ErrorCode::NoError);
-    EXPECT_EQ(item.ID, 6);
+    EXPECT_EQ(byValue(item.ID), 6);
     file.close();
     ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError); // a second open changes nothing
     EXPECT_EQ(file.records(), OldRows + 1);

@@ -1,5 +1,8 @@
 #include "runtime/View.h"
 #include "StorageFixture.h"
+#include "support/PackedField.h"
+
+using testsupport::byValue;
 
 using namespace storagetest;
 using namespace runtime;
@@ -15,14 +18,14 @@ protected:
     std::vector<int> ids(const std::vector<View::Row>& rows) {
         std::vector<int> out;
         for (const View::Row& row : rows)
-            out.push_back(reinterpret_cast<const ITEMS*>(row.position.record.data())->ID);
+            out.push_back(byValue(reinterpret_cast<const ITEMS*>(row.position.record.data())->ID));
         return out;
     }
     std::vector<int> readAll(View& view, bool forward) {
         std::vector<int> out;
         EXPECT_EQ(view.Reset(), ErrorCode::NoError);
         while ((forward ? view.Next() : view.Previous()) == ErrorCode::NoError)
-            out.push_back(int{item.ID});
+            out.push_back(byValue(item.ID));
         EXPECT_EQ(view.error().code, ErrorCode::RecordNotAvailable);
         return out;
     }
@@ -159,7 +162,7 @@ TEST_F(ViewTest, PagesCoverEveryRowOnceInBothDirections) {
         std::vector<int> sequential;
         view.Reset();
         while (view.Next() == ErrorCode::NoError)
-            sequential.push_back(int{item.ID});
+            sequential.push_back(byValue(item.ID));
         EXPECT_EQ(sequential, forward);
     }
 }

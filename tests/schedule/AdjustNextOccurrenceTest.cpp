@@ -2,8 +2,11 @@
 
 #include "schedule/NextOccurrence.h"
 #include "support/EngineFakes.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 using namespace enginetest;
 using engine::AdjustNextOccurrence;
@@ -50,15 +53,15 @@ TEST_F(AdjustNextOccurrenceTest, WeekendSkipMarksEachWeekendRunAndMondayRuns) {
     data::SCHEDULE sch = daily(sat, kTen, "Skip (to next valid day)");
     sch.ExceptWeekends = 1;
     AdjustNextOccurrence(sch, store, sink);
-    EXPECT_EQ(+sch.Date, sat);
+    EXPECT_EQ(byValue(sch.Date), sat);
     EXPECT_EQ(sch.SkipNextTime, 1);
-    EXPECT_EQ(+sch.ExceptionLink, 0);
+    EXPECT_EQ(byValue(sch.ExceptionLink), 0);
 
     runDue(sch, store, sink);
-    EXPECT_EQ(+sch.Date, sun);
+    EXPECT_EQ(byValue(sch.Date), sun);
     EXPECT_EQ(sch.SkipNextTime, 1);
     runDue(sch, store, sink);
-    EXPECT_EQ(+sch.Date, mon);
+    EXPECT_EQ(byValue(sch.Date), mon);
     EXPECT_EQ(sch.SkipNextTime, 0);
     EXPECT_TRUE(store.rows.empty());
 }
@@ -69,19 +72,19 @@ TEST_F(AdjustNextOccurrenceTest, NextDayStoresAOneTimeCopyWithTheScript) {
     sch.ExceptWeekends = 1;
     AdjustNextOccurrence(sch, store, sink);
 
-    EXPECT_EQ(+sch.Date, sat);
+    EXPECT_EQ(byValue(sch.Date), sat);
     EXPECT_EQ(sch.SkipNextTime, 1);
     EXPECT_EQ(runtime::text(sch.ScheduleType), "Custom");
-    ASSERT_EQ(store.rows.count(+sch.ExceptionLink), 1u);
-    const data::SCHEDULE& copy = store.rows[+sch.ExceptionLink];
-    EXPECT_EQ(+copy.Date, mon);
-    EXPECT_EQ(+copy.Time, kTen);
+    ASSERT_EQ(store.rows.count(byValue(sch.ExceptionLink)), 1u);
+    const data::SCHEDULE& copy = store.rows[byValue(sch.ExceptionLink)];
+    EXPECT_EQ(byValue(copy.Date), mon);
+    EXPECT_EQ(byValue(copy.Time), kTen);
     EXPECT_EQ(runtime::text(copy.ScheduleType), "Once");
     EXPECT_EQ(runtime::text(copy.Description), "Back up");
     EXPECT_EQ(copy.SkipNextTime, 0);
-    EXPECT_EQ(+copy.ExceptionLink, 0);
-    EXPECT_EQ(store.messageSource[+copy.ID], 1);
-    EXPECT_EQ(store.steps[+copy.ID], (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(byValue(copy.ExceptionLink), 0);
+    EXPECT_EQ(store.messageSource[byValue(copy.ID)], 1);
+    EXPECT_EQ(store.steps[byValue(copy.ID)], (std::vector<std::int32_t>{1, 2, 3}));
 }
 
 TEST_F(AdjustNextOccurrenceTest, PreviousDayCopyGoesToFriday) {
@@ -108,14 +111,14 @@ TEST_F(AdjustNextOccurrenceTest, NextShiftReplacesAPendingCopyAndKeepsOneThatRan
     EXPECT_NE(second, first);
     EXPECT_EQ(store.rows.count(first), 0u);
     EXPECT_EQ(store.steps.count(first), 0u);
-    EXPECT_EQ(+store.rows[second].Date, mon + 7);
+    EXPECT_EQ(byValue(store.rows[second].Date), mon + 7);
 
     // The copy ran and stays as history; the next shift leaves it and links a new copy.
     store.rows[second].Completed = 1;
     runDue(sch, store, sink);
     EXPECT_EQ(store.rows.count(second), 1u);
     EXPECT_EQ(store.steps.count(second), 1u);
-    EXPECT_EQ(+store.rows[+sch.ExceptionLink].Date, mon + 14);
+    EXPECT_EQ(byValue(store.rows[+sch.ExceptionLink].Date), mon + 14);
     EXPECT_EQ(store.rows.size(), 2u);
 }
 
@@ -126,10 +129,10 @@ TEST_F(AdjustNextOccurrenceTest, ShiftKeepsTheTaskWhenTheCopyCannotBeStoredOrLin
     store.put(sch);
     store.failInserts = true;
     AdjustNextOccurrence(sch, store, sink);
-    EXPECT_EQ(+sch.ExceptionLink, 0);
+    EXPECT_EQ(byValue(sch.ExceptionLink), 0);
     EXPECT_EQ(sch.SkipNextTime, 1);
-    EXPECT_EQ(+sch.Date, sat);
-    EXPECT_EQ(store.rows.count(+sch.ID), 1u);
+    EXPECT_EQ(byValue(sch.Date), sat);
+    EXPECT_EQ(store.rows.count(byValue(sch.ID)), 1u);
     EXPECT_EQ(store.steps.count(1), 1u);
 }
 
@@ -137,16 +140,16 @@ TEST_F(AdjustNextOccurrenceTest, NoValidDayWithinAYearKeepsTheDateAndStoresNoCop
     data::SCHEDULE sch = daily(sat, kTen, "Next day");
     runtime::setText(sch.ExceptOther, "YYYYYYY");
     AdjustNextOccurrence(sch, store, sink);
-    EXPECT_EQ(+sch.Date, sat);
+    EXPECT_EQ(byValue(sch.Date), sat);
     EXPECT_EQ(sch.SkipNextTime, 1);
-    EXPECT_EQ(+sch.ExceptionLink, 0);
+    EXPECT_EQ(byValue(sch.ExceptionLink), 0);
     EXPECT_TRUE(store.rows.empty());
 
     // The search itself gives up after 366 days and puts the date back.
     data::SCHEDULE probe = sch;
     EXPECT_FALSE(engine::ShiftToNextValidDay(probe, store));
     EXPECT_FALSE(engine::ShiftToPreviousValidDay(probe, store));
-    EXPECT_EQ(+probe.Date, sat);
+    EXPECT_EQ(byValue(probe.Date), sat);
 }
 
 TEST_F(AdjustNextOccurrenceTest, ExcludedDaysByKind) {
@@ -191,7 +194,7 @@ TEST_F(AdjustNextOccurrenceTest, NextDayShiftPassesHolidaysAndWeekends) {
     sch.ExceptHolidays = 1;
     sch.ExceptWeekends = 1;
     AdjustNextOccurrence(sch, store, sink);
-    EXPECT_EQ(+store.rows[+sch.ExceptionLink].Date, ymd(2025, 12, 29));
+    EXPECT_EQ(byValue(store.rows[+sch.ExceptionLink].Date), ymd(2025, 12, 29));
 }
 
 TEST_F(AdjustNextOccurrenceTest, OnceAndDayOfWeekTasksKeepNoExceptions) {
@@ -201,11 +204,11 @@ TEST_F(AdjustNextOccurrenceTest, OnceAndDayOfWeekTasksKeepNoExceptions) {
         sch.ExceptWeekends = sch.ExceptWeekdays = sch.ExceptHolidays = 1;
         runtime::setText(sch.ExceptOther, "YYYYYYY");
         AdjustNextOccurrence(sch, store, sink);
-        EXPECT_EQ(+sch.Date, sat) << type;
-        EXPECT_EQ(+sch.Time, kTen) << type;
+        EXPECT_EQ(byValue(sch.Date), sat) << type;
+        EXPECT_EQ(byValue(sch.Time), kTen) << type;
         EXPECT_EQ(sch.SkipNextTime, 0) << type;
         EXPECT_EQ(sch.ExceptTime + sch.ExceptWeekends + sch.ExceptWeekdays + sch.ExceptHolidays, 0) << type;
-        EXPECT_EQ(+sch.ExceptTimeBegin + +sch.ExceptTimeEnd, 0) << type;
+        EXPECT_EQ(byValue(sch.ExceptTimeBegin) + byValue(sch.ExceptTimeEnd), 0) << type;
         EXPECT_EQ(runtime::text(sch.ExceptOther), "") << type;
         EXPECT_EQ(runtime::text(sch.ShiftType), "Next day") << type;
     }
@@ -230,15 +233,15 @@ TEST_F(AdjustNextOccurrenceTest, SpanBoundaries) {
         sch = withSpan(sch, c.begin, c.end);
         const std::int32_t before = sch.Time;
         AdjustNextOccurrence(sch, store, sink);
-        EXPECT_EQ(+sch.Time != before, c.excluded) << c.begin << "-" << c.end << " at " << c.time;
+        EXPECT_EQ(byValue(sch.Time) != before, c.excluded) << c.begin << "-" << c.end << " at " << c.time;
     }
 }
 
 TEST_F(AdjustNextOccurrenceTest, HourlyTaskLeavesASpanAcrossMidnight) {
     data::SCHEDULE sch = withSpan(every(1, "hour(s)", fri, hm(23, 0)), hm(22, 0), hm(6, 0));
     AdjustNextOccurrence(sch, store, sink);
-    EXPECT_EQ(+sch.Date, sat);
-    EXPECT_EQ(+sch.Time, hm(6, 0));
+    EXPECT_EQ(byValue(sch.Date), sat);
+    EXPECT_EQ(byValue(sch.Time), hm(6, 0));
 }
 
 TEST_F(AdjustNextOccurrenceTest, DailyTaskInsideItsSpanGoesToTheSpansEndNextDay) {
@@ -247,22 +250,22 @@ TEST_F(AdjustNextOccurrenceTest, DailyTaskInsideItsSpanGoesToTheSpansEndNextDay)
     sch.ExpiryDate = mon + 50;
     sch.ExpiryTime = kTen;
     AdjustNextOccurrence(sch, store, sink);
-    EXPECT_EQ(+sch.Date, mon + 1);
-    EXPECT_EQ(+sch.Time, hm(17, 0));
+    EXPECT_EQ(byValue(sch.Date), mon + 1);
+    EXPECT_EQ(byValue(sch.Time), hm(17, 0));
     EXPECT_EQ(sch.Completed, 0);
 
     // At the span's end it stays there, run after run.
     runDue(sch, store, sink);
-    EXPECT_EQ(+sch.Date, mon + 2);
-    EXPECT_EQ(+sch.Time, hm(17, 0));
+    EXPECT_EQ(byValue(sch.Date), mon + 2);
+    EXPECT_EQ(byValue(sch.Time), hm(17, 0));
 }
 
 TEST_F(AdjustNextOccurrenceTest, SpanEndingAtMidnightIsStoredAsTheEndOfTheDay) {
     data::SCHEDULE sch = withSpan(every(1, "hour(s)", sat, hm(21, 0)), hm(20, 0), 0);
     AdjustNextOccurrence(sch, store, sink);
-    EXPECT_EQ(+sch.ExceptTimeEnd, runtime::kDay);
-    EXPECT_EQ(+sch.Date, sun);
-    EXPECT_EQ(+sch.Time, hm(0, 0));
+    EXPECT_EQ(byValue(sch.ExceptTimeEnd), runtime::kDay);
+    EXPECT_EQ(byValue(sch.Date), sun);
+    EXPECT_EQ(byValue(sch.Time), hm(0, 0));
 }
 
 TEST_F(AdjustNextOccurrenceTest, TaskExpiringInsideItsSpanIsCompletedAndNotShifted) {
@@ -274,8 +277,8 @@ TEST_F(AdjustNextOccurrenceTest, TaskExpiringInsideItsSpanIsCompletedAndNotShift
     sch.ExpiryTime = hm(2, 0);
     AdjustNextOccurrence(sch, store, sink);
     EXPECT_EQ(sch.Completed, 1);
-    EXPECT_EQ(+sch.Date, sat);
-    EXPECT_EQ(+sch.Time, hm(6, 0));
+    EXPECT_EQ(byValue(sch.Date), sat);
+    EXPECT_EQ(byValue(sch.Time), hm(6, 0));
     EXPECT_EQ(sch.SkipNextTime, 0);
     EXPECT_TRUE(store.rows.empty());
 }
@@ -285,15 +288,15 @@ TEST_F(AdjustNextOccurrenceTest, DayIsTestedWhereTheSpanMovedTheRun) {
     data::SCHEDULE friday = withSpan(every(1, "hour(s)", fri, hm(23, 0)), hm(22, 0), hm(6, 0));
     friday.ExceptWeekends = 1;
     AdjustNextOccurrence(friday, store, sink);
-    EXPECT_EQ(+friday.Date, sat);
+    EXPECT_EQ(byValue(friday.Date), sat);
     EXPECT_EQ(friday.SkipNextTime, 1);
 
     // Sunday 23:00 moves to Monday 06:00, which runs.
     data::SCHEDULE sunday = withSpan(every(1, "hour(s)", sun, hm(23, 0)), hm(22, 0), hm(6, 0));
     sunday.ExceptWeekends = 1;
     AdjustNextOccurrence(sunday, store, sink);
-    EXPECT_EQ(+sunday.Date, mon);
-    EXPECT_EQ(+sunday.Time, hm(6, 0));
+    EXPECT_EQ(byValue(sunday.Date), mon);
+    EXPECT_EQ(byValue(sunday.Time), hm(6, 0));
     EXPECT_EQ(sunday.SkipNextTime, 0);
 }
 
@@ -302,7 +305,7 @@ TEST_F(AdjustNextOccurrenceTest, InvalidUnitIsReportedOnceForTheWholeWalk) {
     AdjustNextOccurrence(sch, store, sink);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].title, "Invalid Units");
-    EXPECT_EQ(+sch.Time, hm(17, 0));
+    EXPECT_EQ(byValue(sch.Time), hm(17, 0));
 }
 
 TEST_F(AdjustNextOccurrenceTest, RowWithoutADateHasNoExcludedDay) {

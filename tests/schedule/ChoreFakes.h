@@ -10,6 +10,7 @@
 #include "schedule/HolidayStore.h"
 #include "schedule/MessageViewerLink.h"
 #include "schedule/WarningStore.h"
+#include "support/PackedField.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,8 +27,8 @@ namespace enginetest {
 class FakeWarningStore final : public engine::WarningStore {
 public:
     void add(const data::SCHEDULE& row, std::string message = {}) {
-        rows[+row.ID] = row;
-        messages[+row.ID] = std::move(message);
+        rows[testsupport::byValue(row.ID)] = row;
+        messages[testsupport::byValue(row.ID)] = std::move(message);
     }
 
     void startWarnings() override {
@@ -70,7 +71,8 @@ public:
 private:
     using Key = std::tuple<int, std::int32_t, std::int32_t, std::int32_t>;
     static Key keyOf(const data::SCHEDULE& row) {
-        return {+row.AdvanceWarned, +row.AdvanceWarnDate, +row.AdvanceWarnTime, +row.ID};
+        return {+row.AdvanceWarned, testsupport::byValue(row.AdvanceWarnDate),
+                testsupport::byValue(row.AdvanceWarnTime), testsupport::byValue(row.ID)};
     }
     std::optional<Key> last;
     std::int32_t current = 0;
@@ -81,7 +83,7 @@ private:
 class FakeHistoryStore final : public engine::HistoryStore {
 public:
     void add(const data::SCHEDULE& row) {
-        rows[+row.ID] = row;
+        rows[testsupport::byValue(row.ID)] = row;
         index.insert(keyOf(row));
     }
 
@@ -145,7 +147,10 @@ public:
 
 private:
     using Key = std::tuple<int, std::int32_t, std::int32_t, std::int32_t>;
-    static Key keyOf(const data::SCHEDULE& row) { return {+row.Disabled, +row.Date, +row.Time, +row.ID}; }
+    static Key keyOf(const data::SCHEDULE& row) {
+        return {+row.Disabled, testsupport::byValue(row.Date), testsupport::byValue(row.Time),
+                testsupport::byValue(row.ID)};
+    }
     std::set<Key> index;
     Key last{1, 0, 0, INT32_MIN};
     std::int32_t current = 0;
@@ -156,7 +161,9 @@ class FakeHolidayStore final : public engine::HolidayStore {
 public:
     bool defaultHolidaysWritten() override { return defaultsWritten; }
     void noteDefaultHolidaysWritten() override { defaultsWritten = true; }
-    bool tryAddHoliday(const data::HOLIDAYS& row) override { return rows.emplace(+row.HolidayDate, row).second; }
+    bool tryAddHoliday(const data::HOLIDAYS& row) override {
+        return rows.emplace(testsupport::byValue(row.HolidayDate), row).second;
+    }
     bool startHolidays() override {
         ++passes;
         walking = true;
@@ -172,10 +179,10 @@ public:
         return true;
     }
     bool putHoliday(const data::HOLIDAYS& row) override {
-        if (row.HolidayDate != last && rows.count(+row.HolidayDate))
+        if (row.HolidayDate != last && rows.count(testsupport::byValue(row.HolidayDate)))
             return false;
         rows.erase(last);
-        rows[+row.HolidayDate] = row;
+        rows[testsupport::byValue(row.HolidayDate)] = row;
         return true;
     }
     bool eraseHoliday() override { return rows.erase(last) != 0; }
@@ -215,7 +222,8 @@ public:
     bool nextClip(data::CLIPBOARD& row, std::string& contents) override {
         std::optional<Key> best;
         for (const auto& [seq, entry] : entries) {
-            const Key key{+entry.row.ClipKeep, +entry.row.ClipDate, +entry.row.ClipTime, seq};
+            const Key key{+entry.row.ClipKeep, testsupport::byValue(entry.row.ClipDate),
+                          testsupport::byValue(entry.row.ClipTime), seq};
             if ((!last || key > *last) && (!best || key < *best))
                 best = key;
         }

@@ -15,6 +15,7 @@
 #include "schedule/HistoryExpiry.h"
 #include "schedule/HolidayRollForward.h"
 #include "support/CurrentFolder.h"
+#include "support/PackedField.h"
 #include "support/TempDir.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -23,6 +24,8 @@
 
 #include <map>
 #include <set>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -84,7 +87,7 @@ protected:
         runtime::DataFile& file = files.File<data::SCRIPTING>();
         file.set(data::SCRIPTING::KeyID);
         while (file.next() == ErrorCode::NoError)
-            owners.push_back(files.record<data::SCRIPTING>().ID);
+            owners.push_back(byValue(files.record<data::SCRIPTING>().ID));
         return owners;
     }
     std::int64_t rows(runtime::DataFile& file) { return file.records(); }
@@ -196,7 +199,7 @@ TEST_F(ChoreFilesTest, HistoryExpiresInBatchesThatResumeWhereTheyStopped) {
     runtime::DataFile& file = files.File<data::SCHEDULE>();
     file.set(data::SCHEDULE::KeyID);
     while (file.next() == ErrorCode::NoError)
-        left.insert(files.record<data::SCHEDULE>().ID);
+        left.insert(byValue(files.record<data::SCHEDULE>().ID));
     EXPECT_EQ(left, expected);
     for (const std::int32_t owner : stepOwners())
         EXPECT_TRUE(expected.count(owner)) << owner;

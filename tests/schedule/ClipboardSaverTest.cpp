@@ -8,6 +8,7 @@
 #include "runtime/FixedClock.h"
 #include "schedule/ClipHashKey.h"
 #include "schedule/ClipboardSaver.h"
+#include "support/PackedField.h"
 #include "support/QtApplication.h"
 
 #include <QClipboard>
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -74,8 +77,8 @@ TEST_F(ClipboardSaverTest, ANewTextIsSavedOnceWithItsKeyMomentAndTheFrontWindows
     EXPECT_EQ(store.entries.begin()->second.contents, "Meeting at ten, room 4");
     EXPECT_EQ(runtime::text(row.ClipHashKey), "MEETINGATTENROOM");
     EXPECT_EQ(runtime::text(row.Category), "notes.txt - A Text E");
-    EXPECT_EQ(+row.ClipDate, ymd(2026, 3, 9));
-    EXPECT_EQ(+row.ClipTime, hm(9, 30));
+    EXPECT_EQ(byValue(row.ClipDate), ymd(2026, 3, 9));
+    EXPECT_EQ(byValue(row.ClipTime), hm(9, 30));
     EXPECT_EQ(+row.ClipKeep, 0);
     EXPECT_EQ(store.inserts, 1);
 }

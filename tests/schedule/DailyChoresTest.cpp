@@ -6,9 +6,12 @@
 #include "platform/FakeClipboard.h"
 #include "platform/FakeWindowSystem.h"
 #include "schedule/DailyChores.h"
+#include "support/PackedField.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -83,7 +86,7 @@ TEST_F(DailyChoresTest, TheHistoryChoreExpiresOldRunsAndRollsTheHolidays) {
         ticker.Tick();
     const std::vector<data::SCHEDULE> left = rows();
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(+left[0].ID, kept);
+    EXPECT_EQ(byValue(left[0].ID), kept);
     EXPECT_EQ(configuration.GetConfiguration("DEFHOL"), "Y");
     EXPECT_FALSE(chores.HistoryPassActive());
     EXPECT_EQ(globals->CheckedHistory, Today);

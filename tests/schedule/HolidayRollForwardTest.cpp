@@ -5,12 +5,15 @@
 #include "runtime/FixedClock.h"
 #include "schedule/HolidayRollForward.h"
 #include "schedule/HolidayRules.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -112,7 +115,7 @@ TEST_F(HolidayRollForwardTest, APastHolidayMovesByItsRule) {
     };
     for (const Case& c : cases) {
         store.rows.clear();
-        store.rows[+c.row.HolidayDate] = c.row;
+        store.rows[byValue(c.row.HolidayDate)] = c.row;
         holidays.RollHolidaysForward();
         if (c.moved == 0) {
             EXPECT_TRUE(store.rows.empty()) << c.what;
@@ -120,7 +123,7 @@ TEST_F(HolidayRollForwardTest, APastHolidayMovesByItsRule) {
         }
         ASSERT_EQ(store.rows.size(), 1u) << c.what;
         const data::HOLIDAYS& row = store.rows.begin()->second;
-        EXPECT_EQ(+row.HolidayDate, c.moved) << c.what;
+        EXPECT_EQ(byValue(row.HolidayDate), c.moved) << c.what;
         EXPECT_EQ(runtime::text(row.HolidayType), c.type) << c.what;
         EXPECT_EQ(runtime::text(row.Holiday), runtime::text(c.row.Holiday)) << c.what;
     }
@@ -152,7 +155,7 @@ TEST(DefaultHolidays, AreDatedAsTheTableSaysForTheCurrentYear) {
     ASSERT_EQ(rows.size(), 17u);
     std::map<std::string, std::pair<std::int32_t, std::string>> byName;
     for (const data::HOLIDAYS& row : rows)
-        byName[std::string(runtime::text(row.Holiday))] = {+row.HolidayDate,
+        byName[std::string(runtime::text(row.Holiday))] = {byValue(row.HolidayDate),
                                                            std::string(runtime::text(row.HolidayType))};
     using P = std::pair<std::int32_t, std::string>;
     EXPECT_EQ(byName["Christmas Day"], P(ymd(2026, 12, 25), "Annual"));

@@ -5,6 +5,7 @@
 
 #include "SteppingReference.h"
 #include "support/EngineFakes.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+
+using testsupport::byValue;
 
 using namespace enginetest;
 using engine::OccurrenceStatus;
@@ -182,10 +185,10 @@ void expectSameOutcome(const data::SCHEDULE& original, std::int32_t fromDate, st
     const int invalidUnits = static_cast<int>(std::count_if(
         sink.shown.begin(), sink.shown.end(), [](const ShownMessage& m) { return m.title == "Invalid Units"; }));
     ASSERT_EQ(status, reference.status) << describe(original, fromDate, fromTime);
-    ASSERT_EQ(+jumped.Date, +stepped.Date) << describe(original, fromDate, fromTime);
-    ASSERT_EQ(+jumped.Time, +stepped.Time) << describe(original, fromDate, fromTime);
+    ASSERT_EQ(byValue(jumped.Date), byValue(stepped.Date)) << describe(original, fromDate, fromTime);
+    ASSERT_EQ(byValue(jumped.Time), byValue(stepped.Time)) << describe(original, fromDate, fromTime);
     ASSERT_EQ(jumped.Completed, stepped.Completed) << describe(original, fromDate, fromTime);
-    ASSERT_EQ(+jumped.Every, +stepped.Every) << describe(original, fromDate, fromTime);
+    ASSERT_EQ(byValue(jumped.Every), byValue(stepped.Every)) << describe(original, fromDate, fromTime);
     ASSERT_EQ(invalidUnits, reference.invalidUnitMessages) << describe(original, fromDate, fromTime);
 }
 
@@ -232,8 +235,8 @@ TEST(JumpVersusStepping, RescheduleIsPreviousThenNext) {
         ASSERT_EQ(engine::NextOccurrence(jumped, fromDate, fromTime, sink),
                   steppedNext(stepped, fromDate, fromTime).status)
             << what;
-        ASSERT_EQ(+jumped.Date, +stepped.Date) << what;
-        ASSERT_EQ(+jumped.Time, +stepped.Time) << what;
+        ASSERT_EQ(byValue(jumped.Date), byValue(stepped.Date)) << what;
+        ASSERT_EQ(byValue(jumped.Time), byValue(stepped.Time)) << what;
         ASSERT_EQ(jumped.Completed, stepped.Completed) << what;
     }
 }
@@ -254,10 +257,10 @@ TEST(JumpVersusStepping, NextLandsOnlyOnRunDaysAndMissesNone) {
         engine::NextOccurrence(sch, sch.Date, sch.Time, sink);
         for (int run = 0; run < 12; ++run) {
             const std::int32_t before = sch.Date;
-            ASSERT_TRUE(engine::IsRunDay(sch, before)) << describe(sch, before, +sch.Time);
+            ASSERT_TRUE(engine::IsRunDay(sch, before)) << describe(sch, before, byValue(sch.Time));
             engine::NextOccurrence(sch, sch.Date, sch.Time, sink);
             for (std::int32_t day = before + 1; day < sch.Date; ++day)
-                ASSERT_FALSE(engine::IsRunDay(sch, day)) << describe(sch, day, +sch.Time);
+                ASSERT_FALSE(engine::IsRunDay(sch, day)) << describe(sch, day, byValue(sch.Time));
         }
     }
 }

@@ -1,7 +1,10 @@
 #include "schedule/MessageDisplay.h"
 #include "TickFixture.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 using namespace enginetest;
 
@@ -45,8 +48,8 @@ TEST_F(MessageDisplayTest, TheViewerGetsANumberedLinkRowAndItsCommandLine) {
     shown.DisplayTaskMessage(reminder(), "again");
     const auto rows = links();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].ID, 1);
-    EXPECT_EQ(rows[1].ID, 2);
+    EXPECT_EQ(byValue(rows[0].ID), 1);
+    EXPECT_EQ(byValue(rows[1].ID), 2);
     EXPECT_EQ(runtime::text(rows[0].Title), "Call 20261209");
     EXPECT_EQ(runtime::text(rows[0].Message), "ring 20261209");
     EXPECT_EQ(runtime::text(rows[0].AlarmFile), "bell.oga");

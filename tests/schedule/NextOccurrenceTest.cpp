@@ -2,12 +2,15 @@
 
 #include "runtime/Picture.h"
 #include "support/EngineFakes.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+using testsupport::byValue;
 
 using namespace enginetest;
 using engine::IsRunDay;
@@ -48,7 +51,8 @@ void runWalks(const std::vector<WalkCase>& cases, int dir) {
             const OccurrenceStatus status = dir > 0 ? NextOccurrence(sch, from.date, from.time, sink)
                                                     : PreviousOccurrence(sch, from.date, from.time, sink);
             ASSERT_EQ(status, OccurrenceStatus::Ok);
-            EXPECT_EQ(show(+sch.Date, +sch.Time), show(c.expected[i].date, c.expected[i].time)) << "call " << i + 1;
+            EXPECT_EQ(show(byValue(sch.Date), byValue(sch.Time)), show(c.expected[i].date, c.expected[i].time))
+                << "call " << i + 1;
             EXPECT_FALSE(sch.Completed);
         }
         EXPECT_TRUE(sink.shown.empty());
@@ -212,28 +216,28 @@ TEST(NextOccurrence, CountBelowOneIsStoredAsOne) { // row 26
     for (std::int32_t count : {0, -5}) {
         data::SCHEDULE sch = every(count, "day(s)", d, kTen);
         NextOccurrence(sch, d, kTen, sink);
-        EXPECT_EQ(+sch.Every, 1);
-        EXPECT_EQ(+sch.Date, d + 1);
+        EXPECT_EQ(byValue(sch.Every), 1);
+        EXPECT_EQ(byValue(sch.Date), d + 1);
     }
     // Only the interval rule owns the count.
     data::SCHEDULE weeklyTask = weekly({Mon}, d);
     NextOccurrence(weeklyTask, d, kTen, sink);
-    EXPECT_EQ(+weeklyTask.Every, 0);
+    EXPECT_EQ(byValue(weeklyTask.Every), 0);
 }
 
 TEST(NextOccurrence, InvalidUnitReportsOnceAndMovesPastTheFromDate) { // row 27
     RecordingSink sink;
     data::SCHEDULE sch = every(3, "sec", d - 5, kTen);
     EXPECT_EQ(NextOccurrence(sch, d, hm(12, 0), sink), OccurrenceStatus::Ok);
-    EXPECT_EQ(+sch.Date, d + 1);
-    EXPECT_EQ(+sch.Time, kTen);
+    EXPECT_EQ(byValue(sch.Date), d + 1);
+    EXPECT_EQ(byValue(sch.Time), kTen);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].text, "Custom repetition is not set up properly.  Select units.");
     EXPECT_EQ(sink.shown[0].title, "Invalid Units");
 
     // A row already after the from-moment needs no step and says nothing.
     EXPECT_EQ(NextOccurrence(sch, d, hm(12, 0), sink), OccurrenceStatus::Ok);
-    EXPECT_EQ(+sch.Date, d + 1);
+    EXPECT_EQ(byValue(sch.Date), d + 1);
     EXPECT_EQ(sink.shown.size(), 1u);
 }
 
@@ -244,8 +248,8 @@ TEST(NextOccurrence, OnceCompletesWithoutMoving) { // row 28
     sch.ExpiryTime = kTen;
     EXPECT_EQ(NextOccurrence(sch, d + 5, kTen, sink), OccurrenceStatus::Ok);
     EXPECT_EQ(sch.Completed, 1);
-    EXPECT_EQ(+sch.Date, d);
-    EXPECT_EQ(+sch.Time, kTen);
+    EXPECT_EQ(byValue(sch.Date), d);
+    EXPECT_EQ(byValue(sch.Time), kTen);
 }
 
 TEST(NextOccurrence, ExpiryNeedsBothDateAndTime) { // rows 29 and 30
@@ -266,7 +270,7 @@ TEST(NextOccurrence, ExpiryNeedsBothDateAndTime) { // rows 29 and 30
         sch.ExpiryDate = c.expiryDate;
         sch.ExpiryTime = c.expiryTime;
         NextOccurrence(sch, d, kTen, sink);
-        EXPECT_EQ(+sch.Date, d + 1);
+        EXPECT_EQ(byValue(sch.Date), d + 1);
         EXPECT_EQ(sch.Completed != 0, c.completed) << c.expiryDate - d << " " << c.expiryTime;
     }
 }
@@ -275,14 +279,14 @@ TEST(NextOccurrence, MinuteTaskMonthsBehindLandsOnTheFirstMinuteAfter) { // row 
     RecordingSink sink;
     data::SCHEDULE sch = every(1, "minute(s)", d - 30, hm(10, 0));
     NextOccurrence(sch, d, hm(12, 0, 30), sink);
-    EXPECT_EQ(show(+sch.Date, +sch.Time), show(d, hm(12, 1)));
+    EXPECT_EQ(show(byValue(sch.Date), byValue(sch.Time)), show(d, hm(12, 1)));
 
     // From the row's own 1800s "no date", a 7-minute grid still lands exactly: 00:00 + 7 * k minutes.
     data::SCHEDULE fromZero = every(7, "minute(s)", 0, hm(0, 0));
     NextOccurrence(fromZero, d, hm(12, 0), sink);
     const std::int64_t minutes = (std::int64_t{d} * 1440 + 12 * 60) / 7 * 7 + 7;
-    EXPECT_EQ(+fromZero.Date, minutes / 1440);
-    EXPECT_EQ(+fromZero.Time, hm(static_cast<int>(minutes % 1440 / 60), static_cast<int>(minutes % 60)));
+    EXPECT_EQ(byValue(fromZero.Date), minutes / 1440);
+    EXPECT_EQ(byValue(fromZero.Time), hm(static_cast<int>(minutes % 1440 / 60), static_cast<int>(minutes % 60)));
 }
 
 TEST(NextOccurrence, LongIntervalsInMinutesAndHoursKeepEveryDay) {
@@ -290,11 +294,11 @@ TEST(NextOccurrence, LongIntervalsInMinutesAndHoursKeepEveryDay) {
     RecordingSink sink;
     data::SCHEDULE minutes = every(400 * 1440 + 30, "minute(s)", d, kTen);
     NextOccurrence(minutes, d, kTen, sink);
-    EXPECT_EQ(show(+minutes.Date, +minutes.Time), show(d + 400, hm(10, 30)));
+    EXPECT_EQ(show(byValue(minutes.Date), byValue(minutes.Time)), show(d + 400, hm(10, 30)));
 
     data::SCHEDULE hours = every(300 * 24 + 5, "hour(s)", d, kTen);
     NextOccurrence(hours, d, kTen, sink);
-    EXPECT_EQ(show(+hours.Date, +hours.Time), show(d + 300, hm(15, 0)));
+    EXPECT_EQ(show(byValue(hours.Date), byValue(hours.Time)), show(d + 300, hm(15, 0)));
 }
 
 TEST(NextOccurrence, RuleLeavingTheCalendarCompletesTheTask) {
@@ -302,11 +306,11 @@ TEST(NextOccurrence, RuleLeavingTheCalendarCompletesTheTask) {
     data::SCHEDULE yearly = task("Yearly", ymd(9999, 6, 1), kTen);
     EXPECT_EQ(NextOccurrence(yearly, ymd(9999, 6, 1), kTen, sink), OccurrenceStatus::OutOfCalendar);
     EXPECT_EQ(yearly.Completed, 1);
-    EXPECT_EQ(+yearly.Date, ymd(9999, 6, 1));
+    EXPECT_EQ(byValue(yearly.Date), ymd(9999, 6, 1));
 
     data::SCHEDULE monthlyNoDate = monthly("Once", 0, 0);
     EXPECT_EQ(NextOccurrence(monthlyNoDate, d, kTen, sink), OccurrenceStatus::OutOfCalendar);
-    EXPECT_EQ(+monthlyNoDate.Date, 0);
+    EXPECT_EQ(byValue(monthlyNoDate.Date), 0);
     EXPECT_EQ(monthlyNoDate.Completed, 1);
 }
 
@@ -400,16 +404,16 @@ TEST(PreviousOccurrence, StopsBeforeTheFromMoment) {
     // Already one minute before: the date rules leave the row alone.
     data::SCHEDULE daily = every(1, "day(s)", d, hm(10, 0));
     PreviousOccurrence(daily, d, hm(10, 1, 1), sink);
-    EXPECT_EQ(+daily.Date, d);
+    EXPECT_EQ(byValue(daily.Date), d);
     PreviousOccurrence(daily, d, hm(10, 1), sink);
-    EXPECT_EQ(+daily.Date, d - 1);
+    EXPECT_EQ(byValue(daily.Date), d - 1);
 
     // Minutes and hours compare with the from-moment itself.
     data::SCHEDULE minutes = every(5, "minute(s)", d, hm(10, 0));
     PreviousOccurrence(minutes, d, hm(10, 0, 1), sink);
-    EXPECT_EQ(+minutes.Time, hm(10, 0));
+    EXPECT_EQ(byValue(minutes.Time), hm(10, 0));
     PreviousOccurrence(minutes, d, hm(10, 0), sink);
-    EXPECT_EQ(+minutes.Time, hm(9, 55));
+    EXPECT_EQ(byValue(minutes.Time), hm(9, 55));
 }
 
 TEST(PreviousOccurrence, OnceCompletesAndInvalidUnitMovesBeforeTheFromDate) {
@@ -417,11 +421,11 @@ TEST(PreviousOccurrence, OnceCompletesAndInvalidUnitMovesBeforeTheFromDate) {
     data::SCHEDULE once = task("Once", d, kTen);
     PreviousOccurrence(once, d - 3, kTen, sink);
     EXPECT_EQ(once.Completed, 1);
-    EXPECT_EQ(+once.Date, d);
+    EXPECT_EQ(byValue(once.Date), d);
 
     data::SCHEDULE invalid = every(1, "fortnights", d + 5, kTen);
     EXPECT_EQ(PreviousOccurrence(invalid, d, kTen, sink), OccurrenceStatus::Ok);
-    EXPECT_EQ(+invalid.Date, d - 1);
+    EXPECT_EQ(byValue(invalid.Date), d - 1);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].title, "Invalid Units");
 }
@@ -431,8 +435,8 @@ TEST(PreviousOccurrence, WalkPastThePassLimitFailsWithAMessageAndKeepsTheRow) {
     RecordingSink sink;
     data::SCHEDULE far = every(1, "minute(s)", d + 70, hm(10, 0));
     EXPECT_EQ(PreviousOccurrence(far, d, hm(10, 0), sink), OccurrenceStatus::TooManyPasses);
-    EXPECT_EQ(+far.Date, d + 70);
-    EXPECT_EQ(+far.Time, hm(10, 0));
+    EXPECT_EQ(byValue(far.Date), d + 70);
+    EXPECT_EQ(byValue(far.Time), hm(10, 0));
     EXPECT_FALSE(far.Completed);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].title, "Debug Previous");
@@ -447,7 +451,7 @@ TEST(PreviousOccurrence, WalkPastThePassLimitFailsWithAMessageAndKeepsTheRow) {
     atLimit.Time = static_cast<std::int32_t>(ahead - std::int64_t{atLimit.Date} * runtime::kDay);
     data::SCHEDULE overLimit = atLimit;
     EXPECT_EQ(PreviousOccurrence(atLimit, d, start, sink), OccurrenceStatus::Ok);
-    EXPECT_EQ(show(+atLimit.Date, +atLimit.Time), show(d, hm(9, 59)));
+    EXPECT_EQ(show(byValue(atLimit.Date), byValue(atLimit.Time)), show(d, hm(9, 59)));
     EXPECT_EQ(PreviousOccurrence(overLimit, d, start - runtime::kMinute, sink), OccurrenceStatus::TooManyPasses);
 }
 

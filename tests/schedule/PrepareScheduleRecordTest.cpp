@@ -7,8 +7,11 @@
 #include "runtime/FixedClock.h"
 #include "runtime/FixedText.h"
 #include "runtime/PictureSettings.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 using namespace tasks;
 using runtime::setText;
@@ -80,17 +83,17 @@ TEST_F(PrepareScheduleRecordTest, WhatIsSetIsKept) {
     prepare(sch);
     EXPECT_EQ(text(sch.Description), "Nightly backup");
     EXPECT_EQ(text(sch.Category), "Work");
-    EXPECT_EQ(sch.OriginalID, 7);
+    EXPECT_EQ(byValue(sch.OriginalID), 7);
 }
 
 TEST_F(PrepareScheduleRecordTest, DefaultsAndTheChangeStamp) {
     data::SCHEDULE sch = task("Display Message");
     prepare(sch, "Hello", std::string(40, 'u'));
     EXPECT_EQ(text(sch.Category), DefaultCategory);
-    EXPECT_EQ(sch.OriginalID, 42);
+    EXPECT_EQ(byValue(sch.OriginalID), 42);
     EXPECT_EQ(text(sch.NetworkUser), std::string(30, 'u'));
-    EXPECT_EQ(sch.LastChangeDate, kToday);
-    EXPECT_EQ(sch.LastChangeTime, kNow);
+    EXPECT_EQ(byValue(sch.LastChangeDate), kToday);
+    EXPECT_EQ(byValue(sch.LastChangeTime), kNow);
 }
 
 TEST_F(PrepareScheduleRecordTest, TheNextRunIsMovedOffExceptionDays) {
@@ -107,9 +110,9 @@ TEST_F(PrepareScheduleRecordTest, TheNextRunIsMovedOffExceptionDays) {
     store.put(sch);
     prepare(sch, "Stand-up");
     EXPECT_EQ(sch.SkipNextTime, 1);
-    ASSERT_NE(sch.ExceptionLink, 0);
-    ASSERT_EQ(store.rows.count(sch.ExceptionLink), 1u);
-    EXPECT_EQ(store.rows[sch.ExceptionLink].Date, runtime::makeDate(3, 10, 2025));
+    ASSERT_NE(byValue(sch.ExceptionLink), 0);
+    ASSERT_EQ(store.rows.count(byValue(sch.ExceptionLink)), 1u);
+    EXPECT_EQ(byValue(store.rows[byValue(sch.ExceptionLink)].Date), runtime::makeDate(3, 10, 2025));
     EXPECT_TRUE(messages.shown.empty());
 }
 

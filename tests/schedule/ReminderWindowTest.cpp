@@ -4,11 +4,14 @@
 #include "data/QvFileSetFixture.h"
 #include "platform/FakeSoundPlayer.h"
 #include "support/EngineFakes.h"
+#include "support/PackedField.h"
 #include "ui/WindowTestDriver.h"
 
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -99,8 +102,8 @@ TEST_F(ReminderWindowTest, SnoozeAddsAOneTimeTaskAndCloses) {
         EXPECT_EQ(runtime::text(task.Category), "Snooze");
         EXPECT_EQ(runtime::text(task.Description), "Call Anna");
         EXPECT_EQ(runtime::text(task.ScheduleType), "Once");
-        EXPECT_EQ(task.Date, Today);
-        EXPECT_EQ(task.Time, Now + hundredths);
+        EXPECT_EQ(byValue(task.Date), Today);
+        EXPECT_EQ(byValue(task.Time), Now + hundredths);
         EXPECT_EQ(task.SkipIfMissed, 1);
         EXPECT_EQ(task.Alarm, 1);
         EXPECT_EQ(text, "Ring about the quarterly report");
@@ -114,8 +117,8 @@ TEST_F(ReminderWindowTest, SnoozeLateInTheDayFallsOnTomorrow) {
     ASSERT_TRUE(driver.press("SnoozeButton")) << driver.problem();
     const auto tasks = rows<data::SCHEDULE>(data::SCHEDULE::KeyCategory);
     ASSERT_EQ(tasks.size(), 1u);
-    EXPECT_EQ(tasks[0].first.Date, Today + 1);
-    EXPECT_EQ(tasks[0].first.Time, 60000 - 100);
+    EXPECT_EQ(byValue(tasks[0].first.Date), Today + 1);
+    EXPECT_EQ(byValue(tasks[0].first.Time), 60000 - 100);
 }
 
 TEST_F(ReminderWindowTest, ToDoAddsTheMessageAndTheWindowStays) {

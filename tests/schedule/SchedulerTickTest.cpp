@@ -1,6 +1,9 @@
 #include "TickFixture.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 using namespace enginetest;
 using engine::kEventScheduleChanged;
@@ -68,8 +71,8 @@ TEST_F(TickTest, TwoTasksDueTogetherRunOnConsecutiveTicksInKeyOrder) {
     const auto rowsNow = rows();
     ASSERT_EQ(rowsNow.size(), 2u);
     EXPECT_TRUE(row(first)->Completed && row(first)->Disabled);
-    EXPECT_EQ(row(first)->Time, Now - 200);
-    EXPECT_EQ(row(second)->LastRunDate, Today);
+    EXPECT_EQ(byValue(row(first)->Time), Now - 200);
+    EXPECT_EQ(byValue(row(second)->LastRunDate), Today);
     tick.Tick();
     EXPECT_EQ(frame.status, "No tasks pending");
     EXPECT_EQ(std::count(poster.posted.begin(), poster.posted.end(), std::pair{ListThread, kEventScheduleChanged}), 4);
@@ -78,8 +81,8 @@ TEST_F(TickTest, TwoTasksDueTogetherRunOnConsecutiveTicksInKeyOrder) {
 TEST_F(TickTest, ATimePastTheEndOfItsDayIsStoredAsTheNextDayAndTheScanWaitsTenSeconds) {
     const std::int32_t id = add(make("Late", "Display Message", once(Today - 1, runtime::kDay + 100)));
     tick.Tick();
-    EXPECT_EQ(row(id)->Date, Today);
-    EXPECT_EQ(row(id)->Time, 100);
+    EXPECT_EQ(byValue(row(id)->Date), Today);
+    EXPECT_EQ(byValue(row(id)->Time), 100);
     EXPECT_EQ(tick.nextCheck(), (runtime::Moment{Today, Now + 1000}));
     EXPECT_TRUE(display.shown.empty());
 }
@@ -92,20 +95,20 @@ TEST_F(TickTest, ARepeatingProgramRunsIsAdvancedAndLeavesItsHistoryRow) {
     tick.Tick();
     ASSERT_EQ(launcher.spawned.size(), 1u);
     const data::SCHEDULE next = *row(id);
-    EXPECT_EQ(next.Date, Today + 1);
-    EXPECT_EQ(next.Time, Now - 100);
+    EXPECT_EQ(byValue(next.Date), Today + 1);
+    EXPECT_EQ(byValue(next.Time), Now - 100);
     EXPECT_FALSE(next.Completed || next.Disabled);
-    EXPECT_EQ(next.LastRunDate, Today);
-    EXPECT_EQ(next.LastRunTime, Now);
+    EXPECT_EQ(byValue(next.LastRunDate), Today);
+    EXPECT_EQ(byValue(next.LastRunTime), Now);
     const auto done = history();
     ASSERT_EQ(done.size(), 1u);
-    EXPECT_NE(done[0].ID, id);
+    EXPECT_NE(byValue(done[0].ID), id);
     EXPECT_EQ(text(done[0].Description), "Backup");
-    EXPECT_EQ(done[0].Date, Today);
-    EXPECT_EQ(done[0].Time, Now - 100);
+    EXPECT_EQ(byValue(done[0].Date), Today);
+    EXPECT_EQ(byValue(done[0].Time), Now - 100);
     EXPECT_TRUE(done[0].Disabled);
     EXPECT_FALSE(done[0].Skipped);
-    EXPECT_EQ(done[0].LastRunDate, Today);
+    EXPECT_EQ(byValue(done[0].LastRunDate), Today);
     EXPECT_EQ(frame.status, "Next: Backup");
 }
 
@@ -118,7 +121,7 @@ TEST_F(TickTest, AProgramThatFailsToStartMarksTheHistoryRowWithItsError) {
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(text(done[0].Description), "(Error 2!) Nightly report");
     EXPECT_TRUE(done[0].Skipped);
-    EXPECT_EQ(row(id)->Date, Today + 1);
+    EXPECT_EQ(byValue(row(id)->Date), Today + 1);
 }
 
 struct SkipCase {
@@ -197,7 +200,7 @@ TEST_F(TickTest, ATaskMarkedToSkipItsNextTimeIsOnlyAdvanced) {
     EXPECT_TRUE(sound.played.empty());
     EXPECT_TRUE(history().empty());
     EXPECT_EQ(row(id)->SkipNextTime, 0);
-    EXPECT_EQ(row(id)->Date, Today + 1);
+    EXPECT_EQ(byValue(row(id)->Date), Today + 1);
 }
 
 TEST_F(TickTest, TheSoundOfATaskPlaysWhenItRuns) {
@@ -253,12 +256,12 @@ TEST_F(TickTest, AnAdvanceWarningKeepsItsDistanceToTheNextRunAndTheHistoryRowIsN
     t.AdvanceWarned = 1;
     const std::int32_t id = add(t);
     tick.Tick();
-    EXPECT_EQ(row(id)->AdvanceWarnDate, Today);
-    EXPECT_EQ(row(id)->AdvanceWarnTime, Now);
+    EXPECT_EQ(byValue(row(id)->AdvanceWarnDate), Today);
+    EXPECT_EQ(byValue(row(id)->AdvanceWarnTime), Now);
     EXPECT_EQ(row(id)->AdvanceWarned, 0);
     const auto done = history();
     ASSERT_EQ(done.size(), 1u);
-    EXPECT_EQ(done[0].AdvanceWarnDate, Today - 1);
+    EXPECT_EQ(byValue(done[0].AdvanceWarnDate), Today - 1);
     EXPECT_EQ(done[0].AdvanceWarned, 1);
 }
 

@@ -1,8 +1,11 @@
 #include "TickFixture.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+using testsupport::byValue;
 
 using namespace enginetest;
 using runtime::text;
@@ -127,14 +130,14 @@ TEST_P(SnoozeTaskTest, StoresAOneTimeCopyDueAfterTheChosenDelay) {
     const auto all = rows();
     if (c.days < 0) {
         EXPECT_EQ(all.size(), 1u);
-        EXPECT_EQ(list.record<data::SCHEDULE>().ID, id);
+        EXPECT_EQ(byValue(list.record<data::SCHEDULE>().ID), id);
         return;
     }
     ASSERT_EQ(all.size(), 2u);
     const data::SCHEDULE& copy = all[1];
-    EXPECT_NE(copy.ID, id);
-    EXPECT_EQ(copy.Date, Today + c.days);
-    EXPECT_EQ(copy.Time, c.due);
+    EXPECT_NE(byValue(copy.ID), id);
+    EXPECT_EQ(byValue(copy.Date), Today + c.days);
+    EXPECT_EQ(byValue(copy.Time), c.due);
     // Otherwise the task whole, made one-time, without a warning, and ready to run.
     data::SCHEDULE expected = before;
     expected.ID = copy.ID;
@@ -146,7 +149,7 @@ TEST_P(SnoozeTaskTest, StoresAOneTimeCopyDueAfterTheChosenDelay) {
     expected.ExceptionLink = 0;
     EXPECT_TRUE(sameRow(copy, expected));
     EXPECT_EQ(steps(copy.ID), (std::vector<std::int32_t>{1, 2}));
-    EXPECT_EQ(list.record<data::SCHEDULE>().ID, copy.ID); // the buffer holds the copy
+    EXPECT_EQ(byValue(list.record<data::SCHEDULE>().ID), byValue(copy.ID)); // the buffer holds the copy
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, SnoozeTaskTest,
@@ -187,7 +190,7 @@ TEST_F(TaskActionsTest, ASnoozedCopyRunsWhenDueThoughTheScanWaitedForALaterTask)
     ASSERT_EQ(display.shown.size(), 1u);
     EXPECT_EQ(display.shown[0].text, "Stand up and stretch");
     EXPECT_EQ(display.shown[0].title, "Stretch");
-    EXPECT_EQ(row(id)->Date, Today + 1);
+    EXPECT_EQ(byValue(row(id)->Date), Today + 1);
 }
 
 } // namespace

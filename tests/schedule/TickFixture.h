@@ -7,6 +7,7 @@
 #include "schedule/QvScheduleStore.h"
 #include "schedule/SchedulerTick.h"
 #include "support/EngineFakes.h"
+#include "support/PackedField.h"
 
 #include <deque>
 #include <functional>
@@ -154,7 +155,7 @@ protected:
         file.set(data::SCRIPTING::KeyID);
         while (file.next() == runtime::ErrorCode::NoError)
             if (files.record<data::SCRIPTING>().ID == taskId)
-                found.push_back(files.record<data::SCRIPTING>().Sequence);
+                found.push_back(testsupport::byValue(files.record<data::SCRIPTING>().Sequence));
         return found;
     }
     // The first history row (completed) after the task's own.

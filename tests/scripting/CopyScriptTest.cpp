@@ -6,6 +6,7 @@
 #include "runtime/FixedText.h"
 #include "runtime/SqliteFile.h"
 #include "runtime/Transaction.h"
+#include "support/PackedField.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <tuple>
 
 using namespace engine;
+using testsupport::byValue;
 using testsupport::TempDir;
 
 namespace {
@@ -62,8 +64,9 @@ protected:
         step.ID = task;
         file.setFromBuffer(data::SCRIPTING::KeyID);
         while (file.next() == runtime::ErrorCode::NoError && step.ID == task)
-            out.emplace_back(step.ID, step.Sequence, runtime::text(step.Action), runtime::text(step.Keystrokes),
-                             step.SecondsToWait, runtime::text(step.DDECommand));
+            out.emplace_back(byValue(step.ID), byValue(step.Sequence), runtime::text(step.Action),
+                             runtime::text(step.Keystrokes), byValue(step.SecondsToWait),
+                             runtime::text(step.DDECommand));
         return out;
     }
     // The steps of a task as they would read under another task number.
@@ -121,7 +124,7 @@ TEST_F(CopyScriptTest, TheCallersBufferIsKept) {
     step.ID = 42;
     runtime::setText(step.Action, "being edited");
     ASSERT_EQ(CopyScript(file, 1, 3), runtime::ErrorCode::NoError);
-    EXPECT_EQ(step.ID, 42);
+    EXPECT_EQ(byValue(step.ID), 42);
     EXPECT_EQ(runtime::text(step.Action), "being edited");
 }
 

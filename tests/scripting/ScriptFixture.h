@@ -11,6 +11,7 @@
 #include "scripting/ScriptWords.h"
 #include "scripts/MemoryStores.h"
 #include "support/EngineFakes.h"
+#include "support/PackedField.h"
 #include "support/TempDir.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -181,7 +182,7 @@ inline void storeSteps(scripts::test::MemorySteps& steps, data::LONG taskId, std
     for (data::SCRIPTING& s : script) {
         s.ID = taskId;
         s.Sequence = ++sequence;
-        steps.rows[{taskId, s.Sequence}] = s;
+        steps.rows[{taskId, testsupport::byValue(s.Sequence)}] = s;
     }
 }
 

@@ -5,8 +5,11 @@
 
 #include "runtime/IniFile.h"
 #include "support/FakePrograms.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 using namespace enginetest;
 using runtime::setText;
@@ -180,8 +183,8 @@ TEST_F(ScriptFlowTest, AnEitherWaitEndsAtItsTimeLimitCountedFromItsFirstLook) {
     tick(); // the first look arms the limit: 5 s less the delay from now
     const engine::ScriptQueueEntry armed = queue.entries()[0];
     const runtime::Moment limit = engine::MomentAfter(clock.now(), 500 - kDelay);
-    EXPECT_EQ(+armed.step.NextTaskID, limit.date);
-    EXPECT_EQ(+armed.step.TimeElapsed, limit.time);
+    EXPECT_EQ(byValue(armed.step.NextTaskID), limit.date);
+    EXPECT_EQ(byValue(armed.step.TimeElapsed), limit.time);
     for (int n = 0; n < 4; ++n) {
         clock.advance(runtime::kSecond - 7);
         interpreter.RunActiveScripts();
@@ -237,8 +240,8 @@ TEST_F(ScriptFlowTest, AProgramWaitedForGivesUpAtItsLimit) {
     tick();
     const engine::ScriptQueueEntry waiting = queue.entries()[0];
     const runtime::Moment limit = engine::MomentAfter(clock.now(), 6000);
-    EXPECT_EQ(+waiting.step.NextTaskID, limit.date);
-    EXPECT_EQ(+waiting.step.TimeElapsed, limit.time);
+    EXPECT_EQ(byValue(waiting.step.NextTaskID), limit.date);
+    EXPECT_EQ(byValue(waiting.step.TimeElapsed), limit.time);
     clock.set(limit);
     interpreter.RunActiveScripts();
     EXPECT_EQ(queue.size(), 1u);

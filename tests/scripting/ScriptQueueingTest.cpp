@@ -5,8 +5,11 @@
 
 #include "scripting/CompanionPrograms.h"
 #include "scripts/ScriptStep.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 using namespace enginetest;
 using engine::ScriptQueueEntry;
@@ -116,7 +119,7 @@ TEST_F(ScriptQueueingTest, ATransferBecomesTheTransferProgramsStartAndItsPasswor
     EXPECT_EQ(runtime::text(queued.Command),
               "QVFTP U \"/home/me/report.pdf\" \"reports/\" ftp.example.org me \"s3cret word\"");
     EXPECT_EQ(runtime::text(queued.DDEApplicationName), "12111");
-    EXPECT_EQ(+queued.TimeElapsed, 360000);
+    EXPECT_EQ(byValue(queued.TimeElapsed), 360000);
     EXPECT_EQ(engine::DescribeScriptStep(queued).find("s3cret"), std::string::npos);
 
     // Run it with every log line on: the password reaches no line.

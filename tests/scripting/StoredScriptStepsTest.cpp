@@ -11,12 +11,15 @@
 #include "scripting/StepFixture.h"
 #include "scripts/TokenFakes.h"
 
+#include "support/PackedField.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+
+using testsupport::byValue;
 
 namespace scripts {
 namespace {
@@ -98,7 +101,7 @@ TEST_F(StoredScriptStepsTest, TextGoesInAndComesBackOut) {
     ASSERT_EQ(tasks.read(Task, steps), std::nullopt);
     ASSERT_EQ(steps.size(), 5u);
     EXPECT_EQ(runtime::text(steps[1].Keystrokes), "Hello, \"world\"\r\n[Enter]");
-    EXPECT_EQ(data::LONG(steps[3].TimeElapsed), 123456);
+    EXPECT_EQ(byValue(steps[3].TimeElapsed), 123456);
 }
 
 TEST_F(StoredScriptStepsTest, ALockedFileKeepsTheOldScript) {

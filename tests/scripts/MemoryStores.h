@@ -4,6 +4,7 @@
 #include "scripting/ScriptSteps.h"
 
 #include "runtime/FixedText.h"
+#include "support/PackedField.h"
 
 #include <map>
 #include <set>
@@ -30,9 +31,9 @@ public:
     }
     bool exists(data::LONG owner, data::LONG sequence) override { return rows.count({owner, sequence}) != 0; }
     StoreError add(const data::SCRIPTING& step) override {
-        if (failAddAt.count(step.Sequence))
+        if (failAddAt.count(testsupport::byValue(step.Sequence)))
             return "Disk full";
-        if (!rows.emplace(Key{step.ID, step.Sequence}, step).second)
+        if (!rows.emplace(Key{testsupport::byValue(step.ID), testsupport::byValue(step.Sequence)}, step).second)
             return "Creates Duplicate Key";
         return std::nullopt;
     }

@@ -10,9 +10,12 @@
 #include "TokenFakes.h"
 #include "scripting/StepFixture.h"
 
+#include "support/PackedField.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::byValue;
 
 namespace scripts {
 namespace {
@@ -138,7 +141,7 @@ TEST_F(ScriptProceduresTest, AScriptFileExportedAndImportedBackGivesTheSameSteps
     for (std::size_t n = 0; n < script.size(); ++n) {
         script[n].ID = Task;
         script[n].Sequence = static_cast<data::LONG>(n + 1);
-        store.rows[{Task, script[n].Sequence}] = script[n];
+        store.rows[{Task, byValue(script[n].Sequence)}] = script[n];
     }
     std::string exportName = "Export.txt";
     dialogs.answerFile("/tmp/scripts/backup");

@@ -6,12 +6,15 @@
 #include "scripts/ScriptTextWriter.h"
 
 #include "scripting/StepFixture.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
+
+using testsupport::byValue;
 
 namespace scripts {
 namespace {
@@ -100,8 +103,8 @@ std::vector<data::SCRIPTING> stepsOf(const std::vector<ScriptTextStep>& read) {
 void checkWellFormed(const std::vector<ScriptTextStep>& read, const std::string& text) {
     data::LONG last = 0;
     for (const ScriptTextStep& step : read) {
-        ASSERT_EQ(data::LONG(step.step.ID), Task) << Visible(text);
-        ASSERT_GT(data::LONG(step.step.Sequence), last) << Visible(text);
+        ASSERT_EQ(byValue(step.step.ID), Task) << Visible(text);
+        ASSERT_GT(byValue(step.step.Sequence), last) << Visible(text);
         last = step.step.Sequence;
         ASSERT_TRUE(validUtf8(Fields(step.step))) << Visible(text);
     }

@@ -8,11 +8,14 @@
 #include "scripts/ScriptTextWriter.h"
 
 #include "scripting/StepFixture.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using testsupport::byValue;
 
 namespace scripts {
 namespace {
@@ -280,9 +283,9 @@ TEST(ReadScriptText, EndsLinesAtCrLfAtCrAndAtLf) {
     EXPECT_EQ(stepsOf("KEYS a\nKEYS b\nKEYS c").size(), 3u);
     std::vector<data::SCRIPTING> steps = stepsOf("KEYS a\r\n\r\nEXIT\n\nEND\r\n");
     ASSERT_EQ(steps.size(), 3u);
-    EXPECT_EQ(data::LONG(steps[0].Sequence), 1);
-    EXPECT_EQ(data::LONG(steps[1].Sequence), 3); // blank lines count
-    EXPECT_EQ(data::LONG(steps[2].Sequence), 5);
+    EXPECT_EQ(byValue(steps[0].Sequence), 1);
+    EXPECT_EQ(byValue(steps[1].Sequence), 3); // blank lines count
+    EXPECT_EQ(byValue(steps[2].Sequence), 5);
     EXPECT_EQ(runtime::text(steps[0].Keystrokes), "a");
     EXPECT_TRUE(stepsOf("").empty());
     EXPECT_TRUE(stepsOf("    ").empty());

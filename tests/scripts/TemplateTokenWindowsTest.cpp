@@ -13,6 +13,7 @@
 #include "platform/FakeWindowSystem.h"
 #include "runtime/IniFile.h"
 #include "scripting/StepFixture.h"
+#include "support/PackedField.h"
 #include "ui/WindowTestDriver.h"
 
 #include <QComboBox>
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+
+using testsupport::byValue;
 
 namespace scripts {
 namespace {
@@ -283,7 +286,7 @@ TEST_F(TemplateCopyThroughWindowsTest, RepeatedAndNestedTokensAreAnsweredInTheir
 
     const std::vector<data::SCRIPTING> steps = taskSteps();
     ASSERT_EQ(steps.size(), 8u);
-    EXPECT_EQ(steps[2].Sequence, 3);
+    EXPECT_EQ(byValue(steps[2].Sequence), 3);
     EXPECT_EQ(runtime::text(steps[2].Command), "/opt/tool/run");
     EXPECT_EQ(runtime::text(steps[2].Path), "/opt/tool") << "the program's folder";
     EXPECT_EQ(runtime::text(steps[3].Keystrokes), "Hello Bob, Hello Bob![Enter]");
@@ -291,7 +294,7 @@ TEST_F(TemplateCopyThroughWindowsTest, RepeatedAndNestedTokensAreAnsweredInTheir
     EXPECT_EQ(runtime::text(steps[5].Command), "Untitled - Editor") << "[?] repeats the answer given last";
     EXPECT_EQ(runtime::text(steps[6].Command), "/opt/tool/run2");
     EXPECT_EQ(runtime::text(steps[6].Path), "Hello Bob");
-    EXPECT_EQ(steps[7].Sequence, 8);
+    EXPECT_EQ(byValue(steps[7].Sequence), 8);
     EXPECT_EQ(runtime::text(steps[7].Command), "[?TEXT Last words] and more");
 
     EXPECT_EQ(remembered("program"), "/opt/tool/run2");

@@ -13,6 +13,7 @@
 #include "schedule/ScheduleStore.h"
 #include "scripting/TaskRunnerHost.h"
 #include "scripting/VariableSink.h"
+#include "support/PackedField.h"
 
 #include <cstdint>
 #include <map>
@@ -67,7 +68,7 @@ public:
             steps[to] = it->second;
     }
 
-    void put(const data::SCHEDULE& row) { rows[+row.ID] = row; }
+    void put(const data::SCHEDULE& row) { rows[testsupport::byValue(row.ID)] = row; }
 
     std::map<std::int32_t, data::SCHEDULE> rows;
     std::map<std::int32_t, std::int32_t> messageSource;      // new task -> task whose message it carries

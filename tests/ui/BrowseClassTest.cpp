@@ -1,6 +1,7 @@
 #include "ui/BrowseClass.h"
 #include "BrowseFixture.h"
 #include "runtime/FixedText.h"
+#include "support/PackedField.h"
 #include "support/TempDir.h"
 #include "ui/Events.h"
 #include "ui/Requests.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+using testsupport::byValue;
 
 using namespace browsetest;
 using runtime::ErrorCode;
@@ -501,7 +504,7 @@ TEST_F(BrowseTest, TheUpdateControlsCallTheFormAndTheListKeepsItsPlace) {
     take(ui::event::Accepted, &list);
     take(ui::event::Accepted, &select);
     EXPECT_EQ(host.selected, 2);
-    EXPECT_EQ(record.ID, current());
+    EXPECT_EQ(byValue(record.ID), current());
 
     // With no rows, change, delete and select are disabled.
     ASSERT_FALSE(browse->SetFilter("PEO:Score < 0"));

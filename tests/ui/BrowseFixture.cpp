@@ -1,9 +1,12 @@
 #include "BrowseFixture.h"
+#include "support/PackedField.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstring>
+
+using testsupport::byValue;
 
 namespace browsetest {
 
@@ -55,7 +58,7 @@ std::vector<int> pageIds(const ui::BrowseClass& browse) {
     for (const ui::BrowseClass::Row& row : browse.Page()) {
         PEOPLE record;
         std::memcpy(&record, row.source.position.record.data(), sizeof record);
-        ids.push_back(record.ID);
+        ids.push_back(byValue(record.ID));
     }
     return ids;
 }

@@ -1,8 +1,11 @@
 #include "TestBrowseForm.h"
 
 #include "PeopleFiles.h"
+#include "support/PackedField.h"
 
 #include <cstring>
+
+using testsupport::byValue;
 
 namespace browsetest {
 
@@ -26,7 +29,7 @@ ui::Level TestBrowseForm::Init() {
     Bind(form_.TeamEntry, ui::TextField(record.Team));
     // A packed field: read and written by value.
     Bind(form_.ScoreEntry,
-         ui::Field{[&record] { return std::to_string(std::int32_t(record.Score)); },
+         ui::Field{[&record] { return std::to_string(byValue(record.Score)); },
                    [&record](std::string_view text) { record.Score = std::atoi(std::string(text).c_str()); }, true});
     if (Request() == ui::DeleteRecord)
         SetViewOnly(true);

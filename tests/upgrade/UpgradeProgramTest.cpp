@@ -8,6 +8,7 @@
 #include "runtime/PhysicalName.h"
 #include "runtime/SqliteFile.h"
 #include "support/CurrentFolder.h"
+#include "support/PackedField.h"
 #include "support/TempDir.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -18,6 +19,8 @@
 #include <iterator>
 #include <map>
 #include <string>
+
+using testsupport::byValue;
 
 using namespace runtime;
 using upgrade::UpgradeProgram;
@@ -188,7 +191,7 @@ TEST_F(UpgradeProgramTest, AnOlderTableIsConvertedByNameWithTheOlderFileName) {
     ASSERT_EQ(file.open(), ErrorCode::NoError);
     setText(record.DOSFilename, "TEMPLATE2.QVS");
     ASSERT_EQ(file.get(data::SCRIPTTEMPLATES::K_DOSFilename), ErrorCode::NoError);
-    EXPECT_EQ(record.Wiz_ID, 2);
+    EXPECT_EQ(byValue(record.Wiz_ID), 2);
     file.close();
     const auto after = snapshot();
     ASSERT_TRUE(run());
