@@ -24,6 +24,7 @@
 #include "desktop/KTRegistryClass.h"
 #include "desktop/SysHotKeyClass.h"
 #include "mail/SendEmail.h"
+#include "organiser/UpdateContacts.h"
 #include "platform/ProcessLauncher.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
@@ -31,6 +32,7 @@
 #include "runtime/Picture.h"
 #include "scripting/CompanionPrograms.h"
 #include "scripting/ProgramStarter.h"
+#include "tasks/Calendar.h"
 #include "ui/Dialogs.h"
 #include "ui/Events.h"
 #include "ui/LogicalThreads.h"
@@ -757,6 +759,9 @@ void Main::lendServices() {
     lent.configuration = &services_.configuration;
     lent.log = &services_.log;
     lent.passwordValidation = [] { return fPasswordValidation() != 0; };
+    // The month calendar for the windows below the task windows (reports, the contact form's reminder date).
+    lent.calendar = &tasks::Calendar;
+    organiser::ContactCalendar() = &tasks::Calendar;
     lent.loadSettings = [this] { loadSettings(); };
     lent.loadEmailSettings = [this] {
         data::QvGlobals& g = data::globals();

@@ -9,6 +9,8 @@
 #include "common/ConfigurationStore.h"
 #include "common/EventLog.h"
 #include "data/ThreadFiles.h"
+#include "organiser/BrowseMessages.h"
+#include "organiser/UpdateMessages.h"
 #include "platform/AbsentDesktop.h"
 #include "platform/CanberraSoundPlayer.h"
 #include "platform/KeystrokeEngine.h"
@@ -17,6 +19,7 @@
 #include "platform/WindowFinder.h"
 #include "platform/X11Input.h"
 #include "platform/X11WindowSystem.h"
+#include "reports/ForwardMailer.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
@@ -30,6 +33,7 @@
 #include "scripting/PlatformScriptWindows.h"
 #include "scripting/ScriptInterpreter.h"
 #include "scripting/ScriptQueue.h"
+#include "scripting/ScriptWords.h"
 #include "scripting/StoredScriptSteps.h"
 #include "scripting/TaskRunner.h"
 #include "tasks/Calendar.h"
@@ -114,7 +118,9 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
     scriptFile_ = std::make_unique<scripts::StoredScriptFile>(*scriptFiles_);
 
     messages_ = std::make_unique<DialogMessageSink>();
-    reminders_ = std::make_unique<QtReminderWindows>(log, *sound_);
+    forwarder_ =
+        std::make_unique<reports::ForwardMailer>([this](const MailParams& params) { return mail_->Exchange(params); });
+    reminders_ = std::make_unique<QtReminderWindows>(log, *sound_, forwarder_.get());
     display_ = std::make_unique<MessageDisplay>(files, *runner_, log, *variables_, *messages_, *reminders_);
     reminders_->setViewer([this](const ReminderMessage& message) {
         return display_->LaunchMessageViewer(message.title, message.text, message.alarmFile);
@@ -169,6 +175,8 @@ ResidentScheduler::~ResidentScheduler() {
 
 void ResidentScheduler::Detach() {
     frameHooks() = FrameHooks{};
+    organiser::MessageSending() = organiser::MessageSender{};
+    organiser::MessageQueuing() = organiser::MessageQueuer{};
     tasks::scheduleListServices() = tasks::ScheduleListServices{};
     queue_->StopScripts();
 }
@@ -203,6 +211,20 @@ void ResidentScheduler::fillFrameHooks() {
         tick_->Tick();
     };
     hooks.ForgetNextCheck = [this] { tick_->clearNextCheck(); };
+    // The message form's Send Now: the message as the form holds it, with the settings of the moment.
+    organiser::MessageSending() = [this](EmailMessageRow& row) {
+        takeSettings();
+        return SendEmailMessage(row.EmailID, true, false, row, interpreter_->settings().Email, *mail_);
+    };
+    // The message list's Send E-mail: a script of one Send Email step, due now, run by the tick.
+    organiser::MessageQueuing() = [this](std::int32_t emailId) {
+        const runtime::Moment now = desktop_.clock.now();
+        const std::uint64_t handle = runner_->ActiveQueue().PrgHandle;
+        ScriptQueueEntry send{BlankStep(scripts::action::SendEmail), now.date, now.time, handle, 0};
+        send.step.EmailID = emailId;
+        queue_->append(send);
+        queue_->append(ScriptQueueEntry{BlankStep(kEndOfScript), now.date, now.time, handle, 0});
+    };
     hooks.ScriptsQueued = [this] { return !queue_->empty(); };
     hooks.StopScripts = [this] { interpreter_->StopScripts(); };
     hooks.RefreshScheduleBrowses = [this] { tick_->RefreshScheduleBrowses(); };

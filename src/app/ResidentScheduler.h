@@ -26,6 +26,10 @@ namespace ui {
 class QtPopupMenu;
 }
 
+namespace reports {
+class ForwardMailer;
+}
+
 namespace scripts {
 class ScriptSteps;
 class ScriptFile;
@@ -110,6 +114,7 @@ private:
     std::unique_ptr<scripts::ScriptSteps> steps_;
     std::unique_ptr<scripts::ScriptFile> scriptFile_;
     std::unique_ptr<DialogMessageSink> messages_;
+    std::unique_ptr<reports::ForwardMailer> forwarder_;
     std::unique_ptr<QtReminderWindows> reminders_;
     std::unique_ptr<MessageDisplay> display_;
     std::unique_ptr<FrameScriptHost> scriptHost_;

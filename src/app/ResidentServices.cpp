@@ -1,6 +1,7 @@
 #include "app/ResidentServices.h"
 
 #include "app/Main.h"
+#include "mail/LogicalThreadExchange.h"
 #include "runtime/FixedText.h"
 #include "schedule/TickServices.h"
 #include "ui/Dialogs.h"
@@ -162,26 +163,8 @@ void StoredMailEnvironment::UpdateMessage(const EmailMessageRow& row) {
     files_.Access<data::MESSAGES>().Close();
 }
 
-// The exchange runs on a worker; the logical thread that sends waits for it without holding the other windows.
 int StoredMailEnvironment::Exchange(const MailParams& params) {
-    ui::LogicalThreads& threads = ui::LogicalThreads::instance();
-    const int thread = threads.current().number();
-    if (thread == 0)
-        return SendMail(params);
-    auto ready = std::make_shared<std::atomic<bool>>(false);
-    EventPump pump;
-    pump.wake = [ready, thread] {
-        ready->store(true);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [thread] {
-                if (ui::LogicalThread* waiting = ui::LogicalThreads::instance().find(thread))
-                    ui::LogicalThreads::instance().wake(*waiting);
-            },
-            Qt::QueuedConnection);
-    };
-    pump.handleEvents = [ready] { ui::LogicalThreads::instance().waitUntil([ready] { return ready->load(); }); };
-    return ExchangeOnWorker([](const MailParams& p) { return SendMail(p); }, pump)(params);
+    return SendMailOffThread(params);
 }
 
 std::vector<WindowListEntry> DesktopWindowList::ListTopWindows() {

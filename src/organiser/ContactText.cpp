@@ -14,6 +14,14 @@ std::string clipped(std::string_view text) {
 
 } // namespace
 
+std::string ContactName(const data::CONTACT& contact) {
+    const std::string first = clipped(runtime::text(contact.FirstName));
+    const std::string last = clipped(runtime::text(contact.LastName));
+    std::string name = first + " " + last;
+    name.erase(0, name.find_first_not_of(' ') == std::string::npos ? name.size() : name.find_first_not_of(' '));
+    return name;
+}
+
 std::string NameAndCompany(const data::CONTACT& contact) {
     std::string text = clipped(runtime::text(contact.LastName));
     if (const std::string first = clipped(runtime::text(contact.FirstName)); !first.empty())

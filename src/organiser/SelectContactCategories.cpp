@@ -1,85 +1,16 @@
 #include "organiser/SelectContactCategories.h"
 
-#include "data/ThreadFiles.h"
 #include "organiser/ContactWords.h"
-#include "organiser/KeepControlsShown.h"
-#include "runtime/SqliteFile.h"
 #include "ui/ProcedureRegistry.h"
 
 namespace organiser {
 
 namespace {
 ui::ProcedureRegistration registration(SelectContactCategoriesProcedure, &ui::WindowProcedure<SelectContactCategories>);
-
-constexpr int MinimumWidth = 157;
-constexpr int MinimumHeight = 130;
 } // namespace
 
-SelectContactCategories::SelectContactCategories() : WindowManager(std::string(SelectContactCategoriesProcedure)) {}
-SelectContactCategories::~SelectContactCategories() = default;
-
-ui::Level SelectContactCategories::Init() {
-    if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
-        return ui::Level::Fatal;
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
-        return level;
-    ui::GlobalRequest() = 0;
-    ui::GlobalResponse() = 0;
-    data::QvFileSet& files = data::ThreadFiles();
-    kept_ = files.record<data::CONTACTCATEGORIES>();
-    if (files.Relate<data::CONTACTCATEGORIES>().Open() != runtime::Level::Benign)
-        return ui::Level::Fatal;
-    filesOpen_ = true;
-    Open(form_);
-    SetCancelControl(form_.CancelButton);
-    SetMinimumSize(MinimumWidth, MinimumHeight);
-    KeepControlsShown(Window());
-    browse_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::CONTACTCATEGORIES>()), *form_.List, form_.List);
-    if (!form_.List->Attach(*this, browse_))
-        return ui::Level::Fatal;
-    browse_.AddField("CC:ContactCategory");
-    browse_.AddSortOrder(data::CONTACTCATEGORIES::KeyContactCategories, ui::StepKind::String);
-    browse_.AddLocator(ui::LocatorKind::Step);
-    if (Request() == ui::SelectRecord) {
-        browse_.SetSelectControl(form_.SelectButton);
-        browse_.SetSelecting(true);
-    } else {
-        form_.SelectButton->hide();
-    }
-    Select(form_.List);
-    return ui::Level::Benign;
-}
-
-ui::Level SelectContactCategories::Kill() {
-    data::QvFileSet& files = data::ThreadFiles();
-    // Left without a choice: the caller's value stays.
-    if (Response() != ui::RequestCompleted)
-        files.record<data::CONTACTCATEGORIES>() = kept_;
-    if (filesOpen_)
-        files.Relate<data::CONTACTCATEGORIES>().Close();
-    filesOpen_ = false;
-    return WindowManager::Kill();
-}
-
-ui::Level SelectContactCategories::TakeAccepted() {
-    if (Field() == form_.CancelButton) {
-        SetResponse(ui::RequestCancelled);
-        Close();
-        return ui::Level::Benign;
-    }
-    return WindowManager::TakeAccepted();
-}
-
-ui::Level SelectContactCategories::TakeNewSelection() {
-    if (Field() == form_.Sheet)
-        Select(form_.List);
-    return WindowManager::TakeNewSelection();
-}
-
-ui::Level SelectContactCategories::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
-}
+SelectContactCategories::SelectContactCategories()
+    : CategoryPickList(
+          {SelectContactCategoriesProcedure, "CC:ContactCategory", data::CONTACTCATEGORIES::KeyContactCategories}) {}
 
 } // namespace organiser

@@ -396,7 +396,10 @@ ErrorCode SqliteFile::query(const std::string& sql, int bindKey, std::size_t key
 
 void SqliteFile::deliver(Row& row) {
     std::memcpy(record(), row.record.data(), row.record.size());
-    memos() = std::move(row.memos);
+    // Each memo moves into its own string: names bound to a memo keep pointing at it while rows are read.
+    std::vector<std::string>& memos = this->memos();
+    for (std::size_t m = 0; m < memos.size() && m < row.memos.size(); ++m)
+        memos[m] = std::move(row.memos[m]);
     setCurrent(row.id);
     anchor_ = Anchor::AfterRow;
     anchorValues_ = std::move(row.record);

@@ -121,8 +121,10 @@ protected:
     }
 
     // A recorder in the place of a registered procedure; `then` runs inside the call.
+    // Stands in for the procedure until the test ends; the registry's own is put back then, however often a test
+    // stands in for it.
     void standIn(std::string_view name, std::function<void()> then = {}) {
-        replaced[std::string(name)] = ui::ProcedureRegistry::global().exchange(name, [this, name, then] {
+        ui::ProcedureRegistry::Procedure previous = ui::ProcedureRegistry::global().exchange(name, [this, name, then] {
             data::QvFileSet& f = data::ThreadFiles();
             calls.push_back({std::string(name), ui::GlobalRequest(), f.record<data::SCHEDULE>(), f.globals().GLO.SCHID,
                              std::string(runtime::text(f.globals().GLO.PrimeTaskType)),
@@ -131,6 +133,7 @@ protected:
                 then();
             ui::GlobalResponse() = response;
         });
+        replaced.try_emplace(std::string(name), std::move(previous));
     }
 
     void open() {

@@ -1,0 +1,177 @@
+#include "organiser/BrowseMessages.h"
+
+#include "common/ProgramServices.h"
+#include "data/ThreadFiles.h"
+#include "lists/XploreEvents.h"
+#include "mail/SendEmail.h"
+#include "organiser/KeepControlsShown.h"
+#include "organiser/UpdateMessages.h"
+#include "runtime/FixedText.h"
+#include "runtime/SqliteFile.h"
+#include "ui/ProcedureRegistry.h"
+
+namespace organiser {
+
+namespace {
+ui::ProcedureRegistration registration(BrowseMessagesProcedure, &ui::WindowProcedure<BrowseMessages>);
+
+constexpr int MinimumWidth = 355;
+constexpr int MinimumHeight = 176;
+// Tab order to key: "E-mail ID", "E-mail To (Contact)", "Subject", "Last Date Sent".
+constexpr int TabKeys[MessageOrders] = {data::MESSAGES::KeyEmailID, data::MESSAGES::KeyContact,
+                                        data::MESSAGES::KeySubject, data::MESSAGES::KeyLastDateSent};
+
+data::MESSAGES& message() {
+    return data::ThreadFiles().record<data::MESSAGES>();
+}
+
+} // namespace
+
+MessageQueuer& MessageQueuing() {
+    static MessageQueuer queuer;
+    return queuer;
+}
+
+// The sort orders are added key by key in the order of TabKeys; a header sort overrides the tab.
+class BrowseMessages::Browser final : public ui::BrowseClass {
+public:
+    explicit Browser(BrowseMessages& window) : window_(window) {}
+
+protected:
+    bool ResetSort(bool) override {
+        const int header = window_.xplore_.Order();
+        return SetSort(header ? header : window_.tabOrder());
+    }
+
+private:
+    BrowseMessages& window_;
+};
+
+BrowseMessages::BrowseMessages()
+    : WindowManager(std::string(BrowseMessagesProcedure)), browse_(std::make_unique<Browser>(*this)) {}
+
+BrowseMessages::~BrowseMessages() = default;
+
+int BrowseMessages::tabOrder() const {
+    const int tab = form_.Sheet ? form_.Sheet->currentIndex() : 0;
+    return tab >= 0 && tab < MessageOrders ? tab + 1 : 1;
+}
+
+ui::Level BrowseMessages::Init() {
+    if (auto& validate = engine::programServices().passwordValidation; validate && !validate())
+        return ui::Level::Fatal;
+    if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
+        return ui::Level::Fatal;
+    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+        return level;
+    ui::GlobalRequest() = 0;
+    ui::GlobalResponse() = 0;
+    data::QvFileSet& files = data::ThreadFiles();
+    if (files.Relate<data::MESSAGES>().Open() != runtime::Level::Benign)
+        return ui::Level::Fatal;
+    filesOpen_ = true;
+
+    Open(form_);
+    SetMinimumSize(MinimumWidth, MinimumHeight);
+    KeepControlsShown(Window());
+    browse_->Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::MESSAGES>()), *form_.List, form_.List);
+    if (!form_.List->Attach(*this, *browse_))
+        return ui::Level::Fatal;
+    xplore_.Init(*this, *browse_, *form_.List, lists::SortMark::Underline);
+    xplore_.AddField({"M_:EmailID", "E-mail ID", true, ui::LocatorKind::Step});
+    xplore_.AddField({"M_:EmailTo", "E-mail to", true, ui::LocatorKind::Step});
+    xplore_.AddField({"M_:EmailToName", "E-mail to name", true, ui::LocatorKind::Step});
+    xplore_.AddField({"M_:Subject", "Subject", true, ui::LocatorKind::Step});
+    xplore_.AddField({"M_:LastDateSent", "Last date sent", true, ui::LocatorKind::Step});
+    xplore_.AddField({"M_:CC", "CC", true, ui::LocatorKind::Step});
+    xplore_.AddField({"M_:BCC", "BCC", true, ui::LocatorKind::Step});
+    xplore_.AddField({"M_:Attachment", "Attachment", true, ui::LocatorKind::Step});
+    xplore_.AddField({"M_:ContactID", "M_:ContactID", false});
+
+    const ui::StepKind kinds[MessageOrders] = {ui::StepKind::Long, ui::StepKind::Long, ui::StepKind::String,
+                                               ui::StepKind::Long};
+    for (int n = 0; n < MessageOrders; ++n) {
+        browse_->AddSortOrder(TabKeys[n], kinds[n]);
+        browse_->AddLocator(ui::LocatorKind::Step);
+    }
+    xplore_.AddAllColumnSortOrders();
+
+    browse_->SetAskProcedure(UpdateMessagesNumber);
+    browse_->SetUpdateControls(form_.NewButton, form_.EditButton, form_.DeleteButton);
+    if (Request() == ui::SelectRecord) {
+        browse_->SetSelectControl(form_.SelectButton);
+        browse_->SetSelecting(true);
+        form_.SendButton->hide();
+    } else {
+        form_.SelectButton->hide();
+    }
+    SetCancelControl(form_.CloseButton);
+    Select(form_.List);
+    return ui::Level::Benign;
+}
+
+ui::Level BrowseMessages::Kill() {
+    // A message chosen from the pick list goes to the Send Email step being edited.
+    if (Request() == ui::SelectRecord && Response() == ui::RequestCompleted)
+        HandMessageToStep(data::ThreadGlobals().GLO.ScriptWizardMode == 1);
+    if (filesOpen_)
+        data::ThreadFiles().Relate<data::MESSAGES>().Close();
+    filesOpen_ = false;
+    return WindowManager::Kill();
+}
+
+int BrowseMessages::Run(int number, int request) {
+    if (number != UpdateMessagesNumber)
+        return ui::RequestCancelled;
+    if (copy_ && request == ui::InsertRecord)
+        ui::GlobalCopy() = true;
+    copy_ = false;
+    return ui::CallForm<UpdateMessages>(request, 0);
+}
+
+void BrowseMessages::sendHighlighted() {
+    if (browse_->Records() == 0)
+        return;
+    browse_->UpdateViewRecord();
+    if (message().EmailID == 0 || !MessageQueuing())
+        return;
+    MessageQueuing()(message().EmailID);
+    runtime::setText(data::ThreadGlobals().MailProgressText, engine::MailProgressSending);
+}
+
+ui::Level BrowseMessages::TakeEvent() {
+    const ui::Level level = WindowManager::TakeEvent();
+    if (Window())
+        form_.CopyButton->setEnabled(browse_->Records() > 0);
+    return level;
+}
+
+ui::Level BrowseMessages::TakeAccepted() {
+    QObject* control = Field();
+    if (control == form_.CopyButton && browse_->Records() > 0) {
+        browse_->UpdateViewRecord();
+        copy_ = true;
+        Post(ui::event::Accepted, form_.NewButton);
+    } else if (control == form_.SendButton) {
+        sendHighlighted();
+    }
+    return WindowManager::TakeAccepted();
+}
+
+ui::Level BrowseMessages::TakeNewSelection() {
+    if (Field() == form_.Sheet) {
+        if (xplore_.Order() != 0)
+            xplore_.ClearSort();
+        Reset(true);
+        Select(form_.List);
+    }
+    return WindowManager::TakeNewSelection();
+}
+
+ui::Level BrowseMessages::TakeWindowEvent() {
+    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
+        SaveWindowState();
+    return WindowManager::TakeWindowEvent();
+}
+
+} // namespace organiser

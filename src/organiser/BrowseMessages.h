@@ -1,0 +1,55 @@
+#pragma once
+// "BrowseMessages": the stored e-mail messages in four orders chosen by tab, with the message form behind New,
+// Cop&y, Edit and Delete, and "Send E-mail" queueing a one-step script that sends the highlighted message on the
+// scheduler's tick. Guarded by the user lock. Called to select, it is a pick list on its caller's thread that hands
+// the chosen message to the Send Email step being edited.
+
+#include "lists/XploreClass.h"
+#include "ui/BrowseClass.h"
+#include "ui/WindowManager.h"
+#include "ui_BrowseMessages.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace organiser {
+
+inline constexpr std::string_view BrowseMessagesProcedure = "BrowseMessages";
+inline constexpr int UpdateMessagesNumber = 1;
+inline constexpr int MessageOrders = 4;
+
+// Queues the sending of a stored message as a one-step script; set by the program, which owns the queue.
+using MessageQueuer = std::function<void(std::int32_t emailId)>;
+MessageQueuer& MessageQueuing();
+
+class BrowseMessages final : public ui::WindowManager {
+public:
+    BrowseMessages();
+    ~BrowseMessages() override;
+
+    using WindowManager::Run;
+    int Run(int number, int request) override;
+
+protected:
+    ui::Level Init() override;
+    ui::Level Kill() override;
+    ui::Level TakeEvent() override;
+    ui::Level TakeAccepted() override;
+    ui::Level TakeNewSelection() override;
+    ui::Level TakeWindowEvent() override;
+
+private:
+    class Browser;
+
+    int tabOrder() const;
+    void sendHighlighted();
+
+    Ui::BrowseMessages form_;
+    std::unique_ptr<Browser> browse_;
+    lists::XploreClass xplore_;
+    bool copy_ = false;
+    bool filesOpen_ = false;
+};
+
+} // namespace organiser

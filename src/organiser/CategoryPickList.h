@@ -1,0 +1,110 @@
+#pragma once
+// The pick list of a one-field category file, on its caller's thread, opening on its first row or, where the
+// caller hands a name over, on that row (or the nearest after it). Called to select it leaves the chosen row in the
+// buffer with RequestCompleted; Cancel answers RequestCancelled and leaves the buffer as it was. Started otherwise it
+// is a single-instance list.
+
+#include "data/ThreadFiles.h"
+#include "organiser/KeepControlsShown.h"
+#include "runtime/SqliteFile.h"
+#include "ui/BrowseClass.h"
+#include "ui/WindowManager.h"
+
+#include <string>
+#include <string_view>
+
+namespace organiser {
+
+struct CategoryPickTexts {
+    std::string_view procedure;
+    std::string_view field; // the name column's field, "CLC:Category"
+    int key;                // the name key
+    bool opensOnBuffer = false;
+};
+
+template <class Record, class Form> class CategoryPickList : public ui::WindowManager {
+public:
+    explicit CategoryPickList(const CategoryPickTexts& texts)
+        : WindowManager(std::string(texts.procedure)), texts_(texts) {}
+
+    ui::BrowseClass& Browse() { return browse_; }
+
+protected:
+    static constexpr int MinimumWidth = 157;
+    static constexpr int MinimumHeight = 130;
+
+    ui::Level Init() override {
+        if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
+            return ui::Level::Fatal;
+        if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+            return level;
+        ui::GlobalRequest() = 0;
+        ui::GlobalResponse() = 0;
+        data::QvFileSet& files = data::ThreadFiles();
+        kept_ = files.record<Record>();
+        if (files.Relate<Record>().Open() != runtime::Level::Benign)
+            return ui::Level::Fatal;
+        filesOpen_ = true;
+        Open(form_);
+        SetCancelControl(form_.CancelButton);
+        SetMinimumSize(MinimumWidth, MinimumHeight);
+        KeepControlsShown(Window());
+        browse_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<Record>()), *form_.List, form_.List);
+        if (!form_.List->Attach(*this, browse_))
+            return ui::Level::Fatal;
+        browse_.AddField(texts_.field);
+        browse_.AddSortOrder(texts_.key, ui::StepKind::String);
+        browse_.AddLocator(ui::LocatorKind::Step);
+        if (Request() == ui::SelectRecord) {
+            browse_.SetSelectControl(form_.SelectButton);
+            browse_.SetSelecting(true);
+            if (texts_.opensOnBuffer)
+                browse_.ResetFromBuffer(); // opens on the category the caller typed
+        } else {
+            form_.SelectButton->hide();
+        }
+        Select(form_.List);
+        return ui::Level::Benign;
+    }
+
+    ui::Level Kill() override {
+        data::QvFileSet& files = data::ThreadFiles();
+        // Left without a choice: the caller's value stays.
+        if (Response() != ui::RequestCompleted)
+            files.record<Record>() = kept_;
+        if (filesOpen_)
+            files.Relate<Record>().Close();
+        filesOpen_ = false;
+        return WindowManager::Kill();
+    }
+
+    ui::Level TakeAccepted() override {
+        if (Field() == form_.CancelButton) {
+            SetResponse(ui::RequestCancelled);
+            Close();
+            return ui::Level::Benign;
+        }
+        return WindowManager::TakeAccepted();
+    }
+
+    ui::Level TakeNewSelection() override {
+        if (Field() == form_.Sheet)
+            Select(form_.List);
+        return WindowManager::TakeNewSelection();
+    }
+
+    ui::Level TakeWindowEvent() override {
+        if (Event() == ui::event::Moved || Event() == ui::event::Sized)
+            SaveWindowState();
+        return WindowManager::TakeWindowEvent();
+    }
+
+private:
+    CategoryPickTexts texts_;
+    Form form_;
+    ui::BrowseClass browse_;
+    Record kept_{};
+    bool filesOpen_ = false;
+};
+
+} // namespace organiser
