@@ -6,6 +6,7 @@
 #include "organiser/BrowseClipboard.h"
 #include "runtime/FixedText.h"
 #include "schedule/ClipHashKey.h"
+#include "support/PackedField.h"
 #include "ui/ListView.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/Requests.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <filesystem>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -184,8 +187,8 @@ TEST_F(ClipboardWindowsTest, TheFormTakesTheClipboardFilesByLettersAndRefusesASe
         files.File<data::CLIPBOARD>().set(data::CLIPBOARD::KeyClipDate);
         ASSERT_EQ(files.File<data::CLIPBOARD>().next(), runtime::ErrorCode::NoError);
         EXPECT_EQ(runtime::clip(runtime::text(c.ClipHashKey)), "FRESHTEXT");
-        EXPECT_EQ(c.ClipDate, Today);
-        EXPECT_EQ(c.ClipTime, Now - (Now - 1) % 6000); // to the minute the form shows
+        EXPECT_EQ(byValue(c.ClipDate), Today);
+        EXPECT_EQ(byValue(c.ClipTime), Now - (Now - 1) % 6000); // to the minute the form shows
     }
 
     // Changed to the letters of another entry, the text cannot be filed; the form stays.

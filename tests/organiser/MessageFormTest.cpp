@@ -6,12 +6,15 @@
 
 #include "mail/SendEmail.h"
 #include "organiser/UpdateMessages.h"
+#include "support/PackedField.h"
 #include "support/SmtpServer.h"
 #include "support/TempDir.h"
 
 #include <QLineEdit>
 
 #include <fstream>
+
+using testsupport::byValue;
 
 namespace {
 
@@ -82,9 +85,9 @@ TEST_F(MessageFormTest, AMessageFromAContactIsAddressedToItAndOkHandsItToTheStep
     EXPECT_EQ(response, ui::RequestCompleted);
     const auto stored = rows<data::MESSAGES>();
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].ContactID, ann);
+    EXPECT_EQ(byValue(stored[0].ContactID), ann);
     EXPECT_EQ(runtime::clip(runtime::text(stored[0].MailType)), "Email");
-    EXPECT_EQ(step.EmailID, stored[0].EmailID);
+    EXPECT_EQ(byValue(step.EmailID), byValue(stored[0].EmailID));
     EXPECT_EQ(runtime::clip(runtime::text(step.WindowTitleToCheckFor)), "Minutes - ann@example.org");
 
     // A contact without a first name gives the last name alone; a typed address of a contact fills the name.

@@ -6,6 +6,9 @@
 #include "common/ProgramServices.h"
 #include "organiser/BrowseMessages.h"
 #include "organiser/UpdateMessages.h"
+#include "support/PackedField.h"
+
+using testsupport::byValue;
 
 namespace {
 
@@ -55,7 +58,7 @@ TEST_F(MessageListTest, CopyNeedsARowAndSendQueuesOneSendPerPress) {
     driver.press("OkButton");
     const auto stored = rows<data::MESSAGES>();
     ASSERT_EQ(stored.size(), 2u);
-    EXPECT_NE(stored[0].EmailID, stored[1].EmailID);
+    EXPECT_NE(byValue(stored[0].EmailID), byValue(stored[1].EmailID));
     EXPECT_EQ(runtime::clip(runtime::text(stored[1].Subject)), "Minutes");
     driver.press("CloseButton");
 }
@@ -80,9 +83,9 @@ TEST_F(MessageListTest, APickedMessageGoesToTheStepAndToTheTemplateOnlyInWizardM
         driver.pickRow("List", 0);
         driver.press("SelectButton");
         EXPECT_EQ(response, ui::RequestCompleted);
-        EXPECT_EQ(step.EmailID, id);
+        EXPECT_EQ(byValue(step.EmailID), id);
         EXPECT_EQ(runtime::clip(runtime::text(step.WindowTitleToCheckFor)), "Minutes - ann@example.org");
-        EXPECT_EQ(templ.EmailID, wizard == 1 ? id : 0);
+        EXPECT_EQ(byValue(templ.EmailID), wizard == 1 ? id : 0);
     }
     globals->GLO.ScriptWizardMode = 0;
 }
