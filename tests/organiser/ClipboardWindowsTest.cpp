@@ -296,8 +296,9 @@ TEST_F(ClipboardWindowsTest, CategoriesShowTheirEntriesAndRenameThem) {
     ASSERT_TRUE(driver.press("OkButton"));
     EXPECT_FALSE(display.shown.empty());
     display.shown.clear();
-    if (driver.window("UpdateClipboardCategories"))
+    if (driver.window("UpdateClipboardCategories")) {
         ASSERT_TRUE(driver.press("CancelButton"));
+    }
     EXPECT_EQ(entries(), (std::vector<std::string>{"a work note"}));
     EXPECT_TRUE(driver.press("CloseButton"));
 }
