@@ -335,11 +335,17 @@ void XploreClass::HandleMyEvents(int event, int column) {
             }
 }
 
+bool XploreClass::viewField(const XploreColumn& column) const {
+    // Only a field of the browse's file filters: a value the window works out for each row is not there yet when
+    // the filter looks at the record.
+    const std::string prefix = std::string(browse_->File().declaration().prefix) + ":";
+    return column.field.size() > prefix.size() && runtime::equalNoCase(column.field.substr(0, prefix.size()), prefix);
+}
+
 void XploreClass::filterOn(int number, int column) {
     const XploreColumn* shown = columns_.At(column);
     const int row = browse_->Current();
-    // Only a field of the file filters; a value the window works out for its row has no name to filter by.
-    if (!shown || shown->field.find(':') == std::string::npos || row < 0 || std::size_t(row) >= browse_->Page().size())
+    if (!shown || !viewField(*shown) || row < 0 || std::size_t(row) >= browse_->Page().size())
         return;
     const ui::ListValue& value = browse_->Page()[std::size_t(row)].queue.field(shown->number);
     const XploreQuery before = query_;
@@ -604,7 +610,7 @@ void XploreClass::showPopup(int column, int x, int y) {
     state.hscroll = look.hscroll;
     state.vscroll = look.vscroll;
     state.filterEqual = filterEqual_;
-    state.filterable = state.column && state.column->field.find(':') != std::string::npos;
+    state.filterable = state.column && viewField(*state.column);
     popup_.Build(options_, OwnPopupItems()); // the window's own items as they stand now
     popup_.Prepare(state);
     if (!popupMenu_) {

@@ -181,6 +181,7 @@ private:
     void showPopup(int column, int x, int y);
     void showLook(const ListLook& look);
     void filterOn(int event, int column);
+    bool viewField(const XploreColumn& column) const;
     QWidget* listBox() const;
     double unitHeight() const;
     double windowUnitWidth() const;
