@@ -1,6 +1,7 @@
 #include "lists/XploreQuery.h"
 
 #include "lists/XploreEvents.h"
+#include "print/QueryBuilder.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 
@@ -8,24 +9,13 @@ namespace lists {
 
 namespace {
 
-// A text constant of the evaluator: in single quotes, a quote inside doubled.
-std::string quoted(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
-}
-
 std::string condition(const std::string& field, bool number, std::string_view op, std::string_view value,
                       bool caseBlind) {
     if (number)
         return field + " " + std::string(op) + " " + runtime::plainNumber(runtime::readNumber(value));
     if (caseBlind)
-        return "UPPER(" + field + ") " + std::string(op) + " UPPER(" + quoted(value) + ")";
-    return field + " " + std::string(op) + " " + quoted(value);
+        return "UPPER(" + field + ") " + std::string(op) + " UPPER(" + print::TextConstant(value) + ")";
+    return field + " " + std::string(op) + " " + print::TextConstant(value);
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 // is kept in is only ever replaced whole, and Alt+F12 puts the declared layout back.
 
 #include "QvProgram.h"
+#include "QvX11Test.h"
 
 #include "data/QvRecords.h"
 #include "runtime/IniFile.h"
 #include "support/FakePrograms.h"
-#include "support/X11Desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -64,32 +64,18 @@ private:
     std::string name_;
 };
 
-class QvListLayoutX11Test : public testsupport::X11DesktopTest {
+class QvListLayoutX11Test : public e2etest::QvX11Test {
 protected:
-    platform::WindowId shown(std::string_view title) {
-        for (const platform::WindowEntry& entry : windows->topWindows())
-            if (entry.visible && entry.text == title)
-                return entry.id;
-        return 0;
-    }
-    // Brings the window forward and presses the keys there, paced as a person types.
-    bool keys(platform::WindowId window, const std::vector<std::string>& presses) {
-        if (!windows->activate(window) || !watch->until([&] { return windows->foreground() == window; }))
-            return false;
-        for (const std::string& press : presses)
-            xdotool({"key", "--clearmodifiers", "--delay", "200", press});
-        return true;
-    }
     // Starts qv on the folder and waits for the schedule list it opens at start, after the splash has gone.
     platform::WindowId startWithList(e2etest::QvDataFolder& folder) {
         qv = folder.startQv(server->display(), "xcb");
         if (!qv->started())
             return 0;
         platform::WindowId list = 0;
-        if (!watch->until([&] { return (list = shown(ScheduleListTitle)) != 0; }, std::chrono::seconds(30)))
+        if (!watch->until([&] { return (list = shown(ScheduleListTitle, true)) != 0; }, std::chrono::seconds(30)))
             return 0;
-        watch->until([&] { return shown(SplashTitle) != 0; }, std::chrono::seconds(5));
-        if (!watch->until([&] { return shown(SplashTitle) == 0; }, std::chrono::seconds(20)))
+        watch->until([&] { return shown(SplashTitle, true) != 0; }, std::chrono::seconds(5));
+        if (!watch->until([&] { return shown(SplashTitle, true) == 0; }, std::chrono::seconds(20)))
             return 0;
         return list;
     }
@@ -125,7 +111,7 @@ TEST_F(QvListLayoutX11Test, AColumnMovedInTheListIsThereAfterARestartAndAltF12Pu
     // First run: the list's pop-up menu below the current column, &List, &Xplore, "Move Right".
     platform::WindowId list = startWithList(folder);
     ASSERT_NE(list, 0u) << "no schedule list";
-    ASSERT_TRUE(keys(list, {"alt+m", "l", "x", "Down", "Return"}));
+    ASSERT_TRUE(keys(list, {"alt+m", "l", "x", "Down", "Return"}, 200));
     ASSERT_TRUE(stop());
     const std::map<std::string, std::string> moved = layout(folder);
     ASSERT_EQ(moved.size(), 15u) << testsupport::readFile(folder / "POSITION.INI");
@@ -153,7 +139,7 @@ TEST_F(QvListLayoutX11Test, AColumnMovedInTheListIsThereAfterARestartAndAltF12Pu
     // Third run: Alt+F12 in the list, "Reset to Default".
     list = startWithList(folder);
     ASSERT_NE(list, 0u) << "no schedule list";
-    ASSERT_TRUE(keys(list, {"alt+F12"}));
+    ASSERT_TRUE(keys(list, {"alt+F12"}, 200));
     ASSERT_TRUE(stop());
     const std::map<std::string, std::string> reset = layout(folder);
     ASSERT_TRUE(reset.contains(FormatKey)) << testsupport::readFile(folder / "POSITION.INI");
