@@ -19,6 +19,7 @@
 #include "ui/ListRow.h"
 #include "ui/WindowComponent.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -326,7 +327,7 @@ private:
     UTTBarTarget* toolbar_ = nullptr;
     ui::ListRow buffer_;
     int bookkeeping_[6] = {0, 0, 0, 0, 0, 0};
-    std::vector<SetRow> setQ_;
+    std::deque<SetRow> setQ_; // sections keep pointers to their rows' linking fields
     std::vector<Link> chq_;
     std::vector<XQRow> xq_;
     std::vector<int> expQ_;
