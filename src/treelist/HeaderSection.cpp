@@ -32,9 +32,7 @@ int HeaderSection::LoadSection(int level, int flags) {
 }
 
 void HeaderSection::P_SyncTreeSection(int row, int) {
-    if (int parent = TM->ParentRow(row); parent > 0)
-        if (TreeSection* above = TM->SectionOf(parent))
-            above->P_SyncTreeSection(parent, 0);
+    SyncParent(row);
 }
 
 } // namespace treelist

@@ -74,6 +74,12 @@ int TreeSection::LoadRecords(int level, int flags) {
     return LoadKeep;
 }
 
+void TreeSection::SyncParent(int row) {
+    if (int parent = TM->ParentRow(row); parent > 0)
+        if (TreeSection* above = TM->SectionOf(parent))
+            above->P_SyncTreeSection(parent, 0);
+}
+
 void TreeSection::FormatIcon(int field, std::int64_t value) {
     const ui::ListColumn* column = TM->ColumnOfField(field);
     if (!column || !column->icon)

@@ -125,6 +125,8 @@ public:
     std::uint64_t Reads = 0;
 
 protected:
+    // Brings the record of the row's parent node back (with its own parents).
+    void SyncParent(int row);
     // The shared loop of file and view sections.
     int LoadRecords(int level, int flags);
 };

@@ -107,9 +107,7 @@ int ViewSection::P_TryReget(std::string_view position, bool) {
 
 void ViewSection::P_SyncTreeSection(int row, int) {
     if (MyParent)
-        if (int parent = TM->ParentRow(row); parent > 0)
-            if (TreeSection* above = TM->SectionOf(parent))
-                above->P_SyncTreeSection(parent, 0);
+        SyncParent(row);
     P_TryReget(TM->GetPosition(row), false);
 }
 
