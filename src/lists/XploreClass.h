@@ -25,6 +25,7 @@
 #include "lists/XploreLayout.h"
 #include "lists/XploreMenu.h"
 #include "lists/XploreOptions.h"
+#include "lists/XploreOutput.h"
 #include "lists/XploreSort.h"
 #include "ui/BrowseClass.h"
 #include "ui/WindowComponent.h"
@@ -33,6 +34,7 @@
 
 class QWidget;
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -140,6 +142,25 @@ public:
     // The graph preferences, kept in the window position file.
     static void Preferences();
 
+    // The output commands: print every row (all) or the rows the list holds, export the list to delimited text or
+    // HTML, and the bar graph of the column last under the mouse. Each reads the whole list in its order, range and
+    // filters.
+    virtual void PrintBrowse(bool all);
+    virtual void ExportASCII();
+    virtual void ExportHTML();
+    virtual void ShowBarGraph();
+    // A row's category in the graph of the column: its value as the column shows it.
+    virtual std::string GetStringForGraph(const XploreColumn& column, const ui::ListRow& row);
+    // How many rows the list's order and range hold, for the progress of work over the whole list.
+    virtual std::int64_t GetRecordsInKey();
+    // The file names, separator and print choices the output commands use.
+    XploreOutputSettings& Output() { return output_; }
+    const XploreOutputSettings& Output() const { return output_; }
+    ui::WindowManager& Owner() const { return *window_; }
+    ui::BrowseClass& Browse() const { return *browse_; }
+    ui::ListView& List() const { return *list_; }
+    int CurrentColumn() const { return currentColumn_; }
+
     ui::Level TakeEvent(int event, QObject* control, int keycode) override;
     void Reset(bool) override {}
     void Kill() override;
@@ -193,6 +214,7 @@ private:
     ListLook declaredLook_;    // the list box as the window made it
     bool filterEqual_ = false; // the less and greater filters include the value
     bool restored_ = false;    // the layout was read: the window saves it when it closes
+    XploreOutputSettings output_;
 };
 
 } // namespace lists

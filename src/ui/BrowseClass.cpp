@@ -753,6 +753,72 @@ void BrowseClass::TakeLocatorKey(int character) {
     }
 }
 
+runtime::ErrorCode BrowseClass::ReadAll(const std::function<bool(const ListRow&)>& take) {
+    if (!view_)
+        return ErrorCode::FileNotOpen;
+    // A copy of the view reads in the same order, range and filters with a place of its own.
+    runtime::View view(*view_);
+    ErrorCode code = view.Reset();
+    ListRow row;
+    while (code == ErrorCode::NoError) {
+        code = view.Next();
+        if (code != ErrorCode::NoError)
+            break;
+        ++rowsRead_;
+        if (!filterProblem_.empty()) {
+            host_->Problem(filterProblem_);
+            filterProblem_.clear();
+            code = ErrorCode::DriverError;
+            break;
+        }
+        row = blankRow_;
+        SetQueueRecord(row);
+        if (!take(row))
+            break;
+    }
+    if (code != ErrorCode::NoError && code != ErrorCode::RecordNotAvailable && host_ && view.error().code == code)
+        host_->Problem(view.error().description());
+    // The buffer holds the highlighted row again, as the window expects between its events.
+    loadHighlighted();
+    return code;
+}
+
+std::string BrowseClass::OrderText() const {
+    const SortOrder* sort = order();
+    if (!sort)
+        return {};
+    const runtime::FileDeclaration& declaration = file_->declaration();
+    std::vector<runtime::OrderPart> parts = sort->parts;
+    if (!sort->byFields && sort->key >= 0) {
+        const runtime::KeyDecl& key = declaration.keys[std::size_t(sort->key)];
+        parts.clear();
+        for (const runtime::KeyPart& part : key.components())
+            parts.push_back({declaration.partField(part), part.order == runtime::Order::Descending, key.noCase()});
+    }
+    std::string text;
+    for (const runtime::OrderPart& part : parts) {
+        if (!text.empty())
+            text += ',';
+        if (part.descending)
+            text += '-';
+        const std::string name = declaration.fullName(declaration.fields[part.field].name);
+        text += part.noCase ? "UPPER(" + name + ")" : name;
+    }
+    return text;
+}
+
+std::string BrowseClass::FilterText() const {
+    const SortOrder* sort = order();
+    std::string text;
+    if (sort)
+        for (const auto& [name, filter] : sort->filters) {
+            if (!text.empty())
+                text += " AND ";
+            text += filter.text;
+        }
+    return text;
+}
+
 runtime::ErrorCode BrowseClass::UpdateViewRecord() {
     if (current_ < 0 || std::size_t(current_) >= page_.size())
         return ErrorCode::RecordNotAvailable;
