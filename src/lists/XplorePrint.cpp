@@ -21,6 +21,7 @@ constexpr int ColumnHeaderY = 650;
 constexpr int TextTop = 20; // a printed value's top within its line
 constexpr int TextHeight = XplorePrint::LineHeight - TextTop;
 constexpr int RuleWidth = 5;
+constexpr int ColumnPad = 25;
 constexpr double TitlePoints = 12;
 constexpr double HeadingPoints = 8;
 
@@ -49,9 +50,14 @@ print::ReportAlign alignOf(char justification) {
     return print::ReportAlign::Left;
 }
 
-// A text in a column's box, moved in by its indent from the side it is justified to.
+// A text in a column's box, moved in by its indent from the side it is justified to, and kept clear of the rules
+// between the columns.
 print::ReportElement columnText(int x, int y, int width, int indent, print::ReportAlign align, std::string text,
                                 const print::ReportFont& font) {
+    if (width > 4 * ColumnPad) {
+        x += ColumnPad;
+        width -= 2 * ColumnPad;
+    }
     indent = std::clamp(indent, 0, std::max(0, width - 1));
     if (align == print::ReportAlign::Left)
         x += indent;

@@ -304,7 +304,10 @@ TEST_F(XplorePrintListTest, PrintAllPreviewsEveryRowWithTotalsAndSavesAsPdf) {
     const std::string formatBefore = window()->Xplore().FormatText();
     window()->Post(lists::event::PrintAll, list(), NameColumn);
     driver.waitIdle();
-    ASSERT_NE(driver.window("ReportPreview"), nullptr) << driver.problem();
+    ui::WindowManager* preview = driver.window("ReportPreview");
+    ASSERT_NE(preview, nullptr) << driver.problem();
+    const auto shot = std::filesystem::path(VELMORA_BINARY_DIR) / "xplore-print-preview.png";
+    EXPECT_TRUE(preview->Window()->grab().save(QString::fromStdString(shot.string())));
     driver.dialogs().answerFile((folder / "people.pdf").string());
     ASSERT_TRUE(driver.press("SaveButton")) << driver.problem();
     ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
