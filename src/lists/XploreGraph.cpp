@@ -105,13 +105,17 @@ GraphLayout XploreGraph::LayOut(int width, int height, std::string_view descript
     gap = std::max(gap, 0);
     layout.barWidth = bar;
     layout.gap = gap;
-    layout.baseline = height - BaseMargin;
+    // The rows under the bars and their captions make room for a legend font taller or wider than the usual.
+    const TextSize caption = measure(PercentCaption);
+    const int rowStep = std::max(PercentRow - CountRow, caption.height);
+    const int captionLeft = std::max(CaptionLeft, caption.width + CountRow);
+    layout.baseline = height - std::max(BaseMargin, CountRow + 2 * rowStep + CountRow);
     layout.left = (width - ((n - 1) * (bar + gap) + bar)) / 2 + ShiftRight;
     for (const GraphCategory& c : categories_)
         layout.largest = int(std::max<std::int64_t>(layout.largest, c.count));
     const int y = layout.baseline;
-    layout.countCaption = {layout.left - CaptionLeft, y + CountRow, bar, 0};
-    layout.percentCaption = {layout.left - CaptionLeft, y + PercentRow, bar, 0};
+    layout.countCaption = {layout.left - captionLeft, y + CountRow, bar, 0};
+    layout.percentCaption = {layout.left - captionLeft, y + CountRow + rowStep, bar, 0};
     const bool whole = bar + gap <= WholePercent;
     const int room = std::max(0, y - TopMargin);
     for (int i = 0; i < n; ++i) {
@@ -128,7 +132,7 @@ GraphLayout XploreGraph::LayOut(int width, int height, std::string_view descript
         out.count = std::to_string(c.count);
         out.percent = PercentText(PercentTenths(c.count, records_), whole);
         out.countBox = {x, y + CountRow, bar, 0};
-        out.percentBox = {x, y + PercentRow, bar, 0};
+        out.percentBox = {x, y + CountRow + rowStep, bar, 0};
         layout.bars.push_back(std::move(out));
     }
     layout.axisX = layout.left;

@@ -24,6 +24,7 @@ public:
     // The layout of the last painting (or for the area's size now, when it was not painted yet).
     GraphLayout Layout() const;
     const QColor& BarColour(int colour) const { return colours_[std::size_t(colour - 1) % colours_.size()]; }
+    const QFont& GraphFont() const { return font_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

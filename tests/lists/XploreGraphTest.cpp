@@ -118,6 +118,14 @@ TEST(XploreGraph, BarsLabelsAndRowsStandWhereTheLayoutSays) {
     EXPECT_EQ(layout.percentCaption.y, 470);
     EXPECT_EQ(layout.axisX, layout.left);
     EXPECT_EQ(layout.axisY, 452);
+
+    // A legend font taller than 16 pixels or wider than the caption room moves the rows apart and the bars up.
+    const GraphLayout large = graph.LayOut(800, 500, "Month joined", [](std::string_view text) {
+        return TextSize{int(text.size()) * 12, 24};
+    });
+    EXPECT_EQ(large.baseline, 500 - (4 + 2 * 24 + 4));
+    EXPECT_EQ(large.bars[0].percentBox.y, large.baseline + 4 + 24);
+    EXPECT_EQ(large.percentCaption.x, large.left - (7 * 12 + 4));
 }
 
 TEST(XploreGraph, PercentagesRoundToTheirTenthOrWholeNumber) {

@@ -4,9 +4,11 @@
 
 #include "TestXploreList.h"
 #include "lists/XploreBarGraph.h"
+#include "lists/XploreDialogs.h"
 #include "lists/XploreEvents.h"
 #include "lists/XploreExport.h"
 #include "lists/XploreGraphArea.h"
+#include "lists/XplorePreferences.h"
 #include "platform/FakeProcessLauncher.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
@@ -216,6 +218,23 @@ TEST_F(XploreOutputTest, AFileThatCannotBeWrittenIsReportedAndNeverOpened) {
     EXPECT_NE(driver.dialogs().shown().back().text.find((folder / "people.txt").string()), std::string::npos);
 }
 
+// The graph's Preferences dialog, answered: the bars' first colour moves down a place and the legend grows.
+class PreferencesAnswer : public lists::XploreDialogs {
+public:
+    int asked = 0;
+    void Spin(const lists::SpinRequest&, const std::function<void(int)>&) override {}
+    std::optional<std::string> Entry(std::string_view, std::string_view, std::string_view) override { return {}; }
+    void Colours(std::string_view, std::array<int, 4>, const std::function<void(const std::array<int, 4>&)>&) override {
+    }
+    std::optional<lists::ListFont> Font(std::string_view, const lists::ListFont&) override { return {}; }
+    void Preferences(lists::XplorePreferences& preferences) override {
+        ++asked;
+        preferences.MoveDown(0);
+        preferences.fontSize = 20;
+    }
+    void ListProperties(lists::XploreProperties&) override {}
+};
+
 class XploreGraphWindowTest : public XploreOutputTest {};
 
 TEST_F(XploreGraphWindowTest, GraphsTheColumnAndCopiesItsImage) {
@@ -248,6 +267,28 @@ TEST_F(XploreGraphWindowTest, GraphsTheColumnAndCopiesItsImage) {
     driver.waitIdle();
     EXPECT_TRUE(graph->Form().OkButton->isVisible());
     EXPECT_TRUE(graph->Form().PreferencesButton->isVisible());
+
+    // At its smallest the window still shows every bar, label and button.
+    graph->Window()->showNormal();
+    graph->Window()->resize(graph->Window()->minimumSize());
+    driver.waitIdle();
+    EXPECT_TRUE(graph->Window()->grab().save(
+        QString::fromStdString((std::filesystem::path(VELMORA_BINARY_DIR) / "xplore-bar-graph-small.png").string())));
+    for (const lists::GraphBar& bar : graph->Form().GraphArea->Layout().bars)
+        EXPECT_GE(bar.bar.x, 0);
+
+    // Preferences: the graph is drawn again in the colours and font chosen.
+    auto answer = std::make_unique<PreferencesAnswer>();
+    PreferencesAnswer* answered = answer.get();
+    auto previous = lists::installXploreDialogs(std::move(answer));
+    const QColor first = graph->Form().GraphArea->BarColour(1);
+    const QColor second = graph->Form().GraphArea->BarColour(2);
+    ASSERT_TRUE(driver.press("PreferencesButton")) << driver.problem();
+    const auto used = lists::installXploreDialogs(std::move(previous));
+    EXPECT_EQ(answered->asked, 1);
+    EXPECT_EQ(graph->Form().GraphArea->BarColour(1), second);
+    EXPECT_EQ(graph->Form().GraphArea->BarColour(2), first);
+    EXPECT_EQ(graph->Form().GraphArea->GraphFont().pointSize(), 20);
 
     ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
     EXPECT_EQ(driver.window(lists::XploreBarGraph::Procedure), nullptr);
