@@ -21,6 +21,8 @@ using runtime::ErrorCode;
 using ViewRow = runtime::View::Row;
 
 constexpr int Backspace = 8;
+// Rows read at a time by work over the whole list.
+constexpr std::size_t ReadAllPage = 256;
 constexpr int ThumbEnd = 100;
 
 Binding::Type bindingType(runtime::FieldType type) {
@@ -756,28 +758,42 @@ void BrowseClass::TakeLocatorKey(int character) {
 runtime::ErrorCode BrowseClass::ReadAll(const std::function<bool(const ListRow&)>& take) {
     if (!view_)
         return ErrorCode::FileNotOpen;
-    // A copy of the view reads in the same order, range and filters with a place of its own.
+    // A copy of the view reads in the same order, range and filters. It reads a page at a time, each page on its
+    // own from the row after the last one, so the list (whose reads move the file's cursor) may be read between
+    // the rows handed on.
     runtime::View view(*view_);
-    ErrorCode code = view.Reset();
+    std::vector<ViewRow> rows = view.FirstPage(ReadAllPage);
+    ErrorCode code = ErrorCode::NoError;
     ListRow row;
     while (code == ErrorCode::NoError) {
-        code = view.Next();
-        if (code != ErrorCode::NoError)
-            break;
-        ++rowsRead_;
+        rowsRead_ += rows.size();
+        code = view.error().code;
         if (!filterProblem_.empty()) {
             host_->Problem(filterProblem_);
             filterProblem_.clear();
             code = ErrorCode::DriverError;
             break;
         }
-        row = blankRow_;
-        SetQueueRecord(row);
-        if (!take(row))
+        if (code != ErrorCode::NoError && code != ErrorCode::RecordNotAvailable) {
+            host_->Problem(view.error().description());
             break;
+        }
+        for (const ViewRow& source : rows) {
+            std::memcpy(file_->record(), source.position.record.data(), source.position.record.size());
+            for (std::size_t m = 0; m < source.memos.size() && m < file_->memoCount(); ++m)
+                file_->setMemo(m, source.memos[m]);
+            row = blankRow_;
+            SetQueueRecord(row);
+            if (!take(row)) {
+                loadHighlighted();
+                return ErrorCode::NoError;
+            }
+        }
+        if (rows.size() < ReadAllPage)
+            code = ErrorCode::RecordNotAvailable;
+        else
+            rows = view.PageAfter(ViewRow(rows.back()), ReadAllPage);
     }
-    if (code != ErrorCode::NoError && code != ErrorCode::RecordNotAvailable && host_ && view.error().code == code)
-        host_->Problem(view.error().description());
     // The buffer holds the highlighted row again, as the window expects between its events.
     loadHighlighted();
     return code;
