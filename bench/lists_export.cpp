@@ -26,7 +26,6 @@ namespace {
 using namespace browsetest;
 using benchpeople::files;
 
-constexpr char Format[] = "60L~Name~@s16@30L~Team~@s8@45R~Joined~@d6@30R~Score~@n5@";
 constexpr std::int64_t SampleEvery = 1000;
 
 long long heapInUse() {
@@ -48,12 +47,7 @@ void exportList(benchmark::State& state, lists::ExportKind kind) {
         }
         FakeHost host;
         ui::BrowseClass browse;
-        browse.Init(file, host, nullptr);
-        ui::ListFormatError error;
-        browse.SetFormat(*ui::ListFormat::parse(Format, error));
-        for (const char* field : {"PEO:Name", "PEO:Team", "PEO:Joined", "PEO:Score"})
-            browse.AddField(field);
-        browse.AddSortOrder(ByName, ui::StepKind::String);
+        benchpeople::setUpList(browse, file, host);
         browse.TakeEvent(ui::event::OpenWindow, nullptr, 0);
 
         const std::vector<ui::ListColumn>& columns = browse.Format().columns;
