@@ -395,7 +395,7 @@ TEST_F(XplorePrintListTest, PrintPageGoesToThePrinterAndPreviewedHasNoTotals) {
     ASSERT_GT(shown, 0u);
     EXPECT_NE(text.find(std::to_string(shown) + " Records"), std::string::npos) << text;
     EXPECT_NE(text.find(window()->Browse().Page().front().queue.field(1).text), std::string::npos);
-    const auto& last = people(rows_)[std::size_t(rows_) - 1];
+    const Person last = people(rows_).back();
     EXPECT_EQ(text.find(last.name), std::string::npos) << "a row the list does not hold is not printed";
 }
 
