@@ -43,11 +43,10 @@ ErrorCode EraseUnmatched(SqliteFile& file, std::string_view field, SqliteFile& p
         error = {ErrorCode::DriverError, 0, "no such field"};
         return error.code;
     }
-    const std::string table = SqliteSchema::quote(file.schema()->table());
-    const std::string sql = "DELETE FROM " + table + " WHERE NOT EXISTS (SELECT 1 FROM " +
-                            SqliteSchema::quote(parent.schema()->table()) + " AS p WHERE p." +
-                            SqliteSchema::quote(*parentColumn) + " = " + table + "." + SqliteSchema::quote(*column) +
-                            ")";
+    // NOT IN builds one lookup of the parent's values however the parent's key is collated.
+    const std::string sql = "DELETE FROM " + SqliteSchema::quote(file.schema()->table()) + " WHERE " +
+                            SqliteSchema::quote(*column) + " NOT IN (SELECT " + SqliteSchema::quote(*parentColumn) +
+                            " FROM " + SqliteSchema::quote(parent.schema()->table()) + ")";
     if (connection->beforeWrite(error) != ErrorCode::NoError)
         return error.code;
     const bool done = connection->exec(sql, error);

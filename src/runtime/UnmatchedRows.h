@@ -1,6 +1,6 @@
 #pragma once
 // Deleting the rows of a file that point at no row of another: one anti-join statement, so a million rows cost one
-// pass over the child's table and an index probe each, never a read and a delete per row.
+// pass over the child's table and a lookup each, never a read and a delete per row.
 
 #include "runtime/SqliteFile.h"
 

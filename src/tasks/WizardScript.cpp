@@ -18,6 +18,7 @@
 #include "scripts/TemplateTokenWindows.h"
 #include "scripts/TokenQueueAnswers.h"
 #include "tasks/Calendar.h"
+#include "tasks/RepeatRuleControls.h"
 #include "tasks/ScheduleListServices.h"
 #include "tasks/TaskEditorRules.h"
 #include "tasks/TaskFormHelpers.h"
@@ -55,15 +56,6 @@ public:
         ui::dialogs().message(text, title, ui::Icon::Exclamation);
     }
 };
-
-void setVisible(std::initializer_list<QWidget*> controls, bool visible) {
-    for (QWidget* control : controls)
-        control->setVisible(visible);
-}
-void setEnabled(std::initializer_list<QWidget*> controls, bool enabled) {
-    for (QWidget* control : controls)
-        control->setEnabled(enabled);
-}
 
 void showTab(QTabWidget* sheet, QWidget* page, bool shown) {
     const int index = sheet->indexOf(page);
@@ -293,24 +285,7 @@ void WizardScript::bindFields() {
         fields_.emplace_back(control, field);
         Bind(control, std::move(field));
     };
-    bind(form_.ScheduleTypeGroup, ui::TextField(task.ScheduleType));
-    bind(form_.Every1stCheck, ui::NumberField(task.Every1st));
-    bind(form_.Every2ndCheck, ui::NumberField(task.Every2nd));
-    bind(form_.Every3rdCheck, ui::NumberField(task.Every3rd));
-    bind(form_.Every4thCheck, ui::NumberField(task.Every4th));
-    bind(form_.EveryLastCheck, ui::NumberField(task.EveryLast));
-    bind(form_.MonthEndCheck, ui::NumberField(task.LastDayofMonth));
-    bind(form_.SundayCheck, ui::NumberField(task.Sunday));
-    bind(form_.MondayCheck, ui::NumberField(task.Monday));
-    bind(form_.TuesdayCheck, ui::NumberField(task.Tuesday));
-    bind(form_.WednesdayCheck, ui::NumberField(task.Wednesday));
-    bind(form_.ThursdayCheck, ui::NumberField(task.Thursday));
-    bind(form_.FridayCheck, ui::NumberField(task.Friday));
-    bind(form_.SaturdayCheck, ui::NumberField(task.Saturday));
-    bind(form_.EveryEntry, ui::NumberField(task.Every));
-    bind(form_.EveryTypeCombo, ui::TextField(task.EveryType));
-    bind(form_.MonthRepeatCombo, ui::TextField(task.MonthRepeat));
-    bind(form_.OffsetEntry, ui::NumberField(task.Offset));
+    BindRepeatRule(form_, task, bind);
     bind(form_.DateEntry, ui::PictureField(task.Date, date));
     bind(form_.TimeEntry, ui::PictureField(task.Time, time));
     bind(form_.WarnDateEntry, ui::PictureField(task.AdvanceWarnDate, optionalDate));
@@ -327,35 +302,18 @@ void WizardScript::bindFields() {
 }
 
 void WizardScript::applyRepeatRule() {
-    const RepeatRuleLayout layout = ApplyRepeatRule(sch());
-    form_.RuleGroup->setTitle(QString::fromStdString(layout.caption));
-    setVisible(
-        {form_.Every1stCheck, form_.Every2ndCheck, form_.Every3rdCheck, form_.Every4thCheck, form_.EveryLastCheck},
-        layout.weekChecks);
-    form_.MonthEndCheck->setVisible(layout.monthEnd);
-    setVisible({form_.SundayCheck, form_.MondayCheck, form_.TuesdayCheck, form_.WednesdayCheck, form_.ThursdayCheck,
-                form_.FridayCheck, form_.SaturdayCheck},
-               layout.dayChecks);
-    setVisible({form_.EveryPrompt, form_.EveryEntry, form_.EveryTypeCombo}, layout.every);
-    setVisible({form_.MonthRepeatCombo, form_.OffsetPrompt, form_.OffsetEntry, form_.TipsButton}, layout.monthly);
-    form_.ExceptButton->setVisible(layout.except);
-    setEnabled({form_.Every1stCheck, form_.Every2ndCheck, form_.Every3rdCheck, form_.Every4thCheck,
-                form_.EveryLastCheck, form_.SundayCheck, form_.MondayCheck, form_.TuesdayCheck, form_.WednesdayCheck,
-                form_.ThursdayCheck, form_.FridayCheck, form_.SaturdayCheck},
-               layout.weekAndDaysEnabled);
-    setEnabled({form_.OffsetPrompt, form_.OffsetEntry, form_.TipsButton}, layout.offsetEnabled);
+    ShowRepeatRule(form_, sch());
 }
 
 void WizardScript::applyMonthRepeat() {
-    const bool twice = SettleMonthRepeat(sch());
-    setEnabled({form_.OffsetPrompt, form_.OffsetEntry, form_.TipsButton}, twice);
+    ShowMonthRepeat(form_, sch());
 }
 
 void WizardScript::applyAlarm() {
     data::SCHEDULE& task = sch();
     const bool alarm = task.Alarm != 0;
-    setEnabled({form_.AlarmFilePrompt, form_.AlarmFileEntry, form_.AlarmBrowseButton, form_.PlayButton},
-               alarm && !ViewOnly());
+    SetControlsEnabled({form_.AlarmFilePrompt, form_.AlarmFileEntry, form_.AlarmBrowseButton, form_.PlayButton},
+                       alarm && !ViewOnly());
     SettleAlarmFile(alarm, task.AlarmFile);
 }
 
