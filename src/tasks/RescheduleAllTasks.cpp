@@ -7,6 +7,7 @@
 #include "schedule/RuleWalk.h"
 #include "schedule/TaskWords.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,10 @@ RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after
                 break;
             ++count.read;
             data::SCHEDULE task = read.record;
-            if (RescheduleTask(task, after, store, messages) != Rescheduled::Untouched) {
+            // A row already at its first run after the moment is left unwritten.
+            if (RescheduleTask(task, after, store, messages) != Rescheduled::Untouched &&
+                std::memcmp(static_cast<const void*>(&task), static_cast<const void*>(&read.record), sizeof task) !=
+                    0) {
                 // The row as stored (its memo with it), then the rescheduled fields over it.
                 if (file.reget(read.position) != runtime::ErrorCode::NoError) {
                     fail(file.error());

@@ -36,7 +36,7 @@ bool FarEnoughAhead(runtime::Moment moment, runtime::Moment now);
 
 struct RescheduleCount {
     std::int64_t read = 0;
-    std::int64_t moved = 0; // rows written moved or ended
+    std::int64_t moved = 0; // rows written: moved or ended (a row already in place is not written)
     bool cancelled = false;
     bool failed = false; // a write failed: told through the error class, the rows before it kept
 };
