@@ -12,8 +12,8 @@
 #include "schedule/PrepareScheduleRecord.h"
 #include "schedule/TaskWords.h"
 #include "tasks/Calendar.h"
-#include "tasks/RepeatRuleControls.h"
 #include "tasks/ScheduleListServices.h"
+#include "tasks/TaskFormControls.h"
 #include "tasks/TaskFormHelpers.h"
 #include "tasks/TaskWindowServices.h"
 #include "tasks/UpdateScheduleExceptionsWindow.h"
@@ -163,7 +163,7 @@ ui::Level UpdateSchedule::Init() {
     SetOkControl(form_.OkButton);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    fillChoices();
+    FillTaskChoices(form_, files);
     bindFields();
 
     const bool insert = Request() == ui::InsertRecord;
@@ -266,21 +266,6 @@ ui::Level UpdateSchedule::PrimeUpdate() {
     return ui::Level::Benign;
 }
 
-void UpdateSchedule::fillChoices() {
-    data::QvFileSet& files = data::ThreadFiles();
-    runtime::DataFile& categories = files.File<data::CATEGORIES>();
-    const data::CATEGORIES kept = files.record<data::CATEGORIES>();
-    categories.set(data::CATEGORIES::KeyCategory);
-    while (categories.next() == runtime::ErrorCode::NoError)
-        form_.CategoryCombo->addItem(
-            QString::fromStdString(std::string(runtime::text(files.record<data::CATEGORIES>().Category))));
-    files.record<data::CATEGORIES>() = kept;
-    for (std::string_view unit : EveryTypeChoices)
-        form_.EveryTypeCombo->addItem(QString::fromUtf8(unit.data(), int(unit.size())));
-    for (std::string_view repeat : MonthRepeatChoices)
-        form_.MonthRepeatCombo->addItem(QString::fromUtf8(repeat.data(), int(repeat.size())));
-}
-
 void UpdateSchedule::bind(QWidget* control, ui::Field field) {
     fields_.emplace_back(control, field);
     Bind(control, std::move(field));
@@ -347,9 +332,7 @@ void UpdateSchedule::applyMonthRepeat() {
 }
 
 void UpdateSchedule::applyAlarm() {
-    const bool alarm = sch().Alarm != 0;
-    SetControlsEnabled({form_.AlarmFilePrompt, form_.AlarmFileEntry, form_.AlarmBrowseButton, form_.PlayButton}, alarm);
-    SettleAlarmFile(alarm, sch().AlarmFile);
+    ShowAlarm(form_, sch(), false);
 }
 
 void UpdateSchedule::rememberWav() {

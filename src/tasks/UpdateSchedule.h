@@ -47,7 +47,6 @@ private:
     void copySteps();
     void bind(QWidget* control, ui::Field field);
     void bindFields();
-    void fillChoices();
     void applyTaskType();
     void applyRepeatRule();
     void applyMonthRepeat();

@@ -9,6 +9,7 @@
 #include "schedule/TaskWords.h"
 #include "tasks/Calendar.h"
 #include "tasks/TaskEditorRules.h"
+#include "tasks/TaskFormControls.h"
 #include "tasks/TaskFormHelpers.h"
 #include "ui/Dialogs.h"
 #include "ui/LogicalThreads.h"
@@ -140,12 +141,7 @@ void WizardNewBirthdays::build() {
 }
 
 void WizardNewBirthdays::applyAlarm() {
-    data::SCHEDULE& task = sch();
-    const bool alarm = task.Alarm != 0;
-    for (QWidget* control : {static_cast<QWidget*>(form_.AlarmFilePrompt), static_cast<QWidget*>(form_.AlarmFileEntry),
-                             static_cast<QWidget*>(form_.AlarmBrowseButton), static_cast<QWidget*>(form_.PlayButton)})
-        control->setEnabled(alarm && !ViewOnly());
-    SettleAlarmFile(alarm, task.AlarmFile);
+    ShowAlarm(form_, sch(), ViewOnly());
     Display(form_.AlarmFileEntry);
 }
 

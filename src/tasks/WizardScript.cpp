@@ -18,9 +18,9 @@
 #include "scripts/TemplateTokenWindows.h"
 #include "scripts/TokenQueueAnswers.h"
 #include "tasks/Calendar.h"
-#include "tasks/RepeatRuleControls.h"
 #include "tasks/ScheduleListServices.h"
 #include "tasks/TaskEditorRules.h"
+#include "tasks/TaskFormControls.h"
 #include "tasks/TaskFormHelpers.h"
 #include "tasks/TaskWindowServices.h"
 #include "tasks/UpdateScheduleExceptionsWindow.h"
@@ -204,7 +204,7 @@ ui::Level WizardScript::Init() {
     SetOkControl(form_.OkButton);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    fillChoices();
+    FillTaskChoices(form_, files);
     bindFields();
 
     templates_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::SCRIPTTEMPLATES>()), *form_.TemplateList,
@@ -259,21 +259,6 @@ ui::Level WizardScript::Init() {
     return ui::Level::Benign;
 }
 
-void WizardScript::fillChoices() {
-    data::QvFileSet& files = data::ThreadFiles();
-    runtime::DataFile& categories = files.File<data::CATEGORIES>();
-    const data::CATEGORIES kept = files.record<data::CATEGORIES>();
-    categories.set(data::CATEGORIES::KeyCategory);
-    while (categories.next() == runtime::ErrorCode::NoError)
-        form_.CategoryCombo->addItem(
-            QString::fromStdString(std::string(runtime::text(files.record<data::CATEGORIES>().Category))));
-    files.record<data::CATEGORIES>() = kept;
-    for (std::string_view unit : EveryTypeChoices)
-        form_.EveryTypeCombo->addItem(QString::fromUtf8(unit.data(), int(unit.size())));
-    for (std::string_view repeat : MonthRepeatChoices)
-        form_.MonthRepeatCombo->addItem(QString::fromUtf8(repeat.data(), int(repeat.size())));
-}
-
 void WizardScript::bindFields() {
     data::SCHEDULE& task = sch();
     const std::string datePicture = "@" + engine::DatePicture(runtime::text(data::ThreadGlobals().GLO.DateFormat));
@@ -310,11 +295,7 @@ void WizardScript::applyMonthRepeat() {
 }
 
 void WizardScript::applyAlarm() {
-    data::SCHEDULE& task = sch();
-    const bool alarm = task.Alarm != 0;
-    SetControlsEnabled({form_.AlarmFilePrompt, form_.AlarmFileEntry, form_.AlarmBrowseButton, form_.PlayButton},
-                       alarm && !ViewOnly());
-    SettleAlarmFile(alarm, task.AlarmFile);
+    ShowAlarm(form_, sch(), ViewOnly());
 }
 
 void WizardScript::checkDate() {

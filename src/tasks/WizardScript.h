@@ -57,7 +57,6 @@ private:
     void primeNewTask();
     void clearHotKeyRule();
     void bindFields();
-    void fillChoices();
     void applyRepeatRule();
     void applyMonthRepeat();
     void applyAlarm();

@@ -1,9 +1,13 @@
 #pragma once
-// The repeat-rule controls the task editor and the script task wizard share: the same names in both forms, bound to
-// the same fields and laid out by the rule the same way.
+// The controls the task forms share under the same names: the repeat rule (task editor and script task wizard), its
+// choice lists and the category list, and the alarm controls (every task form).
 
+#include "data/QvFileSet.h"
 #include "data/QvRecords.h"
+#include "runtime/FixedText.h"
+#include "schedule/TaskWords.h"
 #include "tasks/TaskEditorRules.h"
+#include "tasks/TaskFormHelpers.h"
 #include "ui/Field.h"
 
 #include <QString>
@@ -71,6 +75,29 @@ template <class Form> void ShowRepeatRule(Form& form, data::SCHEDULE& task) {
 // The monthly repeat settled; the offset only for twice a month.
 template <class Form> void ShowMonthRepeat(Form& form, data::SCHEDULE& task) {
     SetControlsEnabled({form.OffsetPrompt, form.OffsetEntry, form.TipsButton}, SettleMonthRepeat(task));
+}
+
+// Fills the category list from CATEGORIES (open) and the unit and monthly repeat lists.
+template <class Form> void FillTaskChoices(Form& form, data::QvFileSet& files) {
+    runtime::DataFile& categories = files.File<data::CATEGORIES>();
+    const data::CATEGORIES kept = files.record<data::CATEGORIES>();
+    categories.set(data::CATEGORIES::KeyCategory);
+    while (categories.next() == runtime::ErrorCode::NoError)
+        form.CategoryCombo->addItem(
+            QString::fromStdString(std::string(runtime::text(files.record<data::CATEGORIES>().Category))));
+    files.record<data::CATEGORIES>() = kept;
+    for (std::string_view unit : EveryTypeChoices)
+        form.EveryTypeCombo->addItem(QString::fromUtf8(unit.data(), int(unit.size())));
+    for (std::string_view repeat : MonthRepeatChoices)
+        form.MonthRepeatCombo->addItem(QString::fromUtf8(repeat.data(), int(repeat.size())));
+}
+
+// The sound file's controls only with the alarm on (and never in a read-only form); the file name settled.
+template <class Form> void ShowAlarm(Form& form, data::SCHEDULE& task, bool readOnly) {
+    const bool alarm = task.Alarm != 0;
+    SetControlsEnabled({form.AlarmFilePrompt, form.AlarmFileEntry, form.AlarmBrowseButton, form.PlayButton},
+                       alarm && !readOnly);
+    SettleAlarmFile(alarm, task.AlarmFile);
 }
 
 } // namespace tasks
