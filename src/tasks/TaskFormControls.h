@@ -77,6 +77,17 @@ template <class Form> void ShowMonthRepeat(Form& form, data::SCHEDULE& task) {
     SetControlsEnabled({form.OffsetPrompt, form.OffsetEntry, form.TipsButton}, SettleMonthRepeat(task));
 }
 
+// Binds the alarm and the run options of the options page.
+template <class Form, class Bind> void BindTaskOptions(Form& form, data::SCHEDULE& task, Bind bind) {
+    bind(form.AlarmCheck, ui::NumberField(task.Alarm));
+    bind(form.AlarmFileEntry, ui::TextField(task.AlarmFile, sizeof task.AlarmFile - 1));
+    bind(form.WarnCheck, ui::NumberField(task.Warn));
+    bind(form.SkipIfMissedCheck, ui::NumberField(task.SkipIfMissed));
+    bind(form.UserSkipCheck, ui::NumberField(task.UserSkip));
+    bind(form.SkipIfScriptCheck, ui::NumberField(task.SkipIfScriptActive));
+    bind(form.NoHistoryCheck, ui::NumberField(task.NoHistory));
+}
+
 // Fills the category list from CATEGORIES (open) and the unit and monthly repeat lists.
 template <class Form> void FillTaskChoices(Form& form, data::QvFileSet& files) {
     runtime::DataFile& categories = files.File<data::CATEGORIES>();

@@ -300,13 +300,7 @@ void UpdateSchedule::bindFields() {
     bind(form_.WarnTimeEntry, ui::PictureField(task.AdvanceWarnTime, optionalTime));
     bind(form_.LastRunDateEntry, ui::PictureField(task.LastRunDate, optionalDate));
     bind(form_.LastRunTimeEntry, ui::PictureField(task.LastRunTime, optionalTime));
-    bind(form_.AlarmCheck, ui::NumberField(task.Alarm));
-    bind(form_.AlarmFileEntry, ui::TextField(task.AlarmFile, sizeof task.AlarmFile - 1));
-    bind(form_.WarnCheck, ui::NumberField(task.Warn));
-    bind(form_.SkipIfMissedCheck, ui::NumberField(task.SkipIfMissed));
-    bind(form_.UserSkipCheck, ui::NumberField(task.UserSkip));
-    bind(form_.SkipIfScriptCheck, ui::NumberField(task.SkipIfScriptActive));
-    bind(form_.NoHistoryCheck, ui::NumberField(task.NoHistory));
+    BindTaskOptions(form_, task, [this](QWidget* control, ui::Field field) { bind(control, std::move(field)); });
     bind(form_.DisableCheck, ui::NumberField(task.Disabled));
 }
 

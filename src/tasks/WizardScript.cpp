@@ -277,13 +277,7 @@ void WizardScript::bindFields() {
     bind(form_.WarnTimeEntry, ui::PictureField(task.AdvanceWarnTime, optionalTime));
     bind(form_.CategoryCombo, ui::TextField(task.Category));
     bind(form_.DescriptionEntry, ui::TextField(task.Description));
-    bind(form_.AlarmCheck, ui::NumberField(task.Alarm));
-    bind(form_.AlarmFileEntry, ui::TextField(task.AlarmFile, sizeof task.AlarmFile - 1));
-    bind(form_.WarnCheck, ui::NumberField(task.Warn));
-    bind(form_.SkipIfMissedCheck, ui::NumberField(task.SkipIfMissed));
-    bind(form_.UserSkipCheck, ui::NumberField(task.UserSkip));
-    bind(form_.SkipIfScriptCheck, ui::NumberField(task.SkipIfScriptActive));
-    bind(form_.NoHistoryCheck, ui::NumberField(task.NoHistory));
+    BindTaskOptions(form_, task, bind);
 }
 
 void WizardScript::applyRepeatRule() {
