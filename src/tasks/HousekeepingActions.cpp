@@ -90,7 +90,7 @@ std::int64_t ClearTasks(data::QvFileSet& files, TaskFlag flag, ui::Dialogs& dial
     tasks.set(data::SCHEDULE::KeyDateEnabled);
     while (tasks.next() == runtime::ErrorCode::NoError)
         if ((flag == TaskFlag::Disabled ? sch.Disabled : sch.Completed) != 0)
-            ids.push_back(sch.ID);
+            ids.push_back(data::LONG{sch.ID}); // a packed field: copied, never bound by reference
     tasks.send("QUICKSCAN=off");
 
     auto failed = [&](runtime::DataFile& file) {

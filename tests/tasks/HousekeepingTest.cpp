@@ -68,7 +68,7 @@ protected:
         for (data::SCHEDULE& row : rows) {
             sch() = row;
             EXPECT_EQ(file.addAutoNumbered(data::SCHEDULE::KeyID), runtime::ErrorCode::NoError);
-            ids.push_back(sch().ID);
+            ids.push_back(byValue(sch().ID));
         }
         transaction.commit();
         access.Close();
