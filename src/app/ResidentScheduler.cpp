@@ -165,6 +165,8 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
     lists.snoozeTask = [this](data::QvFileSet& taskFiles) { tick_->SnoozeTask(taskFiles); };
     lists.log = &desktop_.log;
     lists.calendar = &tasks::Calendar;
+    lists.windows = windowSystem_.get();
+    lists.stopScripts = [this] { queue_->StopScripts(); };
 }
 
 ResidentScheduler::~ResidentScheduler() {
