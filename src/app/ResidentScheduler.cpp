@@ -19,6 +19,7 @@
 #include "platform/WindowFinder.h"
 #include "platform/X11Input.h"
 #include "platform/X11WindowSystem.h"
+#include "reports/BugReport.h"
 #include "reports/ForwardMailer.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
@@ -177,6 +178,7 @@ void ResidentScheduler::Detach() {
     frameHooks() = FrameHooks{};
     organiser::MessageSending() = organiser::MessageSender{};
     organiser::MessageQueuing() = organiser::MessageQueuer{};
+    reports::BugReportVariables() = nullptr;
     tasks::scheduleListServices() = tasks::ScheduleListServices{};
     queue_->StopScripts();
 }
@@ -225,6 +227,7 @@ void ResidentScheduler::fillFrameHooks() {
         queue_->append(send);
         queue_->append(ScriptQueueEntry{BlankStep(kEndOfScript), now.date, now.time, handle, 0});
     };
+    reports::BugReportVariables() = variables_.get();
     hooks.ScriptsQueued = [this] { return !queue_->empty(); };
     hooks.StopScripts = [this] { interpreter_->StopScripts(); };
     hooks.RefreshScheduleBrowses = [this] { tick_->RefreshScheduleBrowses(); };
