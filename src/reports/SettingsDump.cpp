@@ -1,5 +1,6 @@
 #include "reports/SettingsDump.h"
 
+#include "common/LineEnds.h"
 #include "platform/DirectoryListing.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
@@ -148,24 +149,6 @@ std::string cutLine(std::string line) {
     return std::string(runtime::fitUtf8(line, DumpLineSize));
 }
 
-// CR LF for every kind of line end an edit box or a paste gives.
-std::string crlf(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 32);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += "\r\n";
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else if (text[i] == '\n') {
-            out += "\r\n";
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::vector<std::string> SettingsDump(data::QvGlobals& globals, const engine::KeptWarning& warning) {
@@ -182,7 +165,7 @@ std::vector<std::string> SettingsDump(data::QvGlobals& globals, const engine::Ke
 
 std::string BugReportBody(std::string_view comments, const std::vector<std::string>& lines,
                           const std::filesystem::path& folder) {
-    std::string body = crlf(comments);
+    std::string body = engine::CrLfLineEnds(comments);
     body += "\r\n";
     body += InternalInformationLine;
     body += "\r\n";
