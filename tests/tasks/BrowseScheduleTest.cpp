@@ -336,7 +336,7 @@ TEST_F(ScheduleListTest, AHeaderSortKeepsTheTabsRange) {
 
 TEST_F(ScheduleListTest, ASecondStartBringsTheOpenListForward) {
     open();
-    tasks::BrowseSchedule* first = list();
+    tasks::ScheduleListWindow* first = list();
     ASSERT_GT(driver.start(tasks::BrowseScheduleProcedure), 0);
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(list(), first);

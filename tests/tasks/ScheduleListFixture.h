@@ -137,7 +137,7 @@ protected:
     }
 
     void open() {
-        ASSERT_GT(driver.start(tasks::BrowseScheduleProcedure), 0);
+        ASSERT_GT(driver.start(listProcedure), 0);
         ASSERT_TRUE(driver.waitIdle());
         ASSERT_NE(list(), nullptr) << driver.problem();
     }
@@ -145,8 +145,9 @@ protected:
         globals->GLO.MainThread = driver.start([] { ui::CallProcedure<MainStandIn>(); });
         ASSERT_TRUE(driver.waitIdle());
     }
-    tasks::BrowseSchedule* list() const {
-        return dynamic_cast<tasks::BrowseSchedule*>(driver.window(tasks::BrowseScheduleProcedure));
+    // The list under test: the schedule list, or the explorer that shares its commands.
+    tasks::ScheduleListWindow* list() const {
+        return dynamic_cast<tasks::ScheduleListWindow*>(driver.window(listProcedure));
     }
 
     static data::SCHEDULE recordOf(const ui::BrowseClass::Row& row) {
@@ -181,6 +182,7 @@ protected:
     }
 
     ui::WindowTestDriver driver{folder.path()};
+    std::string_view listProcedure = tasks::BrowseScheduleProcedure;
     std::int32_t backup = 0, call = 0, dentist = 0, history = 0, skipped = 0, hotKey = 0, report = 0;
     bool passwordAnswer = true;
     int passwordAsked = 0;
