@@ -1,6 +1,7 @@
 #pragma once
 // A data folder whose SCHEDULE file holds a thousand or a million rows, mostly history (as a task that runs every
-// few minutes leaves it) before today and a day's tasks from today on; made once per size and kept for the run.
+// few minutes leaves it) before today and the tasks to come from today on (a hundredth of the rows, or as many as
+// asked, so that a day of them looks the same at every size); made once per size and kept for the run.
 // The windows run without a display.
 
 #include "data/QvFileSet.h"
@@ -29,7 +30,7 @@ inline const bool offscreen = [] { return qputenv("QT_QPA_PLATFORM", "offscreen"
 // A data folder with its files, filled once per size and kept for the run.
 class ScheduleFolder {
 public:
-    explicit ScheduleFolder(int rows)
+    explicit ScheduleFolder(int rows, int current)
         : folder_(std::filesystem::temp_directory_path() /
                   ("velmora-bench-schedule-" + std::to_string(getpid()) + "-" + std::to_string(rows))) {
         std::filesystem::create_directories(folder_);
@@ -44,7 +45,7 @@ public:
         for (int i = 0; i < rows; ++i) {
             sch = {};
             sch.ID = i + 1;
-            const bool history = i < rows - rows / 100;
+            const bool history = i < rows - current;
             sch.Date = history ? Today - 1 - (rows - i) / TasksPerDay : Today + (i % 30);
             sch.Time = (i % TasksPerDay) * (Hour / 4) + 1;
             runtime::setText(sch.TaskType, i % 3 ? "Run Program" : "Display Message");
@@ -85,11 +86,11 @@ public:
                                   }};
 };
 
-inline ScheduleFolder& folderOf(int rows) {
+inline ScheduleFolder& folderOf(int rows, int current = -1) {
     static std::map<int, std::unique_ptr<ScheduleFolder>> made;
     auto& folder = made[rows];
     if (!folder)
-        folder = std::make_unique<ScheduleFolder>(rows);
+        folder = std::make_unique<ScheduleFolder>(rows, current < 0 ? rows / 100 : current);
     std::filesystem::current_path(folder->path());
     return *folder;
 }

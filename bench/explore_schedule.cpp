@@ -17,6 +17,9 @@ namespace {
 
 using namespace benchschedule;
 
+// Thirty days of ten tasks from today at both sizes: a filter shows the same rows, only the history differs.
+constexpr int CurrentTasks = 300;
+
 struct Filters {
     const char* day;
     const char* status;
@@ -30,7 +33,7 @@ tasks::ExploreSchedule* openExplorer(ui::WindowTestDriver& driver) {
 }
 
 void cycle(benchmark::State& state, const std::vector<Filters>& steps) {
-    ScheduleFolder& folder = folderOf(int(state.range(0)));
+    ScheduleFolder& folder = folderOf(int(state.range(0)), CurrentTasks);
     ui::WindowTestDriver driver(folder.path());
     tasks::ExploreSchedule* explorer = openExplorer(driver);
     std::size_t next = 0;

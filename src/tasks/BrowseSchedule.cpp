@@ -18,7 +18,6 @@ ui::ProcedureRegistration registration(BrowseScheduleProcedure, &ui::WindowProce
 constexpr int MinimumWidth = 380; // dialog units
 constexpr int MinimumHeight = 177;
 constexpr int TimerHundredths = 100;
-constexpr std::size_t ScheduleTypeSize = 80;
 constexpr std::string_view CaptionPicture = "@d3";
 // Like the key of the tabs that read by date: a task with neither date nor time (a hot-key task) is not in it.
 constexpr std::string_view DatedTaskFilter = "SCH:Date<>0 OR SCH:Time<>0";
@@ -30,39 +29,11 @@ data::SCHEDULE& schedule() {
 
 } // namespace
 
-// The browse of the task list: the order follows the tab, the header sort and "Show Active Only"; a row gets its
-// icons and date colours.
-class BrowseSchedule::Browser final : public ui::BrowseClass {
-public:
-    explicit Browser(BrowseSchedule& window) : window_(window) {}
-
-    const data::SCHEDULE* record = nullptr;
-
-protected:
-    bool ResetSort(bool) override { return SetSort(window_.chooseOrder()); }
-
-    void ApplyFilter() override {
-        SetSort(window_.chooseOrder());
-        window_.ApplyQueryFilter();
-    }
-
-    bool ValidateRecord() override { return window_.state_.Shows(record->Disabled != 0, record->Completed != 0); }
-
-    void SetQueueRecord(ui::ListRow& row) override {
-        window_.DescribeRow(*record, ScheduleTypeSize);
-        BrowseClass::SetQueueRecord(row);
-        window_.SetRowLook(row, *record, true);
-    }
-
-private:
-    BrowseSchedule& window_;
-};
-
 // The list enhancement: a column sort reads only tasks with a date or time, as the tabs' date key does; the
 // window adds its day and category forms afterwards.
-class BrowseSchedule::Enhancement final : public lists::XploreClass {
+class BrowseSchedule::Enhancement final : public ListEnhancement {
 public:
-    explicit Enhancement(BrowseSchedule& window) : window_(window) {}
+    explicit Enhancement(BrowseSchedule& window) : ListEnhancement(window), window_(window) {}
 
     struct ColumnOrder {
         int order;
@@ -72,11 +43,8 @@ public:
     std::vector<ColumnOrder> added;
 
 protected:
-    std::vector<ui::MenuItem> OwnPopupItems() override { return window_.PopupItems(); }
-    void TakeOwnPopupItem(const std::string& name) override { window_.TakePopupItem(name); }
-
     int AddColumnSortOrder(const lists::XploreColumn& column, const std::string& expression, bool) override {
-        ui::BrowseClass& browse = *window_.browse_;
+        ui::BrowseClass& browse = window_.Browse();
         const int order = lists::XploreSort::AddFieldOrder(browse, column, expression, ui::LocatorKind::Step);
         if (order) {
             browse.SetFilter(order, DatedTaskFilter, DatedFilterName);
@@ -96,19 +64,14 @@ private:
 };
 
 BrowseSchedule::BrowseSchedule()
-    : ScheduleListWindow(std::string(BrowseScheduleProcedure)), browse_(std::make_unique<Browser>(*this)),
-      xplore_(std::make_unique<Enhancement>(*this)), state_(0, false) {
-    UseBrowse(*browse_);
-}
+    : ScheduleListWindow(std::string(BrowseScheduleProcedure)), xplore_(std::make_unique<Enhancement>(*this)),
+      state_(0, false) {}
 
 BrowseSchedule::~BrowseSchedule() = default;
 
 ui::Level BrowseSchedule::Init() {
-    if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
-        return ui::Level::Fatal;
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+    if (ui::Level level = OpenScheduleList(); level != ui::Level::Benign)
         return level;
-    OpenScheduleFiles();
     data::QvFileSet& files = data::ThreadFiles();
     data::QvGlobals& g = files.globals();
     const std::int32_t today = files.clock().today();
@@ -123,54 +86,16 @@ ui::Level BrowseSchedule::Init() {
     SetMinimumSize(MinimumWidth, MinimumHeight);
 
     // Both date columns in the user's date picture.
-    ui::ListFormatError error;
-    std::optional<ui::ListFormat> format =
-        ui::ListFormat::parse(form_.List->property(ui::ListView::FormatProperty).toString().toStdString(), error);
-    if (!format)
+    if (!InitList(*form_.List))
         return ui::Level::Fatal;
-    format->replaceDatePictures(engine::DatePicture(runtime::text(g.GLO.DateFormat)));
-    form_.List->setProperty(ui::ListView::FormatProperty, QString::fromStdString(format->text()));
-
-    auto& file = dynamic_cast<runtime::SqliteFile&>(files.File<data::SCHEDULE>());
-    browse_->record = &files.record<data::SCHEDULE>();
-    browse_->Init(file, *form_.List, form_.List);
-    BindRowNames();
-    runtime::ExpressionBindings& names = browse_->Bindings();
+    runtime::ExpressionBindings& names = Browse().Bindings();
     names.bind("SelectedDay", &selectedDay_);
     names.bind("Shown:Category", &shownCategory_);
     names.bind("Active:Disabled", &enabledValue_);
-    if (!form_.List->Attach(*this, *browse_))
+    if (!form_.List->Attach(*this, Browse()))
         return ui::Level::Fatal;
-
-    const auto& fields = ScheduleFieldList();
-    auto described = [&fields](std::string_view field) {
-        for (const print::QueryField& f : fields)
-            if (f.field == field)
-                return f.label;
-        return std::string();
-    };
-    xplore_->Init(*this, *browse_, *form_.List, lists::SortMark::Header);
-    checkField = xplore_->AddField({"Checkmark", "Task status", false});
-    typeField = xplore_->AddField({"PrgIcon", "Task type", false});
-    dateField = xplore_->AddField({"SCH:Date", described("SCH:Date"), true, ui::LocatorKind::Step});
-    xplore_->AddField({"SCH:Time", described("SCH:Time"), true, ui::LocatorKind::Step});
-    xplore_->AddField({"SCH:Category", described("SCH:Category"), true, ui::LocatorKind::Step});
-    xplore_->AddField({"SCH:Description", described("SCH:Description"), true, ui::LocatorKind::Step});
-    xplore_->AddField({"LOC:ScheduleType", "Repeat rule of the task", false});
-    xplore_->AddField({"SCH:LastRunDate", described("SCH:LastRunDate"), true, ui::LocatorKind::Step});
-    xplore_->AddField({"SCH:LastRunTime", described("SCH:LastRunTime"), true, ui::LocatorKind::Step});
-    ui::ListColumn skipped;
-    skipped.width = 20;
-    skipped.header = "Skipped";
-    skipped.picture = "n1";
-    xplore_->AddField({"SCH:Skipped", described("SCH:Skipped"), false, ui::LocatorKind::None, skipped});
-    ui::ListColumn id;
-    id.width = 30;
-    id.justification = 'R';
-    id.header = "ID";
-    id.picture = "n10";
-    xplore_->AddField({"SCH:ID", "Unique internal system ID", true, ui::LocatorKind::None, id});
-    xplore_->AddToEverySort({{"SCH:ID", false, "n10"}}, false);
+    xplore_->Init(*this, Browse(), *form_.List, lists::SortMark::Header);
+    AddListFields(*xplore_);
     addOrders();
     xplore_->AddAllColumnSortOrders();
     addColumnVariants();
@@ -188,7 +113,7 @@ ui::Level BrowseSchedule::Init() {
         state_.ChooseTab(ScheduleTab::AllByDate);
         sch = {};
         sch.Date = today;
-        browse_->ResetFromBuffer();
+        Browse().ResetFromBuffer();
     }
     sch.Date = today;
     showDayCaption(true);
@@ -198,7 +123,7 @@ ui::Level BrowseSchedule::Init() {
 }
 
 void BrowseSchedule::addOrders() {
-    ui::BrowseClass& b = *browse_;
+    ui::BrowseClass& b = Browse();
     b.AddSortOrder(data::SCHEDULE::KeyDate, ui::StepKind::Long); // OrderAllByDate
     b.AddLocator(ui::LocatorKind::Step);
     b.AddSortOrder(data::SCHEDULE::KeyCategory, ui::StepKind::String); // OrderInCategory
@@ -219,7 +144,7 @@ void BrowseSchedule::addOrders() {
 
 void BrowseSchedule::addColumnVariants() {
     // The day's and the category's form of each column sort: the tab's key range comes first.
-    ui::BrowseClass& b = *browse_;
+    ui::BrowseClass& b = Browse();
     runtime::ExpressionError error;
     for (const Enhancement::ColumnOrder& column : xplore_->added) {
         Variants v;
@@ -231,10 +156,10 @@ void BrowseSchedule::addColumnVariants() {
             b.AddRange("SCH:Category", "Shown:Category");
         variants_[column.order] = v;
     }
-    b.SetSort(chooseOrder());
+    b.SetSort(ChooseOrder());
 }
 
-int BrowseSchedule::chooseOrder() const {
+int BrowseSchedule::ChooseOrder() {
     if (const int order = xplore_->Order(); order != 0) {
         if (xplore_->Sort().FileSequence())
             return order;
@@ -248,11 +173,6 @@ int BrowseSchedule::chooseOrder() const {
         return order;
     }
     return state_.TabOrder();
-}
-
-void BrowseSchedule::Reset(bool force) {
-    WindowManager::Reset(force);
-    SetCommandStates();
 }
 
 bool BrowseSchedule::CommandEnabled(ScheduleCommand command, bool rows, bool query) const {
@@ -287,17 +207,6 @@ ui::Level BrowseSchedule::TakeNewSelection() {
 
 ui::Level BrowseSchedule::TakeWindowEvent() {
     switch (Event()) {
-    case ui::event::GainFocus:
-        if (Window()->isMinimized())
-            Window()->showNormal();
-        Window()->raise();
-        Window()->activateWindow();
-        Select(form_.List);
-        break;
-    case ui::event::Moved:
-    case ui::event::Sized:
-        SaveWindowState();
-        break;
     case ui::event::Timer:
         if (state_.DayRollOver(data::ThreadFiles().clock().today())) {
             selectedDay_ = state_.SelectedDay();
@@ -307,17 +216,10 @@ ui::Level BrowseSchedule::TakeWindowEvent() {
         }
         break;
     default:
-        TakeScheduleEvent(Event());
+        TakeListWindowEvent();
         break;
     }
     return WindowManager::TakeWindowEvent();
-}
-
-ui::Level BrowseSchedule::TakeEvent() {
-    const ui::Level level = WindowManager::TakeEvent();
-    if (Window())
-        SetCommandStates();
-    return level;
 }
 
 void BrowseSchedule::tabChosen() {
@@ -329,7 +231,7 @@ void BrowseSchedule::tabChosen() {
         data::SCHEDULE& sch = schedule();
         sch = {};
         sch.Date = data::ThreadFiles().clock().today();
-        browse_->ResetFromBuffer();
+        Browse().ResetFromBuffer();
     }
     Select(form_.List);
 }
@@ -362,9 +264,9 @@ void BrowseSchedule::ShowActiveOnly(bool on) {
     state_.SetActiveOnly(on);
     // Stays at the highlighted task where it still shows.
     if (LoadHighlighted())
-        browse_->ResetFromBuffer();
+        Browse().ResetFromBuffer();
     else
-        browse_->ResetFromFile();
+        Browse().ResetFromFile();
     SetCommandStates();
 }
 

@@ -41,28 +41,25 @@ protected:
     ui::Level TakeAccepted() override;
     ui::Level TakeNewSelection() override;
     ui::Level TakeWindowEvent() override;
-    ui::Level TakeEvent() override;
-    void Reset(bool force = false) override;
     bool CommandEnabled(ScheduleCommand command, bool rows, bool query) const override;
     std::int32_t NewTaskDay() const override { return state_.SelectedDay(); }
     void ShowActiveOnly(bool on) override;
+    int ChooseOrder() override;
+    bool Shows(const data::SCHEDULE& sch) const override { return state_.Shows(sch.Disabled != 0, sch.Completed != 0); }
+    bool DateColours() const override { return true; }
 
 private:
-    class Browser;
     class Enhancement;
-    friend class Browser;
     friend class Enhancement;
 
     void addOrders();
     void addColumnVariants();
-    int chooseOrder() const;
     void showDayCaption(bool userPicture);
     void selectDay();
     void selectCategory();
     void tabChosen();
 
     Ui::BrowseSchedule form_;
-    std::unique_ptr<Browser> browse_;
     std::unique_ptr<Enhancement> xplore_;
     ScheduleListState state_;
     std::string shownCategory_;

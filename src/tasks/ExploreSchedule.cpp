@@ -3,6 +3,7 @@
 #include "common/FormatDate.h"
 #include "data/ThreadFiles.h"
 #include "lists/XploreSort.h"
+#include "reports/LayoutMinimum.h"
 #include "reports/SelectDateRange.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
@@ -23,7 +24,6 @@ ui::ProcedureRegistration registration(ExploreScheduleProcedure, &ui::WindowProc
 constexpr int MinimumWidth = 380; // dialog units
 constexpr int MinimumHeight = 182;
 constexpr int TimerHundredths = 100;
-constexpr std::size_t ScheduleTypeSize = 80;
 
 // The list's own orders, in the order the window adds them.
 enum ExploreOrder : int {
@@ -43,42 +43,14 @@ void addResetFields(ui::BrowseClass& browse) {
 
 } // namespace
 
-// The browse of the explorer: the order and filters follow the three lists, the header sort and the query.
-class ExploreSchedule::Browser final : public ui::BrowseClass {
-public:
-    explicit Browser(ExploreSchedule& window) : window_(window) {}
-
-    const data::SCHEDULE* record = nullptr;
-
-protected:
-    bool ResetSort(bool) override { return SetSort(window_.applyFilters()); }
-
-    void ApplyFilter() override {
-        SetSort(window_.applyFilters());
-        window_.ApplyQueryFilter();
-    }
-
-    void SetQueueRecord(ui::ListRow& row) override {
-        window_.DescribeRow(*record, ScheduleTypeSize);
-        BrowseClass::SetQueueRecord(row);
-        window_.SetRowLook(row, *record, false); // this list marks no task by colour
-    }
-
-private:
-    ExploreSchedule& window_;
-};
-
 // The list enhancement: a column sort reads with the whole condition of the filters and refreshes as they change.
-class ExploreSchedule::Enhancement final : public lists::XploreClass {
+class ExploreSchedule::Enhancement final : public ListEnhancement {
 public:
-    explicit Enhancement(ExploreSchedule& window) : window_(window) {}
+    explicit Enhancement(ExploreSchedule& window) : ListEnhancement(window), window_(window) {}
 
 protected:
-    std::vector<ui::MenuItem> OwnPopupItems() override { return window_.PopupItems(); }
-    void TakeOwnPopupItem(const std::string& name) override { window_.TakePopupItem(name); }
-
     int AddColumnSortOrder(const lists::XploreColumn& column, const std::string& expression, bool) override {
-        ui::BrowseClass& browse = *window_.browse_;
+        ui::BrowseClass& browse = window_.Browse();
         const int order = lists::XploreSort::AddFieldOrder(browse, column, expression, ui::LocatorKind::Step);
         if (order)
             addResetFields(browse);
@@ -90,19 +62,13 @@ private:
 };
 
 ExploreSchedule::ExploreSchedule()
-    : ScheduleListWindow(std::string(ExploreScheduleProcedure)), browse_(std::make_unique<Browser>(*this)),
-      xplore_(std::make_unique<Enhancement>(*this)) {
-    UseBrowse(*browse_);
-}
+    : ScheduleListWindow(std::string(ExploreScheduleProcedure)), xplore_(std::make_unique<Enhancement>(*this)) {}
 
 ExploreSchedule::~ExploreSchedule() = default;
 
 ui::Level ExploreSchedule::Init() {
-    if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
-        return ui::Level::Fatal;
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+    if (ui::Level level = OpenScheduleList(); level != ui::Level::Benign)
         return level;
-    OpenScheduleFiles();
     data::QvFileSet& files = data::ThreadFiles();
     data::QvGlobals& g = files.globals();
     const std::int32_t today = files.clock().today();
@@ -122,22 +88,13 @@ ui::Level ExploreSchedule::Init() {
 
     Open(form_);
     SetMinimumSize(MinimumWidth, MinimumHeight);
+    reports::KeepLayoutMinimum(Window());
     for (const std::string& category : categories_)
         form_.CategoryList->addItem(QString::fromStdString(category));
 
-    ui::ListFormatError error;
-    std::optional<ui::ListFormat> format =
-        ui::ListFormat::parse(form_.List->property(ui::ListView::FormatProperty).toString().toStdString(), error);
-    if (!format)
+    if (!InitList(*form_.List))
         return ui::Level::Fatal;
-    format->replaceDatePictures(engine::DatePicture(datePicture_));
-    form_.List->setProperty(ui::ListView::FormatProperty, QString::fromStdString(format->text()));
-
-    auto& file = dynamic_cast<runtime::SqliteFile&>(files.File<data::SCHEDULE>());
-    browse_->record = &files.record<data::SCHEDULE>();
-    browse_->Init(file, *form_.List, form_.List);
-    BindRowNames();
-    runtime::ExpressionBindings& names = browse_->Bindings();
+    runtime::ExpressionBindings& names = Browse().Bindings();
     names.bind("Filter:Day", &choice_.day);
     names.bind("Filter:Status", &choice_.status);
     names.bind("Filter:Category", &choice_.category);
@@ -146,40 +103,12 @@ ui::Level ExploreSchedule::Init() {
     names.bind("Span:From", &low_);
     names.bind("Span:To", &high_);
     names.bind("Status:Disabled", &enabledValue_);
-    if (!form_.List->Attach(*this, *browse_))
+    if (!form_.List->Attach(*this, Browse()))
         return ui::Level::Fatal;
+    xplore_->Init(*this, Browse(), *form_.List, lists::SortMark::Header);
+    AddListFields(*xplore_); // the two last-run columns sit under "Last Performed"
 
-    const auto& fields = ScheduleFieldList();
-    auto described = [&fields](std::string_view field) {
-        for (const print::QueryField& f : fields)
-            if (f.field == field)
-                return f.label;
-        return std::string();
-    };
-    xplore_->Init(*this, *browse_, *form_.List, lists::SortMark::Header);
-    checkField = xplore_->AddField({"Checkmark", "Task status", false});
-    typeField = xplore_->AddField({"PrgIcon", "Task type", false});
-    dateField = xplore_->AddField({"SCH:Date", described("SCH:Date"), true, ui::LocatorKind::Step});
-    for (const char* field : {"SCH:Time", "SCH:Category", "SCH:Description"})
-        xplore_->AddField({field, described(field), true, ui::LocatorKind::Step});
-    xplore_->AddField({"LOC:ScheduleType", "Repeat rule of the task", false});
-    // Under "Last Performed", without headers of their own.
-    xplore_->AddField({"SCH:LastRunDate", described("SCH:LastRunDate"), true, ui::LocatorKind::Step});
-    xplore_->AddField({"SCH:LastRunTime", described("SCH:LastRunTime"), true, ui::LocatorKind::Step});
-    ui::ListColumn skipped;
-    skipped.width = 20;
-    skipped.header = "Skipped";
-    skipped.picture = "n1";
-    xplore_->AddField({"SCH:Skipped", described("SCH:Skipped"), false, ui::LocatorKind::None, skipped});
-    ui::ListColumn id;
-    id.width = 30;
-    id.justification = 'R';
-    id.header = "ID";
-    id.picture = "n10";
-    xplore_->AddField({"SCH:ID", "Unique internal system ID", true, ui::LocatorKind::None, id});
-    xplore_->AddToEverySort({{"SCH:ID", false, "n10"}}, false);
-
-    ui::BrowseClass& b = *browse_;
+    ui::BrowseClass& b = Browse();
     b.AddSortOrder(data::SCHEDULE::KeyDate, ui::StepKind::Long); // ExploreByDate
     b.AddRange("SCH:Date", "Span:From", "Span:To");
     b.AddLocator(ui::LocatorKind::Step);
@@ -202,20 +131,20 @@ ui::Level ExploreSchedule::Init() {
     if (scheduleListServices().popup)
         xplore_->SetPopupMenu(*scheduleListServices().popup);
 
-    b.SetSort(applyFilters());
+    b.SetSort(ChooseOrder());
     if (g.FullSchedule) {
         // Every date shows: the list opens at today's tasks.
         data::SCHEDULE& sch = files.record<data::SCHEDULE>();
         sch = {};
         sch.Date = today;
-        browse_->ResetFromBuffer();
+        Browse().ResetFromBuffer();
     }
     SetTimer(TimerHundredths);
     SetCommandStates();
     return ui::Level::Benign;
 }
 
-int ExploreSchedule::applyFilters() {
+int ExploreSchedule::ChooseOrder() {
     data::QvFileSet& files = data::ThreadFiles();
     view_ = ExploreFilters::Build(choice_, files.clock().today(), datePicture_);
     choice_.from = view_.from;
@@ -235,13 +164,13 @@ int ExploreSchedule::applyFilters() {
     std::map<std::string, std::string>& held = applied_[order];
     for (auto it = held.begin(); it != held.end();)
         if (!wanted.count(it->first)) {
-            browse_->SetFilter(order, {}, it->first);
+            Browse().SetFilter(order, {}, it->first);
             it = held.erase(it);
         } else {
             ++it;
         }
     for (const auto& [name, expression] : wanted)
-        if (held[name] != expression && !browse_->SetFilter(order, expression, name))
+        if (held[name] != expression && !Browse().SetFilter(order, expression, name))
             held[name] = expression;
     runtime::setText(files.globals().GLO.DateToUse, std::to_string(view_.newTaskDate));
     showChoice();
@@ -273,11 +202,6 @@ bool ExploreSchedule::CommandEnabled(ScheduleCommand command, bool rows, bool qu
     if (command == ScheduleCommand::ShowActiveOnly || command == ScheduleCommand::ShowAll)
         return true;
     return ScheduleListState(0, false).Enabled(command, rows, query);
-}
-
-void ExploreSchedule::Reset(bool force) {
-    WindowManager::Reset(force);
-    SetCommandStates();
 }
 
 void ExploreSchedule::ShowActiveOnly(bool on) {
@@ -355,17 +279,6 @@ void ExploreSchedule::more() {
 
 ui::Level ExploreSchedule::TakeWindowEvent() {
     switch (Event()) {
-    case ui::event::GainFocus:
-        if (Window()->isMinimized())
-            Window()->showNormal();
-        Window()->raise();
-        Window()->activateWindow();
-        Select(form_.List);
-        break;
-    case ui::event::Moved:
-    case ui::event::Sized:
-        SaveWindowState();
-        break;
     case ui::event::Timer:
         // The day choices count from today: the list moves with the date.
         if (const std::int32_t today = data::ThreadFiles().clock().today(); today != lastSeenDay_) {
@@ -374,17 +287,10 @@ ui::Level ExploreSchedule::TakeWindowEvent() {
         }
         break;
     default:
-        TakeScheduleEvent(Event());
+        TakeListWindowEvent();
         break;
     }
     return WindowManager::TakeWindowEvent();
-}
-
-ui::Level ExploreSchedule::TakeEvent() {
-    const ui::Level level = WindowManager::TakeEvent();
-    if (Window())
-        SetCommandStates();
-    return level;
 }
 
 } // namespace tasks

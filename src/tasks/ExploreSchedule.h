@@ -33,27 +33,23 @@ protected:
     ui::Level Init() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeWindowEvent() override;
-    ui::Level TakeEvent() override;
-    void Reset(bool force = false) override;
     bool CommandEnabled(ScheduleCommand command, bool rows, bool query) const override;
     std::int32_t NewTaskDay() const override { return view_.newTaskDate; }
     void ShowActiveOnly(bool on) override;
+    // Builds the view of the filter lists as they stand and sets the chosen order's filters.
+    int ChooseOrder() override;
+    bool DateColours() const override { return false; } // this list marks no task by colour
 
 private:
-    class Browser;
     class Enhancement;
-    friend class Browser;
     friend class Enhancement;
 
-    // The view of the filters as they stand; the order to read in, with its filters set.
-    int applyFilters();
     void showChoice();
     void chooseDay();
     void pickDay(std::int32_t date);
     void more();
 
     Ui::ExploreSchedule form_;
-    std::unique_ptr<Browser> browse_;
     std::unique_ptr<Enhancement> xplore_;
     ExploreChoice choice_;
     ExploreView view_;

@@ -1,9 +1,11 @@
 #include "tasks/ScheduleListWindow.h"
 
+#include "common/FormatDate.h"
 #include "data/ThreadFiles.h"
 #include "print/QueryBuilder.h"
 #include "print/QueryWizard.h"
 #include "runtime/FixedText.h"
+#include "runtime/SqliteFile.h"
 #include "schedule/DescribeSchedule.h"
 #include "tasks/ScheduleFieldList.h"
 #include "tasks/ScheduleListServices.h"
@@ -19,6 +21,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <optional>
 
 namespace tasks {
 
@@ -103,14 +106,53 @@ void callByName(std::string_view procedure) {
     ui::ProcedureRegistry::global().call(procedure);
 }
 
+constexpr std::size_t ScheduleTypeSize = 80;
+
 } // namespace
 
+// The browse of both forms: the window chooses the order and sets its filters; a row gets its icons.
+class ScheduleListWindow::ListBrowse final : public ui::BrowseClass {
+public:
+    explicit ListBrowse(ScheduleListWindow& window) : window_(window) {}
+
+    const data::SCHEDULE* record = nullptr;
+
+protected:
+    bool ResetSort(bool) override { return SetSort(window_.ChooseOrder()); }
+
+    void ApplyFilter() override {
+        SetSort(window_.ChooseOrder());
+        window_.applyQueryFilter();
+    }
+
+    bool ValidateRecord() override { return window_.Shows(*record); }
+
+    void SetQueueRecord(ui::ListRow& row) override {
+        window_.fillRow(row, *record); // LOC:ScheduleType first: the row shows it
+    }
+
+public:
+    void FillFields(ui::ListRow& row) { BrowseClass::SetQueueRecord(row); }
+
+private:
+    ScheduleListWindow& window_;
+};
+
 ScheduleListWindow::ScheduleListWindow(std::string procedure)
-    : WindowManager(std::move(procedure)), queryBuilder_(std::make_unique<print::QueryBuilder>(ScheduleFieldList())) {}
+    : WindowManager(std::move(procedure)), listBrowse_(std::make_unique<ListBrowse>(*this)),
+      queryBuilder_(std::make_unique<print::QueryBuilder>(ScheduleFieldList())) {}
+
+ui::BrowseClass& ScheduleListWindow::Browse() {
+    return *listBrowse_;
+}
 
 ScheduleListWindow::~ScheduleListWindow() = default;
 
-void ScheduleListWindow::OpenScheduleFiles() {
+ui::Level ScheduleListWindow::OpenScheduleList() {
+    if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
+        return ui::Level::Fatal;
+    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+        return level;
     ui::GlobalRequest() = 0;
     ui::GlobalResponse() = 0;
     data::QvFileSet& files = data::ThreadFiles();
@@ -129,13 +171,85 @@ void ScheduleListWindow::OpenScheduleFiles() {
     files.Relate<data::CATEGORIES>().Open();
     files.Access<data::SCRIPTING>().Open();
     filesOpen_ = true;
+    return ui::Level::Benign;
 }
 
-void ScheduleListWindow::BindRowNames() {
+bool ScheduleListWindow::InitList(ui::ListView& list) {
+    data::QvFileSet& files = data::ThreadFiles();
+    ui::ListFormatError error;
+    std::optional<ui::ListFormat> format =
+        ui::ListFormat::parse(list.property(ui::ListView::FormatProperty).toString().toStdString(), error);
+    if (!format)
+        return false;
+    format->replaceDatePictures(engine::DatePicture(runtime::text(files.globals().GLO.DateFormat)));
+    list.setProperty(ui::ListView::FormatProperty, QString::fromStdString(format->text()));
+    listBrowse_->record = &files.record<data::SCHEDULE>();
+    listBrowse_->Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::SCHEDULE>()), list, &list);
     runtime::ExpressionBindings& names = listBrowse_->Bindings();
     names.bind("Checkmark", &blankIcon_);
     names.bind("PrgIcon", &blankIcon_);
     names.bind("LOC:ScheduleType", &scheduleType_);
+    return true;
+}
+
+void ScheduleListWindow::AddListFields(lists::XploreClass& xplore) {
+    const auto& fields = ScheduleFieldList();
+    auto described = [&fields](std::string_view field) {
+        for (const print::QueryField& f : fields)
+            if (f.field == field)
+                return f.label;
+        return std::string();
+    };
+    checkField = xplore.AddField({"Checkmark", "Task status", false});
+    typeField = xplore.AddField({"PrgIcon", "Task type", false});
+    dateField = xplore.AddField({"SCH:Date", described("SCH:Date"), true, ui::LocatorKind::Step});
+    for (const char* field : {"SCH:Time", "SCH:Category", "SCH:Description"})
+        xplore.AddField({field, described(field), true, ui::LocatorKind::Step});
+    xplore.AddField({"LOC:ScheduleType", "Repeat rule of the task", false});
+    for (const char* field : {"SCH:LastRunDate", "SCH:LastRunTime"})
+        xplore.AddField({field, described(field), true, ui::LocatorKind::Step});
+    ui::ListColumn skipped;
+    skipped.width = 20;
+    skipped.header = "Skipped";
+    skipped.picture = "n1";
+    xplore.AddField({"SCH:Skipped", described("SCH:Skipped"), false, ui::LocatorKind::None, skipped});
+    ui::ListColumn id;
+    id.width = 30;
+    id.justification = 'R';
+    id.header = "ID";
+    id.picture = "n10";
+    xplore.AddField({"SCH:ID", "Unique internal system ID", true, ui::LocatorKind::None, id});
+    xplore.AddToEverySort({{"SCH:ID", false, "n10"}}, false);
+}
+
+ui::Level ScheduleListWindow::TakeEvent() {
+    const ui::Level level = WindowManager::TakeEvent();
+    if (Window())
+        SetCommandStates();
+    return level;
+}
+
+void ScheduleListWindow::Reset(bool force) {
+    WindowManager::Reset(force);
+    SetCommandStates();
+}
+
+bool ScheduleListWindow::TakeListWindowEvent() {
+    switch (Event()) {
+    case ui::event::GainFocus:
+        if (Window()->isMinimized())
+            Window()->showNormal();
+        Window()->raise();
+        Window()->activateWindow();
+        Select(commands_.List);
+        return true;
+    case ui::event::Moved:
+    case ui::event::Sized:
+        SaveWindowState();
+        return true;
+    default:
+        return TakeScheduleEvent(Event());
+    }
 }
 
 void ScheduleListWindow::SetCommands(const Commands& commands) {
@@ -260,22 +374,20 @@ bool ScheduleListWindow::LoadHighlighted() {
     return listBrowse_->Records() > 0 && listBrowse_->UpdateViewRecord() == runtime::ErrorCode::NoError;
 }
 
-void ScheduleListWindow::DescribeRow(const data::SCHEDULE& sch, std::size_t size) {
+void ScheduleListWindow::fillRow(ui::ListRow& row, const data::SCHEDULE& sch) {
     scheduleType_ = DescribeSchedule(sch);
-    scheduleType_.resize(runtime::fitUtf8(scheduleType_, size).size());
-}
-
-void ScheduleListWindow::SetRowLook(ui::ListRow& row, const data::SCHEDULE& sch, bool dateColours) const {
+    scheduleType_.resize(runtime::fitUtf8(scheduleType_, ScheduleTypeSize).size());
+    listBrowse_->FillFields(row);
     const ui::ListFormat& format = listBrowse_->Format();
     if (const ui::ListColumn* column = format.columnOf(checkField))
         row.setIcon(*column, ScheduleRowLook::StatusIcon(sch));
     if (const ui::ListColumn* column = format.columnOf(typeField))
         row.setIcon(*column, ScheduleRowLook::TypeIcon(sch));
-    if (const ui::ListColumn* column = format.columnOf(dateField); column && dateColours)
+    if (const ui::ListColumn* column = format.columnOf(dateField); column && DateColours())
         row.setColours(*column, ScheduleRowLook::DateColours(sch));
 }
 
-void ScheduleListWindow::ApplyQueryFilter() {
+void ScheduleListWindow::applyQueryFilter() {
     std::string& applied = appliedQueries_[listBrowse_->CurrentSort()];
     if (applied != queryFilter_ && !listBrowse_->SetFilter(queryFilter_, QueryFilterName))
         applied = queryFilter_;

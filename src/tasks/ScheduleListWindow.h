@@ -9,6 +9,7 @@
 // the request in GlobalRequest and the task in the thread's SCHEDULE buffer.
 
 #include "data/QvRecords.h"
+#include "lists/XploreClass.h"
 #include "tasks/ScheduleListState.h"
 #include "ui/BrowseClass.h"
 #include "ui/TreeMenu.h"
@@ -51,7 +52,7 @@ public:
     using WindowManager::Run;
     int Run(int number, int request) override;
 
-    ui::BrowseClass& Browse() { return *listBrowse_; }
+    ui::BrowseClass& Browse();
     const std::string& QueryFilter() const { return queryFilter_; }
 
 protected:
@@ -73,21 +74,48 @@ protected:
         ui::ListView* List;
     };
 
-    explicit ScheduleListWindow(std::string procedure);
-    // The form's browse; set when the form is built, before anything else here is used.
-    void UseBrowse(ui::BrowseClass& browse) { listBrowse_ = &browse; }
+    // The list enhancement of both forms: the window's commands head its pop-up menu.
+    class ListEnhancement : public lists::XploreClass {
+    public:
+        explicit ListEnhancement(ScheduleListWindow& window) : list_(window) {}
 
-    // Opening: joins the schedule lists, opens SCHEDULE (logging when it cannot, and trying once more), CATEGORIES
-    // and SCRIPTING, and clears the request.
-    void OpenScheduleFiles();
-    // After the form is open: the buttons, the browse's update controls and the icons.
+    protected:
+        std::vector<ui::MenuItem> OwnPopupItems() override { return list_.PopupItems(); }
+        void TakeOwnPopupItem(const std::string& name) override { list_.TakePopupItem(name); }
+
+    private:
+        ScheduleListWindow& list_;
+    };
+
+    explicit ScheduleListWindow(std::string procedure);
+
+    // The order the list reads in now, its filters set for it (a header sort's order, or the window's own).
+    virtual int ChooseOrder() = 0;
+    // Whether a task read shows (after the order's filters).
+    virtual bool Shows(const data::SCHEDULE&) const { return true; }
+    // Whether a task's date shows its state by colour.
+    virtual bool DateColours() const = 0;
+
+    // Opening: one window at a time (unless opened to select), then joins the schedule lists, opens SCHEDULE
+    // (logging when it cannot, and trying once more), CATEGORIES and SCRIPTING, and clears the request.
+    ui::Level OpenScheduleList();
+    // After the form is open: the browse over SCHEDULE on the list, its dates in the user's picture and the names
+    // its columns show bound; false when the list's format cannot be read.
+    bool InitList(ui::ListView& list);
+    // The row fields of the list, each described for the list enhancement's dialogs.
+    void AddListFields(lists::XploreClass& xplore);
+    // The buttons, the browse's update controls and the icons.
     void SetCommands(const Commands& commands);
+    // The window events both forms answer alike: coming forward, keeping place and size, a change of the tasks;
+    // false for any other.
+    bool TakeListWindowEvent();
     ui::Level Kill() override;
+    // Both keep what may be done in step with the list.
+    ui::Level TakeEvent() override;
+    void Reset(bool force = false) override;
 
     // The command a control gives; false when the control gives none.
     bool TakeCommand(QObject* control);
-    // A change of the tasks (one refresh for a burst of them); false for any other event.
-    bool TakeScheduleEvent(int event);
 
     // Reads the list again and sets what may be done.
     virtual void RefreshList();
@@ -104,20 +132,21 @@ protected:
 
     // The highlighted task into the SCHEDULE buffer; false when there is none.
     bool LoadHighlighted();
-    // The repeat rule of the row being filled (LOC:ScheduleType), at most its column's size.
-    void DescribeRow(const data::SCHEDULE& sch, std::size_t size);
-    // The status and type icons of a row, and with dateColours the colours of its date.
-    void SetRowLook(ui::ListRow& row, const data::SCHEDULE& sch, bool dateColours) const;
-    // Binds the names the list's columns show besides the task's fields.
-    void BindRowNames();
-    // The query dialog's filter on the browse's current order (compiled when it changes for an order).
-    void ApplyQueryFilter();
     // Row fields the list enhancement marks: the status icon, the type icon, the date.
     int checkField = 0;
     int typeField = 0;
     int dateField = 0;
 
 private:
+    class ListBrowse;
+    friend class ListBrowse;
+
+    // The query dialog's filter on the browse's current order (compiled when it changes for an order).
+    void applyQueryFilter();
+    // The repeat rule of the row being filled (LOC:ScheduleType) and the row's icons and colours.
+    void fillRow(ui::ListRow& row, const data::SCHEDULE& sch);
+    // A change of the tasks (one refresh for a burst of them); false for any other event.
+    bool TakeScheduleEvent(int event);
     bool passwordGranted() const;
     void postToMain() const;
     void copy();
@@ -129,7 +158,7 @@ private:
     void scripting();
     void editScriptAsText();
 
-    ui::BrowseClass* listBrowse_ = nullptr;
+    std::unique_ptr<ListBrowse> listBrowse_;
     Commands commands_{};
     std::unique_ptr<print::QueryBuilder> queryBuilder_;
     std::string queryFilter_;

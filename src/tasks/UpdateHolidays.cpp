@@ -3,6 +3,7 @@
 #include "common/FormatDate.h"
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
+#include "reports/LayoutMinimum.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 #include "tasks/EasterQuickPick.h"
@@ -73,6 +74,7 @@ ui::Level UpdateHolidays::Init() {
     SetOkControl(form_.OkButton);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
+    reports::KeepLayoutMinimum(Window());
     colourTabs_.Init(*Window(), desktop::ColourTabClass::NoColour, desktop::ColourTabClass::NoColour, false, false,
                      true, desktop::ColourTabClass::NoColour, desktop::ColourTabClass::Grey);
     colourTabs_.ColourTabs();

@@ -6,6 +6,7 @@
 
 #include "lists/XploreEvents.h"
 #include "reports/SelectDateRange.h"
+#include "support/LayoutCheck.h"
 #include "support/PackedField.h"
 #include "tasks/ExploreSchedule.h"
 #include "tasks/ScheduleRowLook.h"
@@ -291,13 +292,7 @@ TEST_F(ExploreScheduleTest, OverMidnightTodaysListShowsTheNewDay) {
 TEST_F(ExploreScheduleTest, ItJoinsTheScheduleListsAndASecondStartBringsItForward) {
     open();
     const int thread = list()->Thread();
-    auto listed = [this, thread] {
-        return globals->BrowseScheduleThreadQueue.with([thread](const auto& entries) {
-            return std::count_if(entries.begin(), entries.end(),
-                                 [thread](const auto& e) { return e.BrowseScheduleThread == thread; });
-        });
-    };
-    EXPECT_EQ(listed(), 1);
+    EXPECT_EQ(inScheduleLists(thread), 1);
     add(task("Stored by the tick", "Run Program", Today, 12 * Hour));
     ui::LogicalThreads::instance().post(tasks::ScheduleChangedEvent, thread);
     ASSERT_TRUE(driver.waitIdle());
@@ -307,32 +302,18 @@ TEST_F(ExploreScheduleTest, ItJoinsTheScheduleListsAndASecondStartBringsItForwar
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(ui::LogicalThreads::instance().count(), 1);
     ASSERT_TRUE(driver.press("CloseButton"));
-    EXPECT_EQ(listed(), 0);
+    EXPECT_EQ(inScheduleLists(thread), 0);
 }
 
 TEST_F(ExploreScheduleTest, AtItsMinimumSizeNoControlIsClippedOrOverlapsAnother) {
     open();
-    QWidget* window = list()->Window();
-    window->resize(window->minimumSize());
-    ASSERT_TRUE(driver.waitIdle());
-    window->grab().save(QString(VELMORA_BINARY_DIR) + "/ExploreSchedule.png");
-    std::vector<std::pair<std::string, QRect>> placed;
-    for (QWidget* control : window->findChildren<QWidget*>()) {
+    QWidget* window = atMinimumSize();
+    const std::size_t checked = testsupport::checkLayout(window, [](QWidget* control) {
         const bool input = qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
                            qobject_cast<QLineEdit*>(control);
-        if (!input || !control->isVisible() || qobject_cast<QComboBox*>(control->parentWidget()))
-            continue;
-        const QRect r(control->mapTo(window, QPoint(0, 0)), control->size());
-        const std::string name = control->objectName().toStdString();
-        EXPECT_TRUE(window->rect().contains(r)) << name;
-        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            EXPECT_GE(button->width(), button->sizeHint().width()) << name;
-        }
-        for (const auto& [other, rect] : placed)
-            EXPECT_FALSE(r.intersects(rect)) << name << " and " << other;
-        placed.emplace_back(name, r);
-    }
-    EXPECT_EQ(placed.size(), 20u);
+        return input && !qobject_cast<QComboBox*>(control->parentWidget());
+    });
+    EXPECT_EQ(checked, 20u); // five filter controls, fifteen buttons
 }
 
 } // namespace

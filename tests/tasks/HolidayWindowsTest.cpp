@@ -6,6 +6,7 @@
 
 #include "common/FormatDate.h"
 #include "schedule/TaskWords.h"
+#include "support/LayoutCheck.h"
 #include "support/PackedField.h"
 #include "tasks/BrowseHolidays.h"
 #include "tasks/UpdateHolidays.h"
@@ -56,24 +57,17 @@ protected:
     // The form's window, once New or Edit opened it.
     ui::WindowManager* form() { return driver.window(tasks::UpdateHolidaysProcedure); }
 
-    // Checks that no two controls overlap or leave the window at its minimum size.
+    // At its minimum size no control leaves the window or overlaps another.
     void checkLayout(ui::WindowManager* window, std::size_t controls) {
         QWidget* w = window->Window();
         w->resize(w->minimumSize());
         ASSERT_TRUE(driver.waitIdle());
-        std::vector<std::pair<std::string, QRect>> placed;
-        for (QWidget* control : w->findChildren<QWidget*>()) {
-            if (!control->isVisible() ||
-                !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control)))
-                continue;
-            const QRect r(control->mapTo(w, QPoint(0, 0)), control->size());
-            const std::string name = control->objectName().toStdString();
-            EXPECT_TRUE(w->rect().contains(r)) << name;
-            for (const auto& [other, rect] : placed)
-                EXPECT_FALSE(r.intersects(rect)) << name << " and " << other;
-            placed.emplace_back(name, r);
-        }
-        EXPECT_EQ(placed.size(), controls);
+        EXPECT_EQ(testsupport::checkLayout(w,
+                                           [](QWidget* control) {
+                                               return qobject_cast<QAbstractButton*>(control) ||
+                                                      qobject_cast<QLineEdit*>(control);
+                                           }),
+                  controls);
     }
 };
 

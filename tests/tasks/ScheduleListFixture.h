@@ -18,6 +18,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -172,6 +173,22 @@ protected:
     bool pick(std::string_view description) {
         const int row = rowOf(description);
         return row >= 0 && driver.pickRow("List", row);
+    }
+    // The open list shrunk to its minimum size, saved as <procedure>.png in the build folder to look at.
+    QWidget* atMinimumSize() {
+        QWidget* window = list()->Window();
+        window->resize(window->minimumSize());
+        EXPECT_TRUE(driver.waitIdle());
+        window->grab().save(QString(VELMORA_BINARY_DIR) + "/" +
+                            QString::fromUtf8(listProcedure.data(), int(listProcedure.size())) + ".png");
+        return window;
+    }
+    // How often the thread is among the schedule lists the tick tells of changes.
+    long inScheduleLists(int thread) const {
+        return globals->BrowseScheduleThreadQueue.with([thread](const auto& entries) {
+            return std::count_if(entries.begin(), entries.end(),
+                                 [thread](const auto& e) { return e.BrowseScheduleThread == thread; });
+        });
     }
     std::vector<Call> callsOf(std::string_view procedure) const {
         std::vector<Call> found;
