@@ -24,7 +24,7 @@ int HolidayTasks::SkipRunsOnHoliday(data::QvFileSet& files, std::int32_t date) {
     if (file.setFromBuffer(data::SCHEDULE::KeyDate) == runtime::ErrorCode::NoError)
         while (file.next() == runtime::ErrorCode::NoError && sch.Date == date)
             if (sch.ExceptHolidays && !sch.Disabled && !sch.Completed && !sch.SkipNextTime)
-                ids.push_back(sch.ID);
+                ids.push_back(std::int32_t(sch.ID)); // by value: the record is packed
 
     int adjusted = 0;
     for (const std::int32_t id : ids) {

@@ -45,7 +45,7 @@ protected:
         for (const runtime::View::Row& row : list()->Browse().View().FirstPage(100000)) {
             data::SCHEDULE t{};
             std::memcpy(&t, row.position.record.data(), sizeof t);
-            ids.push_back(t.ID);
+            ids.push_back(byValue(t.ID));
         }
         return ids;
     }
@@ -144,7 +144,7 @@ TEST_F(ExploreScheduleTest, EveryFilterCombinationListsWhatAPlainSqlQueryOfTheFi
                 const auto page = list()->Browse().Page();
                 ASSERT_LE(page.size(), expected.size());
                 for (std::size_t i = 0; i < page.size(); ++i)
-                    EXPECT_EQ(recordOf(page[i]).ID, expected[i]);
+                    EXPECT_EQ(byValue(recordOf(page[i]).ID), expected[i]);
             }
     EXPECT_GT(nonEmpty, 30); // the table tests rows, not empty lists
 
