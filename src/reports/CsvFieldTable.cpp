@@ -77,24 +77,19 @@ constexpr CsvColumn ScheduleColumns[] = {
 };
 
 constexpr CsvColumn ContactColumns[] = {
-    {"C_:Notes", "@s255", ""},         {"C_:LastName", "@s40", ""},     {"C_:FirstName", "@s20", ""},
-    {"C_:Company", "@s40", ""},        {"C_:AddressLine1", "@s40", ""}, {"C_:AddressLine2", "@s40", ""},
-    {"C_:AddressLine3", "@s40", ""},   {"C_:PostalCode", "@s10", ""},   {"C_:WorkDayPhone", "@s20", ""},
-    {"C_:HomeEveningPhone", "@s20", ""}, {"C_:OtherPhone", "@s20", ""}, {"C_:Fax", "@s20", ""},
-    {"C_:ContactCategory", "@s20", ""}, {"C_:Email", "@s80", ""},      {"C_:WebSite", "@s90", ""},
+    {"C_:Notes", "@s255", ""},           {"C_:LastName", "@s40", ""},     {"C_:FirstName", "@s20", ""},
+    {"C_:Company", "@s40", ""},          {"C_:AddressLine1", "@s40", ""}, {"C_:AddressLine2", "@s40", ""},
+    {"C_:AddressLine3", "@s40", ""},     {"C_:PostalCode", "@s10", ""},   {"C_:WorkDayPhone", "@s20", ""},
+    {"C_:HomeEveningPhone", "@s20", ""}, {"C_:OtherPhone", "@s20", ""},   {"C_:Fax", "@s20", ""},
+    {"C_:ContactCategory", "@s20", ""},  {"C_:Email", "@s80", ""},        {"C_:WebSite", "@s90", ""},
     {"C_:DefaultContact", "@s8", ""},
 };
 
 // The completion stamps come back as dates and times, not as the numbers their text would read as.
 constexpr CsvColumn TodoColumns[] = {
-    {"TDO:Done", "@n1", ""},
-    {"TDO:Priority", "@n2", ""},
-    {"TDO:Category", "@s20", ""},
-    {"TDO:ToDo", "@s80", ""},
-    {"TDO:CompletionDate", "@d17b", Date},
-    {"TDO:CompletionTime", "@t7b", Time},
-    {"TDO:Notes", "@s255", ""},
-    {"TDO:Resolution", "@s255", ""},
+    {"TDO:Done", "@n1", ""},    {"TDO:Priority", "@n2", ""},           {"TDO:Category", "@s20", ""},
+    {"TDO:ToDo", "@s80", ""},   {"TDO:CompletionDate", "@d17b", Date}, {"TDO:CompletionTime", "@t7b", Time},
+    {"TDO:Notes", "@s255", ""}, {"TDO:Resolution", "@s255", ""},
 };
 
 const CsvFieldTable ScheduleTable{CsvFile::Schedule, "Schedule", "Cannot ADD to Schedule!", ScheduleColumns};
@@ -188,8 +183,9 @@ bool CsvRecord::Set(std::size_t column, std::string_view text, std::string& erro
             // The text read as a plain number, its fraction dropped; a field narrower than 64 bits keeps its low bits.
             const double number = std::trunc(runtime::readNumber(text));
             const double limit = static_cast<double>(std::numeric_limits<std::int64_t>::max());
-            buffer.setInteger(std::size_t(target.index),
-                              std::isfinite(number) && std::abs(number) < limit ? static_cast<std::int64_t>(number) : 0);
+            buffer.setInteger(std::size_t(target.index), std::isfinite(number) && std::abs(number) < limit
+                                                             ? static_cast<std::int64_t>(number)
+                                                             : 0);
         } else {
             buffer.setText(std::size_t(target.index), text);
         }

@@ -43,8 +43,8 @@ bool CsvImport::Open(std::string_view name) {
     }
     columns_.clear();
     for (int n = 1; engine_.CSVNextField() != CsvFieldKind::None; ++n)
-        columns_.push_back({"Field_" + std::to_string(n), std::string(TextType), engine_.Field(),
-                            std::string(TextPicture)});
+        columns_.push_back(
+            {"Field_" + std::to_string(n), std::string(TextType), engine_.Field(), std::string(TextPicture)});
     if (engine_.CSVReadLine() != 0) {
         for (CsvImportColumn& column : columns_) {
             const CsvFieldKind kind = engine_.CSVNextField();
@@ -162,7 +162,8 @@ CsvImport::Outcome CsvImport::Run() {
     runtime::DataFile& file = record.File();
     runtime::DataFile& steps = files_.File<data::SCRIPTING>();
     const bool withSteps = table_.file == CsvFile::Schedule;
-    if ((!file.isOpen() && !engine::OpenDataFile(file)) || (withSteps && !steps.isOpen() && !engine::OpenDataFile(steps)))
+    if ((!file.isOpen() && !engine::OpenDataFile(file)) ||
+        (withSteps && !steps.isOpen() && !engine::OpenDataFile(steps)))
         return Outcome::Failed;
 
     // First every line is read and checked, with the progress by the bytes read.
@@ -190,7 +191,8 @@ CsvImport::Outcome CsvImport::Run() {
                                 table_.addError);
                 }
             }
-            const int percent = static_cast<int>(std::min<std::int64_t>(100, bytes * 100 / std::max<std::int64_t>(size_, 1)));
+            const int percent =
+                static_cast<int>(std::min<std::int64_t>(100, bytes * 100 / std::max<std::int64_t>(size_, 1)));
             if (progress && percent != shown) {
                 shown = percent;
                 progress->setText(PercentCompleted(percent));
@@ -221,9 +223,9 @@ CsvImport::Outcome CsvImport::Run() {
             const int line = engine_.LineNumber();
             transaction.rollback();
             added_ = 0;
-            const std::string why = error.empty() ? "Error #" + std::to_string(static_cast<int>(state.code)) +
-                                                        " - " + state.cause()
-                                                  : error;
+            const std::string why =
+                error.empty() ? "Error #" + std::to_string(static_cast<int>(state.code)) + " - " + state.cause()
+                              : error;
             return fail("Line " + std::to_string(line) + ": " + why + ". Nothing was imported.", table_.addError);
         }
         ++added_;

@@ -91,7 +91,8 @@ TEST_F(CsvEngineTest, WritesEachKindOfField) {
         {R"("","")", line({{0.0, false, "@d17b"}, {0.0, false, "@t7b"}})},
         {R"("03/22/00","10:00")", line({{72768.0, false, "@d17b"}, {3600001.0, false, "@t7b"}})},
         {R"("abc")", line({{std::string("abc   "), false, "@s"}})},
-        {R"("a",1,"b")", line({{std::string("a"), false, "@s1"}, {1.0, false, "@n1"}, {std::string("b"), false, "@s1"}})},
+        {R"("a",1,"b")",
+         line({{std::string("a"), false, "@s1"}, {1.0, false, "@n1"}, {std::string("b"), false, "@s1"}})},
         // Line breaks and tabs stay inside the quotes whatever the length, so nothing is lost.
         {"\"a\r\nb\tc\"", line({{std::string("a\r\nb\tc"), false, "@s255"}})},
         {"\"" + std::string(300, 'x') + "\r\ny\"", line({{std::string(300, 'x') + "\r\ny", false, "@s255"}})},
