@@ -6,6 +6,8 @@
 #include "support/TempDir.h"
 #include "ui/ScriptedDialogs.h"
 
+#include "CsvTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,16 +20,8 @@
 namespace reports {
 namespace {
 
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void spit(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using csvtest::slurp;
+using csvtest::spit;
 
 class CsvEngineTest : public ::testing::Test {
 protected:

@@ -11,6 +11,8 @@
 #include "support/PackedField.h"
 #include "ui/ScriptedDialogs.h"
 
+#include "CsvTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,16 +24,8 @@ using testsupport::byValue;
 namespace reports {
 namespace {
 
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void spit(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using csvtest::slurp;
+using csvtest::spit;
 
 // What /usr/bin/python3 prints for the script.
 std::string python(const std::string& script) {
