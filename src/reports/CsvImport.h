@@ -46,6 +46,8 @@ public:
     // when no file was opened or it has no first line.
     bool Open(std::string_view name = {});
 
+    // The file being imported.
+    const std::string& FileName() const { return engine_.CSVFileName; }
     const std::vector<CsvImportColumn>& Columns() const { return columns_; }
     const std::vector<CsvImportTarget>& Targets() const { return targets_; }
     int RecordNumber() const { return recordNumber_; }
