@@ -85,6 +85,7 @@ private:
     std::int64_t size_ = 0;
     std::vector<CsvImportColumn> columns_;
     std::vector<CsvImportTarget> targets_;
+    std::vector<std::vector<std::size_t>> targetsOf_; // by column, the targets it fills, in target order
     int recordNumber_ = 0;
     std::int64_t added_ = 0;
     std::string failure_;
