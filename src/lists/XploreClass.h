@@ -25,8 +25,10 @@
 #include "lists/XploreLayout.h"
 #include "lists/XploreMenu.h"
 #include "lists/XploreOptions.h"
+#include "lists/XploreQuery.h"
 #include "lists/XploreSort.h"
 #include "ui/BrowseClass.h"
+#include "ui/KeyCodes.h"
 #include "ui/WindowComponent.h"
 
 #include <QMetaObject>
@@ -70,6 +72,10 @@ public:
     static constexpr char HeaderMenu[] = "Cancel|Key Sequence|File Sequence";
     static constexpr char AscToken[] = ">";
     static constexpr char DescToken[] = "<";
+    // The keys the list takes while it has the focus (runtime key codes).
+    static constexpr int BestFitKey = ui::keycode::Alt | 122; // Alt+F11: best-fit every column
+    static constexpr int ResetKey = ui::keycode::Alt | 123;   // Alt+F12: "Reset to Default"
+    static constexpr int PopupKey = ui::keycode::Alt | 'M';   // Alt+M: the pop-up menu below the current column
 
     XploreClass();
     ~XploreClass() override;
@@ -125,6 +131,9 @@ public:
     void SetLook(const ListLook& look);
     const ListLook& DeclaredLook() const { return declaredLook_; }
     bool FilterEqual() const { return filterEqual_; }
+    // The filter built from the pop-up's "Add Filter of" items; the browse applies it under FilterName.
+    static constexpr char FilterName[] = "Xplore";
+    const XploreQuery& Query() const { return query_; }
 
     // The column commands, on the shown column at the position (from 1).
     // "HJL" "HJR" "HJC" "HJD" "FJL" "FJR" "FJC" "FJD" "FXD" "ULI" "BDR" "RSZ" "HSC" "VSC" "CLR" "EQL".
@@ -151,6 +160,10 @@ protected:
     virtual int AddColumnSortOrder(const XploreColumn& column, const std::string& expression, bool descending);
     // The list enhancement's events: the column (from 1) is the one clicked, dragged or under the mouse.
     virtual void HandleMyEvents(int event, int column);
+    // Applies the query to the browse under FilterName: to its current order, or to every order when the options
+    // share the filter and the event (0 for none) is one of the pop-up's filter items; false when the browse
+    // refused the expression. Windows whose orders need more override it.
+    virtual bool SetFilters(int event);
     // The window's own pop-up items, shown before the list's; a chosen one comes back to TakeOwnPopupItem.
     virtual std::vector<ui::MenuItem> OwnPopupItems() { return {}; }
     virtual void TakeOwnPopupItem(const std::string&) {}
@@ -167,6 +180,8 @@ private:
     void rightButtonDown(int column);
     void showPopup(int column, int x, int y);
     void showLook(const ListLook& look);
+    void filterOn(int event, int column);
+    bool viewField(const XploreColumn& column) const;
     QWidget* listBox() const;
     double unitHeight() const;
     double windowUnitWidth() const;
@@ -192,7 +207,8 @@ private:
     ui::ListFormat declared_;  // the columns the window declares
     ListLook declaredLook_;    // the list box as the window made it
     bool filterEqual_ = false; // the less and greater filters include the value
-    bool restored_ = false;    // the layout was read: the window saves it when it closes
+    XploreQuery query_;
+    bool restored_ = false; // the layout was read: the window saves it when it closes
 };
 
 } // namespace lists
