@@ -4,7 +4,7 @@
 #include "QvProgram.h"
 
 #include "support/FakePrograms.h"
-#include "support/ReadOnlyFolder.h"
+#include "support/ReadOnlyPath.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST(QvFileBlameTest, DataFilesThatCannotBeWrittenAreNamedWithTheSystemsReason) 
     if (HasFatalFailure())
         return;
     const auto before = dataFiles(folder.path());
-    testsupport::ReadOnlyFolder readOnly(folder.path());
+    testsupport::ReadOnlyPath readOnly(folder.path());
     if (!readOnly.problem().empty())
         GTEST_SKIP() << readOnly.problem();
 
@@ -76,6 +76,32 @@ TEST(QvFileBlameTest, DataFilesThatCannotBeWrittenAreNamedWithTheSystemsReason) 
     EXPECT_EQ(told.find("Not Found"), std::string::npos) << told;
     // One message: the files after the first are not tried one by one.
     EXPECT_EQ(linesWith(lines, kOpenError), 1) << testing::PrintToString(lines);
+    EXPECT_EQ(dataFiles(folder.path()), before);
+}
+
+// The data file itself read-only in a folder that is not: it opens, and the first write is refused. The message
+// names the file and the reason, and the end signal ends the program there, with no further box in its way.
+TEST(QvFileBlameTest, ADataFileThatCannotBeWrittenIsNamedAndTheEndSignalEndsTheProgram) {
+    QvDataFolder folder;
+    startOnce(folder);
+    if (HasFatalFailure())
+        return;
+    const auto before = dataFiles(folder.path());
+    testsupport::ReadOnlyPath readOnly(folder / "QV97.TPS");
+    if (!readOnly.problem().empty())
+        GTEST_SKIP() << readOnly.problem();
+
+    auto qv = folder.startQv();
+    ASSERT_TRUE(qv->started());
+    constexpr std::string_view kWriteError = "Error writing configuration information.";
+    const auto told = qv->waitForLine(
+        [&](const std::string& line) { return line.find(kWriteError) != std::string::npos; }, std::chrono::seconds(30));
+    ASSERT_TRUE(told) << testing::PrintToString(qv->lines());
+    EXPECT_NE(told->find("Access Denied (" + (folder / "QV97.TPS").string() + ": " + readOnly.cause() + ")"),
+              std::string::npos)
+        << *told;
+    qv->signal(SIGTERM);
+    EXPECT_TRUE(qv->waitForExit(std::chrono::seconds(30)).has_value()) << "the end signal did not end it";
     EXPECT_EQ(dataFiles(folder.path()), before);
 }
 

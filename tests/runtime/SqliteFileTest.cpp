@@ -1,6 +1,6 @@
 #include "StorageFixture.h"
 #include "support/PackedField.h"
-#include "support/ReadOnlyFolder.h"
+#include "support/ReadOnlyPath.h"
 
 #include <sqlite3.h>
 
@@ -356,7 +356,7 @@ TEST_F(StorageTest, AContainerThatCannotBeWrittenIsRefusedForThatReason) {
     GROUPS group{};
     SqliteFile groups(Groups, &group); // in a container of its own, which is not there yet
     groups.setName((dir.path() / "GROUPS.TPS").string());
-    testsupport::ReadOnlyFolder readOnly(dir.path());
+    testsupport::ReadOnlyPath readOnly(dir.path());
     if (!readOnly.problem().empty())
         GTEST_SKIP() << readOnly.problem();
     const std::string container = (dir.path() / "Test.TPS").string();

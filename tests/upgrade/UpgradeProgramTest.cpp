@@ -9,7 +9,7 @@
 #include "runtime/SqliteFile.h"
 #include "support/CurrentFolder.h"
 #include "support/PackedField.h"
-#include "support/ReadOnlyFolder.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TempDir.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -356,7 +356,7 @@ TEST_F(UpgradeProgramTest, ADamagedRegistryIsNamedAndTheDataFilesAreLeftAlone) {
 TEST_F(UpgradeProgramTest, AReadOnlyFolderIsNamedWithTheSystemsReason) {
     ASSERT_TRUE(run());
     const auto before = snapshot();
-    testsupport::ReadOnlyFolder readOnly(dir.path());
+    testsupport::ReadOnlyPath readOnly(dir.path());
     if (!readOnly.problem().empty())
         GTEST_SKIP() << readOnly.problem();
     dialogs->answerMessage(ui::button::Ok);
