@@ -307,6 +307,15 @@ void XploreClass::HandleMyEvents(int event, int column) {
         return EntryColAttribute("HDR", column);
     case event::ListFont:
         return ListFontDialog();
+    case event::PrintPage:
+    case event::PrintAll:
+        return PrintBrowse(event == event::PrintAll);
+    case event::ExportText:
+        return ExportASCII();
+    case event::ExportHtml:
+        return ExportHTML();
+    case event::Graph:
+        return ShowBarGraph();
     case event::FilterEqual:
     case event::FilterLess:
     case event::FilterGreater:
@@ -780,6 +789,30 @@ void XploreClass::Preferences() {
     XplorePreferences preferences = XplorePreferences::Read(ini);
     xploreDialogs().Preferences(preferences);
     preferences.Write(ini);
+}
+
+void XploreClass::PrintBrowse(bool all) {
+    XploreOutput(*this).Print(all);
+}
+
+void XploreClass::ExportASCII() {
+    XploreOutput(*this).Export(ExportKind::Text);
+}
+
+void XploreClass::ExportHTML() {
+    XploreOutput(*this).Export(ExportKind::Html);
+}
+
+void XploreClass::ShowBarGraph() {
+    XploreOutput(*this).Graph();
+}
+
+std::string XploreClass::GetStringForGraph(const XploreColumn& column, const ui::ListRow& row) {
+    return std::string(XploreExport::Value(row.show(column.look)));
+}
+
+std::int64_t XploreClass::GetRecordsInKey() {
+    return browse_->View().Records();
 }
 
 } // namespace lists

@@ -25,6 +25,7 @@
 #include "lists/XploreLayout.h"
 #include "lists/XploreMenu.h"
 #include "lists/XploreOptions.h"
+#include "lists/XploreOutput.h"
 #include "lists/XploreQuery.h"
 #include "lists/XploreSort.h"
 #include "ui/BrowseClass.h"
@@ -35,6 +36,7 @@
 
 class QWidget;
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -149,6 +151,25 @@ public:
     // The graph preferences, kept in the window position file.
     static void Preferences();
 
+    // The output commands: print every row (all) or the rows the list holds, export the list to delimited text or
+    // HTML, and the bar graph of the column last under the mouse. Each reads the whole list in its order, range and
+    // filters.
+    virtual void PrintBrowse(bool all);
+    virtual void ExportASCII();
+    virtual void ExportHTML();
+    virtual void ShowBarGraph();
+    // A row's category in the graph of the column: its value as the column shows it.
+    virtual std::string GetStringForGraph(const XploreColumn& column, const ui::ListRow& row);
+    // How many rows the list's order and range hold, for the progress of work over the whole list.
+    virtual std::int64_t GetRecordsInKey();
+    // The file names, separator and print choices the output commands use.
+    XploreOutputSettings& Output() { return output_; }
+    const XploreOutputSettings& Output() const { return output_; }
+    ui::WindowManager& Owner() const { return *window_; }
+    ui::BrowseClass& Browse() const { return *browse_; }
+    ui::ListView& List() const { return *list_; }
+    int CurrentColumn() const { return currentColumn_; }
+
     ui::Level TakeEvent(int event, QObject* control, int keycode) override;
     void Reset(bool) override {}
     void Kill() override;
@@ -209,6 +230,7 @@ private:
     bool filterEqual_ = false; // the less and greater filters include the value
     XploreQuery query_;
     bool restored_ = false; // the layout was read: the window saves it when it closes
+    XploreOutputSettings output_;
 };
 
 } // namespace lists

@@ -21,6 +21,8 @@ using runtime::ErrorCode;
 using ViewRow = runtime::View::Row;
 
 constexpr int Backspace = 8;
+// Rows read at a time by work over the whole list.
+constexpr std::size_t ReadAllPage = 256;
 constexpr int ThumbEnd = 100;
 
 Binding::Type bindingType(runtime::FieldType type) {
@@ -238,7 +240,16 @@ bool BrowseClass::AddRange(std::string_view field, std::string_view source) {
     const std::size_t part = sort->ranges.size();
     if (index < 0 || part >= sort->parts.size() || sort->parts[part].field != std::size_t(index))
         return false;
-    sort->ranges.push_back(Range{part, *binding});
+    sort->ranges.push_back(Range{part, *binding, std::nullopt});
+    return true;
+}
+
+bool BrowseClass::AddRange(std::string_view field, std::string_view from, std::string_view to) {
+    SortOrder* sort = order();
+    const Binding* upTo = bindings_ ? bindings_->find(to) : nullptr;
+    if (!sort || !upTo || (!sort->ranges.empty() && sort->ranges.back().upTo) || !AddRange(field, from))
+        return false;
+    sort->ranges.back().upTo = *upTo;
     return true;
 }
 
@@ -309,16 +320,29 @@ void BrowseClass::configure() {
                                          static_cast<const unsigned char*>(file_->record()) +
                                              file_->declaration().recordSize);
         const runtime::RecordBuffer buffer(file_->declaration(), image.data());
+        auto put = [this](const runtime::RecordBuffer& into, std::size_t field, const ListValue& value) {
+            if (runtime::isText(file_->declaration().fields[field].type))
+                into.setText(field, value.isText ? value.text : runtime::plainNumber(value.number));
+            else
+                into.setInteger(field, std::llround(value.isText ? runtime::readNumber(value.text) : value.number));
+        };
+        std::vector<unsigned char> upTo;
+        std::size_t equal = 0;
         for (const Range& r : sort->ranges) {
             ListValue value = valueOf(r.source, scratch_);
             const std::size_t field = sort->parts[r.part].field;
-            if (runtime::isText(file_->declaration().fields[field].type))
-                buffer.setText(field, value.isText ? value.text : runtime::plainNumber(value.number));
-            else
-                buffer.setInteger(field, std::llround(value.isText ? runtime::readNumber(value.text) : value.number));
+            put(buffer, field, value);
             range.push_back(std::move(value));
+            if (r.upTo) {
+                upTo = image;
+                ListValue high = valueOf(*r.upTo, scratch_);
+                put(runtime::RecordBuffer(file_->declaration(), upTo.data()), field, high);
+                range.push_back(std::move(high));
+            } else {
+                ++equal;
+            }
         }
-        view_->SetRange(sort->ranges.size(), image.data());
+        view_->SetRange(equal, image.data(), upTo.empty() ? nullptr : upTo.data());
         for (ResetField& field : sort->resetFields)
             field.last = valueOf(field.binding, scratch_);
     }
@@ -603,9 +627,13 @@ void BrowseClass::PageUp() {
 
 std::optional<std::size_t> BrowseClass::stepPart() const {
     const SortOrder* sort = order();
-    if (!sort || sort->ranges.size() >= sort->parts.size())
+    if (!sort)
         return std::nullopt;
-    return sort->ranges.size();
+    // A spanned component still steps: only the equal ones are fixed.
+    const std::size_t equal = sort->ranges.size() - (!sort->ranges.empty() && sort->ranges.back().upTo ? 1 : 0);
+    if (equal >= sort->parts.size())
+        return std::nullopt;
+    return equal;
 }
 
 ListValue BrowseClass::stepValue(const ViewRow& row) const {
@@ -751,6 +779,86 @@ void BrowseClass::TakeLocatorKey(int character) {
         Locate(text);
         setShadow(std::move(text));
     }
+}
+
+runtime::ErrorCode BrowseClass::ReadAll(const std::function<bool(const ListRow&)>& take) {
+    if (!view_)
+        return ErrorCode::FileNotOpen;
+    // A copy of the view reads in the same order, range and filters. It reads a page at a time, each page on its
+    // own from the row after the last one, so the list (whose reads move the file's cursor) may be read between
+    // the rows handed on.
+    runtime::View view(*view_);
+    std::vector<ViewRow> rows = view.FirstPage(ReadAllPage);
+    ErrorCode code = ErrorCode::NoError;
+    ListRow row;
+    while (code == ErrorCode::NoError) {
+        rowsRead_ += rows.size();
+        code = view.error().code;
+        if (!filterProblem_.empty()) {
+            host_->Problem(filterProblem_);
+            filterProblem_.clear();
+            code = ErrorCode::DriverError;
+            break;
+        }
+        if (code != ErrorCode::NoError && code != ErrorCode::RecordNotAvailable) {
+            host_->Problem(view.error().description());
+            break;
+        }
+        for (const ViewRow& source : rows) {
+            std::memcpy(file_->record(), source.position.record.data(), source.position.record.size());
+            for (std::size_t m = 0; m < source.memos.size() && m < file_->memoCount(); ++m)
+                file_->setMemo(m, source.memos[m]);
+            row = blankRow_;
+            SetQueueRecord(row);
+            if (!take(row)) {
+                loadHighlighted();
+                return ErrorCode::NoError;
+            }
+        }
+        if (rows.size() < ReadAllPage)
+            code = ErrorCode::RecordNotAvailable;
+        else
+            rows = view.PageAfter(ViewRow(rows.back()), ReadAllPage);
+    }
+    // The buffer holds the highlighted row again, as the window expects between its events.
+    loadHighlighted();
+    return code;
+}
+
+std::string BrowseClass::OrderText() const {
+    const SortOrder* sort = order();
+    if (!sort)
+        return {};
+    const runtime::FileDeclaration& declaration = file_->declaration();
+    std::vector<runtime::OrderPart> parts = sort->parts;
+    if (!sort->byFields && sort->key >= 0) {
+        const runtime::KeyDecl& key = declaration.keys[std::size_t(sort->key)];
+        parts.clear();
+        for (const runtime::KeyPart& part : key.components())
+            parts.push_back({declaration.partField(part), part.order == runtime::Order::Descending, key.noCase()});
+    }
+    std::string text;
+    for (const runtime::OrderPart& part : parts) {
+        if (!text.empty())
+            text += ',';
+        if (part.descending)
+            text += '-';
+        const std::string name = declaration.fullName(declaration.fields[part.field].name);
+        text += part.noCase ? "UPPER(" + name + ")" : name;
+    }
+    return text;
+}
+
+std::string BrowseClass::FilterText() const {
+    const SortOrder* sort = order();
+    std::string text;
+    if (sort)
+        for (const auto& [name, filter] : sort->filters) {
+            if (!text.empty())
+                text += " AND ";
+            text += filter.text;
+        }
+    return text;
 }
 
 runtime::ErrorCode BrowseClass::UpdateViewRecord() {

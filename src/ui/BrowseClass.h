@@ -31,6 +31,7 @@
 #include "ui/WindowComponent.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,6 +91,9 @@ public:
     bool AddLocator(LocatorKind kind, QObject* control = nullptr, std::string picture = {});
     // Limits the current order to rows whose next leading component equals the bound source's value.
     bool AddRange(std::string_view field, std::string_view source);
+    // Limits the current order to rows whose next leading component lies between the two bound sources' values
+    // (both included); it is the order's last range.
+    bool AddRange(std::string_view field, std::string_view from, std::string_view to);
     // Sets (or, with an empty expression, removes) the named filter of the current order, or of the order given.
     runtime::ExpressionError SetFilter(std::string_view expression, std::string_view name = {});
     runtime::ExpressionError SetFilter(int order, std::string_view expression, std::string_view name);
@@ -144,6 +148,14 @@ public:
     runtime::ErrorCode UpdateViewRecord();
     // Rows read from the view since Init, for checks that the list reads no more than it shows.
     std::uint64_t RowsRead() const { return rowsRead_; }
+    // Every row of the list's order, range and filters from the first, each made as the list makes its rows, for
+    // work over the whole list (printing, export, graphs). The reading keeps its own place, so the list may be read
+    // again meanwhile; take answers false to stop. Answers why it ended: RecordNotAvailable after the last row,
+    // NoError when take stopped it, another code when a read failed (told as a failed list read is).
+    runtime::ErrorCode ReadAll(const std::function<bool(const ListRow&)>& take);
+    // The current order ("-SCH:Date,UPPER(SCH:Name)"; a key by its components) and its filters joined by " AND ".
+    std::string OrderText() const;
+    std::string FilterText() const;
 
     Level TakeEvent(int event, QObject* control, int keycode) override;
     void Reset(bool force) override;
@@ -171,6 +183,7 @@ private:
     struct Range {
         std::size_t part;
         runtime::ExpressionBindings::Binding source;
+        std::optional<runtime::ExpressionBindings::Binding> upTo; // a span from source to upTo
     };
     struct ResetField {
         runtime::ExpressionBindings::Binding binding;

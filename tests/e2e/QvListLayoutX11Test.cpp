@@ -79,6 +79,12 @@ protected:
             return 0;
         return list;
     }
+    // Closes the list by its close box. The close arrives behind the keys sent before it, so once the list has gone
+    // the program has taken them; a signal could overtake them.
+    bool closeList(platform::WindowId list) {
+        return windows->close(list) &&
+               watch->until([&] { return shown(ScheduleListTitle, true) == 0; }, std::chrono::seconds(30));
+    }
     // Ends the program as the desktop does at logout; false when it does not end cleanly.
     bool stop() {
         qv->signal(SIGTERM);
@@ -112,6 +118,7 @@ TEST_F(QvListLayoutX11Test, AColumnMovedInTheListIsThereAfterARestartAndAltF12Pu
     platform::WindowId list = startWithList(folder);
     ASSERT_NE(list, 0u) << "no schedule list";
     ASSERT_TRUE(keys(list, {"alt+m", "l", "x", "Down", "Return"}, 200));
+    ASSERT_TRUE(closeList(list));
     ASSERT_TRUE(stop());
     const std::map<std::string, std::string> moved = layout(folder);
     ASSERT_EQ(moved.size(), 15u) << testsupport::readFile(folder / "POSITION.INI");
@@ -140,6 +147,7 @@ TEST_F(QvListLayoutX11Test, AColumnMovedInTheListIsThereAfterARestartAndAltF12Pu
     list = startWithList(folder);
     ASSERT_NE(list, 0u) << "no schedule list";
     ASSERT_TRUE(keys(list, {"alt+F12"}, 200));
+    ASSERT_TRUE(closeList(list));
     ASSERT_TRUE(stop());
     const std::map<std::string, std::string> reset = layout(folder);
     ASSERT_TRUE(reset.contains(FormatKey)) << testsupport::readFile(folder / "POSITION.INI");
