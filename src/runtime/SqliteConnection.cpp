@@ -25,10 +25,22 @@ int collateNoCaseKey(void*, int n1, const void* a, int n2, const void* b) {
     return compareNoCase(view(a, n1), view(b, n2));
 }
 
-FileErrorState mapCode(sqlite3* db, int resultCode) {
+// Why the system would refuse to write the file, or a new file beside it (a log the database needs): the errno
+// (EROFS, EACCES), or 0 when nothing refuses or the folder itself is not there.
+int refusalOf(const fs::path& file) {
+    if (file.empty())
+        return 0;
+    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
+        return errno;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0 && errno != ENOENT)
+        return errno;
+    return 0;
+}
+
+FileErrorState mapCode(sqlite3* db, int resultCode, int systemErrno) {
     FileErrorState state;
     const int primary = resultCode & 0xFF;
-    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
     switch (primary) {
     case SQLITE_CONSTRAINT:
         if (resultCode == SQLITE_CONSTRAINT_UNIQUE || resultCode == SQLITE_CONSTRAINT_PRIMARYKEY) {
@@ -64,25 +76,29 @@ FileErrorState mapCode(sqlite3* db, int resultCode) {
     return state;
 }
 
-// The errno behind a failure, where SQLite keeps none: a full disk reports no errno, a file that cannot be
-// written only its read-only open.
-int systemErrorOf(sqlite3* db, int primary) {
+// The errno behind a failure of the database file given. SQLite keeps none for a full disk, only the read-only
+// open for a file that cannot be written, and for a file it cannot open for writing the errno of its read-only
+// retry (ENOENT for a new file, or for the log of a file that is there), so the file and its folder are asked.
+int systemErrorOf(sqlite3* db, int primary, const fs::path& file) {
     if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_FULL && primary != SQLITE_READONLY &&
         primary != SQLITE_PERM)
         return 0; // whatever errno an earlier call left says nothing of this failure
-    int error = db ? sqlite3_system_errno(db) : 0;
+    const int error = db ? sqlite3_system_errno(db) : 0;
     if (primary == SQLITE_FULL)
         return ENOSPC;
-    if (primary == SQLITE_READONLY && (error == 0 || error == ENOENT)) {
-        const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
-        error = file && *file && ::access(file, W_OK) != 0 ? errno : EACCES;
+    if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && (error == 0 || error == ENOENT)) {
+        const int refusal = refusalOf(file);
+        return refusal != 0 ? refusal : primary == SQLITE_READONLY ? EACCES : error;
     }
     return error;
 }
 
-FileErrorState mapError(sqlite3* db, int resultCode) {
-    FileErrorState state = mapCode(db, resultCode);
-    state.systemError = systemErrorOf(db, resultCode & 0xFF);
+FileErrorState mapError(sqlite3* db, int resultCode, const fs::path& file) {
+    const int systemError = systemErrorOf(db, resultCode & 0xFF, file);
+    FileErrorState state = mapCode(db, resultCode, systemError);
+    state.systemError = systemError;
+    if (systemError != 0)
+        state.file = file.string();
     return state;
 }
 
@@ -175,7 +191,7 @@ std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& fi
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(key.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        error = mapError(db, rc);
+        error = mapError(db, rc, canonical);
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -230,7 +246,7 @@ bool SqliteConnection::exec(const std::string& sql, FileErrorState& error) {
 }
 
 FileErrorState SqliteConnection::errorFrom(int resultCode) const {
-    return mapError(db_, resultCode);
+    return mapError(db_, resultCode, path_);
 }
 
 bool SqliteConnection::startTransaction(int lockWaitMs, FileErrorState& error) {

@@ -9,6 +9,7 @@
 #include "runtime/SqliteFile.h"
 #include "support/CurrentFolder.h"
 #include "support/PackedField.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TempDir.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -310,4 +311,60 @@ TEST_F(UpgradeProgramTest, AFolderThatCannotTakeAFileEndsTheRun) {
     EXPECT_TRUE(dialogs->shown()[0].text.starts_with("Error: ("));
     EXPECT_NE(dialogs->shown()[0].text.find(") creating ACTIONS.  Press OK to end this application."),
               std::string::npos);
+}
+
+// A damaged registry of versions is named as what is damaged; the intact data files are neither blamed nor touched.
+TEST_F(UpgradeProgramTest, ADamagedRegistryIsNamedAndTheDataFilesAreLeftAlone) {
+    ASSERT_TRUE(run());
+    addTasks(20);
+    const std::filesystem::path registry = dir / "UPG.TPS";
+    const auto size = std::filesystem::file_size(registry);
+    struct Damage {
+        const char* label;
+        std::function<void()> apply;
+    };
+    const std::vector<Damage> damages = {
+        {"garbage", [&] { std::ofstream(registry, std::ios::binary) << std::string(8192, 'G'); }},
+        {"cut inside the header", [&] { std::filesystem::resize_file(registry, 60); }},
+        {"every page after the first overwritten",
+         [&] {
+             std::fstream damage(registry, std::ios::in | std::ios::out | std::ios::binary);
+             damage.seekp(4096);
+             damage << std::string(size - 4096, '\x5A');
+         }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.label);
+        ASSERT_TRUE(run()) << halted.value_or(""); // a good registry again, from the files as they are
+        auto before = snapshot();
+        damage.apply();
+        before["UPG.TPS"] = snapshot()["UPG.TPS"];
+        const std::size_t seen = dialogs->shown().size();
+        dialogs->answerMessage(ui::button::Ok);
+        EXPECT_FALSE(run());
+        EXPECT_EQ(halted, "Disk Error");
+        ASSERT_EQ(dialogs->shown().size(), seen + 1);
+        const std::string& text = dialogs->shown()[seen].text;
+        EXPECT_EQ(dialogs->shown()[seen].title, "File Access Error");
+        EXPECT_TRUE(text.starts_with("File (" + registry.string() + ") could not be opened.  Error: ")) << text;
+        EXPECT_EQ(snapshot(), before) << "a data file was changed";
+        std::filesystem::remove(registry);
+    }
+}
+
+// Files that are there but cannot be written: the message names the file on disk and the system's reason.
+TEST_F(UpgradeProgramTest, AReadOnlyFolderIsNamedWithTheSystemsReason) {
+    ASSERT_TRUE(run());
+    const auto before = snapshot();
+    testsupport::ReadOnlyPath readOnly(dir.path());
+    if (!readOnly.problem().empty())
+        GTEST_SKIP() << readOnly.problem();
+    dialogs->answerMessage(ui::button::Ok);
+    EXPECT_FALSE(run());
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    const std::string& text = dialogs->shown()[0].text;
+    EXPECT_NE(text.find((dir / "ACTIONS.TPS").string()), std::string::npos) << text;
+    EXPECT_NE(text.find("Access Denied (5): " + readOnly.cause()), std::string::npos) << text;
+    EXPECT_EQ(text.find("Not Found"), std::string::npos) << text;
+    EXPECT_EQ(snapshot(), before);
 }
