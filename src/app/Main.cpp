@@ -759,9 +759,9 @@ void Main::lendServices() {
     lent.configuration = &services_.configuration;
     lent.log = &services_.log;
     lent.passwordValidation = [] { return fPasswordValidation() != 0; };
-    // The month calendar for the windows below the task windows (reports, the contact form's reminder date).
+    // The month calendar for the windows below the task windows (the schedule lists, holidays, reports, the contact
+    // form).
     lent.calendar = &tasks::Calendar;
-    organiser::ContactCalendar() = &tasks::Calendar;
     lent.loadSettings = [this] { loadSettings(); };
     lent.loadEmailSettings = [this] {
         data::QvGlobals& g = data::globals();
