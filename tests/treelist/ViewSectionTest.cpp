@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using namespace treetest;
 using treelist::UltraTreeClass;
 using Rows = std::vector<std::string>;
@@ -20,17 +18,7 @@ using testsupport::byValue;
 
 namespace {
 
-class TaskViewSection : public treelist::ViewSection {
-public:
-    explicit TaskViewSection(data::QvFileSet& files) : files_(files) {}
-    void TakeFormat(int, bool, bool, bool) override {
-        TM->Buffer().setField(Name, ui::ListValue::Text(runtime::fieldText(files_.record<data::SCHEDULE>().Description,
-                                                                           sizeof(data::SCHEDULE::Description))));
-    }
-
-private:
-    data::QvFileSet& files_;
-};
+using TaskViewSection = TaskDescriptions<treelist::ViewSection>;
 
 // Tasks made from no other task are the roots, by description; below a task, the tasks made from it.
 struct TaskTree {
@@ -57,22 +45,8 @@ struct TaskTree {
         tree.AddLink(id, id, link, setup);
     }
 
-    // As CategoryTree's, with a header row on level 0 shown unindented.
-    Rows Shown() const {
-        Rows out;
-        for (const ui::ListRow& row : queue) {
-            const int level = int(row.field(Level).number);
-            out.push_back(std::string(std::size_t(2 * std::max(0, std::abs(level) - 1)), ' ') + (level < 0 ? "+" : "") +
-                          row.field(Name).text);
-        }
-        return out;
-    }
-    int RowOf(std::string_view name) const {
-        for (std::size_t i = 0; i < queue.size(); ++i)
-            if (queue[i].field(Name).text == name)
-                return int(i) + 1;
-        return 0;
-    }
+    Rows Shown() const { return treetest::ShownRows(queue); }
+    int RowOf(std::string_view name) const { return treetest::RowOf(queue, name); }
 
     treelist::ViewManager view;
     UltraTreeClass::TreeQueue queue;
