@@ -194,6 +194,7 @@ ui::Level BrowseClipboard::Init() {
     browse_->Init(file, *form_.List, form_.List);
     browse_->Bindings().bind("ClipKeepIcon", &keepIcon_);
     browse_->Bindings().bind("LOC:Contents", &contents_);
+    browse_->Bindings().bind("Kept:ClipKeep", &keptValue_);
     if (!form_.List->Attach(*this, *browse_))
         return ui::Level::Fatal;
 
@@ -213,6 +214,8 @@ ui::Level BrowseClipboard::Init() {
     browse_->AddSortOrder(C::KeyCategory, ui::StepKind::String);
     browse_->AddLocator(ui::LocatorKind::Step);
     browse_->AddSortOrder(C::KeyClipKeep, ui::StepKind::Long);
+    // The kept entries are a range of the key, so the list never reads past the many entries not kept.
+    browse_->AddRange("CLI:ClipKeep", "Kept:ClipKeep");
     browse_->AddLocator(ui::LocatorKind::Step);
     browse_->SetFilter(KeptFilter, KeptFilterName);
     xplore_->AddAllColumnSortOrders();

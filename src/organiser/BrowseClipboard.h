@@ -72,7 +72,8 @@ private:
     std::unique_ptr<print::QueryBuilder> queryBuilder_;
     std::string queryFilter_;
     std::string keepIcon_;
-    std::string contents_; // the row being filled
+    std::string contents_;       // the row being filled
+    std::int32_t keptValue_ = 1; // the range of the kept entries' order
     runtime::SqliteConnection::Stamp seen_;
     int ticks_ = 0;
     bool filesOpen_ = false;
