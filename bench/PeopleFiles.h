@@ -3,6 +3,9 @@
 
 #include "../tests/ui/PeopleFile.h"
 
+#include "ui/BrowseClass.h"
+#include "ui/ListFormat.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,6 +42,17 @@ private:
 Files& files() {
     static Files made;
     return made;
+}
+
+// A list of the people by name, its columns as a list window shows them: name, team, joined and score.
+inline constexpr char ListFormatText[] = "60L~Name~@s16@30L~Team~@s8@45R~Joined~@d6@30R~Score~@n5@";
+inline void setUpList(ui::BrowseClass& browse, runtime::SqliteFile& file, ui::BrowseHost& host) {
+    browse.Init(file, host, nullptr);
+    ui::ListFormatError error;
+    browse.SetFormat(*ui::ListFormat::parse(ListFormatText, error));
+    for (const char* field : {"PEO:Name", "PEO:Team", "PEO:Joined", "PEO:Score"})
+        browse.AddField(field);
+    browse.AddSortOrder(ByName, ui::StepKind::String);
 }
 
 } // namespace benchpeople

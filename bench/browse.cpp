@@ -18,7 +18,6 @@ namespace {
 using namespace browsetest;
 using benchpeople::files;
 
-constexpr char Format[] = "60L~Name~@s16@30L~Team~@s8@45R~Joined~@d6@30R~Score~@n5@";
 constexpr int VisibleRows = 25;
 
 // Opens the list and answers the text of its cells, so nothing is left out as unused.
@@ -31,12 +30,7 @@ std::size_t openList(const std::string& name, bool toEnd) {
     FakeHost host;
     host.rows = VisibleRows;
     ui::BrowseClass browse;
-    browse.Init(file, host, nullptr);
-    ui::ListFormatError error;
-    browse.SetFormat(*ui::ListFormat::parse(Format, error));
-    for (const char* field : {"PEO:Name", "PEO:Team", "PEO:Joined", "PEO:Score"})
-        browse.AddField(field);
-    browse.AddSortOrder(ByName, ui::StepKind::String);
+    benchpeople::setUpList(browse, file, host);
     browse.AddLocator(ui::LocatorKind::Incremental);
     browse.TakeEvent(ui::event::OpenWindow, nullptr, 0);
     if (toEnd)

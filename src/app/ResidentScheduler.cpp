@@ -19,6 +19,7 @@
 #include "platform/WindowFinder.h"
 #include "platform/X11Input.h"
 #include "platform/X11WindowSystem.h"
+#include "reports/BugReport.h"
 #include "reports/ForwardMailer.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
@@ -36,6 +37,7 @@
 #include "scripting/ScriptWords.h"
 #include "scripting/StoredScriptSteps.h"
 #include "scripting/TaskRunner.h"
+#include "scripts/ScriptWindowServices.h"
 #include "tasks/Calendar.h"
 #include "tasks/ScheduleListServices.h"
 #include "ui/LogicalThreads.h"
@@ -165,6 +167,8 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
     lists.snoozeTask = [this](data::QvFileSet& taskFiles) { tick_->SnoozeTask(taskFiles); };
     lists.log = &desktop_.log;
     lists.calendar = &tasks::Calendar;
+    lists.windows = windowSystem_.get();
+    lists.stopScripts = [this] { queue_->StopScripts(); };
 }
 
 ResidentScheduler::~ResidentScheduler() {
@@ -177,6 +181,8 @@ void ResidentScheduler::Detach() {
     frameHooks() = FrameHooks{};
     organiser::MessageSending() = organiser::MessageSender{};
     organiser::MessageQueuing() = organiser::MessageQueuer{};
+    reports::BugReportVariables() = nullptr;
+    scripts::scriptWindowServices() = scripts::ScriptWindowServices{};
     tasks::scheduleListServices() = tasks::ScheduleListServices{};
     queue_->StopScripts();
 }
@@ -225,6 +231,8 @@ void ResidentScheduler::fillFrameHooks() {
         queue_->append(send);
         queue_->append(ScriptQueueEntry{BlankStep(kEndOfScript), now.date, now.time, handle, 0});
     };
+    reports::BugReportVariables() = variables_.get();
+    scripts::scriptWindowServices() = scripts::ScriptWindowServices{queue_.get(), finder_.get()};
     hooks.ScriptsQueued = [this] { return !queue_->empty(); };
     hooks.StopScripts = [this] { interpreter_->StopScripts(); };
     hooks.RefreshScheduleBrowses = [this] { tick_->RefreshScheduleBrowses(); };

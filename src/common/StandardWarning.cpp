@@ -2,9 +2,27 @@
 
 #include "common/Halt.h"
 
+#include <mutex>
+
 namespace engine {
 
+namespace {
+
+std::mutex keptMutex;
+KeptWarning kept;
+
+} // namespace
+
+KeptWarning LastStandardWarning() {
+    std::lock_guard lock(keptMutex);
+    return kept;
+}
+
 int StandardWarning(int number, std::string_view text1, const runtime::FileErrorState& error) {
+    if (data::StandardWarningBox::of(number, text1, error)) {
+        std::lock_guard lock(keptMutex);
+        kept = {error.description(), static_cast<int>(error.code), error.driverMessage, error.driverCode};
+    }
     return data::ShowStandardWarning(number, text1, error, [](std::string_view text) { Halt(text); });
 }
 

@@ -112,6 +112,8 @@ void XploreClass::Init(ui::WindowManager& window, ui::BrowseClass& browse, ui::L
         menu_ = ownMenu_.get();
     }
     window.AddItem(*this);
+    for (int key : {BestFitKey, ResetKey, PopupKey})
+        window.Alert(key);
 }
 
 int XploreClass::AddField(XploreField field) {
@@ -247,8 +249,16 @@ void XploreClass::SetTitleText(std::string text) {
 }
 
 ui::Level XploreClass::TakeEvent(int event, QObject* control, int keycode) {
-    if (control == list_ && event::IsListEvent(event))
+    if (control != list_)
+        return ui::Level::Benign;
+    if (event::IsListEvent(event))
         HandleMyEvents(event, keycode > 0 ? keycode : currentColumn_);
+    else if (event == ui::event::AlertKey && keycode == BestFitKey)
+        HandleMyEvents(event::BestFitAll, currentColumn_);
+    else if (event == ui::event::AlertKey && keycode == ResetKey)
+        HandleMyEvents(event::ResetToDefault, currentColumn_);
+    else if (event == ui::event::AlertKey && keycode == PopupKey)
+        InvokePopup();
     return ui::Level::Benign;
 }
 
@@ -297,6 +307,25 @@ void XploreClass::HandleMyEvents(int event, int column) {
         return EntryColAttribute("HDR", column);
     case event::ListFont:
         return ListFontDialog();
+    case event::PrintPage:
+    case event::PrintAll:
+        return PrintBrowse(event == event::PrintAll);
+    case event::ExportText:
+        return ExportASCII();
+    case event::ExportHtml:
+        return ExportHTML();
+    case event::Graph:
+        return ShowBarGraph();
+    case event::FilterEqual:
+    case event::FilterLess:
+    case event::FilterGreater:
+    case event::FilterNotEqual:
+        return filterOn(event, column);
+    case event::CancelFilter:
+        query_.Reset();
+        if (SetFilters(event))
+            browse_->ResetFromFile();
+        return;
     default:
         break;
     }
@@ -313,6 +342,42 @@ void XploreClass::HandleMyEvents(int event, int column) {
                 if (columns_.Justify(column, j.header, j.letter, indent))
                     showLayout();
             }
+}
+
+bool XploreClass::viewField(const XploreColumn& column) const {
+    // Only a field of the browse's file filters: a value the window works out for each row is not there yet when
+    // the filter looks at the record.
+    const std::string prefix = std::string(browse_->File().declaration().prefix) + ":";
+    return column.field.size() > prefix.size() && runtime::equalNoCase(column.field.substr(0, prefix.size()), prefix);
+}
+
+void XploreClass::filterOn(int number, int column) {
+    const XploreColumn* shown = columns_.At(column);
+    const int row = browse_->Current();
+    if (!shown || !viewField(*shown) || row < 0 || std::size_t(row) >= browse_->Page().size())
+        return;
+    const ui::ListValue& value = browse_->Page()[std::size_t(row)].queue.field(shown->number);
+    const XploreQuery before = query_;
+    query_.SetLimit(shown->field, !value.isText, XploreQuery::LimitOf(number),
+                    XploreQuery::LimitFor(number, value, options_.upper, filterEqual_));
+    if (!SetFilters(number)) {
+        // The list stays as it was rather than showing rows of a filter it did not take.
+        query_ = before;
+        SetFilters(number);
+        QApplication::beep();
+        return;
+    }
+    browse_->ResetFromFile();
+}
+
+bool XploreClass::SetFilters(int number) {
+    const std::string expression = query_.Expression();
+    const bool everyOrder = options_.filterShared && number >= event::FilterEqual && number <= event::CancelFilter;
+    bool taken = true;
+    for (int order = 1; order <= browse_->Orders(); ++order)
+        if (everyOrder || order == browse_->CurrentSort())
+            taken = !browse_->SetFilter(order, expression, FilterName) && taken;
+    return taken;
 }
 
 void XploreClass::leftButtonUp(int column) {
@@ -554,7 +619,7 @@ void XploreClass::showPopup(int column, int x, int y) {
     state.hscroll = look.hscroll;
     state.vscroll = look.vscroll;
     state.filterEqual = filterEqual_;
-    state.filterable = state.column && state.column->field.find(':') != std::string::npos;
+    state.filterable = state.column && viewField(*state.column);
     popup_.Build(options_, OwnPopupItems()); // the window's own items as they stand now
     popup_.Prepare(state);
     if (!popupMenu_) {
@@ -724,6 +789,30 @@ void XploreClass::Preferences() {
     XplorePreferences preferences = XplorePreferences::Read(ini);
     xploreDialogs().Preferences(preferences);
     preferences.Write(ini);
+}
+
+void XploreClass::PrintBrowse(bool all) {
+    XploreOutput(*this).Print(all);
+}
+
+void XploreClass::ExportASCII() {
+    XploreOutput(*this).Export(ExportKind::Text);
+}
+
+void XploreClass::ExportHTML() {
+    XploreOutput(*this).Export(ExportKind::Html);
+}
+
+void XploreClass::ShowBarGraph() {
+    XploreOutput(*this).Graph();
+}
+
+std::string XploreClass::GetStringForGraph(const XploreColumn& column, const ui::ListRow& row) {
+    return std::string(XploreExport::Value(row.show(column.look)));
+}
+
+std::int64_t XploreClass::GetRecordsInKey() {
+    return browse_->View().Records();
 }
 
 } // namespace lists

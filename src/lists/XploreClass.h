@@ -25,14 +25,18 @@
 #include "lists/XploreLayout.h"
 #include "lists/XploreMenu.h"
 #include "lists/XploreOptions.h"
+#include "lists/XploreOutput.h"
+#include "lists/XploreQuery.h"
 #include "lists/XploreSort.h"
 #include "ui/BrowseClass.h"
+#include "ui/KeyCodes.h"
 #include "ui/WindowComponent.h"
 
 #include <QMetaObject>
 
 class QWidget;
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +74,10 @@ public:
     static constexpr char HeaderMenu[] = "Cancel|Key Sequence|File Sequence";
     static constexpr char AscToken[] = ">";
     static constexpr char DescToken[] = "<";
+    // The keys the list takes while it has the focus (runtime key codes).
+    static constexpr int BestFitKey = ui::keycode::Alt | 122; // Alt+F11: best-fit every column
+    static constexpr int ResetKey = ui::keycode::Alt | 123;   // Alt+F12: "Reset to Default"
+    static constexpr int PopupKey = ui::keycode::Alt | 'M';   // Alt+M: the pop-up menu below the current column
 
     XploreClass();
     ~XploreClass() override;
@@ -125,6 +133,9 @@ public:
     void SetLook(const ListLook& look);
     const ListLook& DeclaredLook() const { return declaredLook_; }
     bool FilterEqual() const { return filterEqual_; }
+    // The filter built from the pop-up's "Add Filter of" items; the browse applies it under FilterName.
+    static constexpr char FilterName[] = "Xplore";
+    const XploreQuery& Query() const { return query_; }
 
     // The column commands, on the shown column at the position (from 1).
     // "HJL" "HJR" "HJC" "HJD" "FJL" "FJR" "FJC" "FJD" "FXD" "ULI" "BDR" "RSZ" "HSC" "VSC" "CLR" "EQL".
@@ -140,6 +151,25 @@ public:
     // The graph preferences, kept in the window position file.
     static void Preferences();
 
+    // The output commands: print every row (all) or the rows the list holds, export the list to delimited text or
+    // HTML, and the bar graph of the column last under the mouse. Each reads the whole list in its order, range and
+    // filters.
+    virtual void PrintBrowse(bool all);
+    virtual void ExportASCII();
+    virtual void ExportHTML();
+    virtual void ShowBarGraph();
+    // A row's category in the graph of the column: its value as the column shows it.
+    virtual std::string GetStringForGraph(const XploreColumn& column, const ui::ListRow& row);
+    // How many rows the list's order and range hold, for the progress of work over the whole list.
+    virtual std::int64_t GetRecordsInKey();
+    // The file names, separator and print choices the output commands use.
+    XploreOutputSettings& Output() { return output_; }
+    const XploreOutputSettings& Output() const { return output_; }
+    ui::WindowManager& Owner() const { return *window_; }
+    ui::BrowseClass& Browse() const { return *browse_; }
+    ui::ListView& List() const { return *list_; }
+    int CurrentColumn() const { return currentColumn_; }
+
     ui::Level TakeEvent(int event, QObject* control, int keycode) override;
     void Reset(bool) override {}
     void Kill() override;
@@ -151,6 +181,10 @@ protected:
     virtual int AddColumnSortOrder(const XploreColumn& column, const std::string& expression, bool descending);
     // The list enhancement's events: the column (from 1) is the one clicked, dragged or under the mouse.
     virtual void HandleMyEvents(int event, int column);
+    // Applies the query to the browse under FilterName: to its current order, or to every order when the options
+    // share the filter and the event (0 for none) is one of the pop-up's filter items; false when the browse
+    // refused the expression. Windows whose orders need more override it.
+    virtual bool SetFilters(int event);
     // The window's own pop-up items, shown before the list's; a chosen one comes back to TakeOwnPopupItem.
     virtual std::vector<ui::MenuItem> OwnPopupItems() { return {}; }
     virtual void TakeOwnPopupItem(const std::string&) {}
@@ -167,6 +201,8 @@ private:
     void rightButtonDown(int column);
     void showPopup(int column, int x, int y);
     void showLook(const ListLook& look);
+    void filterOn(int event, int column);
+    bool viewField(const XploreColumn& column) const;
     QWidget* listBox() const;
     double unitHeight() const;
     double windowUnitWidth() const;
@@ -192,7 +228,9 @@ private:
     ui::ListFormat declared_;  // the columns the window declares
     ListLook declaredLook_;    // the list box as the window made it
     bool filterEqual_ = false; // the less and greater filters include the value
-    bool restored_ = false;    // the layout was read: the window saves it when it closes
+    XploreQuery query_;
+    bool restored_ = false; // the layout was read: the window saves it when it closes
+    XploreOutputSettings output_;
 };
 
 } // namespace lists

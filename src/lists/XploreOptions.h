@@ -50,7 +50,8 @@ struct XploreOptions {
     bool printView = true;     // preview before printing
     bool printPage = true;     // "Print Page" offered
     bool upper = true;         // text columns order and filter without regard to case
-    bool filterShared = false; // a filter from the pop-up applies to every order of the browse
+    // A filter from the pop-up applies to every order of the browse, so it stays while the user sorts by a header.
+    bool filterShared = true;
     bool placeable = false;    // the list may be placed and sized by the user (not one a window's layout places)
 };
 

@@ -1,7 +1,11 @@
 #pragma once
-// The list commands' dialogs on Qt widgets, modal over the list's window.
+// The list commands' dialogs as the program shows them: windows of their own (Xplore*Window), each called on the
+// list's thread over the list's window, and the font dialog.
 
 #include "lists/XploreDialogs.h"
+
+#include <QFont>
+#include <QPixmap>
 
 namespace lists {
 
@@ -15,5 +19,10 @@ public:
     void Preferences(XplorePreferences& preferences) override;
     void ListProperties(XploreProperties& properties) override;
 };
+
+// A small square of a colour value (transparent for none), as the colour lists show it.
+QPixmap ColourSwatch(int value);
+// The Qt font of a list font (its colour aside).
+QFont ListFontOf(const ListFont& font);
 
 } // namespace lists

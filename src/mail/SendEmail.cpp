@@ -16,16 +16,6 @@ namespace {
 constexpr std::string_view NoRecipient = "N/A";
 constexpr std::string_view PatternCharacters = ";*?";
 
-constexpr std::string_view VariableEmailHost = "EmailHost";
-constexpr std::string_view VariableEmailSenderName = "EmailSenderName";
-constexpr std::string_view VariableEmailReturnPath = "EmailReturnPath";
-constexpr std::string_view VariableMail = "Mail";
-constexpr std::string_view VariableMailError = "MailError";
-constexpr std::string_view MailStateSent = "Sent";
-constexpr std::string_view MailStateError = "Error";
-constexpr std::string_view MailErrorNone = "None";
-
-constexpr std::string_view LogMailError = "Mail Error";
 constexpr std::string_view LogScript = "Script";
 constexpr std::string_view LogMessageMissing = "Error sending message";
 constexpr std::string_view EmailNotSetup =

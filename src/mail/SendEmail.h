@@ -58,6 +58,17 @@ public:
 inline constexpr std::string_view SupportAddress = "support@dunvarra.example";
 inline constexpr std::string_view FormerSupportAddress = "velmora@dunvarra.example";
 
+// The script variables a send leaves, and their values.
+inline constexpr std::string_view VariableEmailHost = "EmailHost";
+inline constexpr std::string_view VariableEmailSenderName = "EmailSenderName";
+inline constexpr std::string_view VariableEmailReturnPath = "EmailReturnPath";
+inline constexpr std::string_view VariableMail = "Mail";
+inline constexpr std::string_view VariableMailError = "MailError";
+inline constexpr std::string_view MailStateSent = "Sent";
+inline constexpr std::string_view MailStateError = "Error";
+inline constexpr std::string_view MailErrorNone = "None";
+inline constexpr std::string_view LogMailError = "Mail Error";
+
 inline constexpr std::string_view MailProgressSending = "Sending Email...";
 inline constexpr std::string_view MailTraceFile = "inmail.log";
 

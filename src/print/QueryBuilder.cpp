@@ -22,16 +22,6 @@ constexpr std::string_view BetweenText = "Is Between";
 constexpr std::string_view IsEmptyText = "Is Empty";
 constexpr std::string_view BetweenJoin = " and ";
 
-std::string quote(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
-}
-
 std::string_view trim(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -262,7 +252,7 @@ std::optional<std::string> QueryBuilder::literal(const QueryField& field, std::s
                                                  std::string& problem) const {
     switch (field.kind) {
     case QueryFieldKind::Text:
-        return quote(field.size > 0 ? runtime::fitUtf8(value, field.size) : value);
+        return TextConstant(field.size > 0 ? runtime::fitUtf8(value, field.size) : value);
     case QueryFieldKind::Number:
         if (!isNumber(value)) {
             problem = field.label + ": '" + std::string(trim(value)) + "' is not a number.";
@@ -329,7 +319,7 @@ std::optional<std::string> QueryBuilder::Expression(const std::vector<QueryCondi
 
 std::string QueryBuilder::shownValue(const QueryField& field, std::size_t index, std::string_view value) const {
     if (field.kind == QueryFieldKind::Text)
-        return quote(Caption(index, value));
+        return TextConstant(Caption(index, value));
     return std::string(trim(value));
 }
 
@@ -396,6 +386,16 @@ runtime::ExpressionError QueryBuilder::Check(std::string_view expression, const 
     if (!compiled.valid())
         return compiled.error();
     return {};
+}
+
+std::string TextConstant(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out + "'";
 }
 
 } // namespace print

@@ -94,5 +94,7 @@ private:
 
 // The name of an operation in the dialog.
 std::string OperatorText(QueryOperator op);
+// A text constant of the evaluator: in single quotes, a quote inside doubled.
+std::string TextConstant(std::string_view text);
 
 } // namespace print

@@ -137,12 +137,12 @@ OccurrenceStatus NextOccurrence(data::SCHEDULE& sch, std::int32_t fromDate, std:
 }
 
 OccurrenceStatus PreviousOccurrence(data::SCHEDULE& sch, std::int32_t fromDate, std::int32_t fromTime,
-                                    MessageSink& messages) {
+                                    MessageSink& messages, std::int64_t passLimit) {
     const Rule rule = ruleOf(sch);
     if (completesOnce(sch, rule))
         return OccurrenceStatus::Ok;
     const RowWalk walk = walkRow(sch, rule, fromDate, fromTime, -1, messages);
-    if (walk.passes > kPreviousPassLimit) {
+    if (passLimit != kNoPassLimit && walk.passes > passLimit) {
         showDebugPrevious(sch, messages);
         return OccurrenceStatus::TooManyPasses;
     }

@@ -38,8 +38,11 @@ OccurrenceStatus NextOccurrence(data::SCHEDULE& sch, std::int32_t fromDate, std:
                                 MessageSink& messages);
 
 // Moves the row's next run backward to a run of its rule before the from-moment. Sets Completed for a "Once" task.
+// The walk is arithmetic, so the pass limit only guards callers that expect a short walk; a caller that may walk a
+// minute rule years back (rescheduling every task) passes none.
+inline constexpr std::int64_t kNoPassLimit = -1;
 OccurrenceStatus PreviousOccurrence(data::SCHEDULE& sch, std::int32_t fromDate, std::int32_t fromTime,
-                                    MessageSink& messages);
+                                    MessageSink& messages, std::int64_t passLimit = kPreviousPassLimit);
 
 // Whether the date (0: the row's Date) is a day the rule runs on: a day NextOccurrence can land on.
 bool IsRunDay(const data::SCHEDULE& sch, std::int32_t date);

@@ -5,6 +5,7 @@
 #include "runtime/Picture.h"
 #include "scripting/CompanionPrograms.h"
 #include "scripting/ScriptWords.h"
+#include "scripting/StartOptions.h"
 #include "scripting/StartScript.h"
 
 #include <algorithm>
@@ -34,31 +35,12 @@ constexpr std::size_t kMessageSize = data::SCHEDULE::MessageMemo.size;
 constexpr std::size_t kKeystrokeBufferSize = 10000;
 constexpr char kOptionOn = '1';
 
-// One of the four option characters of "Start Program" (a blank when the field is shorter).
-char optionAt(const data::SCRIPTING& step, std::size_t position) {
-    const std::string_view options = text(step.DDEApplicationName);
-    return position < options.size() ? options[position] : ' ';
-}
-
 int priorityOption(char option) {
     if (option == '1')
         return kPriorityIdle;
     if (option == '3')
         return kPriorityHigh;
     return kPriorityNormal;
-}
-
-int showOption(char option) {
-    switch (option) {
-    case '2':
-        return 2;
-    case '7':
-        return 7;
-    case '8':
-        return 8;
-    default:
-        return 1;
-    }
 }
 
 // A field as it is stored, its trailing blanks kept.
@@ -290,7 +272,7 @@ void ScriptInterpreter::closeProgram(ScriptQueueEntry& entry) {
 
 void ScriptInterpreter::startProgram(ScriptQueueEntry& entry) {
     data::SCRIPTING& step = entry.step;
-    const bool translateOption = optionAt(step, 3) == kOptionOn;
+    const bool translateOption = StartOptionAt(step, StartOptionTranslate) == kOptionOn;
     if (translateOption || settings_.TranslateFilenames) {
         runtime::setText(step.Command, services_.variables.TranslateText(text(step.Command)));
         runtime::setText(step.Path, services_.variables.TranslateText(text(step.Path)));
@@ -299,9 +281,9 @@ void ScriptInterpreter::startProgram(ScriptQueueEntry& entry) {
     }
     waitLimit_ = step.TimeElapsed;
 
-    const bool waitForEnd = optionAt(step, 0) == kOptionOn;
-    const int priority = priorityOption(optionAt(step, 1));
-    const int show = showOption(optionAt(step, 2));
+    const bool waitForEnd = StartOptionAt(step, StartOptionWait) == kOptionOn;
+    const int priority = priorityOption(StartOptionAt(step, StartOptionPriority));
+    const int show = StartModeOf(StartOptionAt(step, StartOptionMode)).show;
     const std::string_view command = text(step.Command);
     const std::string_view folder = text(step.Path);
     const std::string_view verb = text(step.DDEApplicationTopic);

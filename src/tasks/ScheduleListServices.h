@@ -7,6 +7,7 @@
 
 #include "common/EventLogSink.h"
 #include "data/QvFileSet.h"
+#include "platform/WindowSystem.h"
 #include "tasks/TaskProcedures.h"
 #include "ui/TreeMenu.h"
 
@@ -30,6 +31,10 @@ struct ScheduleListServices {
     engine::EventLogSink* log = nullptr;
     // The list's pop-up menu (its own commands, then the list enhancement's); a menu at the mouse when none is given.
     ui::TreeMenu* popup = nullptr;
+    // The desktop's windows, which script templates may ask the user to pick from (none listed when not given).
+    platform::WindowSystem* windows = nullptr;
+    // Empties the running-script queue (housekeeping's "Clear current script queue").
+    std::function<void()> stopScripts;
 };
 
 // The program's one set.

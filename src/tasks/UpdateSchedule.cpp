@@ -13,6 +13,8 @@
 #include "schedule/TaskWords.h"
 #include "tasks/Calendar.h"
 #include "tasks/ScheduleListServices.h"
+#include "tasks/TaskFormControls.h"
+#include "tasks/TaskFormHelpers.h"
 #include "tasks/TaskWindowServices.h"
 #include "tasks/UpdateScheduleExceptionsWindow.h"
 #include "ui/Controls.h"
@@ -40,12 +42,7 @@ constexpr char TimePicture[] = "@t4";
 constexpr char OptionalTimePicture[] = "@t4b";
 constexpr std::string_view BrowseContactsProcedure = "BrowseContacts";
 constexpr std::string_view UpdateUserDetailsProcedure = "UpdateQVUSD";
-constexpr std::string_view SettingsSection = "Settings";
-constexpr std::string_view DefaultsSection = "Defaults";
-constexpr std::string_view WavPathKey = "WAVPath";
 constexpr std::string_view WarningSection = "Warning";
-constexpr std::string_view ServiceSection = "Main";
-constexpr std::string_view ServiceKey = "Last Update";
 constexpr std::string_view SelectStartTitle = "Select Starting Date";
 constexpr std::string_view SelectExpiryTitle = "Select Expiry Date";
 constexpr std::string_view SelectWarningTitle = "Select Advanced Warning Date";
@@ -70,34 +67,6 @@ public:
         return ui::dialogs().chooseFile(request);
     }
 };
-
-// The user lock lives with the program's frame, which lends its check; without one nothing is locked.
-bool PasswordGranted() {
-    const auto& check = scheduleListServices().passwordValidation;
-    return !check || check();
-}
-
-std::filesystem::path DataFolder() {
-    if (TaskWindowServices* services = TaskWindowServices::current())
-        return services->dataFolder();
-    std::error_code error;
-    return std::filesystem::current_path(error);
-}
-
-std::filesystem::path ProgramIni() {
-    if (TaskWindowServices* services = TaskWindowServices::current())
-        return services->programIni();
-    return DataFolder() / "qv98.INI";
-}
-
-void setVisible(std::initializer_list<QWidget*> controls, bool visible) {
-    for (QWidget* control : controls)
-        control->setVisible(visible);
-}
-void setEnabled(std::initializer_list<QWidget*> controls, bool enabled) {
-    for (QWidget* control : controls)
-        control->setEnabled(enabled);
-}
 
 // A tab out of use is hidden and disabled, so Ctrl+Tab passes over it too.
 void showTab(QWidget* page, bool shown) {
@@ -158,7 +127,7 @@ ui::Level UpdateSchedule::Init() {
         ui::GlobalRequest() = ui::ChangeRecord;
     }
     delete_ = ui::GlobalRequest() == ui::DeleteRecord;
-    if (!PasswordGranted())
+    if (!TaskPasswordGranted())
         return ui::Level::Fatal;
     if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
         return level;
@@ -194,12 +163,12 @@ ui::Level UpdateSchedule::Init() {
     SetOkControl(form_.OkButton);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    fillChoices();
+    FillTaskChoices(form_, files);
     bindFields();
 
     const bool insert = Request() == ui::InsertRecord;
     form_.TaskTypeGroup->setVisible(!preset_);
-    setVisible({form_.SchedulingHeading, form_.OptionsHeading, form_.BasicsHeading}, preset_);
+    SetControlsVisible({form_.SchedulingHeading, form_.OptionsHeading, form_.BasicsHeading}, preset_);
     if (presetType_ == TaskRunProgram)
         form_.BasicsHeading->setText(QString::fromUtf8(ProgramBasicsHeading.data()));
     else if (presetType_ == TaskDisplayMessage)
@@ -207,7 +176,7 @@ ui::Level UpdateSchedule::Init() {
     showTab(form_.SpecialTab, special_);
     showTab(form_.SchedulingTab, !special_);
     form_.Sheet->setCurrentIndex(form_.Sheet->indexOf(special_ ? form_.SpecialTab : form_.BasicsTab));
-    setVisible({form_.LastRunPrompt, form_.LastRunDateEntry, form_.LastRunTimeEntry}, !insert);
+    SetControlsVisible({form_.LastRunPrompt, form_.LastRunDateEntry, form_.LastRunTimeEntry}, !insert);
     applyAlarm();
     applyRepeatRule();
     applyTaskType();
@@ -297,21 +266,6 @@ ui::Level UpdateSchedule::PrimeUpdate() {
     return ui::Level::Benign;
 }
 
-void UpdateSchedule::fillChoices() {
-    data::QvFileSet& files = data::ThreadFiles();
-    runtime::DataFile& categories = files.File<data::CATEGORIES>();
-    const data::CATEGORIES kept = files.record<data::CATEGORIES>();
-    categories.set(data::CATEGORIES::KeyCategory);
-    while (categories.next() == runtime::ErrorCode::NoError)
-        form_.CategoryCombo->addItem(
-            QString::fromStdString(std::string(runtime::text(files.record<data::CATEGORIES>().Category))));
-    files.record<data::CATEGORIES>() = kept;
-    for (std::string_view unit : EveryTypeChoices)
-        form_.EveryTypeCombo->addItem(QString::fromUtf8(unit.data(), int(unit.size())));
-    for (std::string_view repeat : MonthRepeatChoices)
-        form_.MonthRepeatCombo->addItem(QString::fromUtf8(repeat.data(), int(repeat.size())));
-}
-
 void UpdateSchedule::bind(QWidget* control, ui::Field field) {
     fields_.emplace_back(control, field);
     Bind(control, std::move(field));
@@ -336,24 +290,7 @@ void UpdateSchedule::bindFields() {
     bind(form_.CommandEntry, ui::TextField(task.Command));
     bind(form_.PathEntry, ui::TextField(task.Path));
     bind(form_.MessageText, ui::TextField(message_));
-    bind(form_.ScheduleTypeGroup, ui::TextField(task.ScheduleType));
-    bind(form_.Every1stCheck, ui::NumberField(task.Every1st));
-    bind(form_.Every2ndCheck, ui::NumberField(task.Every2nd));
-    bind(form_.Every3rdCheck, ui::NumberField(task.Every3rd));
-    bind(form_.Every4thCheck, ui::NumberField(task.Every4th));
-    bind(form_.EveryLastCheck, ui::NumberField(task.EveryLast));
-    bind(form_.MonthEndCheck, ui::NumberField(task.LastDayofMonth));
-    bind(form_.SundayCheck, ui::NumberField(task.Sunday));
-    bind(form_.MondayCheck, ui::NumberField(task.Monday));
-    bind(form_.TuesdayCheck, ui::NumberField(task.Tuesday));
-    bind(form_.WednesdayCheck, ui::NumberField(task.Wednesday));
-    bind(form_.ThursdayCheck, ui::NumberField(task.Thursday));
-    bind(form_.FridayCheck, ui::NumberField(task.Friday));
-    bind(form_.SaturdayCheck, ui::NumberField(task.Saturday));
-    bind(form_.EveryEntry, ui::NumberField(task.Every));
-    bind(form_.EveryTypeCombo, ui::TextField(task.EveryType));
-    bind(form_.MonthRepeatCombo, ui::TextField(task.MonthRepeat));
-    bind(form_.OffsetEntry, ui::NumberField(task.Offset));
+    BindRepeatRule(form_, task, [this](QWidget* control, ui::Field field) { bind(control, std::move(field)); });
     bind(form_.StartDateEntry, ui::PictureField(task.Date, date));
     bind(form_.StartTimeEntry, ui::PictureField(task.Time, time));
     bind(form_.SkipCheck, ui::NumberField(task.SkipNextTime));
@@ -363,13 +300,7 @@ void UpdateSchedule::bindFields() {
     bind(form_.WarnTimeEntry, ui::PictureField(task.AdvanceWarnTime, optionalTime));
     bind(form_.LastRunDateEntry, ui::PictureField(task.LastRunDate, optionalDate));
     bind(form_.LastRunTimeEntry, ui::PictureField(task.LastRunTime, optionalTime));
-    bind(form_.AlarmCheck, ui::NumberField(task.Alarm));
-    bind(form_.AlarmFileEntry, ui::TextField(task.AlarmFile, sizeof task.AlarmFile - 1));
-    bind(form_.WarnCheck, ui::NumberField(task.Warn));
-    bind(form_.SkipIfMissedCheck, ui::NumberField(task.SkipIfMissed));
-    bind(form_.UserSkipCheck, ui::NumberField(task.UserSkip));
-    bind(form_.SkipIfScriptCheck, ui::NumberField(task.SkipIfScriptActive));
-    bind(form_.NoHistoryCheck, ui::NumberField(task.NoHistory));
+    BindTaskOptions(form_, task, [this](QWidget* control, ui::Field field) { bind(control, std::move(field)); });
     bind(form_.DisableCheck, ui::NumberField(task.Disabled));
 }
 
@@ -377,54 +308,25 @@ void UpdateSchedule::applyTaskType() {
     const auto layout = TaskTypeLayoutOf(word(sch().TaskType), preset_);
     if (!layout)
         return;
-    setVisible({form_.StartTimePrompt, form_.StartTimeEntry, form_.SpecialTimePrompt, form_.SpecialTimeEntry},
-               layout->time);
+    SetControlsVisible({form_.StartTimePrompt, form_.StartTimeEntry, form_.SpecialTimePrompt, form_.SpecialTimeEntry},
+                       layout->time);
     if (!layout->time)
         sch().Time = ReminderTime;
     showTab(form_.ProgramTab, layout->programTab);
     showTab(form_.MessageTab, layout->messageTab);
-    setVisible({form_.BasicsMessagePrompt, form_.BasicsMessageText}, layout->basicsMessage);
+    SetControlsVisible({form_.BasicsMessagePrompt, form_.BasicsMessageText}, layout->basicsMessage);
 }
 
 void UpdateSchedule::applyRepeatRule() {
-    const RepeatRuleLayout layout = ApplyRepeatRule(sch());
-    form_.RuleGroup->setTitle(QString::fromStdString(layout.caption));
-    setVisible(
-        {form_.Every1stCheck, form_.Every2ndCheck, form_.Every3rdCheck, form_.Every4thCheck, form_.EveryLastCheck},
-        layout.weekChecks);
-    form_.MonthEndCheck->setVisible(layout.monthEnd);
-    setVisible({form_.SundayCheck, form_.MondayCheck, form_.TuesdayCheck, form_.WednesdayCheck, form_.ThursdayCheck,
-                form_.FridayCheck, form_.SaturdayCheck},
-               layout.dayChecks);
-    setVisible({form_.EveryPrompt, form_.EveryEntry, form_.EveryTypeCombo}, layout.every);
-    setVisible(
-        {form_.MonthRepeatPrompt, form_.MonthRepeatCombo, form_.OffsetPrompt, form_.OffsetEntry, form_.TipsButton},
-        layout.monthly);
-    form_.ExceptButton->setVisible(layout.except);
-    const bool anyShown = layout.weekChecks || layout.dayChecks || layout.every || layout.monthly;
-    form_.RuleGroup->setVisible(anyShown);
-    setEnabled({form_.Every1stCheck, form_.Every2ndCheck, form_.Every3rdCheck, form_.Every4thCheck,
-                form_.EveryLastCheck, form_.SundayCheck, form_.MondayCheck, form_.TuesdayCheck, form_.WednesdayCheck,
-                form_.ThursdayCheck, form_.FridayCheck, form_.SaturdayCheck},
-               layout.weekAndDaysEnabled);
-    setEnabled({form_.OffsetPrompt, form_.OffsetEntry, form_.TipsButton}, layout.offsetEnabled);
+    ShowRepeatRule(form_, sch());
 }
 
 void UpdateSchedule::applyMonthRepeat() {
-    const bool twice = SettleMonthRepeat(sch());
-    setEnabled({form_.OffsetPrompt, form_.OffsetEntry, form_.TipsButton}, twice);
+    ShowMonthRepeat(form_, sch());
 }
 
 void UpdateSchedule::applyAlarm() {
-    const bool alarm = sch().Alarm != 0;
-    setEnabled({form_.AlarmFilePrompt, form_.AlarmFileEntry, form_.AlarmBrowseButton, form_.PlayButton}, alarm);
-    if (!alarm)
-        return;
-    runtime::IniFile ini(ProgramIni());
-    if (word(sch().AlarmFile).empty())
-        runtime::setCText(sch().AlarmFile, ini.get(SettingsSection, LastWavFileKey));
-    else
-        ini.put(SettingsSection, LastWavFileKey, word(sch().AlarmFile));
+    ShowAlarm(form_, sch(), false);
 }
 
 void UpdateSchedule::rememberWav() {
@@ -443,7 +345,7 @@ void UpdateSchedule::checkStartDate() {
     if (task.Date == 0 || special_ || engine::IsRunDay(task, task.Date))
         return;
     ui::dialogs().message(NotARunDayText, WarningTitle, ui::Icon::Exclamation);
-    const runtime::IniFile ini(ProgramIni());
+    const runtime::IniFile ini(TaskProgramIni());
     if (ini.getLong(WarningSection, "Active", 0) != 0)
         DefaultAdvanceWarning(task, std::int32_t(ini.getLong(WarningSection, "Date", 0)),
                               std::int32_t(ini.getLong(WarningSection, "Time", 0)));
@@ -472,33 +374,12 @@ void UpdateSchedule::pickDate(std::int32_t& field, const char* title, std::strin
     field = Calendar(field, title, mode);
 }
 
-void UpdateSchedule::chooseWavFile() {
-    runtime::IniFile ini(ProgramIni());
-    std::string folder = ini.get(DefaultsSection, WavPathKey);
-    if (runtime::clip(folder).empty())
-        folder = DataFolder().string();
-    ui::FileRequest request{std::string(SelectWavTitle), folder, std::string(WavFilter)};
-    request.keepFolder = true; // the folder is remembered in the INI file, not made current
-    const std::optional<std::string> chosen = ui::dialogs().chooseFile(request);
-    if (!chosen)
-        return;
-    runtime::setCText(sch().AlarmFile, *chosen);
-    ini.put(DefaultsSection, WavPathKey, std::filesystem::path(*chosen).parent_path().string());
-}
-
 void UpdateSchedule::playAlarm() {
-    const std::string name(runtime::clip(runtime::text(sch().AlarmFile)));
-    TaskWindowServices* services = TaskWindowServices::current();
-    if (name.empty()) {
+    if (!PlayAlarmFile(runtime::text(sch().AlarmFile))) {
         Select(form_.AlarmBrowseButton);
-        Post(ui::event::Accepted, form_.AlarmBrowseButton);
-        return;
+        if (word(sch().AlarmFile).empty())
+            Post(ui::event::Accepted, form_.AlarmBrowseButton);
     }
-    std::filesystem::path file(name);
-    if (file.is_relative())
-        file = DataFolder() / file;
-    if (!services || !services->sound().play(file.string()))
-        Select(form_.AlarmBrowseButton);
 }
 
 void UpdateSchedule::pickContact() {
@@ -622,7 +503,7 @@ ui::Level UpdateSchedule::TakeAccepted() {
         allUsers_.ResetFromFile();
         taskUsers_.ResetFromFile();
     } else if (control == form_.AlarmBrowseButton) {
-        chooseWavFile();
+        ChooseAlarmFile(sch().AlarmFile);
     } else if (control == form_.PlayButton) {
         playAlarm();
     } else if (control == form_.NextButton && wizard_.WizardActive() && required_.Incomplete(true)) {
@@ -688,18 +569,6 @@ void UpdateSchedule::markOriginalSkipped() {
     message_ = copyMessage;
 }
 
-void UpdateSchedule::signalServiceProgram() {
-    const std::filesystem::path folder = DataFolder();
-    std::error_code error;
-    if (!std::filesystem::exists(runtime::resolveNoCase(folder, std::string(ServiceProgramFile)), error))
-        return;
-    const runtime::Moment now = data::ThreadFiles().clock().now();
-    runtime::IniFile(runtime::resolveNoCase(folder, std::string(ServiceIniFile)))
-        .put(ServiceSection, ServiceKey,
-             runtime::Picture::parse("@d17").format(double(now.date)) + " " +
-                 runtime::Picture::parse("@t4").format(double(now.time)));
-}
-
 ui::Level UpdateSchedule::TakeCompleted() {
     data::QvFileSet& files = data::ThreadFiles();
     data::SCHEDULE& task = sch();
@@ -728,7 +597,7 @@ ui::Level UpdateSchedule::TakeCompleted() {
     if (TaskWindowServices* services = TaskWindowServices::current())
         services->configuration().PutConfiguration(std::string(CategoryMemoryKey) + std::string(word(task.TaskType)),
                                                    word(task.Category), runtime::text(files.globals().ININame));
-    signalServiceProgram();
+    SignalServiceProgram(files.clock());
     runtime::DataFile& file = files.File<data::SCHEDULE>();
     if (file.memoCount())
         file.setMemo(0, message_);

@@ -47,7 +47,6 @@ private:
     void copySteps();
     void bind(QWidget* control, ui::Field field);
     void bindFields();
-    void fillChoices();
     void applyTaskType();
     void applyRepeatRule();
     void applyMonthRepeat();
@@ -57,13 +56,11 @@ private:
     void checkEnd();
     void checkWarning(bool specialTab);
     void pickDate(std::int32_t& field, const char* title, std::string_view mode);
-    void chooseWavFile();
     void playAlarm();
     void pickContact();
     void showTitle();
     void registerRequired();
     void markOriginalSkipped();
-    void signalServiceProgram();
 
     Ui::UpdateSchedule form_;
     std::unique_ptr<ui::RelationPrimaryFile> primary_;

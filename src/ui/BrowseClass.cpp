@@ -21,6 +21,8 @@ using runtime::ErrorCode;
 using ViewRow = runtime::View::Row;
 
 constexpr int Backspace = 8;
+// Rows read at a time by work over the whole list.
+constexpr std::size_t ReadAllPage = 256;
 constexpr int ThumbEnd = 100;
 
 Binding::Type bindingType(runtime::FieldType type) {
@@ -751,6 +753,86 @@ void BrowseClass::TakeLocatorKey(int character) {
         Locate(text);
         setShadow(std::move(text));
     }
+}
+
+runtime::ErrorCode BrowseClass::ReadAll(const std::function<bool(const ListRow&)>& take) {
+    if (!view_)
+        return ErrorCode::FileNotOpen;
+    // A copy of the view reads in the same order, range and filters. It reads a page at a time, each page on its
+    // own from the row after the last one, so the list (whose reads move the file's cursor) may be read between
+    // the rows handed on.
+    runtime::View view(*view_);
+    std::vector<ViewRow> rows = view.FirstPage(ReadAllPage);
+    ErrorCode code = ErrorCode::NoError;
+    ListRow row;
+    while (code == ErrorCode::NoError) {
+        rowsRead_ += rows.size();
+        code = view.error().code;
+        if (!filterProblem_.empty()) {
+            host_->Problem(filterProblem_);
+            filterProblem_.clear();
+            code = ErrorCode::DriverError;
+            break;
+        }
+        if (code != ErrorCode::NoError && code != ErrorCode::RecordNotAvailable) {
+            host_->Problem(view.error().description());
+            break;
+        }
+        for (const ViewRow& source : rows) {
+            std::memcpy(file_->record(), source.position.record.data(), source.position.record.size());
+            for (std::size_t m = 0; m < source.memos.size() && m < file_->memoCount(); ++m)
+                file_->setMemo(m, source.memos[m]);
+            row = blankRow_;
+            SetQueueRecord(row);
+            if (!take(row)) {
+                loadHighlighted();
+                return ErrorCode::NoError;
+            }
+        }
+        if (rows.size() < ReadAllPage)
+            code = ErrorCode::RecordNotAvailable;
+        else
+            rows = view.PageAfter(ViewRow(rows.back()), ReadAllPage);
+    }
+    // The buffer holds the highlighted row again, as the window expects between its events.
+    loadHighlighted();
+    return code;
+}
+
+std::string BrowseClass::OrderText() const {
+    const SortOrder* sort = order();
+    if (!sort)
+        return {};
+    const runtime::FileDeclaration& declaration = file_->declaration();
+    std::vector<runtime::OrderPart> parts = sort->parts;
+    if (!sort->byFields && sort->key >= 0) {
+        const runtime::KeyDecl& key = declaration.keys[std::size_t(sort->key)];
+        parts.clear();
+        for (const runtime::KeyPart& part : key.components())
+            parts.push_back({declaration.partField(part), part.order == runtime::Order::Descending, key.noCase()});
+    }
+    std::string text;
+    for (const runtime::OrderPart& part : parts) {
+        if (!text.empty())
+            text += ',';
+        if (part.descending)
+            text += '-';
+        const std::string name = declaration.fullName(declaration.fields[part.field].name);
+        text += part.noCase ? "UPPER(" + name + ")" : name;
+    }
+    return text;
+}
+
+std::string BrowseClass::FilterText() const {
+    const SortOrder* sort = order();
+    std::string text;
+    if (sort)
+        for (const auto& [name, filter] : sort->filters) {
+            if (!text.empty())
+                text += " AND ";
+            text += filter.text;
+        }
+    return text;
 }
 
 runtime::ErrorCode BrowseClass::UpdateViewRecord() {

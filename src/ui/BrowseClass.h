@@ -31,6 +31,7 @@
 #include "ui/WindowComponent.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -144,6 +145,14 @@ public:
     runtime::ErrorCode UpdateViewRecord();
     // Rows read from the view since Init, for checks that the list reads no more than it shows.
     std::uint64_t RowsRead() const { return rowsRead_; }
+    // Every row of the list's order, range and filters from the first, each made as the list makes its rows, for
+    // work over the whole list (printing, export, graphs). The reading keeps its own place, so the list may be read
+    // again meanwhile; take answers false to stop. Answers why it ended: RecordNotAvailable after the last row,
+    // NoError when take stopped it, another code when a read failed (told as a failed list read is).
+    runtime::ErrorCode ReadAll(const std::function<bool(const ListRow&)>& take);
+    // The current order ("-SCH:Date,UPPER(SCH:Name)"; a key by its components) and its filters joined by " AND ".
+    std::string OrderText() const;
+    std::string FilterText() const;
 
     Level TakeEvent(int event, QObject* control, int keycode) override;
     void Reset(bool force) override;

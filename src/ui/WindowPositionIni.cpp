@@ -58,11 +58,12 @@ void WindowPositionIni::update(std::string_view procedure, const QWidget& window
     const bool maximized = window.isMaximized();
     // A maximised window keeps the place it comes back to.
     const QRect normal = maximized ? window.normalGeometry() : QRect(window.pos(), window.size());
-    ini_.put(procedure, KeyX, std::to_string(normal.x()));
-    ini_.put(procedure, KeyY, std::to_string(normal.y()));
-    ini_.put(procedure, KeyWidth, std::to_string(normal.width()));
-    ini_.put(procedure, KeyHeight, std::to_string(normal.height()));
-    ini_.put(procedure, KeyMaximized, maximized ? "1" : "0");
+    // One replacement of the file for the five keys, not one each.
+    ini_.put(procedure, {{std::string(KeyX), std::to_string(normal.x())},
+                         {std::string(KeyY), std::to_string(normal.y())},
+                         {std::string(KeyWidth), std::to_string(normal.width())},
+                         {std::string(KeyHeight), std::to_string(normal.height())},
+                         {std::string(KeyMaximized), maximized ? "1" : "0"}});
 }
 
 } // namespace ui

@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <fstream>
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -32,19 +34,27 @@ protected:
     }
 
     ui::WindowTestDriver driver{folder.path()};
-    const std::set<std::string> selfClosing{"SPLASH"};
+    // Windows without a Cancel or Close button: their close box stands in.
+    const std::set<std::string> selfClosing{"SPLASH", "UPDATESCRIPTINGSTARTPROGRAMADVANCED"};
+    // Started with a blank record, these say so before they open.
+    const std::map<std::string, std::string> sayFirst{{"SCRIPTEDITASTEXT", "No task ID"}};
 };
 
 TEST_P(RegisteredProcedureTest, OpensWithoutAMessageAndClosesByItsButton) {
     const std::string& procedure = GetParam();
+    // The data folder carries the key list the key-code viewer shows.
+    std::ofstream(folder / "KEYCODES.TXT") << "[ENTER]  Enter\r\n";
+    const auto said = sayFirst.find(procedure);
+    if (said != sayFirst.end())
+        driver.answerMessage(ui::button::Ok, said->second);
     ASSERT_GT(driver.start(procedure), 0);
     ASSERT_NE(driver.window(), nullptr) << procedure << " opened no window. " << driver.problem();
     for (const auto& shown : driver.dialogs().shown())
-        ADD_FAILURE() << procedure << " showed \"" << shown.title << "\": " << shown.text;
+        if (said == sayFirst.end() || shown.text.find(said->second) == std::string::npos)
+            ADD_FAILURE() << procedure << " showed \"" << shown.title << "\": " << shown.text;
 
     QAbstractButton* button = closingButton();
     if (selfClosing.count(procedure)) {
-        // A window without buttons that closes on a click: its close box stands in.
         ASSERT_EQ(button, nullptr) << procedure;
         ASSERT_TRUE(driver.closeWindow());
     } else {

@@ -3,12 +3,12 @@
 // time a few seconds ahead, OK; the program then runs the task.
 
 #include "QvProgram.h"
+#include "QvX11Test.h"
 
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 #include "runtime/SystemClock.h"
-#include "support/X11Desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +17,8 @@
 
 namespace {
 
-class QvNewTaskX11Test : public testsupport::X11DesktopTest {
+class QvNewTaskX11Test : public e2etest::QvX11Test {
 protected:
-    // The shown top-level window whose title begins with the text; 0 when there is none.
-    platform::WindowId shown(std::string_view title) {
-        for (const platform::WindowEntry& entry : windows->topWindows())
-            if (entry.visible && entry.text.substr(0, title.size()) == title)
-                return entry.id;
-        return 0;
-    }
-    // Brings the window forward and presses the keys there.
-    bool keys(platform::WindowId window, const std::vector<std::string>& presses) {
-        if (!windows->activate(window) || !watch->until([&] { return windows->foreground() == window; }))
-            return false;
-        // Paced as a person types, so each key is taken before the next arrives.
-        for (const std::string& press : presses)
-            xdotool({"key", "--clearmodifiers", "--delay", "150", press});
-        return true;
-    }
     void type(const std::string& text) { xdotool({"type", "--delay", "40", text}); }
 };
 
@@ -46,12 +30,7 @@ TEST_F(QvNewTaskX11Test, ATaskMadeInTheEditorRuns) {
     platform::WindowId frame = 0;
     ASSERT_TRUE(watch->until([&] { return (frame = shown("Velmora 2000")) != 0; })) << "no frame";
     // The splash comes and goes on its timer; the keys go to the frame after it.
-    const auto splash = [&] {
-        for (const platform::WindowEntry& entry : windows->topWindows())
-            if (entry.visible && entry.text == "Velmora")
-                return true;
-        return false;
-    };
+    const auto splash = [&] { return shown("Velmora", true) != 0; };
     watch->until(splash, std::chrono::seconds(10));
     ASSERT_TRUE(watch->until([&] { return !splash(); }, std::chrono::seconds(20)));
 

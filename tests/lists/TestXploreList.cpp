@@ -25,9 +25,9 @@ ui::Level TestXploreList::Init() {
         return ui::Level::Fatal;
     xplore_.Init(*this, browse_, *form_.List, lists::SortMark::Header);
     xplore_.AddField({"PEO:Name", "Name of the person", true, ui::LocatorKind::Step});
-    xplore_.AddField({"PEO:Team", "Team the person plays in", true});
+    xplore_.AddField({"PEO:Team", "Team the person plays in", true, ui::LocatorKind::None, {}, false, true});
     xplore_.AddField({"PEO:Joined", "Day the person joined", true});
-    xplore_.AddField({"PEO:Score", "Points scored", false});
+    xplore_.AddField({"PEO:Score", "Points scored", false, ui::LocatorKind::None, {}, true});
     ui::ListColumn id;
     id.width = 30;
     id.justification = 'R';

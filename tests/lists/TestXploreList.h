@@ -1,6 +1,7 @@
 #pragma once
 // A list of people with the list enhancement, declared in TestXploreList.ui: the file ordered by ID as the window's
-// own order, every column sortable by its header (team by team and name), a score column the list does not sort,
+// own order, every column sortable by its header (team by team and name), a score column the list does not sort
+// (totalled when printed), teams that can be graphed,
 // and the ID kept in the row though no column shows it.
 
 #include "lists/XploreClass.h"

@@ -1,21 +1,24 @@
 #include "TestXploreList.h"
 #include "lists/AnsweredTreeMenu.h"
+#include "lists/XploreColoursWindow.h"
 #include "lists/XploreDialogs.h"
+#include "lists/XploreEntryWindow.h"
 #include "lists/XploreEvents.h"
 #include "lists/XplorePreferences.h"
+#include "lists/XplorePreferencesWindow.h"
 #include "lists/XploreProperties.h"
+#include "lists/XplorePropertiesWindow.h"
 #include "lists/XploreQtDialogs.h"
+#include "lists/XploreSpinWindow.h"
 #include "support/TempDir.h"
 #include "ui/ListView.h"
 #include "ui/QtTreeMenu.h"
 #include "ui/WindowPositionIni.h"
 #include "ui/WindowTestDriver.h"
 
-#include <QDialog>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -288,32 +291,183 @@ TEST_F(XploreCommandsTest, MenuAndDialogsOnScreen) {
         }
     qmenu.hide();
 
-    // The real dialogs, grabbed as they open and closed.
-    lists::XploreQtDialogs qt;
-    auto grabNext = [&shots](const std::string& name) {
-        QTimer::singleShot(100, [name, shots] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) {
-                    dialog->grab().save(QString::fromStdString((shots / name).string()));
-                    dialog->reject();
-                }
-        });
+    // The real windows, opened by their commands, used, grabbed at their smallest size and closed by their
+    // buttons.
+    std::unique_ptr<lists::XploreDialogs> answered =
+        lists::installXploreDialogs(std::make_unique<lists::XploreQtDialogs>());
+    auto grab = [&](std::string_view procedure, const std::string& name) {
+        ui::WindowManager* opened = driver.window(procedure);
+        ASSERT_NE(opened, nullptr) << procedure;
+        QWidget* top = opened->Window();
+        top->resize(top->minimumSizeHint().expandedTo(top->minimumSize()));
+        driver.waitIdle();
+        EXPECT_TRUE(top->grab().save(QString::fromStdString((shots / name).string()))) << name;
     };
-    grabNext("velmora-xplore-spin.png");
-    qt.Spin({"Name", "Width:", 80, true}, [](int) {});
-    grabNext("velmora-xplore-entry.png");
-    qt.Entry("Header Text: Name", "Header Text:", "Name");
-    grabNext("velmora-xplore-colours.png");
-    qt.Colours("Colors for Column: Name", {255, -1, 16777215, -1}, [](const std::array<int, 4>&) {});
-    lists::XplorePreferences prefs;
-    grabNext("velmora-xplore-preferences.png");
-    qt.Preferences(prefs);
-    dialogs->properties = [&](lists::XploreProperties& p) {
-        grabNext("velmora-xplore-properties.png");
-        qt.ListProperties(p);
-    };
+    post(event::ColumnWidth, 1);
+    EXPECT_EQ(driver.window()->ProcedureName(), lists::XploreSpinWindowProcedure);
+    EXPECT_EQ(driver.window()->Window()->windowTitle(), "Name");
+    EXPECT_EQ(driver.shows("PromptLabel"), "Width:");
+    ASSERT_TRUE(driver.setEntry("ValueSpin", "120")) << driver.problem();
+    EXPECT_TRUE(xplore().FormatText().starts_with("120LM|~Name~")) << xplore().FormatText(); // at once
+    ASSERT_TRUE(driver.setEntry("ValueSpin", "999")) << driver.problem();
+    EXPECT_TRUE(xplore().FormatText().starts_with("255LM|~Name~")) << xplore().FormatText();
+    grab(lists::XploreSpinWindowProcedure, "velmora-xplore-spin.png");
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+
+    post(event::HeaderText, 1);
+    EXPECT_EQ(driver.window()->Window()->windowTitle(), "Header Text: Name");
+    ASSERT_TRUE(driver.setEntry("HeaderEntry", "Who")) << driver.problem();
+    grab(lists::XploreEntryWindowProcedure, "velmora-xplore-entry.png");
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    EXPECT_TRUE(xplore().FormatText().starts_with("255LM|~Who~")) << xplore().FormatText();
+    post(event::HeaderText, 1);
+    ASSERT_TRUE(driver.setEntry("HeaderEntry", "Not taken")) << driver.problem();
+    ASSERT_TRUE(driver.closeWindow()) << driver.problem();
+    EXPECT_TRUE(xplore().FormatText().starts_with("255LM|~Who~")) << xplore().FormatText();
+
+    post(event::ColumnColours, 1);
+    EXPECT_EQ(driver.window()->Window()->windowTitle(), "Colors for Column: Who");
+    EXPECT_EQ(driver.shows("NormalTextList"), "None");
+    ASSERT_TRUE(driver.setEntry("NormalTextList", "Red")) << driver.problem();
+    ASSERT_TRUE(driver.setEntry("SelectedBackgroundList", "Fuschia")) << driver.problem();
+    EXPECT_TRUE(xplore().FormatText().starts_with("255LM|~Who~L@s16@#1#E(255,,,16711935)")) << xplore().FormatText();
+    grab(lists::XploreColoursWindowProcedure, "velmora-xplore-colours.png");
+    ASSERT_TRUE(driver.press("ResetButton")) << driver.problem();
+    EXPECT_EQ(driver.shows("SelectedBackgroundList"), "None");
+    EXPECT_TRUE(xplore().FormatText().starts_with("255LM|~Who~L@s16@#1#40")) << xplore().FormatText();
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+
     post(event::ListProperties, 1);
-    for (const char* name : {"velmora-xplore-spin.png", "velmora-xplore-colours.png", "velmora-xplore-preferences.png",
-                             "velmora-xplore-properties.png"})
+    EXPECT_EQ(driver.window()->Window()->windowTitle(), "List Properties");
+    EXPECT_EQ(driver.shows("HeaderEntry"), "Who");
+    EXPECT_TRUE(qobject_cast<QWidget*>(driver.control("XPosSpin"))->isHidden()); // its window places the list
+    ASSERT_TRUE(driver.pickRow("AllFields", 4)) << driver.problem();
+    ASSERT_TRUE(driver.press("AddButton")) << driver.problem();
+    EXPECT_TRUE(xplore().FormatText().ends_with("30R~ID~L@n7@#5#")) << xplore().FormatText();
+    EXPECT_EQ(driver.shows("HeaderEntry"), "ID");
+    ASSERT_TRUE(driver.setEntry("WidthSpin", "44")) << driver.problem();
+    ASSERT_TRUE(driver.press("BorderCheck")) << driver.problem();
+    ASSERT_TRUE(driver.press("HeaderRight")) << driver.problem();
+    EXPECT_TRUE(xplore().FormatText().ends_with("44R|~ID~R@n7@#5#")) << xplore().FormatText();
+    ASSERT_TRUE(driver.pickRow("ShownColumns", 0)) << driver.problem();
+    EXPECT_EQ(driver.shows("HeaderEntry"), "Who");
+    ASSERT_TRUE(driver.press("MoveDownButton")) << driver.problem();
+    EXPECT_TRUE(xplore().FormatText().starts_with("40LM|~Team~")) << xplore().FormatText();
+    grab(lists::XplorePropertiesWindowProcedure, "velmora-xplore-properties.png");
+    ASSERT_TRUE(driver.press("DefaultButton")) << driver.problem();
+    EXPECT_EQ(xplore().FormatText(), Declared);
+    ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
+    EXPECT_EQ(driver.window(), window());
+
+    // The graph preferences: moved colours are kept when the window ends.
+    driver.start([] { lists::XploreClass::Preferences(); });
+    EXPECT_EQ(driver.shows("GraphColors"), "Maroon");
+    ASSERT_TRUE(driver.press("UpButton")) << driver.problem(); // the first cannot go up
+    ASSERT_TRUE(driver.press("DownButton")) << driver.problem();
+    EXPECT_EQ(driver.shows("FontLabel"), "Arial8 pt Bold");
+    grab(lists::XplorePreferencesWindowProcedure, "velmora-xplore-preferences.png");
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    const std::string saved = slurp(ini());
+    EXPECT_NE(saved.find("Col01=Olive\nCol02=Maroon\n"), std::string::npos) << saved;
+    lists::installXploreDialogs(std::move(answered));
+    for (const char* name : {"velmora-xplore-spin.png", "velmora-xplore-entry.png", "velmora-xplore-colours.png",
+                             "velmora-xplore-preferences.png", "velmora-xplore-properties.png"})
         EXPECT_TRUE(std::filesystem::exists(shots / name)) << name;
+}
+
+TEST_F(XploreCommandsTest, FilterItemsLimitTheRowsUntilTheFilterIsCancelled) {
+    ui::BrowseClass& browse = window()->Browse();
+    // The person in the current row, and the IDs the list shows.
+    auto current = [&] {
+        const ui::BrowseClass::Row& row = browse.Page()[std::size_t(browse.Current())];
+        return person(int(row.queue.field(5).number));
+    };
+    auto shownIds = [&] {
+        std::vector<int> ids;
+        for (const ui::BrowseClass::Row& row : browse.Page())
+            ids.push_back(int(row.queue.field(5).number));
+        return ids;
+    };
+    // The list shows a run of the rows, in order, around the row it kept highlighted.
+    auto isRunOf = [](const std::vector<int>& ids, const std::vector<int>& rows) {
+        const auto first = std::find(rows.begin(), rows.end(), ids.empty() ? -1 : ids.front());
+        return first != rows.end() && std::size_t(rows.end() - first) >= ids.size() &&
+               std::equal(ids.begin(), ids.end(), first);
+    };
+    using Keep = std::function<bool(const Person& row, const Person& at)>;
+    struct Case {
+        int event;
+        int column;
+        int row; // made current first
+        Keep keeps;
+    };
+    const Case cases[] = {
+        {event::FilterEqual, 2, 0, [](const Person& r, const Person& at) { return r.team == at.team; }},
+        {event::FilterGreater, 4, 2, [](const Person& r, const Person& at) { return r.score > at.score; }},
+        {event::ToggleFilterEqual, 1, 0, {}},
+        {event::FilterLess, 3, 3, [](const Person& r, const Person& at) { return r.joined <= at.joined; }},
+        // A second limit of the same kind on a field replaces its first: the team is now any but one.
+        {event::FilterNotEqual, 2, 0, [](const Person& r, const Person& at) { return r.team != at.team; }},
+    };
+    std::vector<std::pair<Keep, Person>> limits;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        ASSERT_TRUE(driver.pickRow("List", c.row));
+        const Person at = current();
+        list()->setCurrentIndex(list()->model()->index(c.row, c.column - 1));
+        post(c.event, c.column);
+        if (!c.keeps)
+            continue;
+        if (c.event == event::FilterNotEqual)
+            limits.erase(limits.begin()); // the team's equal-to limit
+        limits.emplace_back(c.keeps, at);
+        std::vector<int> expected;
+        for (const Person& p : people(200))
+            if (std::all_of(limits.begin(), limits.end(), [&](const auto& l) { return l.first(p, l.second); }))
+                expected.push_back(p.id);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_TRUE(isRunOf(shownIds(), expected)) << xplore().Query().Expression() << " " << shownIds().front();
+    }
+    // The filter stays while the rows are sorted by a header.
+    post(event::LeftButtonUp, 1);
+    for (int id : shownIds())
+        EXPECT_NE(person(id).team, limits.back().second.team);
+    post(event::CancelFilter, 1);
+    EXPECT_TRUE(xplore().Query().Empty());
+    const std::vector<int> byName =
+        idsOf(sorted(people(200), [](const Person& a, const Person& b) { return a.name < b.name; }));
+    EXPECT_TRUE(isRunOf(shownIds(), byName));
+    xplore().ClearSort(); // back to the window's own order: every row again
+    EXPECT_TRUE(isRunOf(shownIds(), idsOf(people(200))));
+
+}
+
+TEST_F(XploreCommandsTest, TheListsKeysResetTheLayoutFitTheColumnsAndOpenTheMenu) {
+    ASSERT_TRUE(driver.pickRow("List", 1));
+    post(event::MoveColumnRight, 1);
+    dialogs->spins = {200};
+    post(event::ColumnWidth, 1);
+    ASSERT_NE(xplore().FormatText(), Declared);
+    // Alt+F11 fits every column to what the rows show.
+    ASSERT_TRUE(driver.pressKey(lists::XploreClass::BestFitKey)) << driver.problem();
+    EXPECT_FALSE(xplore().FormatText().starts_with("40LM|~Team~L@s8@#2#200")) << xplore().FormatText();
+    // Alt+F12: "Reset to Default".
+    ASSERT_TRUE(driver.pressKey(lists::XploreClass::ResetKey)) << driver.problem();
+    EXPECT_EQ(xplore().FormatText(), Declared);
+    // Alt+M: the pop-up menu of the current column, whose chosen item is carried out.
+    list()->setCurrentIndex(list()->model()->index(1, 1));
+    menu.answer = "MCR";
+    ASSERT_TRUE(driver.pressKey(lists::XploreClass::PopupKey)) << driver.problem();
+    EXPECT_EQ(menu.shows, 1);
+    EXPECT_NE(menu.shown.find("ADDF1 Add Filter of (Team the person plays in=" + person(2).team + ")"),
+              std::string::npos)
+        << menu.shown;
+    EXPECT_TRUE(xplore().FormatText().starts_with("80LM|~Name~L@s16@#1#60RM|~Joined~C@d6@#3#40LM|~Team~L@s8@#2#"))
+        << xplore().FormatText();
+    // The keys belong to the list: with the focus elsewhere they do nothing.
+    auto* close = qobject_cast<QWidget*>(driver.control("CloseButton"));
+    ASSERT_NE(close, nullptr);
+    close->setFocus();
+    ASSERT_TRUE(driver.pressKey(lists::XploreClass::ResetKey)) << driver.problem();
+    EXPECT_NE(xplore().FormatText(), Declared);
 }

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -332,6 +333,31 @@ TEST_F(ScheduleListTest, AHeaderSortKeepsTheTabsRange) {
     EXPECT_EQ(shown(), (Strings{"Backup", "Call Anna", "Skipped run"}));
     ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::AllByDate)));
     EXPECT_EQ(shown().front(), "History run"); // the tab's own order again
+}
+
+TEST_F(ScheduleListTest, ThePopUpFilterKeepsToTheCellsValueOnEveryTabUntilCancelled) {
+    open();
+    QObject* control = driver.control("List");
+    ASSERT_TRUE(driver.pickRow("List", rowOf("Backup")));
+    // Column 6 is the description.
+    list()->Post(lists::event::FilterEqual, control, 6);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(shown(), Strings{"Backup"});
+    ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::AllByDate)));
+    EXPECT_EQ(shown(), Strings{"Backup"});
+    list()->Post(lists::event::LeftButtonUp, control, 3); // a header sort keeps it too
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(shown(), Strings{"Backup"});
+    list()->Post(lists::event::CancelFilter, control, 6);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(shown().size(), 6u);
+
+    // The repeat rule is worked out for each row, not read from the file: it offers no filter.
+    auto* view = qobject_cast<QAbstractItemView*>(control);
+    emit view->customContextMenuRequested({qobject_cast<QTableView*>(view)->columnViewportPosition(6) + 2, 2});
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_NE(listPopup.shown.find("~ADDF1 Add Filter of (Repeat rule of the task="), std::string::npos)
+        << listPopup.shown;
 }
 
 TEST_F(ScheduleListTest, ASecondStartBringsTheOpenListForward) {

@@ -551,3 +551,45 @@ TEST_F(BrowseTest, AListOpensWhereTheBufferPointsAndEachOrderKeepsItsOwnFilters)
     const auto at = std::size_t(std::find(byTeamIds.begin(), byTeamIds.end(), kept) - byTeamIds.begin());
     EXPECT_EQ(page(), slice(byTeamIds, at - 1, 10));
 }
+
+TEST_F(BrowseTest, ReadingEveryRowKeepsItsPlaceWhileTheListMoves) {
+    make(6000);
+    std::string team = "T3";
+    window.bind("SelectedTeam", &team);
+    init();
+    browse->AddSortOrder(ByTeamName, StepKind::String);
+    ASSERT_TRUE(browse->AddRange("PEO:Team", "SelectedTeam"));
+    ASSERT_FALSE(browse->SetFilter("PEO:Score >= 300", "score"));
+    openList();
+    take(ui::event::PageDown);
+    const std::vector<int> shown = page();
+    const int highlighted = current();
+
+    std::vector<Person> expected;
+    for (const Person& p : sorted(rows, teamNameLess))
+        if (p.team == team && p.score >= 300)
+            expected.push_back(p);
+    std::vector<std::string> names;
+    const ErrorCode end = browse->ReadAll([&](const ui::ListRow& row) {
+        names.push_back(row.field(1).text);
+        // The list is read again meanwhile, as a refresh would.
+        take(names.size() % 2 ? ui::event::PageDown : ui::event::ScrollTop);
+        return true;
+    });
+    EXPECT_EQ(end, ErrorCode::RecordNotAvailable);
+    ASSERT_EQ(names.size(), expected.size());
+    for (std::size_t n = 0; n < names.size(); ++n)
+        EXPECT_EQ(names[n], expected[n].name);
+    EXPECT_EQ(browse->OrderText(), "UPPER(PEO:Team),UPPER(PEO:Name)");
+    EXPECT_EQ(browse->FilterText(), "PEO:Score >= 300");
+
+    // Stopped by its caller, it answers so; the buffer holds the highlighted row again.
+    take(ui::event::ScrollTop);
+    take(ui::event::PageDown);
+    EXPECT_EQ(page(), shown);
+    int taken = 0;
+    EXPECT_EQ(browse->ReadAll([&](const ui::ListRow&) { return ++taken < 5; }), ErrorCode::NoError);
+    EXPECT_EQ(taken, 5);
+    const int inBuffer = record.ID;
+    EXPECT_EQ(inBuffer, highlighted);
+}

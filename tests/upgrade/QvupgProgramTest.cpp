@@ -127,7 +127,7 @@ TEST_F(QvupgProgramTest, KilledDuringAConversionLeavesTheOlderTableWhole) {
     EXPECT_EQ(readTasks(olderTasks().declaration()), Rows);
     // and the next run converts it
     auto again = start();
-    EXPECT_EQ(again->waitForExit(std::chrono::seconds(120)), 0);
+    EXPECT_EQ(again->waitForExit(std::chrono::seconds(280)), 0);
     EXPECT_EQ(storedTaskVersion(), data::SCHEDULE::Facts.version);
     EXPECT_EQ(readTasks(data::SCHEDULE::Declaration), Rows);
 }

@@ -1,0 +1,10 @@
+#include "scripts/ScriptWindowServices.h"
+
+namespace scripts {
+
+ScriptWindowServices& scriptWindowServices() {
+    static ScriptWindowServices services;
+    return services;
+}
+
+} // namespace scripts

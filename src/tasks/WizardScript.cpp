@@ -1,0 +1,595 @@
+#include "tasks/WizardScript.h"
+
+#include "common/FormatDate.h"
+#include "data/ThreadFiles.h"
+#include "platform/AbsentDesktop.h"
+#include "runtime/FixedText.h"
+#include "runtime/IniFile.h"
+#include "runtime/Picture.h"
+#include "schedule/NextOccurrence.h"
+#include "schedule/PrepareScheduleRecord.h"
+#include "schedule/QvScheduleStore.h"
+#include "schedule/TaskWords.h"
+#include "scripting/DescribeScriptItem.h"
+#include "scripting/StoredScriptSteps.h"
+#include "scripts/CopyScriptTemplateToScript.h"
+#include "scripts/MoveScriptStep.h"
+#include "scripts/ScriptFileTransfer.h"
+#include "scripts/TemplateTokenWindows.h"
+#include "scripts/TokenQueueAnswers.h"
+#include "tasks/Calendar.h"
+#include "tasks/ScheduleListServices.h"
+#include "tasks/TaskEditorRules.h"
+#include "tasks/TaskFormControls.h"
+#include "tasks/TaskFormHelpers.h"
+#include "tasks/TaskWindowServices.h"
+#include "tasks/UpdateScheduleExceptionsWindow.h"
+#include "ui/Dialogs.h"
+#include "ui/ListView.h"
+#include "ui/LogicalThreads.h"
+#include "ui/ProcedureRegistry.h"
+
+#include <QComboBox>
+
+#include <cstring>
+
+namespace tasks {
+
+namespace {
+ui::ProcedureRegistration registration(WizardScriptProcedure, &ui::WindowProcedure<WizardScript>);
+
+constexpr int MinimumWidth = 400; // dialog units
+constexpr int MinimumHeight = 190;
+constexpr int StepFormNumber = 1;
+constexpr char TimePicture[] = "@t4";
+constexpr char OptionalTimePicture[] = "@t4b";
+constexpr std::string_view SelectDateTitle = "Select Date";
+constexpr std::string_view WarningSection = "Warning";
+constexpr std::string_view HotKeyTitle = "Hot Key Script Wizard";
+constexpr std::size_t DetailsWidth = 60;
+
+enum Page { CommandPage = 1, WhenPage, CategoryPage, AdvancedPage };
+
+class BoxMessages final : public engine::MessageSink {
+public:
+    void show(std::string_view text, std::string_view title) override {
+        ui::dialogs().message(text, title, ui::Icon::Exclamation);
+    }
+};
+
+void showTab(QTabWidget* sheet, QWidget* page, bool shown) {
+    const int index = sheet->indexOf(page);
+    sheet->setTabVisible(index, shown);
+    sheet->setTabEnabled(index, shown);
+}
+
+void postScheduleChanged(data::QvGlobals& globals, bool toLists) {
+    ui::LogicalThreads& threads = ui::LogicalThreads::instance();
+    if (globals.GLO.MainThread != 0)
+        threads.post(ScheduleChangedEvent, globals.GLO.MainThread);
+    if (!toLists)
+        return;
+    globals.BrowseScheduleThreadQueue.with([&](const std::vector<data::BrowseScheduleThreadEntry>& lists) {
+        for (const data::BrowseScheduleThreadEntry& list : lists)
+            threads.post(ScheduleChangedEvent, list.BrowseScheduleThread);
+    });
+}
+} // namespace
+
+// The task's steps: the action and what the step does.
+class WizardScript::StepBrowse final : public ui::BrowseClass {
+protected:
+    void SetQueueRecord(ui::ListRow& row) override {
+        BrowseClass::SetQueueRecord(row);
+        std::string details = scripts::DescribeScriptItem(data::ThreadFiles().record<data::SCRIPTING>());
+        if (details.size() > DetailsWidth)
+            details.resize(DetailsWidth);
+        row.setField(2, ui::ListValue::Text(details));
+    }
+};
+
+bool WizardScriptForHotKey() {
+    data::QvFileSet& files = data::ThreadFiles();
+    data::SYSHOTKEYS& hot = files.record<data::SYSHOTKEYS>();
+    data::SCHEDULE& sch = files.record<data::SCHEDULE>();
+    auto& access = files.Access<data::SCHEDULE>();
+    access.Open();
+    int request = ui::InsertRecord;
+    sch = {};
+    if (hot.ID != 0) {
+        sch.ID = hot.ID;
+        if (files.File<data::SCHEDULE>().get(data::SCHEDULE::KeyID) == runtime::ErrorCode::NoError)
+            request = ui::ChangeRecord;
+        else
+            sch = {};
+    }
+    if (request == ui::InsertRecord)
+        hot.ID = 0;
+    const int response = ui::CallForm<WizardScript>(request);
+    if (response == ui::RequestCompleted)
+        hot.ID = sch.ID;
+    access.Close();
+    return response == ui::RequestCompleted;
+}
+
+WizardScript::WizardScript() : WindowManager(std::string(WizardScriptProcedure)) {}
+
+WizardScript::~WizardScript() = default;
+
+data::SCHEDULE& WizardScript::sch() {
+    return data::ThreadFiles().record<data::SCHEDULE>();
+}
+
+void WizardScript::clearHotKeyRule() {
+    data::SCHEDULE& task = sch();
+    runtime::setText(task.TaskType, TaskHotKey);
+    task.Sunday = task.Monday = task.Tuesday = task.Wednesday = task.Thursday = task.Friday = task.Saturday = 0;
+    task.Date = task.Time = 0;
+    std::memset(static_cast<void*>(&task.Exceptions), 0, sizeof task.Exceptions);
+}
+
+void WizardScript::primeNewTask() {
+    data::QvFileSet& files = data::ThreadFiles();
+    data::SCHEDULE& task = sch();
+    task = {};
+    message_.clear();
+    if (hotKey_) {
+        runtime::setText(task.TaskType, TaskRunProgram);
+        runtime::setText(task.Command, ScriptOnlyCommand);
+        runtime::setText(task.Category, HotKeyCategory);
+        runtime::setText(task.Description, std::string(DescribeHotKey) +
+                                               std::string(runtime::text(files.record<data::SYSHOTKEYS>().HotKey)));
+    } else {
+        const runtime::Moment now = files.clock().now();
+        task.Date = now.date;
+        task.Time = now.time;
+        runtime::setText(task.ScheduleType, RuleDayOfWeek);
+        task.Sunday = task.Monday = task.Tuesday = task.Wednesday = task.Thursday = task.Friday = task.Saturday = 1;
+        task.EveryLast = 1;
+        task.Warn = 1;
+        runtime::setText(task.TaskType, TaskRunProgram);
+        task.Every = 1;
+        runtime::setText(task.EveryType, UnitHours);
+        runtime::setText(task.Category, DefaultCategory);
+        EnsureCategory(files, DefaultCategory);
+        runtime::setText(task.Command, ScriptOnlyCommand);
+    }
+    task.Completed = 0;
+    // The number is reserved by a disabled row, so the scheduler never runs a half-made task.
+    task.Disabled = 1;
+    primed_ = primary_->PrimeRecord(true) == ui::Level::Benign;
+    task.Disabled = 0;
+}
+
+ui::Level WizardScript::Init() {
+    int request = ui::GlobalRequest();
+    hotKey_ = request != 0;
+    if (request == 0)
+        request = ui::InsertRecord;
+    viewOnly_ = request == ui::SelectRecord;
+    if (viewOnly_)
+        request = ui::ChangeRecord;
+    delete_ = request == ui::DeleteRecord;
+    ui::GlobalRequest() = request;
+    if (!TaskPasswordGranted())
+        return ui::Level::Fatal;
+    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+        return level;
+    ui::GlobalRequest() = 0;
+    ui::GlobalResponse() = 0;
+    data::QvFileSet& files = data::ThreadFiles();
+    runtime::DataFile& file = files.File<data::SCHEDULE>();
+    if (files.Relate<data::SCHEDULE>().Open() != runtime::Level::Benign ||
+        files.Access<data::CATEGORIES>().Open() != runtime::Level::Benign ||
+        files.Access<data::HOLIDAYS>().Open() != runtime::Level::Benign ||
+        files.Access<data::SCRIPTTEMPLATES>().Open() != runtime::Level::Benign ||
+        files.Access<data::SCRIPTING>().Open() != runtime::Level::Benign)
+        return ui::Level::Fatal;
+    filesOpen_ = true;
+    ++files.globals().WizardThreadCount;
+    primary_ = std::make_unique<ui::RelationPrimaryFile>(files.Relate<data::SCHEDULE>());
+    store_ = std::make_unique<engine::QvScheduleStore>(files);
+    SetPrimary(primary_.get());
+    files.globals().TokenQueue.with([](std::vector<data::TokenQueueEntry>& entries) { entries.clear(); });
+
+    if (Request() == ui::InsertRecord)
+        primeNewTask();
+    else
+        message_ = file.memoCount() ? file.memo(0) : std::string();
+    if (hotKey_)
+        clearHotKeyRule();
+    taskId_ = sch().ID;
+
+    Open(form_);
+    SetOkControl(form_.OkButton);
+    SetCancelControl(form_.CancelButton);
+    SetMinimumSize(MinimumWidth, MinimumHeight);
+    FillTaskChoices(form_, files);
+    bindFields();
+
+    templates_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::SCRIPTTEMPLATES>()), *form_.TemplateList,
+                    form_.TemplateList);
+    if (form_.TemplateList->Attach(*this, templates_)) {
+        templates_.AddField("QVT:Description");
+        templates_.AddSortOrder(data::SCRIPTTEMPLATES::K_Description, ui::StepKind::String);
+        templates_.AddLocator(ui::LocatorKind::Incremental);
+    }
+    steps_ = std::make_unique<StepBrowse>();
+    steps_->Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::SCRIPTING>()), *form_.StepList, form_.StepList);
+    steps_->Bindings().bind("Task:ID", &taskId_);
+    if (form_.StepList->Attach(*this, *steps_)) {
+        steps_->AddField("SCR:Action");
+        steps_->AddField("SCR:Action"); // the details, filled per row
+        steps_->AddSortOrder(data::SCRIPTING::KeyID, ui::StepKind::Long);
+        steps_->AddRange("SCR:ID", "Task:ID");
+        steps_->SetAskProcedure(StepFormNumber);
+        steps_->SetUpdateControls(nullptr, form_.EditStepButton, nullptr); // Add and Delete place and renumber
+    }
+
+    if (hotKey_) {
+        // A hot key's script: its steps and its category; it has no time of its own, so no When or Advanced page.
+        showTab(form_.Sheet, form_.WhenTab, false);
+        showTab(form_.Sheet, form_.AdvancedTab, false);
+    }
+    applyRepeatRule();
+    applyAlarm();
+    wizard_.Init(*this, form_.Sheet, form_.BackButton, form_.NextButton, 1, false, hotKey_, true, form_.CancelButton,
+                 form_.OkButton);
+    enableOk();
+    required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
+    const std::pair<QWidget*, const char*> required[] = {
+        {form_.EveryEntry, "Repeat Task Every..."},
+        {form_.DateEntry, "Next Date to Perform Task"},
+        {form_.TimeEntry, "Next Time to Perform Task"},
+        {form_.AlarmFileEntry, "WAV file to play as an alarm"},
+    };
+    for (const auto& [control, prompt] : required)
+        required_.AddField(control, prompt, {}, {}, {}, true);
+    required_.RegisterWizard(form_.Sheet);
+    if (Request() == ui::InsertRecord && (!primed_ || sch().ID == 0))
+        ui::dialogs().message(AutoIncrementErrorText, InternalErrorTitle, ui::Icon::Hand);
+    showTitle();
+    if (viewOnly_)
+        SetViewOnly();
+    if (delete_) {
+        SetViewOnly(true);
+        Select(form_.CancelButton);
+    }
+    enableCopy();
+    return ui::Level::Benign;
+}
+
+void WizardScript::bindFields() {
+    data::SCHEDULE& task = sch();
+    const std::string datePicture = "@" + engine::DatePicture(runtime::text(data::ThreadGlobals().GLO.DateFormat));
+    const runtime::Picture date = runtime::Picture::parse(datePicture);
+    const runtime::Picture optionalDate = runtime::Picture::parse(datePicture + "b");
+    const runtime::Picture time = runtime::Picture::parse(TimePicture);
+    const runtime::Picture optionalTime = runtime::Picture::parse(OptionalTimePicture);
+    auto bind = [this](QWidget* control, ui::Field field) {
+        fields_.emplace_back(control, field);
+        Bind(control, std::move(field));
+    };
+    BindRepeatRule(form_, task, bind);
+    bind(form_.DateEntry, ui::PictureField(task.Date, date));
+    bind(form_.TimeEntry, ui::PictureField(task.Time, time));
+    bind(form_.WarnDateEntry, ui::PictureField(task.AdvanceWarnDate, optionalDate));
+    bind(form_.WarnTimeEntry, ui::PictureField(task.AdvanceWarnTime, optionalTime));
+    bind(form_.CategoryCombo, ui::TextField(task.Category));
+    bind(form_.DescriptionEntry, ui::TextField(task.Description));
+    BindTaskOptions(form_, task, bind);
+}
+
+void WizardScript::applyRepeatRule() {
+    ShowRepeatRule(form_, sch());
+}
+
+void WizardScript::applyMonthRepeat() {
+    ShowMonthRepeat(form_, sch());
+}
+
+void WizardScript::applyAlarm() {
+    ShowAlarm(form_, sch(), ViewOnly());
+}
+
+void WizardScript::checkDate() {
+    data::SCHEDULE& task = sch();
+    if (task.Date == 0 || engine::IsRunDay(task, task.Date))
+        return;
+    ui::dialogs().message(NotARunDayText, WarningTitle, ui::Icon::Exclamation);
+    const runtime::IniFile ini(TaskProgramIni());
+    if (!runtime::clip(ini.get(WarningSection, "Active")).empty())
+        DefaultAdvanceWarning(task, std::int32_t(ini.getLong(WarningSection, "Date", 0)),
+                              std::int32_t(ini.getLong(WarningSection, "Time", 0)));
+}
+
+void WizardScript::checkWarning() {
+    data::SCHEDULE& task = sch();
+    if (!WarningAfterTask(task))
+        return;
+    task.AdvanceWarnDate = task.AdvanceWarnTime = 0;
+    ui::dialogs().message(WarningAfterTaskText, "");
+}
+
+void WizardScript::showTitle() {
+    if (!Window())
+        return;
+    std::string title = Request() == ui::ChangeRecord ? "Edit Script Task Wizard" : "New Script Task Wizard";
+    if (viewOnly_)
+        title = "View" + title.substr(title.find(' '));
+    else if (hotKey_)
+        title = HotKeyTitle;
+    Window()->setWindowTitle(QString::fromStdString(title));
+}
+
+// A script task is saved from its last page; a hot key's script from any page.
+void WizardScript::enableOk() {
+    const bool ok = !ViewOnly() && (hotKey_ || form_.Sheet->currentWidget() == form_.AdvancedTab);
+    form_.OkButton->setEnabled(ok);
+    if (ok)
+        form_.OkButton->setDefault(true);
+}
+
+void WizardScript::enableCopy() {
+    form_.CopyStepButton->setEnabled(steps_ && steps_->Records() > 0 && !ViewOnly());
+}
+
+void WizardScript::Reset(bool force) {
+    WindowManager::Reset(force);
+    if (!Window() || AcceptAllPass())
+        return;
+    data::QvFileSet& files = data::ThreadFiles();
+    data::CATEGORIES& category = files.record<data::CATEGORIES>();
+    runtime::setText(category.Category, runtime::text(sch().Category));
+    files.File<data::CATEGORIES>().get(data::CATEGORIES::KeyCategory);
+    enableCopy();
+}
+
+void WizardScript::refreshSteps() {
+    steps_->ResetFromFile();
+    enableCopy();
+}
+
+std::int32_t WizardScript::highlightedStep() {
+    if (steps_->Records() == 0 || steps_->UpdateViewRecord() != runtime::ErrorCode::NoError)
+        return 0;
+    return data::ThreadFiles().record<data::SCRIPTING>().Sequence;
+}
+
+int WizardScript::Run(int number, int request) {
+    if (number != StepFormNumber)
+        return ui::RequestCancelled;
+    data::QvFileSet& files = data::ThreadFiles();
+    data::SCRIPTING& step = files.record<data::SCRIPTING>();
+    if (request == ui::InsertRecord && !copy_)
+        step = {};
+    if (request == ui::InsertRecord)
+        step.ID = sch().ID;
+    files.globals().GLO.CopyMode = copy_ ? 1 : 0;
+    ui::GlobalRequest() = request;
+    ui::GlobalResponse() = ui::RequestCancelled;
+    ui::ProcedureRegistry::global().call(UpdateScriptingProcedure);
+    files.globals().GLO.CopyMode = 0;
+    return ui::GlobalResponse();
+}
+
+void WizardScript::addStep(bool copy) {
+    const std::int32_t mark = highlightedStep();
+    copy_ = copy && mark != 0;
+    const int response = steps_->Ask(ui::InsertRecord);
+    copy_ = false;
+    const std::int32_t added = data::ThreadFiles().record<data::SCRIPTING>().Sequence;
+    // The new step goes right after the step that was highlighted; with none it stays where the editor put it.
+    if (response == ui::RequestCompleted && mark != 0 && added != mark + 1) {
+        scripts::TaskScriptSteps steps(data::ThreadFiles());
+        scripts::MoveScriptStep(steps, ui::dialogs(), sch().ID, added, scripts::MoveMode::AfterInsert, mark);
+    }
+    refreshSteps();
+}
+
+void WizardScript::deleteStep() {
+    const std::int32_t removed = highlightedStep();
+    if (removed == 0)
+        return;
+    if (steps_->Ask(ui::DeleteRecord) == ui::RequestCompleted) {
+        scripts::TaskScriptSteps steps(data::ThreadFiles());
+        scripts::RenumberScriptSteps(steps, ui::dialogs(), sch().ID, std::max(removed - 1, 1));
+    }
+    refreshSteps();
+}
+
+void WizardScript::moveStep(int mode) {
+    const std::int32_t sequence = highlightedStep();
+    if (sequence == 0)
+        return;
+    data::QvFileSet& files = data::ThreadFiles();
+    scripts::TaskScriptSteps steps(files);
+    const data::LONG landed =
+        scripts::MoveScriptStep(steps, ui::dialogs(), sch().ID, sequence, static_cast<scripts::MoveMode>(mode));
+    data::SCRIPTING& step = files.record<data::SCRIPTING>();
+    step.ID = sch().ID;
+    step.Sequence = landed;
+    files.File<data::SCRIPTING>().get(data::SCRIPTING::KeyID);
+    steps_->ResetFromBuffer();
+    Select(form_.StepList);
+}
+
+void WizardScript::addTemplate() {
+    if (templates_.Records() == 0 || templates_.UpdateViewRecord() != runtime::ErrorCode::NoError)
+        return;
+    data::QvFileSet& files = data::ThreadFiles();
+    scripts::TaskScriptSteps taskSteps(files);
+    scripts::TemplateScriptSteps templateSteps(files);
+    platform::AbsentDesktopNotice unnoticed({});
+    platform::AbsentWindowSystem noWindows(unnoticed);
+    platform::WindowSystem* windows = scheduleListServices().windows;
+    scripts::TemplateTokenWindows prompt(windows ? *windows : noWindows, files.errors(), files.globals());
+    scripts::TokenQueueAnswers answers(files.globals().TokenQueue);
+    scripts::CopyScriptTemplateToScript(taskSteps, templateSteps, prompt, answers, ui::dialogs(), sch().ID,
+                                        files.record<data::SCRIPTTEMPLATES>().Wiz_ID);
+    refreshSteps();
+}
+
+ui::Level WizardScript::TakeAccepted() {
+    QObject* control = Field();
+    data::QvFileSet& files = data::ThreadFiles();
+    data::SCHEDULE& task = sch();
+    const bool pass = AcceptAllPass();
+    std::vector<std::string> before;
+    for (const auto& [bound, field] : fields_)
+        before.push_back(field.get());
+    if (control == form_.NextButton || control == form_.BackButton) {
+        if (control == form_.NextButton && required_.Incomplete(true))
+            return ui::Level::Notify; // the page stays until its required fields are filled
+        if (control == form_.NextButton && wizard_.CurTab() == CommandPage)
+            applyRepeatRule();
+        if (control == form_.NextButton && wizard_.CurTab() == CategoryPage)
+            applyAlarm();
+    } else if (control == form_.ScheduleTypeGroup) {
+        applyRepeatRule();
+        if (word(task.ScheduleType) == RuleOnce)
+            task.ExpiryDate = task.ExpiryTime = 0;
+    } else if (control == form_.MonthEndCheck) {
+        applyRepeatRule();
+    } else if (control == form_.MonthRepeatCombo) {
+        applyMonthRepeat();
+    } else if (control == form_.EveryEntry || control == form_.EveryTypeCombo) {
+        if (!pass && TicksNoHistory(task.Every, word(task.EveryType)))
+            task.NoHistory = 1;
+    } else if (control == form_.TipsButton) {
+        ui::dialogs().message(OffsetTipsText, OffsetTipsTitle, ui::Icon::Information);
+    } else if (control == form_.ExceptButton) {
+        ui::CallProcedure<UpdateScheduleExceptionsWindow>();
+    } else if (control == form_.DateEntry) {
+        checkDate();
+    } else if (control == form_.DateButton) {
+        task.Date = Calendar(task.Date, SelectDateTitle, "");
+        checkDate();
+    } else if (control == form_.WarnDateEntry || control == form_.WarnTimeEntry) {
+        checkWarning();
+    } else if (control == form_.WarnDateButton) {
+        task.AdvanceWarnDate = Calendar(task.AdvanceWarnDate, SelectDateTitle, CalendarNoMode);
+        checkWarning();
+    } else if (control == form_.AlarmCheck) {
+        applyAlarm();
+    } else if (control == form_.AlarmFileEntry) {
+        if (TaskWindowServices* services = TaskWindowServices::current()) {
+            const std::string_view ini = runtime::text(files.globals().ININame);
+            if (word(task.AlarmFile).empty())
+                runtime::setCText(task.AlarmFile, services->configuration().GetConfiguration(LastWavFileKey, {}, ini));
+            else
+                services->configuration().PutConfiguration(LastWavFileKey, word(task.AlarmFile), ini);
+        }
+    } else if (control == form_.AlarmBrowseButton) {
+        ChooseAlarmFile(task.AlarmFile);
+    } else if (control == form_.PlayButton) {
+        if (!PlayAlarmFile(runtime::text(task.AlarmFile)))
+            Select(form_.AlarmBrowseButton);
+    } else if (control == form_.AddStepButton) {
+        addStep(false);
+    } else if (control == form_.CopyStepButton) {
+        addStep(true);
+    } else if (control == form_.DeleteStepButton) {
+        deleteStep();
+    } else if (control == form_.MoveUpButton || control == form_.MoveDownButton || control == form_.MoveTopButton ||
+               control == form_.MoveBottomButton) {
+        moveStep(control == form_.MoveUpButton     ? int(scripts::MoveMode::Up)
+                 : control == form_.MoveDownButton ? int(scripts::MoveMode::Down)
+                 : control == form_.MoveTopButton  ? int(scripts::MoveMode::Top)
+                                                   : int(scripts::MoveMode::Bottom));
+    } else if (control == form_.AddTemplateButton) {
+        addTemplate();
+    } else if (control == form_.ImportButton || control == form_.ExportButton) {
+        scripts::TaskScriptSteps steps(files);
+        scripts::StoredScriptFile scriptFile(files);
+        std::string exportName(runtime::text(files.globals().GLO.ExportName));
+        if (control == form_.ImportButton)
+            scripts::ImportScript(steps, scriptFile, ui::dialogs(), task.ID, exportName);
+        else
+            scripts::ExportScript(steps, scriptFile, ui::dialogs(), task.ID, exportName);
+        runtime::setText(files.globals().GLO.ExportName, exportName);
+        refreshSteps();
+    } else if (control == form_.ClearButton) {
+        scripts::TaskScriptSteps steps(files);
+        scripts::ClearScript(steps, ui::dialogs(), scripts::ScriptOwner::Task, task.ID);
+        refreshSteps();
+    } else if (control == form_.EditTextButton) {
+        ui::GlobalRequest() = ui::ChangeRecord;
+        ui::ProcedureRegistry::global().call(ScriptEditAsTextProcedure);
+        refreshSteps();
+    }
+    const ui::Level level = WindowManager::TakeAccepted();
+    if (!Window() || control == form_.OkButton || control == form_.CancelButton)
+        return level;
+    if (control == form_.NextButton || control == form_.BackButton)
+        enableOk();
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].second.get() != before[i])
+            Display(fields_[i].first);
+    return level;
+}
+
+ui::Level WizardScript::TakeNewSelection() {
+    const ui::Level level = WindowManager::TakeNewSelection();
+    if (Field() == form_.Sheet)
+        enableOk();
+    return level;
+}
+
+ui::Level WizardScript::TakeCompleted() {
+    data::QvFileSet& files = data::ThreadFiles();
+    data::SCHEDULE& task = sch();
+    if (!delete_) {
+        if (required_.Incomplete(false))
+            return ui::Level::Notify;
+        BoxMessages messages;
+        const ScheduleRecordContext context{files.clock(), runtime::text(files.globals().UserID),
+                                            runtime::text(files.globals().GLO.DateFormat), *store_, messages};
+        PrepareScheduleRecord(task, message_, context);
+        if (hotKey_)
+            clearHotKeyRule();
+    }
+    SignalServiceProgram(files.clock());
+    runtime::DataFile& file = files.File<data::SCHEDULE>();
+    if (file.memoCount())
+        file.setMemo(0, message_);
+    return WindowManager::TakeCompleted();
+}
+
+ui::Level WizardScript::TakeWindowEvent() {
+    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
+        SaveWindowState();
+    return WindowManager::TakeWindowEvent();
+}
+
+ui::Level WizardScript::Kill() {
+    data::QvFileSet& files = data::ThreadFiles();
+    const bool saved = Response() == ui::RequestCompleted;
+    if (primed_ && !saved) {
+        // Nothing of a cancelled new task stays: neither the steps made under its number nor the reserving row.
+        // An existing task's steps are written as they are edited and stay.
+        if (store_)
+            engine::DeleteTaskScript(*store_, sch(), 0, true);
+        primary_->CancelPrime();
+    }
+    primed_ = false;
+    required_.Kill();
+    const ui::Level level = WindowManager::Kill();
+    steps_.reset();
+    store_.reset();
+    if (filesOpen_) {
+        if (saved)
+            postScheduleChanged(files.globals(), !hotKey_);
+        files.Access<data::SCRIPTING>().Close();
+        files.Access<data::SCRIPTTEMPLATES>().Close();
+        files.Access<data::HOLIDAYS>().Close();
+        files.Access<data::CATEGORIES>().Close();
+        files.Relate<data::SCHEDULE>().Close();
+        --files.globals().WizardThreadCount;
+        postScheduleChanged(files.globals(), false); // the frame forgets its next check on every close
+    }
+    filesOpen_ = false;
+    return level;
+}
+
+} // namespace tasks
