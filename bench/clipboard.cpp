@@ -3,13 +3,11 @@
 // the contents built in the query wizard, then closes. The list reads only the rows it shows, and one entry in ten
 // matches the query, so the larger saver should cost about what the smaller one does.
 
-#include "data/QvFileSet.h"
-#include "data/ThreadFiles.h"
+#include "DataFolder.h"
+
 #include "organiser/BrowseClipboard.h"
 #include "organiser/ClipboardWords.h"
-#include "runtime/ErrorClass.h"
 #include "runtime/FixedText.h"
-#include "runtime/SystemClock.h"
 #include "runtime/Transaction.h"
 #include "schedule/ClipHashKey.h"
 #include "ui/ProcedureRegistry.h"
@@ -21,14 +19,9 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int Chunk = 5000;
 
@@ -43,13 +36,8 @@ std::string letters(int number) {
 }
 
 // A data folder whose saver holds `count` entries over many days, one in ten about a meeting and one in seven kept.
-struct Saver {
-    explicit Saver(int count)
-        : folder(fs::temp_directory_path() / ("velmora_bench_clipboard_" + std::to_string(count))) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
-        files.Init();
+struct Saver : benchdata::DataFolder {
+    explicit Saver(int count) : DataFolder("velmora_bench_clipboard_" + std::to_string(count)) {
         files.Relate<data::CLIPBOARD>().Open();
         runtime::FileManager& access = files.Access<data::CLIPBOARD>();
         runtime::DataFile& file = files.File<data::CLIPBOARD>();
@@ -73,33 +61,13 @@ struct Saver {
         }
         files.Relate<data::CLIPBOARD>().Close();
     }
-
-    fs::path folder;
-    runtime::ErrorClass errors;
-    data::QvGlobals globals;
-    data::QvFileSet files{errors, runtime::SystemClock::instance(), globals};
-    data::ThreadFileSource source{files, [this] {
-                                      auto own = std::make_unique<data::QvFileSet>(
-                                          errors, runtime::SystemClock::instance(), globals);
-                                      own->Init();
-                                      return own;
-                                  }};
 };
-
-Saver& saver(int count) {
-    static std::map<int, std::unique_ptr<Saver>> made;
-    auto& one = made[count];
-    if (!one)
-        one = std::make_unique<Saver>(count);
-    fs::current_path(one->folder);
-    return *one;
-}
 
 enum class Narrowed { No, SavedOnly, Query };
 
 void clipboardList(benchmark::State& state, Narrowed narrowed) {
     const int count = int(state.range(0));
-    Saver& s = saver(count);
+    Saver& s = benchdata::folderOfSize<Saver>(count);
     ui::WindowTestDriver driver(s.folder);
     for (auto _ : state) {
         driver.start(&ui::WindowProcedure<organiser::BrowseClipboard>);

@@ -41,17 +41,9 @@ namespace {
 class MainTest : public ::testing::Test, protected FrameFixture {};
 
 // A window called on the frame's own thread that stays open until it is closed, as the options window does.
-class HeldOptions : public ui::WindowManager {
+class HeldOptions : public StandInWindow {
 public:
-    HeldOptions() : WindowManager("Setup") {}
-
-protected:
-    ui::Level Init() override {
-        if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
-            return level;
-        OpenWindow(new QWidget);
-        return ui::Level::Benign;
-    }
+    HeldOptions() : StandInWindow("Setup") {}
 };
 
 } // namespace
