@@ -71,11 +71,20 @@ bool View::SetOrder(std::string_view expression) {
     return true;
 }
 
-void View::SetRange(std::size_t parts, const void* values) {
+void View::SetRange(std::size_t parts, const void* values, const void* upTo) {
     rangeParts_ = std::min(parts, parts_.size());
     const auto* bytes = static_cast<const unsigned char*>(values ? values : file_.record());
     range_.assign(bytes, bytes + file_.declaration().recordSize);
+    upTo_.clear();
+    if (upTo) {
+        const auto* high = static_cast<const unsigned char*>(upTo);
+        upTo_.assign(high, high + file_.declaration().recordSize);
+    }
     start_ = Start::None;
+}
+
+const OrderPart* View::boundedPart() const {
+    return !upTo_.empty() && rangeParts_ < parts_.size() ? &parts_[rangeParts_] : nullptr;
 }
 
 ErrorCode View::fail(const FileErrorState& state) {
@@ -99,6 +108,7 @@ ErrorCode View::ResetFromBuffer() {
         const FieldDecl& field = file_.declaration().fields[parts_[p].field];
         std::memcpy(image.bytes() + field.offset, range.bytes() + field.offset, field.size);
     }
+    clampToBounds(anchor_);
     start_ = Start::Values;
     page_.clear();
     error_ = {};
@@ -107,8 +117,31 @@ ErrorCode View::ResetFromBuffer() {
 
 void View::fillBeyondRange(std::vector<unsigned char>& image, bool forward) const {
     const RecordBuffer buffer(file_.declaration(), image.data());
-    for (std::size_t p = rangeParts_; p < parts_.size(); ++p)
+    std::size_t p = rangeParts_;
+    if (const OrderPart* bounded = boundedPart()) {
+        // The bounded component starts at the bound the walk meets first.
+        const bool fromLow = bounded->descending != forward;
+        const FieldDecl& field = file_.declaration().fields[bounded->field];
+        const unsigned char* bound = fromLow ? range_.data() : upTo_.data();
+        std::memcpy(image.data() + field.offset, bound + field.offset, field.size);
+        ++p;
+    }
+    for (; p < parts_.size(); ++p)
         buffer.clear(parts_[p].field, parts_[p].descending != forward ? Fill::Low : Fill::High);
+}
+
+void View::clampToBounds(std::vector<unsigned char>& image) const {
+    // A start before the bounded span (in the order's direction) starts where the span does; one after it reads
+    // nothing forward, as a start after the last row does.
+    const OrderPart* bounded = boundedPart();
+    if (!bounded)
+        return;
+    const int low =
+        RecordBuffer::compare(file_.declaration(), image.data(), range_.data(), bounded->field, bounded->noCase);
+    const int high =
+        RecordBuffer::compare(file_.declaration(), image.data(), upTo_.data(), bounded->field, bounded->noCase);
+    if (bounded->descending ? high > 0 : low < 0)
+        fillBeyondRange(image, true);
 }
 
 bool View::inRange() const {
@@ -116,6 +149,11 @@ bool View::inRange() const {
         if (RecordBuffer::compare(file_.declaration(), file_.record(), range_.data(), parts_[p].field,
                                   parts_[p].noCase) != 0)
             return false;
+    if (const OrderPart* bounded = boundedPart())
+        return RecordBuffer::compare(file_.declaration(), file_.record(), range_.data(), bounded->field,
+                                     bounded->noCase) >= 0 &&
+               RecordBuffer::compare(file_.declaration(), file_.record(), upTo_.data(), bounded->field,
+                                     bounded->noCase) <= 0;
     return true;
 }
 
@@ -126,7 +164,7 @@ ErrorCode View::readByKey(bool forward) {
     case Start::None:
         return fail({ErrorCode::RecordNotAvailable});
     case Start::Edge:
-        if (rangeParts_ == 0) {
+        if (rangeParts_ == 0 && !boundedPart()) {
             code = file_.set(key_);
         } else {
             std::vector<unsigned char> image = range_;
@@ -168,6 +206,12 @@ std::string View::rangeCondition(std::vector<Value>& values) const {
     for (std::size_t p = 0; p < rangeParts_; ++p) {
         sql += " AND " + file_.schema()->orderColumn(parts_[p].field, parts_[p].noCase) + "=?";
         values.push_back(valueOf(range_, parts_[p].field));
+    }
+    if (const OrderPart* bounded = boundedPart()) {
+        const std::string column = file_.schema()->orderColumn(bounded->field, bounded->noCase);
+        sql += " AND " + column + ">=? AND " + column + "<=?";
+        values.push_back(valueOf(range_, bounded->field));
+        values.push_back(valueOf(upTo_, bounded->field));
     }
     return sql;
 }

@@ -36,8 +36,10 @@ public:
     // False (and the order unchanged) when a name is not a field of the file.
     bool SetOrder(std::string_view expression);
     void SetOrder(std::vector<OrderPart> parts);
-    // Only rows whose first `parts` order components equal those of values (the buffer as it is now when null).
-    void SetRange(std::size_t parts, const void* values = nullptr);
+    // Only rows whose first `parts` order components equal those of values (the buffer as it is now when null);
+    // with upTo, also only rows whose next component lies between its value in values and in upTo (both
+    // included), read by key as the equal ones are.
+    void SetRange(std::size_t parts, const void* values = nullptr, const void* upTo = nullptr);
     void SetFilter(Filter filter) { filter_ = std::move(filter); }
 
     // Sequential reading: Reset starts before the first row (next) and after the last (previous) of the range;
@@ -70,7 +72,10 @@ private:
     ErrorCode readByKey(bool forward);
     ErrorCode readByFields(bool forward);
     bool inRange() const;
+    // The component bounded by upTo, when there is one.
+    const OrderPart* boundedPart() const;
     void fillBeyondRange(std::vector<unsigned char>& image, bool forward) const;
+    void clampToBounds(std::vector<unsigned char>& image) const;
     std::string rangeCondition(std::vector<Value>& values) const;
     Value valueOf(const std::vector<unsigned char>& image, std::size_t field) const;
     SqliteStatement prepare(const std::string& sql, const std::vector<Value>& values, FileErrorState& state);
@@ -85,6 +90,7 @@ private:
     std::vector<OrderPart> parts_;
     std::size_t rangeParts_ = 0;
     std::vector<unsigned char> range_;
+    std::vector<unsigned char> upTo_; // empty: no bounded component
     Filter filter_;
     FileErrorState error_;
 

@@ -3,6 +3,7 @@
 // thread. The fields change as they are edited; the weekday overrides reach the mask only on "Cl&ose".
 
 #include "tasks/ExceptOtherMask.h"
+#include "tasks/TaskProcedures.h"
 #include "ui/WindowManager.h"
 #include "ui_UpdateScheduleExceptionsWindow.h"
 
@@ -11,7 +12,6 @@
 namespace tasks {
 
 inline constexpr std::string_view ExceptionsProcedure = "UpdateSchedule:ExceptionsWindow";
-inline constexpr std::string_view BrowseHolidaysProcedure = "BrowseHolidays";
 
 class UpdateScheduleExceptionsWindow final : public ui::WindowManager {
 public:

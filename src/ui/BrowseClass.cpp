@@ -240,7 +240,16 @@ bool BrowseClass::AddRange(std::string_view field, std::string_view source) {
     const std::size_t part = sort->ranges.size();
     if (index < 0 || part >= sort->parts.size() || sort->parts[part].field != std::size_t(index))
         return false;
-    sort->ranges.push_back(Range{part, *binding});
+    sort->ranges.push_back(Range{part, *binding, std::nullopt});
+    return true;
+}
+
+bool BrowseClass::AddRange(std::string_view field, std::string_view from, std::string_view to) {
+    SortOrder* sort = order();
+    const Binding* upTo = bindings_ ? bindings_->find(to) : nullptr;
+    if (!sort || !upTo || (!sort->ranges.empty() && sort->ranges.back().upTo) || !AddRange(field, from))
+        return false;
+    sort->ranges.back().upTo = *upTo;
     return true;
 }
 
@@ -311,16 +320,29 @@ void BrowseClass::configure() {
                                          static_cast<const unsigned char*>(file_->record()) +
                                              file_->declaration().recordSize);
         const runtime::RecordBuffer buffer(file_->declaration(), image.data());
+        auto put = [this](const runtime::RecordBuffer& into, std::size_t field, const ListValue& value) {
+            if (runtime::isText(file_->declaration().fields[field].type))
+                into.setText(field, value.isText ? value.text : runtime::plainNumber(value.number));
+            else
+                into.setInteger(field, std::llround(value.isText ? runtime::readNumber(value.text) : value.number));
+        };
+        std::vector<unsigned char> upTo;
+        std::size_t equal = 0;
         for (const Range& r : sort->ranges) {
             ListValue value = valueOf(r.source, scratch_);
             const std::size_t field = sort->parts[r.part].field;
-            if (runtime::isText(file_->declaration().fields[field].type))
-                buffer.setText(field, value.isText ? value.text : runtime::plainNumber(value.number));
-            else
-                buffer.setInteger(field, std::llround(value.isText ? runtime::readNumber(value.text) : value.number));
+            put(buffer, field, value);
             range.push_back(std::move(value));
+            if (r.upTo) {
+                upTo = image;
+                ListValue high = valueOf(*r.upTo, scratch_);
+                put(runtime::RecordBuffer(file_->declaration(), upTo.data()), field, high);
+                range.push_back(std::move(high));
+            } else {
+                ++equal;
+            }
         }
-        view_->SetRange(sort->ranges.size(), image.data());
+        view_->SetRange(equal, image.data(), upTo.empty() ? nullptr : upTo.data());
         for (ResetField& field : sort->resetFields)
             field.last = valueOf(field.binding, scratch_);
     }
@@ -605,9 +627,13 @@ void BrowseClass::PageUp() {
 
 std::optional<std::size_t> BrowseClass::stepPart() const {
     const SortOrder* sort = order();
-    if (!sort || sort->ranges.size() >= sort->parts.size())
+    if (!sort)
         return std::nullopt;
-    return sort->ranges.size();
+    // A spanned component still steps: only the equal ones are fixed.
+    const std::size_t equal = sort->ranges.size() - (!sort->ranges.empty() && sort->ranges.back().upTo ? 1 : 0);
+    if (equal >= sort->parts.size())
+        return std::nullopt;
+    return equal;
 }
 
 ListValue BrowseClass::stepValue(const ViewRow& row) const {

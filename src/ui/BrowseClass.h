@@ -91,6 +91,9 @@ public:
     bool AddLocator(LocatorKind kind, QObject* control = nullptr, std::string picture = {});
     // Limits the current order to rows whose next leading component equals the bound source's value.
     bool AddRange(std::string_view field, std::string_view source);
+    // Limits the current order to rows whose next leading component lies between the two bound sources' values
+    // (both included); it is the order's last range.
+    bool AddRange(std::string_view field, std::string_view from, std::string_view to);
     // Sets (or, with an empty expression, removes) the named filter of the current order, or of the order given.
     runtime::ExpressionError SetFilter(std::string_view expression, std::string_view name = {});
     runtime::ExpressionError SetFilter(int order, std::string_view expression, std::string_view name);
@@ -180,6 +183,7 @@ private:
     struct Range {
         std::size_t part;
         runtime::ExpressionBindings::Binding source;
+        std::optional<runtime::ExpressionBindings::Binding> upTo; // a span from source to upTo
     };
     struct ResetField {
         runtime::ExpressionBindings::Binding binding;

@@ -15,9 +15,12 @@ public:
     std::string answer;
     std::string shown;
     int shows = 0;
-    std::string Show(const std::vector<ui::MenuItem>& items, int, int) override {
+    int x = -1, y = -1; // where it was shown last
+    std::string Show(const std::vector<ui::MenuItem>& items, int atX, int atY) override {
         shown = lists::XploreMenu::Describe(items);
         ++shows;
+        x = atX;
+        y = atY;
         return answer;
     }
 };

@@ -98,6 +98,80 @@ TEST_F(ViewTest, OrdersRangesAndFilters) {
     }
 }
 
+TEST_F(ViewTest, ASpanOnTheNextComponentReadsOnlyItsRowsInBothDirections) {
+    // The span's two ends come from two images; the equal components from the first.
+    auto span = [](View& v, ITEMS& i, std::size_t equal, std::function<void(ITEMS&)> low,
+                   std::function<void(ITEMS&)> high) {
+        ITEMS from{}, to{};
+        low(from);
+        high(to);
+        v.SetRange(equal, &from, &to);
+        i = {};
+    };
+    const std::vector<OrderCase> cases = {
+        {"ascending key, no equal part",
+         [&](View& v, ITEMS& i) {
+             v.SetOrder(ItemByName);
+             span(
+                 v, i, 0, [](ITEMS& r) { setText(r.Name, "alpha"); }, [](ITEMS& r) { setText(r.Name, "BETA"); });
+         },
+         {2, 3, 1, 6}},
+        {"descending key",
+         [&](View& v, ITEMS& i) {
+             v.SetOrder(ItemNewest);
+             span(
+                 v, i, 0, [](ITEMS& r) { r.Date = 10; }, [](ITEMS& r) { r.Date = 11; });
+         },
+         {5, 2, 1, 6}},
+        {"after an equal part",
+         [&](View& v, ITEMS& i) {
+             v.SetOrder(ItemByGroup);
+             span(
+                 v, i, 1,
+                 [](ITEMS& r) {
+                     setText(r.Group, "g1");
+                     setText(r.Name, "b");
+                 },
+                 [](ITEMS& r) { setText(r.Name, "gamma"); });
+         },
+         {1, 5}},
+        {"order of fields",
+         [&](View& v, ITEMS& i) {
+             EXPECT_TRUE(v.SetOrder("Date,Name"));
+             span(
+                 v, i, 0, [](ITEMS& r) { r.Date = 11; }, [](ITEMS& r) { r.Date = 12; });
+         },
+         {5, 3}},
+        {"an empty span",
+         [&](View& v, ITEMS& i) {
+             v.SetOrder(ItemByName);
+             span(
+                 v, i, 0, [](ITEMS& r) { setText(r.Name, "c"); }, [](ITEMS& r) { setText(r.Name, "f"); });
+         },
+         {}},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        View view(file);
+        c.setUp(view, item);
+        EXPECT_EQ(readAll(view, true), c.ids);
+        std::vector<int> backwards(c.ids.rbegin(), c.ids.rend());
+        EXPECT_EQ(readAll(view, false), backwards);
+        EXPECT_EQ(view.Records(), std::int64_t(c.ids.size()));
+    }
+
+    // A locator before the span starts at its first row, one after it finds nothing.
+    View view(file);
+    view.SetOrder(ItemByName);
+    span(
+        view, item, 0, [](ITEMS& r) { setText(r.Name, "beta"); }, [](ITEMS& r) { setText(r.Name, "gamma"); });
+    setText(item.Name, "a");
+    EXPECT_EQ(ids(view.PageFrom(10)), (std::vector<int>{1, 6, 5}));
+    item = {};
+    setText(item.Name, "z");
+    EXPECT_EQ(ids(view.PageFrom(10)), std::vector<int>{});
+}
+
 TEST_F(ViewTest, AnOrderNamingNoFieldIsRefused) {
     View view(file);
     view.SetOrder(ItemByName);

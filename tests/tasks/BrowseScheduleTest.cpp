@@ -5,6 +5,7 @@
 #include "ScheduleListFixture.h"
 
 #include "lists/XploreEvents.h"
+#include "support/LayoutCheck.h"
 #include "support/PackedField.h"
 #include "tasks/ScheduleRowLook.h"
 
@@ -43,15 +44,9 @@ TEST_F(ScheduleListTest, OpensOnTodaysTasksWithTheirIconsAndDateColours) {
 
     // The list is one of the schedule lists the tick tells of changes, while it is open.
     const int thread = list()->Thread();
-    auto listed = [this, thread] {
-        return globals->BrowseScheduleThreadQueue.with([thread](const auto& entries) {
-            return std::count_if(entries.begin(), entries.end(),
-                                 [thread](const auto& e) { return e.BrowseScheduleThread == thread; });
-        });
-    };
-    EXPECT_EQ(listed(), 1);
+    EXPECT_EQ(inScheduleLists(thread), 1);
     ASSERT_TRUE(driver.press("CloseButton"));
-    EXPECT_EQ(listed(), 0);
+    EXPECT_EQ(inScheduleLists(thread), 0);
 }
 
 TEST_F(ScheduleListTest, EachTabReadsItsOwnKeyAndHotKeyTasksStayOutOfTheDateTabs) {
@@ -362,7 +357,7 @@ TEST_F(ScheduleListTest, ThePopUpFilterKeepsToTheCellsValueOnEveryTabUntilCancel
 
 TEST_F(ScheduleListTest, ASecondStartBringsTheOpenListForward) {
     open();
-    tasks::BrowseSchedule* first = list();
+    tasks::ScheduleListWindow* first = list();
     ASSERT_GT(driver.start(tasks::BrowseScheduleProcedure), 0);
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(list(), first);
@@ -371,22 +366,12 @@ TEST_F(ScheduleListTest, ASecondStartBringsTheOpenListForward) {
 
 TEST_F(ScheduleListTest, AtItsMinimumSizeNoControlIsClippedOrOverlapsAnother) {
     open();
-    QWidget* window = list()->Window();
-    window->resize(window->minimumSize());
-    ASSERT_TRUE(driver.waitIdle());
-    window->grab().save(QString(VELMORA_BINARY_DIR) + "/BrowseSchedule.png");
-    std::vector<std::pair<std::string, QRect>> placed;
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (!button->isVisible() || button->text().isEmpty())
-            continue;
-        const QRect r(button->mapTo(window, QPoint(0, 0)), button->size());
-        EXPECT_TRUE(window->rect().contains(r)) << button->objectName().toStdString();
-        EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
-        for (const auto& [name, other] : placed)
-            EXPECT_FALSE(r.intersects(other)) << button->objectName().toStdString() << " and " << name;
-        placed.emplace_back(button->objectName().toStdString(), r);
-    }
-    EXPECT_EQ(placed.size(), 15u); // the category tab's button is on a tab not shown
+    QWidget* window = atMinimumSize();
+    const std::size_t checked = testsupport::checkLayout(window, [](QWidget* control) {
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        return button && !button->text().isEmpty();
+    });
+    EXPECT_EQ(checked, 15u); // the category tab's button is on a tab not shown
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -137,7 +138,7 @@ protected:
     }
 
     void open() {
-        ASSERT_GT(driver.start(tasks::BrowseScheduleProcedure), 0);
+        ASSERT_GT(driver.start(listProcedure), 0);
         ASSERT_TRUE(driver.waitIdle());
         ASSERT_NE(list(), nullptr) << driver.problem();
     }
@@ -145,8 +146,9 @@ protected:
         globals->GLO.MainThread = driver.start([] { ui::CallProcedure<MainStandIn>(); });
         ASSERT_TRUE(driver.waitIdle());
     }
-    tasks::BrowseSchedule* list() const {
-        return dynamic_cast<tasks::BrowseSchedule*>(driver.window(tasks::BrowseScheduleProcedure));
+    // The list under test: the schedule list, or the explorer that shares its commands.
+    tasks::ScheduleListWindow* list() const {
+        return dynamic_cast<tasks::ScheduleListWindow*>(driver.window(listProcedure));
     }
 
     static data::SCHEDULE recordOf(const ui::BrowseClass::Row& row) {
@@ -172,6 +174,22 @@ protected:
         const int row = rowOf(description);
         return row >= 0 && driver.pickRow("List", row);
     }
+    // The open list shrunk to its minimum size, saved as <procedure>.png in the build folder to look at.
+    QWidget* atMinimumSize() {
+        QWidget* window = list()->Window();
+        window->resize(window->minimumSize());
+        EXPECT_TRUE(driver.waitIdle());
+        window->grab().save(QString(VELMORA_BINARY_DIR) + "/" +
+                            QString::fromUtf8(listProcedure.data(), int(listProcedure.size())) + ".png");
+        return window;
+    }
+    // How often the thread is among the schedule lists the tick tells of changes.
+    long inScheduleLists(int thread) const {
+        return globals->BrowseScheduleThreadQueue.with([thread](const auto& entries) {
+            return std::count_if(entries.begin(), entries.end(),
+                                 [thread](const auto& e) { return e.BrowseScheduleThread == thread; });
+        });
+    }
     std::vector<Call> callsOf(std::string_view procedure) const {
         std::vector<Call> found;
         for (const Call& c : calls)
@@ -181,6 +199,7 @@ protected:
     }
 
     ui::WindowTestDriver driver{folder.path()};
+    std::string_view listProcedure = tasks::BrowseScheduleProcedure;
     std::int32_t backup = 0, call = 0, dentist = 0, history = 0, skipped = 0, hotKey = 0, report = 0;
     bool passwordAnswer = true;
     int passwordAsked = 0;

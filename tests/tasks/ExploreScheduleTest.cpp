@@ -1,0 +1,319 @@
+// The schedule explorer driven as a user drives it, on a real data folder: its filter lists against what a plain
+// SQL query of the same data file answers, the day choices' texts and new-task day, the calendar pick, the
+// commands it shares with the schedule list, its "&More..." menu, midnight, and its look at its minimum size.
+
+#include "ScheduleListFixture.h"
+
+#include "lists/XploreEvents.h"
+#include "reports/SelectDateRange.h"
+#include "support/LayoutCheck.h"
+#include "support/PackedField.h"
+#include "tasks/ExploreSchedule.h"
+#include "tasks/ScheduleRowLook.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+
+using testsupport::byValue;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class ExploreScheduleTest : public tasktest::ScheduleListTest {
+protected:
+    ExploreScheduleTest() { listProcedure = tasks::ExploreScheduleProcedure; }
+
+    tasks::ExploreSchedule* explorer() const { return dynamic_cast<tasks::ExploreSchedule*>(list()); }
+    std::string text(const char* name) const {
+        return qobject_cast<QLabel*>(driver.control(name))->text().toStdString();
+    }
+    std::string choice(const char* name) const {
+        return qobject_cast<QComboBox*>(driver.control(name))->currentText().toStdString();
+    }
+    std::string title() const { return list()->Window()->windowTitle().toStdString(); }
+
+    // Every row the list reads with its filters as they stand, in its order.
+    std::vector<std::int32_t> listed() const {
+        std::vector<std::int32_t> ids;
+        for (const runtime::View::Row& row : list()->Browse().View().FirstPage(100000)) {
+            data::SCHEDULE t{};
+            std::memcpy(&t, row.position.record.data(), sizeof t);
+            ids.push_back(byValue(t.ID));
+        }
+        return ids;
+    }
+    // The same rows asked of the data file in SQL, in date and time order.
+    std::vector<std::int32_t> selected(const std::string& where) const {
+        sqlite3* db = nullptr;
+        std::vector<std::int32_t> ids;
+        if (sqlite3_open_v2((folder.path() / "QV97.TPS").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "cannot open the data file";
+            return ids;
+        }
+        const std::string sql = "SELECT ID FROM s WHERE TaskType<>'Hot Key'" + where + " ORDER BY Date, Time, rowid";
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            ADD_FAILURE() << sqlite3_errmsg(db) << " in " << sql;
+        while (statement && sqlite3_step(statement) == SQLITE_ROW)
+            ids.push_back(sqlite3_column_int(statement, 0));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return ids;
+    }
+    // A month of tasks around today and in the same month of other years, of every kind, status and category.
+    void addMany() {
+        const char* categories[] = {"General", "Work", "Home"};
+        const char* types[] = {"Run Program", "Display Message", "Both", "None", "Hot Key"};
+        for (int i = 0; i < 240; ++i) {
+            std::int32_t date = Today + (i * 7) % 61 - 30;
+            if (i % 17 == 0)
+                date = runtime::makeDate(3, 1 + i % 28, 1999 + (i % 3) * 2); // March 1999 or 2001
+            add(task("Task " + std::to_string(i), types[i % 5], date, (i * 37) % 24 * Hour + 100,
+                     [i, &categories](auto& t) {
+                         runtime::setText(t.Category, categories[i % 3]);
+                         t.Disabled = i % 4 == 1 || i % 12 == 2;
+                         t.Completed = i % 6 == 2;
+                     }));
+        }
+        auto& access = files.Access<data::CATEGORIES>();
+        access.Open();
+        for (const char* category : categories) {
+            runtime::setText(files.record<data::CATEGORIES>().Category, category);
+            access.TryInsert();
+        }
+        access.Close();
+    }
+};
+
+TEST_F(ExploreScheduleTest, OpensOnTodaysTasksWithoutHotKeyTasksOrDateColours) {
+    open();
+    EXPECT_EQ(shown(), (Strings{"Skipped run", "Backup", "Call Anna"}));
+    EXPECT_EQ(title(), "List of Scheduled Tasks");
+    EXPECT_EQ(choice("DayList"), "Today");
+    EXPECT_EQ(choice("StatusList"), "All");
+    EXPECT_EQ(text("DateText"), engine::FormatDate(Today, "@d2"));
+    const ui::ListFormat& format = list()->Browse().Format();
+    const ui::ListRow& skipNext = list()->Browse().Page()[2].queue;
+    EXPECT_EQ(skipNext.icon(format.columns[0]), int(tasks::IconSkip));
+    EXPECT_EQ(skipNext.colours(format.columns[2])[0], tasks::DefaultColour);
+    ASSERT_TRUE(driver.setEntry("DayList", "All"));
+    EXPECT_EQ(rowOf("Hot key"), -1);
+    EXPECT_EQ(shown().size(), 6u);
+}
+
+TEST_F(ExploreScheduleTest, EveryFilterCombinationListsWhatAPlainSqlQueryOfTheFileFinds) {
+    addMany();
+    open();
+    struct Day {
+        const char* choice;
+        std::string where;
+    };
+    const std::string month = " AND strftime('%m', '1800-12-28', '+' || Date || ' days')='03'";
+    const Day days[] = {
+        {"All", ""},
+        {"Today", " AND Date=" + std::to_string(Today)},
+        {"Tomorrow", " AND Date=" + std::to_string(Today + 1)},
+        {"Yesterday", " AND Date=" + std::to_string(Today - 1)},
+        {"This Week", " AND Date BETWEEN " + std::to_string(Today) + " AND " + std::to_string(Today + 6)},
+        {"This Month", month},
+    };
+    const std::pair<const char*, std::string> statuses[] = {{"All", ""},
+                                                            {"Active", " AND Disabled=0 AND Completed=0"},
+                                                            {"Completed", " AND Completed<>0"},
+                                                            {"Disabled", " AND Disabled<>0"}};
+    const std::pair<const char*, std::string> categories[] = {{"All", ""}, {"Work", " AND Category='Work'"}};
+    int nonEmpty = 0;
+    for (const Day& day : days)
+        for (const auto& [status, statusWhere] : statuses)
+            for (const auto& [category, categoryWhere] : categories) {
+                SCOPED_TRACE(std::string(day.choice) + " / " + status + " / " + category);
+                ASSERT_TRUE(driver.setEntry("DayList", day.choice)) << driver.problem();
+                ASSERT_TRUE(driver.setEntry("StatusList", status)) << driver.problem();
+                ASSERT_TRUE(driver.setEntry("CategoryList", category)) << driver.problem();
+                const std::vector<std::int32_t> expected = selected(day.where + statusWhere + categoryWhere);
+                EXPECT_EQ(listed(), expected);
+                nonEmpty += !expected.empty();
+                // The page shown is the head of those rows.
+                const auto page = list()->Browse().Page();
+                ASSERT_LE(page.size(), expected.size());
+                for (std::size_t i = 0; i < page.size(); ++i)
+                    EXPECT_EQ(byValue(recordOf(page[i]).ID), expected[i]);
+            }
+    EXPECT_GT(nonEmpty, 30); // the table tests rows, not empty lists
+
+    // A span of dates chosen in the range dialog, with a query on top.
+    ASSERT_TRUE(driver.setEntry("StatusList", "Active"));
+    ASSERT_TRUE(driver.setEntry("CategoryList", "All"));
+    ASSERT_TRUE(driver.setEntry("DayList", "Custom"));
+    ASSERT_NE(driver.window(reports::SelectDateRangeProcedure), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.setEntry("StartDate", engine::FormatDate(Today - 10, "@d2")));
+    ASSERT_TRUE(driver.setEntry("EndDate", engine::FormatDate(Today + 3, "@d2")));
+    ASSERT_TRUE(driver.press("OkButton"));
+    const std::string span = " AND Date BETWEEN " + std::to_string(Today - 10) + " AND " + std::to_string(Today + 3);
+    EXPECT_EQ(listed(), selected(span + " AND Disabled=0 AND Completed=0"));
+    EXPECT_EQ(title(), "List of Scheduled Tasks - " + engine::FormatDate(Today - 10, "@d2") + "-" +
+                           engine::FormatDate(Today + 3, "@d2"));
+    ASSERT_TRUE(driver.press("QueryButton"));
+    ASSERT_TRUE(driver.setEntry("FieldList", "Basic - Task Type (Message/Program/Both/Reminder)")) << driver.problem();
+    ASSERT_TRUE(driver.setEntry("OperatorList", "Is Equal To")) << driver.problem();
+    ASSERT_TRUE(driver.setEntry("ValueEntry", "Start Program")) << driver.problem();
+    ASSERT_TRUE(driver.press("AndButton")) << driver.problem();
+    ASSERT_TRUE(driver.press("FinishButton")) << driver.problem();
+    const std::vector<std::int32_t> programs =
+        selected(span + " AND Disabled=0 AND Completed=0 AND TaskType='Run Program'");
+    EXPECT_FALSE(programs.empty());
+    EXPECT_EQ(listed(), programs);
+
+    // A header sort keeps every filter, tested row by row.
+    list()->Post(lists::event::LeftButtonUp, driver.control("List"), 6);
+    ASSERT_TRUE(driver.waitIdle());
+    std::vector<std::int32_t> sorted = listed(), expected = programs;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sorted, expected);
+}
+
+TEST_F(ExploreScheduleTest, YesterdayAndTomorrowSayWhichDayNewTasksStartOn) {
+    open();
+    ASSERT_TRUE(driver.setEntry("DayList", "Yesterday"));
+    EXPECT_EQ(shown(), Strings{"History run"});
+    EXPECT_EQ(text("DateText"), engine::FormatDate(Today, "@d2"));
+    ASSERT_TRUE(driver.press("NewButton"));
+    ASSERT_TRUE(driver.setEntry("DayList", "Tomorrow"));
+    EXPECT_EQ(shown(), Strings{"Dentist"});
+    ASSERT_TRUE(driver.press("NewButton"));
+    const auto editor = callsOf(tasks::UpdateScheduleProcedure);
+    ASSERT_EQ(editor.size(), 2u);
+    EXPECT_EQ(editor[0].dateToUse, std::to_string(Today));
+    EXPECT_EQ(editor[1].dateToUse, std::to_string(Today + 1));
+}
+
+TEST_F(ExploreScheduleTest, ThisMonthAlsoListsTheSameMonthOfOtherYears) {
+    add(task("Last March", "Run Program", runtime::makeDate(3, 5, 1999), Hour));
+    add(task("Last April", "Run Program", runtime::makeDate(4, 5, 1999), Hour));
+    open();
+    ASSERT_TRUE(driver.setEntry("DayList", "This Month"));
+    EXPECT_NE(rowOf("Last March"), -1);
+    EXPECT_EQ(rowOf("Last April"), -1);
+    EXPECT_EQ(text("DateText"), engine::FormatDate(runtime::makeDate(3, 1, 2000), "@d2") + "-" +
+                                    engine::FormatDate(runtime::makeDate(3, 31, 2000), "@d2"));
+}
+
+TEST_F(ExploreScheduleTest, CustomWithoutDatesOffersTheWholeRangeAndADayPickedIsTodayOrCustom) {
+    open();
+    ASSERT_TRUE(driver.setEntry("DayList", "Custom"));
+    ASSERT_NE(driver.window(reports::SelectDateRangeProcedure), nullptr) << driver.problem();
+    EXPECT_EQ(driver.value("StartDate"), engine::FormatDate(runtime::makeDate(1, 1, 1999), "@d2"));
+    EXPECT_EQ(driver.value("EndDate"), engine::FormatDate(runtime::makeDate(1, 1, 2099), "@d2"));
+    ASSERT_TRUE(driver.press("CancelButton"));
+    EXPECT_EQ(shown().size(), 6u);
+
+    // The calendar opens on the span's first day (from the day list: 1 January 1999).
+    calendarAnswer = Today + 2;
+    ASSERT_TRUE(driver.press("CalendarButton"));
+    EXPECT_EQ(calendarAsked, Strings{std::to_string(runtime::makeDate(1, 1, 1999)) + "|Select Date|None"});
+    EXPECT_EQ(choice("DayList"), "Custom");
+    EXPECT_EQ(shown(), Strings{"Report"});
+    EXPECT_EQ(title(), "List of Scheduled Tasks - " + engine::FormatDate(Today + 2, "@d2")); // one date
+
+    calendarAnswer = Today;
+    ASSERT_TRUE(driver.press("CalendarButton"));
+    EXPECT_EQ(choice("DayList"), "Today");
+    EXPECT_EQ(shown().size(), 3u);
+}
+
+TEST_F(ExploreScheduleTest, ShowActiveOnlySetsTheStatusListAndBothStayOffered) {
+    open();
+    ASSERT_TRUE(driver.press("ShowActiveOnlyButton"));
+    EXPECT_EQ(choice("StatusList"), "Active");
+    EXPECT_EQ(shown(), (Strings{"Backup", "Call Anna"}));
+    EXPECT_TRUE(qobject_cast<QWidget*>(driver.control("ShowActiveOnlyButton"))->isEnabled());
+    ASSERT_TRUE(driver.press("ShowAllButton"));
+    EXPECT_EQ(choice("StatusList"), "All");
+    EXPECT_EQ(shown().size(), 3u);
+}
+
+TEST_F(ExploreScheduleTest, TheMoreButtonOffersTheSharedCommandsAndTheyActAsOnTheScheduleList) {
+    openMain();
+    open();
+    ASSERT_TRUE(pick("Call Anna"));
+    listPopup.answer = "CopyButton";
+    ASSERT_TRUE(driver.press("MoreButton"));
+    ASSERT_EQ(listPopup.shows, 1);
+    EXPECT_EQ(listPopup.shown, "NewButton &New\nEditButton &Edit\nDeleteButton Delete\n-\nSpecialButton S&pecial\n"
+                               "ExecuteButton E&xecute\nQuickButton &Quick\n-\nScriptingButton &Scripting\n"
+                               "EditScriptAsTextButton Edit Script as Text\n-\nShowActiveOnlyButton Show Active Only\n"
+                               "ShowAllButton Show All\n-\nQueryButton Query\n~ResetButton Reset\n-\n"
+                               "CopyButton Cop&y\n");
+    // The menu opens beside or below the button, on the screen.
+    const QWidget* more = qobject_cast<QWidget*>(driver.control("MoreButton"));
+    const QPoint at = more->mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE((listPopup.x == at.x() + more->width() && listPopup.y == at.y() + more->height() / 2) ||
+                (listPopup.x == at.x() && listPopup.y == at.y() + more->height()))
+        << listPopup.x << "," << listPopup.y;
+    ASSERT_EQ(callsOf(tasks::UpdateScheduleProcedure).size(), 1u);
+    const tasktest::Call copied = callsOf(tasks::UpdateScheduleProcedure)[0];
+    EXPECT_EQ(copied.schId, call);
+    EXPECT_EQ(byValue(copied.task.ID), 0);
+    EXPECT_EQ(runtime::text(copied.task.Description), "Call Anna");
+
+    // Quick tells the scheduler, whose next run may now come sooner.
+    ASSERT_TRUE(pick("Backup"));
+    popup.choices = {1};
+    ASSERT_TRUE(driver.press("QuickButton"));
+    EXPECT_EQ(tasktest::MainStandIn::events(), std::vector<int>{tasks::ScheduleChangedEvent});
+    EXPECT_EQ(rows().size(), 8u);
+
+    // Scripting is refused on a message task, with the list's message.
+    ASSERT_TRUE(pick("Call Anna"));
+    driver.answerMessage(ui::button::Ok, "This schedule type does not support scripting.");
+    ASSERT_TRUE(driver.press("ScriptingButton"));
+    EXPECT_TRUE(callsOf(tasks::BrowseScriptingProcedure).empty());
+}
+
+TEST_F(ExploreScheduleTest, OverMidnightTodaysListShowsTheNewDay) {
+    open();
+    clock.set(Today + 1, 100);
+    list()->Post(ui::event::Timer);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(shown(), Strings{"Dentist"});
+    EXPECT_EQ(text("DateText"), engine::FormatDate(Today + 1, "@d2"));
+    ASSERT_TRUE(driver.press("NewButton"));
+    EXPECT_EQ(callsOf(tasks::UpdateScheduleProcedure).back().dateToUse, std::to_string(Today + 1));
+}
+
+TEST_F(ExploreScheduleTest, ItJoinsTheScheduleListsAndASecondStartBringsItForward) {
+    open();
+    const int thread = list()->Thread();
+    EXPECT_EQ(inScheduleLists(thread), 1);
+    add(task("Stored by the tick", "Run Program", Today, 12 * Hour));
+    ui::LogicalThreads::instance().post(tasks::ScheduleChangedEvent, thread);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(shown().back(), "Stored by the tick");
+
+    ASSERT_GT(driver.start(tasks::ExploreScheduleProcedure), 0);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(ui::LogicalThreads::instance().count(), 1);
+    ASSERT_TRUE(driver.press("CloseButton"));
+    EXPECT_EQ(inScheduleLists(thread), 0);
+}
+
+TEST_F(ExploreScheduleTest, AtItsMinimumSizeNoControlIsClippedOrOverlapsAnother) {
+    open();
+    QWidget* window = atMinimumSize();
+    const std::size_t checked = testsupport::checkLayout(window, [](QWidget* control) {
+        const bool input = qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+                           qobject_cast<QLineEdit*>(control);
+        return input && !qobject_cast<QComboBox*>(control->parentWidget());
+    });
+    EXPECT_EQ(checked, 20u); // five filter controls, fifteen buttons
+}
+
+} // namespace
