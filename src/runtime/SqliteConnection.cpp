@@ -2,6 +2,7 @@
 
 #include "runtime/FixedText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -12,6 +13,10 @@ namespace runtime {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The thread's innermost lock wait, and the wait in force.
+thread_local SqliteLockWait* innermostWait = nullptr;
+thread_local int currentLockWaitMs = SqliteConnection::DefaultBusyTimeoutMs;
 
 std::string_view view(const void* data, int size) {
     return {static_cast<const char*>(data), std::size_t(size)};
@@ -181,8 +186,10 @@ std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& fi
     if (ec)
         canonical = absolute;
     const std::string key = canonical.string();
-    if (auto existing = connections[key].lock())
+    if (auto existing = connections[key].lock()) {
+        existing->useLockWait();
         return existing;
+    }
     if (!create && !fs::exists(canonical, ec)) {
         error.code = ErrorCode::FileNotFound;
         return nullptr;
@@ -198,8 +205,8 @@ std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& fi
     sqlite3_extended_result_codes(db, 1);
     sqlite3_create_collation(db, KeyCollation.data(), SQLITE_UTF8, nullptr, collateKey);
     sqlite3_create_collation(db, NoCaseKeyCollation.data(), SQLITE_UTF8, nullptr, collateNoCaseKey);
-    sqlite3_busy_timeout(db, DefaultBusyTimeoutMs);
     std::shared_ptr<SqliteConnection> connection(new SqliteConnection(db, canonical));
+    connection->useLockWait();
     // The page count reads the header against the file: a file that is no database, or one cut short, fails here
     // with SQLite's own message rather than on some later read.
     for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA page_count"}) {
@@ -252,8 +259,31 @@ FileErrorState SqliteConnection::errorFrom(int resultCode) const {
 bool SqliteConnection::startTransaction(int lockWaitMs, FileErrorState& error) {
     sqlite3_busy_timeout(db_, lockWaitMs);
     bool started = exec("BEGIN IMMEDIATE", error);
-    sqlite3_busy_timeout(db_, DefaultBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, currentLockWaitMs);
     return started;
+}
+
+int SqliteConnection::lockWaitMs() {
+    return currentLockWaitMs;
+}
+
+void SqliteConnection::useLockWait() {
+    sqlite3_busy_timeout(db_, currentLockWaitMs);
+    if (innermostWait)
+        innermostWait->reached_.push_back(weak_from_this());
+}
+
+SqliteLockWait::SqliteLockWait(int waitMs) : previous_(currentLockWaitMs), outer_(innermostWait) {
+    currentLockWaitMs = std::max(currentLockWaitMs, waitMs);
+    innermostWait = this;
+}
+
+SqliteLockWait::~SqliteLockWait() {
+    currentLockWaitMs = previous_;
+    innermostWait = outer_;
+    for (const std::weak_ptr<SqliteConnection>& reached : reached_)
+        if (auto connection = reached.lock())
+            connection->useLockWait(); // an outer wait notes it again
 }
 
 ErrorCode SqliteConnection::begin(int lockWaitMs, FileErrorState& error) {

@@ -323,6 +323,8 @@ ErrorCode UpgradeLayer::FileOpen(DataFile& file, unsigned mode) {
     if (!registered || decl.driver != Driver::Sqlite)
         return file.open(mode);
     const PhysicalName where = resolvePhysicalName(file.name(), decl);
+    // The checks before the open wait for another program's lock as long as the open itself.
+    const SqliteLockWait wait(file.lockRecoverSeconds() * 1000);
     if (CheckContainers && fs::exists(where.file)) {
         const std::string checkedKey = containerKey(where.file) + "/" + upper(where.table);
         if (checked_.insert(checkedKey).second) {

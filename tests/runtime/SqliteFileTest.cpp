@@ -225,6 +225,22 @@ TEST_F(SqliteFileTest, OpenStates) {
     EXPECT_EQ(file.add(), ErrorCode::AccessDenied);
 }
 
+TEST_F(SqliteFileTest, TheRecoveryCommandSetsTheWaitForAnotherProgramsLock) {
+    const struct {
+        std::string_view command;
+        ErrorCode answer;
+        int seconds; // the wait afterwards
+    } cases[] = {{"Recover=10", ErrorCode::NoError, 10},  {"recover=3", ErrorCode::NoError, 3},
+                 {"QUICKSCAN=on", ErrorCode::NoError, 3}, {"Recover=x", ErrorCode::DriverError, 3},
+                 {"Recover=", ErrorCode::NoError, 3},     {"Recover=99999999999", ErrorCode::NoError, 86400},
+                 {"RECOVER=0", ErrorCode::NoError, 0}};
+    EXPECT_EQ(file.lockRecoverSeconds(), 0);
+    for (const auto& c : cases) {
+        EXPECT_EQ(file.send(c.command), c.answer) << c.command;
+        EXPECT_EQ(file.lockRecoverSeconds(), c.seconds) << c.command;
+    }
+}
+
 TEST_F(SqliteFileTest, UseFromAnotherThreadIsRefused) {
     ErrorCode seen = ErrorCode::NoError;
     std::thread([&] { seen = file.set(ItemByID); }).join();
