@@ -17,6 +17,7 @@
 #include "common/Halt.h"
 #include "common/OpenDataFile.h"
 #include "common/ProgramServices.h"
+#include "common/StandardWarning.h"
 #include "common/WindowsErrorText.h"
 #include "data/QvFileSet.h"
 #include "data/QvGlobals.h"
@@ -284,15 +285,18 @@ ui::Level Main::Init() {
         return level;
     ui::GlobalRequest() = 0;
     ui::GlobalResponse() = 0;
-    if (!openFiles())
+    // The frame's thread is the main one before its files open: a halt there ends the whole program with a failure.
+    globals.GLO.MainThread = Thread();
+    if (!openFiles()) {
+        engine::Halt(halt::DiskError);
         return ui::Level::Fatal;
+    }
 
     std::error_code error;
     changeNotification_.Open(std::filesystem::current_path(error));
 
     Open(*form_);
     running = this;
-    globals.GLO.MainThread = Thread();
     Window()->setWindowIcon(desktop::AppIcon(desktop::icon::Tray));
     buildToolBar();
     buildStatusBar();

@@ -12,6 +12,7 @@
 #include "ui/LogicalThreads.h"
 #include "ui/WindowTestDriver.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -127,10 +128,10 @@ TEST_F(ProgramMainTest, AFileThatCannotBeMadeEndsTheProgramWithAFailure) {
         driver.answerMessage(ui::button::Ok);
     EXPECT_EQ(start(), 1);
     EXPECT_EQ(splashes, 0);
+    // One message for the first file that cannot be opened, not one for each file in the same container.
     const std::vector<std::string> shown = titles();
     ASSERT_GE(shown.size(), 3u);
-    EXPECT_EQ(shown.back(), "File Access Error");
-    for (std::size_t i = 2; i + 1 < shown.size(); ++i)
-        EXPECT_EQ(shown[i], "File Open Error");
+    EXPECT_EQ(shown.back(), "File Open Error");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "File Open Error"), 1);
     EXPECT_FALSE(tray.shown());
 }
