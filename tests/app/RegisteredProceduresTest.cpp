@@ -39,6 +39,7 @@ protected:
     // Started with a blank record, these say so before they open.
     const std::map<std::string, std::string> sayFirst{
         {"SCRIPTEDITASTEXT", "No task ID"},
+        {"BROWSESCRIPTING", "Invalid Schedule ID #0"},
         {"UPDATESCRIPTING", "Unable to attach script to scheduled item.  Schedule ID is 0."}};
 };
 
