@@ -12,6 +12,7 @@
 #include "platform/FakeClipboard.h"
 #include "scripting/StoredScriptSteps.h"
 #include "support/PackedField.h"
+#include "support/PdfText.h"
 #include "ui/WindowTestDriver.h"
 
 #include <QAbstractButton>
@@ -277,6 +278,45 @@ TEST_F(ScriptListWindowsTest, TemplatesAreMadeCopiedEditedAndDeletedWithTheirSte
     ASSERT_TRUE(driver.press("OkButton"));
     EXPECT_EQ(templateSteps(2), "");
     EXPECT_EQ(templateSteps(1), "MN");
+    ASSERT_TRUE(driver.press("CloseButton"));
+}
+
+TEST_F(ScriptListWindowsTest, TheScriptAndATemplatesStepsArePrintedThroughThePreview) {
+    addComments(TaskA, "AB");
+    data::SCRIPTTEMPLATES& t = files.record<data::SCRIPTTEMPLATES>();
+    t = {};
+    t.Wiz_ID = 4;
+    runtime::setText(t.Description, "Evening");
+    ASSERT_EQ(files.File<data::SCRIPTTEMPLATES>().add(), runtime::ErrorCode::NoError);
+    addComments(4, "EF", true);
+
+    auto saved = [this](const std::string& name) {
+        const std::filesystem::path pdf = folder.path() / name;
+        EXPECT_NE(driver.control("SaveButton"), nullptr) << "the report is previewed";
+        driver.dialogs().answerFile(pdf.string());
+        EXPECT_TRUE(driver.press("SaveButton")) << driver.problem();
+        EXPECT_TRUE(driver.press("CloseButton")) << driver.problem();
+        return testsupport::pdfText(pdf);
+    };
+    driver.start([this] {
+        data::SCHEDULE& sch = data::ThreadFiles().record<data::SCHEDULE>();
+        sch.ID = TaskA;
+        runtime::setText(sch.Description, "Backup");
+        ui::CallProcedure<BrowseScripting>(clipboard);
+    });
+    ASSERT_TRUE(driver.press("PrintButton"));
+    const std::string script = saved("script.pdf");
+    EXPECT_NE(script.find("Script"), std::string::npos) << script;
+    EXPECT_NE(script.find("Backup"), std::string::npos) << script;
+    EXPECT_NE(script.find("Comment"), std::string::npos) << script;
+    ASSERT_TRUE(driver.press("CloseButton"));
+
+    driver.start(BrowseScriptTemplatesProcedure);
+    ASSERT_TRUE(driver.pickRow("List", 0));
+    ASSERT_TRUE(driver.press("PrintButton"));
+    const std::string details = saved("template.pdf");
+    EXPECT_NE(details.find("Comment"), std::string::npos) << details;
+    EXPECT_EQ(details.find("Backup"), std::string::npos) << details;
     ASSERT_TRUE(driver.press("CloseButton"));
 }
 
