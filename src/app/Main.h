@@ -126,7 +126,7 @@ protected:
 private:
     class FrameTray;
 
-    void openFiles();
+    bool openFiles();
     void closeFiles();
     void buildStatusBar();
     void buildToolBar();
