@@ -1,9 +1,8 @@
 #include "scripts/BrowseScriptTemplates.h"
 
 #include "data/ThreadFiles.h"
-#include "reports/LayoutMinimum.h"
 #include "runtime/SqliteFile.h"
-#include "scripts/PrintCurrentScript.h"
+#include "scripts/ScriptWindowSize.h"
 #include "scripts/UpdateScriptTemplates.h"
 #include "ui/ListView.h"
 #include "ui/ProcedureRegistry.h"
@@ -17,6 +16,8 @@ ui::ProcedureRegistration registration(BrowseScriptTemplatesProcedure, &ui::Wind
 constexpr int MinimumWidth = 200; // dialog units
 constexpr int MinimumHeight = 140;
 constexpr int TemplateFormNumber = 1;
+// The printed steps are a report, started by name.
+constexpr std::string_view PrintCurrentScriptTemplateDetailsProcedure = "PrintCurrentScriptTemplateDetails";
 } // namespace
 
 BrowseScriptTemplates::BrowseScriptTemplates() : WindowManager(std::string(BrowseScriptTemplatesProcedure)) {}
@@ -38,7 +39,7 @@ ui::Level BrowseScriptTemplates::Init() {
     form_ = std::make_unique<Ui::BrowseScriptTemplates>();
     Open(*form_);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    reports::KeepLayoutMinimum(Window());
+    KeepLayoutMinimum(Window());
     browse_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::SCRIPTTEMPLATES>()), *form_->List, form_->List);
     if (!form_->List->Attach(*this, browse_))
         return ui::Level::Fatal;
@@ -90,7 +91,7 @@ ui::Level BrowseScriptTemplates::TakeAccepted() {
         Reset();
     } else if (control == form_->PrintButton) {
         if (browse_.Records() > 0 && browse_.UpdateViewRecord() == runtime::ErrorCode::NoError)
-            PrintCurrentScriptTemplateDetails();
+            ui::ProcedureRegistry::global().call(PrintCurrentScriptTemplateDetailsProcedure);
         browse_.ResetFromFile();
     } else if (control == form_->CloseButton) {
         Close();

@@ -6,17 +6,16 @@
 #include "platform/AbsentDesktop.h"
 #include "platform/QtClipboard.h"
 #include "platform/WindowFinder.h"
-#include "reports/LayoutMinimum.h"
 #include "runtime/FixedText.h"
 #include "scripting/ScriptWords.h"
 #include "scripting/StoredScriptSteps.h"
 #include "scripts/BrowseScriptTemplates.h"
 #include "scripts/CopyScriptTemplateToScript.h"
-#include "scripts/PrintCurrentScript.h"
 #include "scripts/ScriptEditAsText.h"
 #include "scripts/ScriptFileTransfer.h"
 #include "scripts/ScriptTextTransfer.h"
 #include "scripts/ScriptWindowServices.h"
+#include "scripts/ScriptWindowSize.h"
 #include "scripts/TemplateTokenWindows.h"
 #include "scripts/TokenQueueAnswers.h"
 #include "ui/Dialogs.h"
@@ -48,6 +47,8 @@ constexpr std::string_view UntitledScript = "Script ";
 constexpr std::string_view ReplaceQuestion =
     "Replace all script items for the current task with the script on the clipboard?";
 constexpr std::string_view ClipboardTitle = "Clipboard to Script";
+// The printed script is a report, started by name.
+constexpr std::string_view PrintCurrentScriptProcedure = "PrintCurrentScript";
 
 // The lists open now, on any thread: one a task.
 std::vector<BrowseScripting*>& openLists() {
@@ -89,10 +90,11 @@ ui::Level BrowseScripting::Init() {
     form_ = std::make_unique<Ui::BrowseScripting>();
     Open(*form_);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    reports::KeepLayoutMinimum(Window());
+    KeepLayoutMinimum(Window());
     if (!steps_.Setup(*this, *form_->List, &taskId_, StepFormNumber))
         return ui::Level::Fatal;
     steps_.SetUpdateControls(nullptr, form_->EditButton, nullptr); // New and Delete place and renumber
+    steps_.SetMoveControls(form_->MoveTopButton, form_->MoveUpButton, form_->MoveDownButton, form_->MoveBottomButton);
 
     if (taskId_ == 0)
         ui::dialogs().message(InvalidTask, InternalErrorTitle, ui::Icon::Exclamation);
@@ -139,14 +141,7 @@ ui::Level BrowseScripting::TakeAccepted() {
         steps_.DeleteStep();
         refresh();
         Select(form_->List);
-    } else if (control == form_->MoveUpButton) {
-        steps_.MoveStep(MoveMode::Up);
-    } else if (control == form_->MoveTopButton) {
-        steps_.MoveStep(MoveMode::Top);
-    } else if (control == form_->MoveDownButton) {
-        steps_.MoveStep(MoveMode::Down);
-    } else if (control == form_->MoveBottomButton) {
-        steps_.MoveStep(MoveMode::Bottom);
+    } else if (steps_.TakeMove(control)) {
     } else if (control == form_->ImportButton || control == form_->ExportButton) {
         StoredScriptFile file(files);
         std::string name(runtime::text(files.globals().GLO.ExportName));
@@ -160,7 +155,7 @@ ui::Level BrowseScripting::TakeAccepted() {
         ClearScript(steps_.Store(), ui::dialogs(), ScriptOwner::Task, taskId_);
         refresh();
     } else if (control == form_->PrintButton) {
-        PrintCurrentScript();
+        ui::ProcedureRegistry::global().call(PrintCurrentScriptProcedure);
     } else if (control == form_->TemplateButton) {
         insertTemplate();
         refresh();

@@ -125,6 +125,23 @@ void ScriptStepList::MoveStep(MoveMode mode) {
     Highlight(MoveScriptStep(*store_, ui::dialogs(), *ownerId_, sequence, mode));
 }
 
+void ScriptStepList::SetMoveControls(QObject* top, QObject* up, QObject* down, QObject* bottom) {
+    moveControls_[0] = top;
+    moveControls_[1] = up;
+    moveControls_[2] = down;
+    moveControls_[3] = bottom;
+}
+
+bool ScriptStepList::TakeMove(QObject* control) {
+    constexpr MoveMode modes[] = {MoveMode::Top, MoveMode::Up, MoveMode::Down, MoveMode::Bottom};
+    for (int i = 0; i < 4; ++i)
+        if (control && control == moveControls_[i]) {
+            MoveStep(modes[i]);
+            return true;
+        }
+    return false;
+}
+
 void ScriptStepList::Highlight(data::LONG sequence) {
     data::QvFileSet& files = data::ThreadFiles();
     if (owner_ == StepOwner::Task) {

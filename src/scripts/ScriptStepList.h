@@ -39,6 +39,9 @@ public:
     int EditStep();
     // Moves the highlighted step and highlights it where it lands.
     void MoveStep(MoveMode mode);
+    // The window's four move buttons; TakeMove moves the highlighted step when the control is one of them.
+    void SetMoveControls(QObject* top, QObject* up, QObject* down, QObject* bottom);
+    bool TakeMove(QObject* control);
     // Highlights the step of that number (or the nearest after it).
     void Highlight(data::LONG sequence);
     ScriptSteps& Store() { return *store_; }
@@ -52,6 +55,7 @@ private:
     std::unique_ptr<ScriptSteps> store_;
     const data::LONG* ownerId_ = nullptr;
     bool copy_ = false;
+    QObject* moveControls_[4] = {};
 };
 
 } // namespace scripts

@@ -1,9 +1,9 @@
 #include "scripts/UpdateScriptTemplates.h"
 
 #include "data/ThreadFiles.h"
-#include "reports/LayoutMinimum.h"
 #include "runtime/FixedText.h"
 #include "scripts/ScriptStepWrites.h"
+#include "scripts/ScriptWindowSize.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/ListView.h"
@@ -74,7 +74,7 @@ ui::Level UpdateScriptTemplates::Init() {
     SetOkControl(form_->OkButton);
     SetCancelControl(form_->CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    reports::KeepLayoutMinimum(Window());
+    KeepLayoutMinimum(Window());
     data::SCRIPTTEMPLATES& t = scriptTemplate();
     Bind(form_->DescriptionEntry, ui::TextField(t.Description));
     Bind(form_->FileNameEntry, ui::TextField(t.DOSFilename));
@@ -84,6 +84,7 @@ ui::Level UpdateScriptTemplates::Init() {
     if (!steps_.Setup(*this, *form_->StepList, &templateId_, StepFormNumber))
         return ui::Level::Fatal;
     steps_.SetUpdateControls(nullptr, form_->EditStepButton, nullptr);
+    steps_.SetMoveControls(form_->MoveTopButton, form_->MoveUpButton, form_->MoveDownButton, form_->MoveBottomButton);
 
     // A copy starts with the copied template's steps; the description must be made unique before it is saved.
     if (copiedFrom != 0 && copiedFrom != templateId_) {
@@ -133,14 +134,7 @@ ui::Level UpdateScriptTemplates::TakeAccepted() {
     } else if (control == form_->DeleteStepButton) {
         Update();
         steps_.DeleteStep();
-    } else if (control == form_->MoveUpButton) {
-        steps_.MoveStep(MoveMode::Up);
-    } else if (control == form_->MoveTopButton) {
-        steps_.MoveStep(MoveMode::Top);
-    } else if (control == form_->MoveDownButton) {
-        steps_.MoveStep(MoveMode::Down);
-    } else if (control == form_->MoveBottomButton) {
-        steps_.MoveStep(MoveMode::Bottom);
+    } else if (steps_.TakeMove(control)) {
     } else {
         return WindowManager::TakeAccepted();
     }

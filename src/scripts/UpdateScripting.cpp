@@ -4,12 +4,12 @@
 #include "data/RecordTypes.h"
 #include "data/ThreadFiles.h"
 #include "platform/WindowFinder.h"
-#include "reports/LayoutMinimum.h"
 #include "runtime/FixedText.h"
 #include "scripting/ScriptWords.h"
 #include "scripting/StartOptions.h"
 #include "scripting/StoredScriptSteps.h"
 #include "scripts/ScriptWindowServices.h"
+#include "scripts/ScriptWindowSize.h"
 #include "scripts/UpdateScriptingGetChild.h"
 #include "scripts/UpdateScriptingStartProgramAdvanced.h"
 #include "scripts/ViewAsciiScriptKeys.h"
@@ -146,7 +146,7 @@ ui::Level UpdateScripting::Init() {
     SetOkControl(ui_->OkButton);
     SetCancelControl(ui_->CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    reports::KeepLayoutMinimum(Window());
+    KeepLayoutMinimum(Window());
     fill(ui_->ModifierCombo, reference::KeyModifiers);
     fill(ui_->KeyCombo, reference::KeyNames);
     fill(ui_->KeyWordCombo, StepReservedWords);

@@ -4,7 +4,6 @@
 
 #include "scripts/BrowseScriptTemplates.h"
 #include "scripts/BrowseScripting.h"
-#include "scripts/PrintCurrentScript.h"
 #include "scripts/UpdateScriptTemplates.h"
 #include "scripts/UpdateScripting.h"
 

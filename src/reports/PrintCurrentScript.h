@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-namespace scripts {
+namespace reports {
 
 inline constexpr std::string_view PrintCurrentScriptProcedure = "PrintCurrentScript";
 inline constexpr std::string_view PrintCurrentScriptTemplateDetailsProcedure = "PrintCurrentScriptTemplateDetails";
@@ -20,4 +20,4 @@ void PrintCurrentScriptTemplateDetails();
 print::ReportLayout ScriptLayout();
 print::ReportLayout TemplateScriptLayout();
 
-} // namespace scripts
+} // namespace reports

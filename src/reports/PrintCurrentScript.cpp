@@ -1,4 +1,4 @@
-#include "scripts/PrintCurrentScript.h"
+#include "reports/PrintCurrentScript.h"
 
 #include "data/RecordTypes.h"
 #include "data/ThreadFiles.h"
@@ -10,7 +10,7 @@
 #include "ui/ProcedureRegistry.h"
 #include "ui/Requests.h"
 
-namespace scripts {
+namespace reports {
 
 namespace {
 
@@ -27,18 +27,18 @@ std::string cut(std::string_view text, std::size_t width) {
     return std::string(runtime::clip(runtime::fitUtf8(text, width)));
 }
 
-void answer(reports::ReportEnd end) {
-    ui::GlobalResponse() = end == reports::ReportEnd::Shown ? ui::RequestCompleted : ui::RequestCancelled;
+void answer(ReportEnd end) {
+    ui::GlobalResponse() = end == ReportEnd::Shown ? ui::RequestCompleted : ui::RequestCancelled;
 }
 
 } // namespace
 
 print::ReportLayout ScriptLayout() {
-    return reports::ColumnLayout(ScriptReportTitle, {{"Description", 2400}, {"Action", 1600}, {"Details", 3500}});
+    return ColumnLayout(ScriptReportTitle, {{"Description", 2400}, {"Action", 1600}, {"Details", 3500}});
 }
 
 print::ReportLayout TemplateScriptLayout() {
-    return reports::ColumnLayout(ScriptReportTitle, {{"Action", 1800}, {"Details", 5700}});
+    return ColumnLayout(ScriptReportTitle, {{"Action", 1800}, {"Details", 5700}});
 }
 
 void PrintCurrentScript() {
@@ -46,28 +46,29 @@ void PrintCurrentScript() {
     const data::SCHEDULE& task = files.record<data::SCHEDULE>();
     const data::LONG taskId = ui::readField<data::LONG>(&task.ID);
     const std::string description = cut(runtime::text(task.Description), DescriptionWidth);
-    reports::FileReader<data::SCRIPTING> reader(
+    FileReader<data::SCRIPTING> reader(
         files, data::SCRIPTING::KeyID, "",
         [&](const data::SCRIPTING& step, const runtime::DataFile&, print::ReportRow& row) {
             row.fields = {description, cut(runtime::text(step.Action), ActionWidth),
-                          cut(DescribeScriptItem(step), DetailsWidth)};
+                          cut(scripts::DescribeScriptItem(step), DetailsWidth)};
         });
     reader.SetRange(1, [taskId](data::SCRIPTING& step) { step.ID = taskId; });
-    answer(reports::PreviewRows(PrintCurrentScriptProcedure, ScriptLayout(), reader));
+    answer(PreviewRows(PrintCurrentScriptProcedure, ScriptLayout(), reader));
 }
 
 void PrintCurrentScriptTemplateDetails() {
     data::QvFileSet& files = data::ThreadFiles();
     const data::LONG templateId = ui::readField<data::LONG>(&files.record<data::SCRIPTTEMPLATES>().Wiz_ID);
-    reports::FileReader<data::SCRIPTTEMPLATEDETAILS> reader(
+    FileReader<data::SCRIPTTEMPLATEDETAILS> reader(
         files, data::SCRIPTTEMPLATEDETAILS::K_Wiz_ID, "",
         [](const data::SCRIPTTEMPLATEDETAILS& detail, const runtime::DataFile&, print::ReportRow& row) {
             data::SCRIPTING step;
             data::copyRecord(step, detail);
-            row.fields = {cut(runtime::text(step.Action), ActionWidth), cut(DescribeScriptItem(step), DetailsWidth)};
+            row.fields = {cut(runtime::text(step.Action), ActionWidth),
+                          cut(scripts::DescribeScriptItem(step), DetailsWidth)};
         });
     reader.SetRange(1, [templateId](data::SCRIPTTEMPLATEDETAILS& step) { step.Wiz_ID = templateId; });
-    answer(reports::PreviewRows(PrintCurrentScriptTemplateDetailsProcedure, TemplateScriptLayout(), reader));
+    answer(PreviewRows(PrintCurrentScriptTemplateDetailsProcedure, TemplateScriptLayout(), reader));
 }
 
-} // namespace scripts
+} // namespace reports
