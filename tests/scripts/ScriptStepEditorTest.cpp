@@ -378,6 +378,42 @@ TEST_F(ScriptStepEditorTest, TheScriptWizardAddsAndEditsStepsThroughTheEditor) {
     driver.press("CancelButton");
 }
 
+TEST_F(ScriptStepEditorTest, AMessageAndAContactArePickedFromTheirLists) {
+    files.Access<data::MESSAGES>().Open();
+    data::MESSAGES& m = files.record<data::MESSAGES>();
+    m = {};
+    m.EmailID = 5;
+    runtime::setText(m.EmailTo, "ann@example.org");
+    runtime::setText(m.Subject, "Weekly figures");
+    ASSERT_EQ(files.File<data::MESSAGES>().add(), runtime::ErrorCode::NoError);
+    files.Access<data::CONTACT>().Open();
+    data::CONTACT& c = files.record<data::CONTACT>();
+    c = {};
+    c.ClientID = 12;
+    runtime::setText(c.LastName, "Smith");
+    ASSERT_EQ(files.File<data::CONTACT>().add(), runtime::ErrorCode::NoError);
+
+    open(ui::InsertRecord);
+    chooseAction("Send Email");
+    ASSERT_TRUE(driver.press("SelectMessageButton"));
+    ASSERT_NE(driver.window("BrowseMessages"), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.pickRow("List", 0));
+    ASSERT_TRUE(driver.press("SelectButton"));
+    EXPECT_EQ(driver.shows("SendToText"), "ann@example.org");
+    EXPECT_EQ(driver.shows("SubjectText"), "Weekly figures");
+
+    chooseAction("Display Message");
+    driver.setEntry("MessageTextEntry", "Call");
+    ASSERT_TRUE(driver.press("ContactButton"));
+    ASSERT_NE(driver.window("BrowseContacts"), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.pickRow("List", 0));
+    ASSERT_TRUE(driver.press("SelectButton"));
+    EXPECT_EQ(driver.value("MessageTextEntry"), "Call [CONTACT 12]");
+    ASSERT_TRUE(driver.press("OkButton"));
+    EXPECT_EQ(runtime::text(stored()[0].DDEApplicationName), "Call [CONTACT 12]");
+    EXPECT_EQ(byValue(stored()[0].EmailID), 5) << "the message picked earlier stays with the step";
+}
+
 TEST(ScriptStepFormTest, OldAndOddStepsOpenOnTheirPageAndSaveInTheCurrentWords) {
     struct Case {
         std::string_view name;
