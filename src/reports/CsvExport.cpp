@@ -2,6 +2,7 @@
 
 #include "common/OpenDataFile.h"
 #include "common/StandardWarning.h"
+#include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 #include "runtime/View.h"
 
@@ -71,32 +72,60 @@ bool CsvExport::writeRows(const std::vector<CsvExportField>& fields) {
         engine::StandardWarningNoText(engine::warning::ViewOpenError, file.error());
         return false;
     }
-    // Orders of fields rather than keys: a key leaves out rows whose parts are all blank, and every row goes out.
-    runtime::View view(*sqlite);
+    // The file's key gives the order with an index seek a page. A key leaves out rows whose parts are all blank,
+    // and every row goes out, so those come first (where the key's order would put them), read by a pass of
+    // their own.
+    std::vector<std::unique_ptr<runtime::View>> passes;
+    auto blankPass = [&](std::string_view order, std::size_t rangeParts, runtime::View::Filter filter) {
+        auto view = std::make_unique<runtime::View>(*sqlite);
+        view->SetOrder(order);
+        file.clear();
+        view->SetRange(rangeParts);
+        view->SetFilter(std::move(filter));
+        passes.push_back(std::move(view));
+    };
+    auto blankText = [](std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; };
+    int key = data::CONTACT::KeyClientID;
     switch (table_.file) {
-    case CsvFile::Schedule:
-        view.SetOrder("UPPER(Category),Date,Time");
-        break;
-    case CsvFile::Contact:
-        view.SetOrder(data::CONTACT::KeyClientID);
-        break;
-    case CsvFile::Todo:
-        view.SetOrder("UPPER(Category),Priority,UPPER(ToDo)");
+    case CsvFile::Schedule: {
+        const data::SCHEDULE& task = files_.record<data::SCHEDULE>();
+        blankPass("Date,Time", 2, [&] { return blankText(runtime::text(task.Category)); });
+        key = data::SCHEDULE::KeyCategoryDate;
         break;
     }
+    case CsvFile::Contact:
+        break;
+    case CsvFile::Todo: {
+        const data::TODO& item = files_.record<data::TODO>();
+        blankPass("Priority", 1,
+                  [&] { return blankText(runtime::text(item.Category)) && blankText(runtime::text(item.ToDo)); });
+        key = data::TODO::KeyCategory;
+        break;
+    }
+    }
+    passes.push_back(std::make_unique<runtime::View>(*sqlite));
+    passes.back()->SetOrder(key);
+    if (std::find(columns.begin(), columns.end(), columnOf(table_, ScriptLabel)) != columns.end())
+        record.LoadScripts();
+
     const std::int64_t total = file.records();
     file.send("QUICKSCAN=on");
     std::unique_ptr<ui::Progress> progress = dialogs_.openProgress(ProgressTitle, StartText);
     int shown = 0;
     std::int64_t read = 0;
-    view.Reset();
+    std::size_t pass = 0;
+    passes[pass]->Reset();
     bool more = true;
     while (more) {
         for (int n = 0; n < RowsPerStep; ++n) {
-            const runtime::ErrorCode code = view.Next();
+            runtime::ErrorCode code = passes[pass]->Next();
+            while (code == runtime::ErrorCode::RecordNotAvailable && pass + 1 < passes.size()) {
+                passes[++pass]->Reset();
+                code = passes[pass]->Next();
+            }
             if (code != runtime::ErrorCode::NoError) {
                 if (code != runtime::ErrorCode::RecordNotAvailable)
-                    engine::StandardWarning(engine::warning::RecordRetrievalError, table_.name, view.error());
+                    engine::StandardWarning(engine::warning::RecordRetrievalError, table_.name, passes[pass]->error());
                 more = false;
                 break;
             }

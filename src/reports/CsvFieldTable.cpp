@@ -157,6 +157,12 @@ CsvRecord::Value CsvRecord::Get(std::size_t column) {
         value.text = file_.memo(std::size_t(target.index));
         break;
     case Source::Script: {
+        if (scriptsLoaded_) {
+            const data::LONG id = files_.record<data::SCHEDULE>().ID;
+            const auto found = scripts_.find(id);
+            value.text = found == scripts_.end() ? scripts::WriteScriptText({}) : found->second;
+            break;
+        }
         // The task's steps in their order, as script text.
         runtime::DataFile& steps = files_.File<data::SCRIPTING>();
         data::SCRIPTING& step = files_.record<data::SCRIPTING>();
@@ -210,6 +216,30 @@ bool CsvRecord::Set(std::size_t column, std::string_view text, std::string& erro
     }
     }
     return true;
+}
+
+void CsvRecord::LoadScripts() {
+    scripts_.clear();
+    scriptsLoaded_ = false;
+    runtime::DataFile& steps = files_.File<data::SCRIPTING>();
+    const data::SCRIPTING& step = files_.record<data::SCRIPTING>();
+    if (steps.set(data::SCRIPTING::KeyID) != runtime::ErrorCode::NoError)
+        return;
+    std::vector<data::SCRIPTING> group;
+    auto flush = [&] {
+        if (!group.empty())
+            scripts_[group.front().ID] = scripts::WriteScriptText(group);
+        group.clear();
+    };
+    runtime::ErrorCode code;
+    while ((code = steps.next()) == runtime::ErrorCode::NoError) {
+        const data::LONG id = step.ID;
+        if (!group.empty() && group.front().ID != id)
+            flush();
+        group.push_back(step);
+    }
+    flush();
+    scriptsLoaded_ = code == runtime::ErrorCode::RecordNotAvailable;
 }
 
 void CsvRecord::Clear() {

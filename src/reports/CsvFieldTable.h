@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace reports {
@@ -50,6 +51,8 @@ public:
     // Stores the text into column n: cut to a text field's width or a memo's size, or converted to a number.
     // False (with the reason in error) when the text cannot be stored (a script line no command reads).
     bool Set(std::size_t column, std::string_view text, std::string& error);
+    // Reads every task's script in one pass, so Get answers from it rather than asking the file a task at a time.
+    void LoadScripts();
     // Clears the buffer, its memos and the held script.
     void Clear();
     // Adds the buffer as a new row (numbered for tasks and contacts) with its script steps.
@@ -69,6 +72,8 @@ private:
     runtime::DataFile& file_;
     std::vector<Target> targets_;
     std::vector<data::SCRIPTING> script_;
+    bool scriptsLoaded_ = false;
+    std::unordered_map<data::LONG, std::string> scripts_; // script text by task ID
     runtime::FileErrorState addError_;
 };
 

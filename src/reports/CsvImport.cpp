@@ -2,7 +2,10 @@
 
 #include "common/OpenDataFile.h"
 #include "reports/CsvExport.h"
+#include "runtime/SqliteFile.h"
 #include "runtime/Transaction.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -16,6 +19,42 @@ std::string_view trimRight(std::string_view text) {
     const std::size_t end = text.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
+
+// A larger page cache on the containers of the files for as long as it lives, the default put back after.
+class CacheWhileImporting {
+public:
+    static constexpr int CacheKibibytes = 64 * 1024;
+
+    explicit CacheWhileImporting(const std::vector<runtime::DataFile*>& files) {
+        for (runtime::DataFile* file : files)
+            if (auto* table = dynamic_cast<runtime::SqliteFile*>(file))
+                if (runtime::SqliteConnection* connection = table->connection();
+                    connection && std::find(connections_.begin(), connections_.end(), connection) == connections_.end())
+                    connections_.push_back(connection);
+        for (runtime::SqliteConnection* connection : connections_) {
+            runtime::FileErrorState ignored;
+            runtime::SqliteStatement statement = connection->prepare("PRAGMA cache_size", ignored);
+            before_.push_back(statement && statement.step() == SQLITE_ROW ? statement.integer(0) : DefaultCache);
+        }
+        for (runtime::SqliteConnection* connection : connections_)
+            set(*connection, -CacheKibibytes);
+    }
+    ~CacheWhileImporting() {
+        for (std::size_t n = 0; n < connections_.size(); ++n)
+            set(*connections_[n], before_[n]);
+    }
+    CacheWhileImporting(const CacheWhileImporting&) = delete;
+    CacheWhileImporting& operator=(const CacheWhileImporting&) = delete;
+
+private:
+    static constexpr int DefaultCache = -2000; // SQLite's own default, in KiB
+    static void set(runtime::SqliteConnection& connection, std::int64_t size) {
+        runtime::FileErrorState ignored; // a smaller cache only costs speed
+        connection.exec("PRAGMA cache_size=" + std::to_string(size), ignored);
+    }
+    std::vector<runtime::SqliteConnection*> connections_;
+    std::vector<std::int64_t> before_;
+};
 
 } // namespace
 
@@ -126,9 +165,7 @@ bool CsvImport::mapLine(CsvRecord& record, std::string& error) {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         if (engine_.CSVNextField() == CsvFieldKind::None)
             break;
-        for (std::size_t t = 0; t < targets_.size(); ++t) {
-            if (targets_[t].column != static_cast<int>(c))
-                continue;
+        for (std::size_t t : targetsOf_[c]) {
             engine_.CSVDeformatField(columns_[c].picture);
             if (!record.Set(t, engine_.Field(), error))
                 return false;
@@ -158,6 +195,10 @@ bool CsvImport::readFirst() {
 CsvImport::Outcome CsvImport::Run() {
     added_ = 0;
     failure_.clear();
+    targetsOf_.assign(columns_.size(), {});
+    for (std::size_t t = 0; t < targets_.size(); ++t)
+        if (targets_[t].column >= 0 && std::size_t(targets_[t].column) < columns_.size())
+            targetsOf_[std::size_t(targets_[t].column)].push_back(t);
     CsvRecord record(table_, files_);
     runtime::DataFile& file = record.File();
     runtime::DataFile& steps = files_.File<data::SCRIPTING>();
@@ -214,6 +255,9 @@ CsvImport::Outcome CsvImport::Run() {
         return fail("Error #" + std::to_string(static_cast<int>(code)) + " - " + transaction.error().cause() +
                         ". Nothing was imported.",
                     table_.addError);
+    // One transaction holds every new row: a cache big enough for the file's pages keeps SQLite from spilling and
+    // re-reading them before the commit.
+    const CacheWhileImporting cache(files);
     if (!readFirst())
         return Outcome::Completed;
     do {

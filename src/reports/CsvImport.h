@@ -46,6 +46,8 @@ public:
     // when no file was opened or it has no first line.
     bool Open(std::string_view name = {});
 
+    // The file being imported.
+    const std::string& FileName() const { return engine_.CSVFileName; }
     const std::vector<CsvImportColumn>& Columns() const { return columns_; }
     const std::vector<CsvImportTarget>& Targets() const { return targets_; }
     int RecordNumber() const { return recordNumber_; }
@@ -83,6 +85,7 @@ private:
     std::int64_t size_ = 0;
     std::vector<CsvImportColumn> columns_;
     std::vector<CsvImportTarget> targets_;
+    std::vector<std::vector<std::size_t>> targetsOf_; // by column, the targets it fills, in target order
     int recordNumber_ = 0;
     std::int64_t added_ = 0;
     std::string failure_;

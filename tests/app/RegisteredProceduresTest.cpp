@@ -41,19 +41,27 @@ protected:
         {"SCRIPTEDITASTEXT", "No task ID"},
         {"BROWSESCRIPTING", "Invalid Schedule ID #0"},
         {"UPDATESCRIPTING", "Unable to attach script to scheduled item.  Schedule ID is 0."}};
+    // The imports ask for their file before their window opens.
+    const std::set<std::string> fileFirst{"IMPORTSCHEDULECSV", "IMPORTCONTACTCSV", "IMPORTTODOCSV"};
 };
 
 TEST_P(RegisteredProcedureTest, OpensWithoutAMessageAndClosesByItsButton) {
     const std::string& procedure = GetParam();
     // The data folder carries the key list the key-code viewer shows.
     std::ofstream(folder / "KEYCODES.TXT") << "[ENTER]  Enter\r\n";
+    if (fileFirst.count(procedure)) {
+        std::ofstream(folder / "IMPORT.CSV") << "\"Name\",\"Count\"\r\n\"a\",1\r\n";
+        driver.dialogs().answerFile((folder / "IMPORT.CSV").string());
+    }
     const auto said = sayFirst.find(procedure);
     if (said != sayFirst.end())
         driver.answerMessage(ui::button::Ok, said->second);
     ASSERT_GT(driver.start(procedure), 0);
     ASSERT_NE(driver.window(), nullptr) << procedure << " opened no window. " << driver.problem();
     for (const auto& shown : driver.dialogs().shown())
-        if (said == sayFirst.end() || shown.text.find(said->second) == std::string::npos)
+        if (shown.kind == ui::ScriptedDialogs::Kind::File && fileFirst.count(procedure))
+            continue;
+        else if (said == sayFirst.end() || shown.text.find(said->second) == std::string::npos)
             ADD_FAILURE() << procedure << " showed \"" << shown.title << "\": " << shown.text;
 
     QAbstractButton* button = closingButton();

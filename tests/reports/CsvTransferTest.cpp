@@ -192,6 +192,22 @@ TEST_F(CsvTransferTest, RoundTripsGiveTheSameFileAgain) {
     EXPECT_EQ(dated, 1) << "completion stamps come back as dates and times";
 }
 
+TEST_F(CsvTransferTest, ExportKeepsTheKeyOrderAndTheRowsTheKeyLeavesOut) {
+    ASSERT_TRUE(engine::OpenDataFile(files.File<data::SCHEDULE>()));
+    ASSERT_TRUE(engine::OpenDataFile(files.File<data::SCRIPTING>()));
+    addTask("work", "late work", 72800, 100, "", "", false, "");
+    addTask("", "blank one", 0, 0, "", "", false, "");
+    addTask("Home", "hot key", 0, 0, "", "", false, "");
+    addTask("Work", "early work", 72700, 100, "", "", false, "");
+    addTask("", "dated, no category", 72900, 0, "", "", false, "");
+    addTask("", "blank two", 0, 0, "", "", false, "");
+    CsvExport out(CsvFile::Schedule, files, dialogs);
+    ASSERT_EQ(out.Run({{"SCH:Description", "@s40"}}, false, (folder / "order.csv").string()),
+              CsvExport::Outcome::Completed);
+    EXPECT_EQ(slurp(folder / "order.csv"), "\"blank one\"\r\n\"blank two\"\r\n\"dated, no category\"\r\n"
+                                           "\"hot key\"\r\n\"early work\"\r\n\"late work\"\r\n");
+}
+
 TEST_F(CsvTransferTest, PythonReadsTheExportAsWritten) {
     fillTasks();
     exportAll(CsvFile::Schedule, "tasks.csv");

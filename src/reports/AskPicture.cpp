@@ -1,0 +1,63 @@
+#include "reports/AskPicture.h"
+
+#include "reports/CsvEngine.h"
+#include "reports/LayoutMinimum.h"
+#include "ui/Dialogs.h"
+#include "ui_AskPicture.h"
+
+namespace reports {
+
+namespace {
+
+constexpr int MinimumWidthUnits = 160;
+constexpr int MinimumHeightUnits = 40;
+
+} // namespace
+
+AskPicture::AskPicture(std::string picture)
+    : WindowManager(std::string(AskPictureProcedure)), picture_(std::move(picture)) {}
+
+AskPicture::~AskPicture() = default;
+
+std::string AskPicture::Ask(std::string_view picture) {
+    AskPicture window{std::string(picture)};
+    static_cast<ui::WindowManager&>(window).Run();
+    return window.Result();
+}
+
+ui::Level AskPicture::Init() {
+    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+        return level;
+    form_ = std::make_unique<Ui::AskPicture>();
+    Open(*form_);
+    SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
+    KeepLayoutMinimum(Window());
+    form_->Picture->setMaxLength(static_cast<int>(CsvEngine::MaxPicture));
+    form_->Picture->setText(QString::fromStdString(picture_));
+    SetOkControl(form_->OkButton);
+    SetCancelControl(form_->CancelButton);
+    Select(form_->Picture);
+    return ui::Level::Benign;
+}
+
+bool AskPicture::valid() {
+    if (form_->Picture->text().startsWith('@'))
+        return true;
+    ui::dialogs().message(InvalidPictureText, InvalidPictureTitle, ui::Icon::Exclamation);
+    Select(form_->Picture);
+    return false;
+}
+
+ui::Level AskPicture::TakeAccepted() {
+    if (Field() == OkControl()) {
+        if (!valid())
+            return ui::Level::Notify;
+        result_ = form_->Picture->text().toStdString();
+        SetResponse(ui::RequestCompleted);
+        Close();
+        return ui::Level::Benign;
+    }
+    return WindowManager::TakeAccepted();
+}
+
+} // namespace reports
