@@ -25,6 +25,10 @@ public:
     virtual bool exists(data::LONG owner, data::LONG sequence) = 0;
     // Adds the step under its own owner (ID) and sequence number.
     virtual StoreError add(const data::SCRIPTING& step) = 0;
+    // Writes the step over the stored one of its owner and sequence.
+    virtual StoreError change(const data::SCRIPTING& step) = 0;
+    // Deletes the owner's step of that number.
+    virtual StoreError remove(data::LONG owner, data::LONG sequence) = 0;
     // Deletes the owner's steps in sequence order; stops at the first that cannot be deleted.
     virtual StoreError removeAll(data::LONG owner) = 0;
     // Gives the owner's step numbered `from` the number `to`.

@@ -117,6 +117,28 @@ template <class Record> StoreError StoredScriptSteps<Record>::add(const data::SC
     return std::nullopt;
 }
 
+template <class Record> StoreError StoredScriptSteps<Record>::change(const data::SCRIPTING& step) {
+    if (StoreError failed = ready())
+        return failed;
+    Owned<Record>::fromStep(record_, step);
+    if (file_.get(Owned<Record>::Key) != ErrorCode::NoError)
+        return failure();
+    Owned<Record>::fromStep(record_, step);
+    if (file_.put() != ErrorCode::NoError)
+        return failure();
+    return std::nullopt;
+}
+
+template <class Record> StoreError StoredScriptSteps<Record>::remove(data::LONG owner, data::LONG sequence) {
+    if (StoreError failed = ready())
+        return failed;
+    Owned<Record>::setOwner(record_, owner);
+    record_.Sequence = sequence;
+    if (file_.get(Owned<Record>::Key) != ErrorCode::NoError || file_.erase() != ErrorCode::NoError)
+        return failure();
+    return std::nullopt;
+}
+
 template <class Record> StoreError StoredScriptSteps<Record>::removeAll(data::LONG owner) {
     return walk(owner, [&]() { return file_.erase() == ErrorCode::NoError ? std::nullopt : failure(); });
 }

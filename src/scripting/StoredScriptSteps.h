@@ -19,6 +19,8 @@ public:
     data::LONG lastSequence(data::LONG owner) override;
     bool exists(data::LONG owner, data::LONG sequence) override;
     StoreError add(const data::SCRIPTING& step) override;
+    StoreError change(const data::SCRIPTING& step) override;
+    StoreError remove(data::LONG owner, data::LONG sequence) override;
     StoreError removeAll(data::LONG owner) override;
     StoreError renumber(data::LONG owner, data::LONG from, data::LONG to) override;
     StoreError begin() override;

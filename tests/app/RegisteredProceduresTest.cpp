@@ -37,7 +37,10 @@ protected:
     // Windows without a Cancel or Close button: their close box stands in.
     const std::set<std::string> selfClosing{"SPLASH", "UPDATESCRIPTINGSTARTPROGRAMADVANCED"};
     // Started with a blank record, these say so before they open.
-    const std::map<std::string, std::string> sayFirst{{"SCRIPTEDITASTEXT", "No task ID"}};
+    const std::map<std::string, std::string> sayFirst{
+        {"SCRIPTEDITASTEXT", "No task ID"},
+        {"BROWSESCRIPTING", "Invalid Schedule ID #0"},
+        {"UPDATESCRIPTING", "Unable to attach script to scheduled item.  Schedule ID is 0."}};
     // The imports ask for their file before their window opens.
     const std::set<std::string> fileFirst{"IMPORTSCHEDULECSV", "IMPORTCONTACTCSV", "IMPORTTODOCSV"};
 };

@@ -37,6 +37,16 @@ public:
             return "Creates Duplicate Key";
         return std::nullopt;
     }
+    StoreError change(const data::SCRIPTING& step) override {
+        auto found = rows.find({testsupport::byValue(step.ID), testsupport::byValue(step.Sequence)});
+        if (found == rows.end())
+            return "Record Not Found";
+        found->second = step;
+        return std::nullopt;
+    }
+    StoreError remove(data::LONG owner, data::LONG sequence) override {
+        return rows.erase({owner, sequence}) ? std::nullopt : StoreError("Record Not Found");
+    }
     StoreError removeAll(data::LONG owner) override {
         if (failRemove)
             return "Access Denied";

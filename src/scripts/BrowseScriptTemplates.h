@@ -1,0 +1,45 @@
+#pragma once
+// "Script Templates": the script templates by description, with their form for New, Copy, Edit and Delete and their
+// printed steps. From the setup menu it keeps the list on a thread of its own (one such window); from a task's
+// script list it runs on that list's thread to choose the template to insert ("&Select"). Which steps a window
+// edits is its own business: opening this list changes no other window's steps.
+
+#include "ui/BrowseClass.h"
+#include "ui/WindowManager.h"
+
+#include <memory>
+#include <string_view>
+
+namespace Ui {
+class BrowseScriptTemplates;
+}
+
+namespace scripts {
+
+inline constexpr std::string_view BrowseScriptTemplatesProcedure = "BrowseScriptTemplates";
+
+class BrowseScriptTemplates final : public ui::WindowManager {
+public:
+    BrowseScriptTemplates();
+    ~BrowseScriptTemplates() override;
+
+    using WindowManager::Run;
+    int Run(int number, int request) override;
+    ui::BrowseClass& Browse() { return browse_; }
+
+protected:
+    ui::Level Init() override;
+    ui::Level Kill() override;
+    ui::Level TakeEvent() override;
+    ui::Level TakeAccepted() override;
+    ui::Level TakeWindowEvent() override;
+    void Reset(bool force = false) override;
+
+private:
+    std::unique_ptr<Ui::BrowseScriptTemplates> form_;
+    ui::BrowseClass browse_;
+    bool copy_ = false;
+    bool opened_ = false;
+};
+
+} // namespace scripts
