@@ -1,10 +1,10 @@
 #include "app/Main.h"
 #include "FrameFixture.h"
 
-#include "app/FrameEvents.h"
 #include "app/FrameHooks.h"
 #include "app/MainOptions.h"
 #include "app/UserLock.h"
+#include "common/FrameEvents.h"
 #include "data/QvFileSet.h"
 #include "data/QvGlobals.h"
 #include "desktop/FakeTrayIcon.h"
