@@ -324,8 +324,6 @@ ui::Level Main::Init() {
         if (QAction* enabled = action(item))
             enabled->setEnabled(true);
     trayItems_.at("HotKeys")->setEnabled(true);
-    if (QAction* users = action("ListUsers"))
-        users->setEnabled(false);
     restoreClipboard();
     if (services_.scheduler)
         scheduler_ = services_.scheduler(*this);
