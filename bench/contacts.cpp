@@ -2,8 +2,8 @@
 // browse, list enhancement, first page shown) and finds a name typed into its locator, then closes. The list reads
 // only the rows it shows, so the larger book should cost about what the smaller one does.
 
-#include "data/QvFileSet.h"
-#include "data/ThreadFiles.h"
+#include "DataFolder.h"
+
 #include "organiser/BrowseContacts.h"
 #include "runtime/ErrorClass.h"
 #include "runtime/FixedText.h"
@@ -30,12 +30,8 @@ namespace fs = std::filesystem;
 constexpr int Chunk = 5000;
 
 // A data folder holding `count` contacts named in an order unlike the order they were stored in.
-struct Book {
-    explicit Book(int count) : folder(fs::temp_directory_path() / ("velmora_bench_contacts_" + std::to_string(count))) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
-        files.Init();
+struct Book : benchdata::DataFolder {
+    explicit Book(int count) : DataFolder("velmora_bench_contacts_" + std::to_string(count)) {
         files.Relate<data::CONTACT>().Open();
         runtime::FileManager& access = files.Access<data::CONTACT>();
         data::CONTACT& c = files.record<data::CONTACT>();
@@ -55,26 +51,10 @@ struct Book {
         }
         files.Relate<data::CONTACT>().Close();
     }
-
-    fs::path folder;
-    runtime::ErrorClass errors;
-    data::QvGlobals globals;
-    data::QvFileSet files{errors, runtime::SystemClock::instance(), globals};
-    data::ThreadFileSource source{files, [this] {
-                                      auto own = std::make_unique<data::QvFileSet>(
-                                          errors, runtime::SystemClock::instance(), globals);
-                                      own->Init();
-                                      return own;
-                                  }};
 };
 
 Book& book(int count) {
-    static std::map<int, std::unique_ptr<Book>> books;
-    auto& made = books[count];
-    if (!made)
-        made = std::make_unique<Book>(count);
-    fs::current_path(made->folder);
-    return *made;
+    return benchdata::folderOfSize<Book>(count);
 }
 
 void BM_ContactListOpensAndLocates(benchmark::State& state) {

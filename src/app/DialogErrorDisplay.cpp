@@ -2,6 +2,8 @@
 
 #include "ui/Dialogs.h"
 
+#include <iostream>
+
 namespace engine {
 
 int DialogErrorDisplay::show(std::string_view title, std::string_view text, runtime::Icon icon, int buttons,
@@ -20,6 +22,7 @@ int DialogErrorDisplay::show(std::string_view title, std::string_view text, runt
     case runtime::Icon::Exclamation:
         break;
     }
+    std::cerr << "velmora: " << title << ": " << text << '\n'; // also for a desktop that shows no windows
     return ui::dialogs().message(text, title, shown, buttons, defaultButton);
 }
 

@@ -284,7 +284,8 @@ ui::Level Main::Init() {
         return level;
     ui::GlobalRequest() = 0;
     ui::GlobalResponse() = 0;
-    openFiles();
+    if (!openFiles())
+        return ui::Level::Fatal;
 
     std::error_code error;
     changeNotification_.Open(std::filesystem::current_path(error));
@@ -330,18 +331,29 @@ ui::Level Main::Init() {
     return ui::Level::Benign;
 }
 
-void Main::openFiles() {
+// The first file that cannot be opened ends the start: its message names the file and the cause, and the files
+// after it (most in the same container) would only fail the same way, one message each.
+bool Main::openFiles() {
     data::QvFileSet& files = services_.files;
-    files.Relate<data::CATEGORIES>().Open();
-    files.Relate<data::CLIPBOARD>().Open();
-    files.Relate<data::CONFIGURATION>().Open();
-    files.Relate<data::HOLIDAYS>().Open();
-    files.Access<data::SCHEDULE>().UseFile();
-    files.Access<data::MESSAGES>().UseFile();
-    files.Access<data::SCRIPTING>().UseFile();
-    files.Access<data::SYSHOTKEYS>().UseFile();
-    files.Access<data::QVUSD>().UseFile();
+    const std::vector<runtime::RelationManager*> related = {
+        &files.Relate<data::CATEGORIES>(), &files.Relate<data::CLIPBOARD>(), &files.Relate<data::CONFIGURATION>(),
+        &files.Relate<data::HOLIDAYS>()};
+    for (std::size_t i = 0; i < related.size(); ++i)
+        if (related[i]->Open() != runtime::Level::Benign) {
+            while (i-- > 0)
+                related[i]->Close();
+            return false;
+        }
+    const std::vector<runtime::FileManager*> used = {&files.Access<data::SCHEDULE>(), &files.Access<data::MESSAGES>(),
+                                                     &files.Access<data::SCRIPTING>(),
+                                                     &files.Access<data::SYSHOTKEYS>(), &files.Access<data::QVUSD>()};
+    for (runtime::FileManager* file : used)
+        if (file->UseFile() != runtime::Level::Benign) {
+            closeFiles();
+            return false;
+        }
     openedFiles_ = true;
+    return true;
 }
 
 void Main::closeFiles() {
@@ -757,9 +769,9 @@ void Main::lendServices() {
     lent.configuration = &services_.configuration;
     lent.log = &services_.log;
     lent.passwordValidation = [] { return fPasswordValidation() != 0; };
-    // The month calendar for the windows below the task windows (reports, the contact form's reminder date).
+    // The month calendar for the windows below the task windows (the schedule lists, holidays, reports, the contact
+    // form).
     lent.calendar = &tasks::Calendar;
-    organiser::ContactCalendar() = &tasks::Calendar;
     lent.loadSettings = [this] { loadSettings(); };
     lent.loadEmailSettings = [this] {
         data::QvGlobals& g = data::globals();

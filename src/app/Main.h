@@ -131,7 +131,7 @@ protected:
 private:
     class FrameTray;
 
-    void openFiles();
+    bool openFiles();
     void closeFiles();
     void buildStatusBar();
     void buildToolBar();

@@ -162,11 +162,8 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
 
     // The schedule lists run tasks now and snooze them through the running tick.
     tasks::ScheduleListServices& lists = tasks::scheduleListServices();
-    lists.passwordValidation = [] { return fPasswordValidation() != 0; };
     lists.performTask = [this](data::QvFileSet& taskFiles) { tick_->PerformTask(taskFiles); };
     lists.snoozeTask = [this](data::QvFileSet& taskFiles) { tick_->SnoozeTask(taskFiles); };
-    lists.log = &desktop_.log;
-    lists.calendar = &tasks::Calendar;
     lists.windows = windowSystem_.get();
     lists.stopScripts = [this] { queue_->StopScripts(); };
 }

@@ -6,6 +6,7 @@
 #include "runtime/IniFile.h"
 
 #include <cstdlib>
+#include <iostream>
 
 namespace engine {
 
@@ -68,11 +69,14 @@ runtime::ErrorCode ConfigurationStore::getByName(Instance& at, std::string_view 
 
 void ConfigurationStore::report(Instance& at, std::string_view message) {
     const runtime::FileErrorState& error = at.file->error();
-    const std::string errorText = error.code == runtime::ErrorCode::DriverError
-                                      ? error.driverMessage
-                                      : std::string(runtime::errorText(error.code));
-    dialogs_.message(std::string(message) + std::string(runtime::text(at.record.DataType)) + " - " + errorText,
-                     ConfigurationErrorTitle);
+    std::string errorText = error.code == runtime::ErrorCode::DriverError ? error.driverMessage
+                                                                          : std::string(runtime::errorText(error.code));
+    // A refusal of the system names the file and the reason ("Read-only file system").
+    if (error.systemError != 0)
+        errorText += " (" + (error.file.empty() ? std::string() : error.file + ": ") + error.cause() + ")";
+    const std::string text = std::string(message) + std::string(runtime::text(at.record.DataType)) + " - " + errorText;
+    std::cerr << "velmora: " << ConfigurationErrorTitle << " " << text << '\n'; // also for a desktop with no windows
+    dialogs_.message(text, ConfigurationErrorTitle);
 }
 
 std::string ConfigurationStore::GetConfiguration(std::string_view name, std::string_view defaultValue,

@@ -6,7 +6,8 @@ namespace data {
 
 std::optional<StandardWarningBox> StandardWarningBox::of(int number, std::string_view text1,
                                                          const runtime::FileErrorState& error) {
-    const std::string file(runtime::clip(text1));
+    // A failure that lies in another file than the one opened (or in the file on disk the system refused) names it.
+    const std::string file = error.file.empty() ? std::string(runtime::clip(text1)) : error.file;
     const std::string err = error.description();
     const std::string endIt = ".  Press OK to end this application.";
     auto box = [](std::string text, std::string title, std::string_view halt = {}) {

@@ -167,13 +167,14 @@ void SysTrayClass::Restore() {
         Unhide();
 }
 
+// The window keeps its minimised state while hidden: clearing it here would have the window system map the
+// hidden window again (an empty, unpainted window on screen). Unhide brings it back through showNormal.
 void SysTrayClass::Iconized() {
     if (NoSubclassing || !hWnd)
         return;
     if (handlers_)
         handlers_->changing = true;
     hWnd->hide();
-    hWnd->setWindowState(hWnd->windowState() & ~Qt::WindowMinimized);
     if (handlers_)
         handlers_->changing = false;
 }

@@ -11,6 +11,7 @@
 #include "print/QueryWizard.h"
 #include "runtime/FixedText.h"
 #include "runtime/SqliteFile.h"
+#include "ui/ButtonMenuItems.h"
 #include "ui/Dialogs.h"
 #include "ui/ListView.h"
 #include "ui/ProcedureRegistry.h"
@@ -103,6 +104,19 @@ ClipTargetStarter SetClipTargetStarter(ClipTargetStarter replacement) {
     return previous;
 }
 
+// The list enhancement with the window's own commands heading its pop-up menu.
+class BrowseClipboard::Enhancement final : public lists::XploreClass {
+public:
+    explicit Enhancement(BrowseClipboard& window) : window_(window) {}
+
+protected:
+    std::vector<ui::MenuItem> OwnPopupItems() override { return window_.popupItems(); }
+    void TakeOwnPopupItem(const std::string& name) override { ui::PressButtonNamed(window_, name); }
+
+private:
+    BrowseClipboard& window_;
+};
+
 // The clipboard browse: the order follows the tab unless a header sort is on, the query comes on top of every
 // order, and a row gets its keep icon and, when its text holds something to run, the link colours.
 class BrowseClipboard::Browser final : public ui::BrowseClass {
@@ -115,7 +129,7 @@ public:
 
 protected:
     bool ResetSort(bool) override {
-        const int header = window_.xplore_.Order();
+        const int header = window_.xplore_->Order();
         return SetSort(header ? header : window_.tabOrder());
     }
 
@@ -143,6 +157,7 @@ private:
 
 BrowseClipboard::BrowseClipboard()
     : WindowManager(std::string(BrowseClipboardProcedure)), browse_(std::make_unique<Browser>(*this)),
+      xplore_(std::make_unique<Enhancement>(*this)),
       queryBuilder_(std::make_unique<print::QueryBuilder>(ClipboardFieldList())) {}
 
 BrowseClipboard::~BrowseClipboard() = default;
@@ -179,16 +194,17 @@ ui::Level BrowseClipboard::Init() {
     browse_->Init(file, *form_.List, form_.List);
     browse_->Bindings().bind("ClipKeepIcon", &keepIcon_);
     browse_->Bindings().bind("LOC:Contents", &contents_);
+    browse_->Bindings().bind("Kept:ClipKeep", &keptValue_);
     if (!form_.List->Attach(*this, *browse_))
         return ui::Level::Fatal;
 
-    xplore_.Init(*this, *browse_, *form_.List, lists::SortMark::Underline);
-    browse_->keepField = xplore_.AddField({"ClipKeepIcon", "Keep this clipboard record", false});
-    browse_->contentsField = xplore_.AddField({"LOC:Contents", "Contents", false});
-    xplore_.AddField({"CLI:Category", "Category", true, ui::LocatorKind::Step});
-    xplore_.AddField({"CLI:ClipDate", "Date", true, ui::LocatorKind::Step});
+    xplore_->Init(*this, *browse_, *form_.List, lists::SortMark::Underline);
+    browse_->keepField = xplore_->AddField({"ClipKeepIcon", "Keep this clipboard record", false});
+    browse_->contentsField = xplore_->AddField({"LOC:Contents", "Contents", false});
+    xplore_->AddField({"CLI:Category", "Category", true, ui::LocatorKind::Step});
+    xplore_->AddField({"CLI:ClipDate", "Date", true, ui::LocatorKind::Step});
     for (const char* hidden : {"CLI:ClipHashKey", "CLI:Abbreviation", "CLI:ClipTime"})
-        xplore_.AddField({hidden, hidden, false});
+        xplore_->AddField({hidden, hidden, false});
 
     using C = data::CLIPBOARD;
     browse_->AddSortOrder(C::KeyClipDate, ui::StepKind::Long);
@@ -198,9 +214,11 @@ ui::Level BrowseClipboard::Init() {
     browse_->AddSortOrder(C::KeyCategory, ui::StepKind::String);
     browse_->AddLocator(ui::LocatorKind::Step);
     browse_->AddSortOrder(C::KeyClipKeep, ui::StepKind::Long);
+    // The kept entries are a range of the key, so the list never reads past the many entries not kept.
+    browse_->AddRange("CLI:ClipKeep", "Kept:ClipKeep");
     browse_->AddLocator(ui::LocatorKind::Step);
     browse_->SetFilter(KeptFilter, KeptFilterName);
-    xplore_.AddAllColumnSortOrders();
+    xplore_->AddAllColumnSortOrders();
     for (int icon : {BlankIcon, KeptIcon})
         form_.List->SetIcon(icon, keepIcon(icon));
 
@@ -210,6 +228,7 @@ ui::Level BrowseClipboard::Init() {
     SetTimer(TimerHundredths);
     Select(form_.List);
     enableCommands();
+    entriesChanged(); // what the list has read
     return ui::Level::Benign;
 }
 
@@ -218,6 +237,26 @@ ui::Level BrowseClipboard::Kill() {
         data::ThreadFiles().Relate<data::CLIPBOARD>().Close();
     filesOpen_ = false;
     return WindowManager::Kill();
+}
+
+lists::XploreClass& BrowseClipboard::ListEnhancement() {
+    return *xplore_;
+}
+
+std::vector<ui::MenuItem> BrowseClipboard::popupItems() const {
+    return ui::ButtonMenuItems({form_.NewButton, form_.EditButton, form_.DeleteButton, nullptr, form_.QueryButton,
+                                form_.ResetButton, nullptr, form_.CopyButton});
+}
+
+bool BrowseClipboard::entriesChanged() {
+    runtime::SqliteConnection* connection =
+        dynamic_cast<runtime::SqliteFile&>(data::ThreadFiles().File<data::CLIPBOARD>()).connection();
+    if (!connection)
+        return false;
+    const runtime::SqliteConnection::Stamp now = connection->stamp();
+    const bool changed = now != seen_;
+    seen_ = now;
+    return changed;
 }
 
 int BrowseClipboard::Run(int number, int request) {
@@ -304,8 +343,9 @@ void BrowseClipboard::enableCommands() {
 }
 
 ui::Level BrowseClipboard::TakeEvent() {
-    if (Event() == ui::event::Timer && ++ticks_ % TicksPerReread == 0)
-        browse_->ResetFromFile(); // entries captured meanwhile
+    // Entries captured meanwhile show at the next second; the list also reads them all again now and then.
+    if (Event() == ui::event::Timer && (entriesChanged() | (++ticks_ % TicksPerReread == 0)))
+        browse_->ResetFromFile();
     const ui::Level level = WindowManager::TakeEvent();
     if (Window())
         enableCommands();
@@ -344,8 +384,8 @@ ui::Level BrowseClipboard::TakeAccepted() {
 ui::Level BrowseClipboard::TakeNewSelection() {
     if (Field() == form_.Sheet) {
         // A tab puts its own order in force again.
-        if (xplore_.Order() != 0)
-            xplore_.ClearSort();
+        if (xplore_->Order() != 0)
+            xplore_->ClearSort();
         Reset(true);
         Select(form_.List);
     }

@@ -6,6 +6,7 @@
 
 #include "lists/XploreClass.h"
 #include "organiser/ClipRun.h"
+#include "runtime/SqliteConnection.h"
 #include "ui/BrowseClass.h"
 #include "ui/WindowManager.h"
 #include "ui_BrowseClipboard.h"
@@ -35,6 +36,9 @@ public:
     using WindowManager::Run;
     int Run(int number, int request) override;
 
+    // The list enhancement: its pop-up menu leads with New, Edit, Delete, Query, Reset and Copy to Clipboard.
+    lists::XploreClass& ListEnhancement();
+
 protected:
     ui::Level Init() override;
     ui::Level Kill() override;
@@ -45,6 +49,7 @@ protected:
 
 private:
     class Browser;
+    class Enhancement;
 
     int tabOrder() const;
     bool loadHighlighted();
@@ -57,14 +62,19 @@ private:
     void query();
     void resetQuery();
     void enableCommands();
+    std::vector<ui::MenuItem> popupItems() const;
+    // Whether the entries were written (by the capture or another window) since the list last read them.
+    bool entriesChanged();
 
     Ui::BrowseClipboard form_;
     std::unique_ptr<Browser> browse_;
-    lists::XploreClass xplore_;
+    std::unique_ptr<Enhancement> xplore_;
     std::unique_ptr<print::QueryBuilder> queryBuilder_;
     std::string queryFilter_;
     std::string keepIcon_;
-    std::string contents_; // the row being filled
+    std::string contents_;       // the row being filled
+    std::int32_t keptValue_ = 1; // the range of the kept entries' order
+    runtime::SqliteConnection::Stamp seen_;
     int ticks_ = 0;
     bool filesOpen_ = false;
 };

@@ -51,11 +51,6 @@ std::string datePicture() {
 
 } // namespace
 
-CalendarPicker& ContactCalendar() {
-    static CalendarPicker picker;
-    return picker;
-}
-
 // The contact file as the form's primary file: a copy keeps every value of the buffer but the new number.
 class UpdateContacts::Primary final : public ui::RelationPrimaryFile {
 public:
@@ -140,7 +135,7 @@ ui::Level UpdateContacts::Init() {
                                  std::pair{form_.DateButton, static_cast<QWidget*>(form_.DateEntry)}})
         if (button->toolTip().isEmpty() && !entry->toolTip().isEmpty())
             button->setToolTip(QString::fromStdString(std::string(SelectPrefix)) + entry->toolTip());
-    if (!ContactCalendar())
+    if (!engine::programServices().calendar)
         form_.DateButton->hide();
     bindFields();
 
@@ -311,7 +306,7 @@ void UpdateContacts::pickCategory() {
 void UpdateContacts::pickDate() {
     Update();
     runtime::setText(data::ThreadFiles().record<data::SCHEDULE>().ScheduleType, tasks::RuleOnce);
-    reminderValues_.date = ContactCalendar()(reminderValues_.date, CalendarTitle, CalendarMode);
+    reminderValues_.date = engine::programServices().calendar(reminderValues_.date, CalendarTitle, CalendarMode);
     Display(form_.DateEntry);
 }
 
@@ -406,7 +401,7 @@ ui::Level UpdateContacts::TakeAccepted() {
         checkCategory();
     else if (control == form_.CategoryButton)
         pickCategory();
-    else if (control == form_.DateButton && ContactCalendar())
+    else if (control == form_.DateButton && engine::programServices().calendar)
         pickDate();
     else if (control == form_.ReminderButton) {
         Update();

@@ -23,11 +23,6 @@ namespace organiser {
 
 class ContactDetailRows;
 
-// The month calendar the Date button asks (date, title, mode): the chosen date, or the given one.
-using CalendarPicker = std::function<std::int32_t(std::int32_t, std::string_view, std::string_view)>;
-// Set by the program when it has the calendar; without it the Date button is hidden.
-CalendarPicker& ContactCalendar();
-
 class UpdateContacts final : public ui::WindowManager {
 public:
     // keepBuffer: a new contact starts with the values in the buffer (a copy of the highlighted contact).

@@ -1,5 +1,8 @@
 #include "runtime/DataFile.h"
 
+#include "runtime/FixedText.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace runtime {
@@ -48,7 +51,18 @@ Position DataFile::position() const {
 }
 
 ErrorCode DataFile::send(std::string_view command) {
-    (void)command;
+    constexpr std::string_view Recover = "RECOVER=";
+    if (command.size() > Recover.size() && compareNoCase(command.substr(0, Recover.size()), Recover) == 0) {
+        // A day at most: a figure past that is a mistake, not a wait anyone means.
+        constexpr int Longest = 24 * 60 * 60;
+        int seconds = 0;
+        for (char c : command.substr(Recover.size())) {
+            if (c < '0' || c > '9')
+                return fail(ErrorCode::DriverError, 0, "bad driver command " + std::string(command));
+            seconds = std::min(Longest, seconds * 10 + (c - '0'));
+        }
+        recoverSeconds_ = seconds;
+    }
     return succeed();
 }
 

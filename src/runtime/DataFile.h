@@ -118,9 +118,11 @@ public:
     // Batched writes until flush (STREAM and FLUSH).
     virtual ErrorCode stream() = 0;
     virtual ErrorCode flush() = 0;
-    // Driver commands: "QUICKSCAN=on" / "QUICKSCAN=off" (read ahead), "Recover=n" (accepted: the system frees a
-    // dead program's locks itself).
+    // Driver commands: "QUICKSCAN=on" / "QUICKSCAN=off" (read ahead), "Recover=n" (a later open of a file another
+    // program holds locked waits up to n seconds for the lock to go; the system frees a dead program's locks).
     virtual ErrorCode send(std::string_view command);
+    // The wait for another program's lock that "Recover=n" set, in seconds; 0: the driver's usual wait.
+    int lockRecoverSeconds() const { return recoverSeconds_; }
     // Leaves an error found on the file's behalf (by the upgrade layer that opens it) as the file's own.
     ErrorCode report(const FileErrorState& state) { return fail(state); }
 
@@ -153,6 +155,7 @@ private:
     unsigned mode_ = 0;
     Position current_;
     FileErrorState error_;
+    int recoverSeconds_ = 0;
 };
 
 } // namespace runtime

@@ -34,18 +34,27 @@ std::string_view errorText(ErrorCode code) {
     return "Unknown Error";
 }
 
+namespace {
+
+std::string systemText(int error) {
+    char buffer[256];
+    // The GNU form answers a pointer that need not be the buffer.
+    return strerror_r(error, buffer, sizeof buffer);
+}
+
+} // namespace
+
 std::string FileErrorState::description() const {
-    if (code == ErrorCode::DriverError)
-        return driverMessage + " (" + std::to_string(driverCode) + ")";
-    return std::string(errorText(code)) + " (" + std::to_string(static_cast<int>(code)) + ")";
+    std::string text = code == ErrorCode::DriverError
+                           ? driverMessage + " (" + std::to_string(driverCode) + ")"
+                           : std::string(errorText(code)) + " (" + std::to_string(static_cast<int>(code)) + ")";
+    if (systemError != 0)
+        text += ": " + systemText(systemError);
+    return text;
 }
 
 std::string FileErrorState::cause() const {
-    if (systemError == 0)
-        return description();
-    char buffer[256];
-    // The GNU form answers a pointer that need not be the buffer.
-    return strerror_r(systemError, buffer, sizeof buffer);
+    return systemError == 0 ? description() : systemText(systemError);
 }
 
 } // namespace runtime

@@ -32,9 +32,14 @@ struct FileErrorState {
     std::string driverMessage{};
     // The system's errno behind the failure (ENOSPC, EROFS, EACCES, ...), 0 when the driver knows none.
     int systemError = 0;
+    // The file on disk that messages name in place of the data file's own name, when the failure lies there: the
+    // container the system refused, or another file than the data file (the upgrade layer's registry). Empty
+    // otherwise.
+    std::string file{};
 
     // The error text shown in messages: the runtime's text and the code in parentheses, or for a driver error the
-    // driver's message and its code ("Record Not Found (35)", "database disk image is malformed (11)").
+    // driver's message and its code ("Record Not Found (35)", "database disk image is malformed (11)"), followed by
+    // the system's words for an errno behind it ("Access Denied (5): Read-only file system").
     std::string description() const;
     // The cause in the system's words ("No space left on device"), or the description when there is no errno.
     std::string cause() const;

@@ -221,7 +221,8 @@ void FileManager::SetError(int id) {
 
 MessageContext FileManager::Context() const {
     MessageContext context = errors_->Context();
-    context.file = DisplayName();
+    // A failure that lies in another file than this one (or in the file on disk the system refused) names it.
+    context.file = lastFileError_.file.empty() ? DisplayName() : lastFileError_.file;
     context.error = lastFileError_;
     return context;
 }

@@ -2,6 +2,7 @@
 
 #include "runtime/FixedText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -12,6 +13,10 @@ namespace runtime {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The thread's innermost lock wait, and the wait in force.
+thread_local SqliteLockWait* innermostWait = nullptr;
+thread_local int currentLockWaitMs = SqliteConnection::DefaultBusyTimeoutMs;
 
 std::string_view view(const void* data, int size) {
     return {static_cast<const char*>(data), std::size_t(size)};
@@ -25,10 +30,22 @@ int collateNoCaseKey(void*, int n1, const void* a, int n2, const void* b) {
     return compareNoCase(view(a, n1), view(b, n2));
 }
 
-FileErrorState mapCode(sqlite3* db, int resultCode) {
+// Why the system would refuse to write the file, or a new file beside it (a log the database needs): the errno
+// (EROFS, EACCES), or 0 when nothing refuses or the folder itself is not there.
+int refusalOf(const fs::path& file) {
+    if (file.empty())
+        return 0;
+    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
+        return errno;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0 && errno != ENOENT)
+        return errno;
+    return 0;
+}
+
+FileErrorState mapCode(sqlite3* db, int resultCode, int systemErrno) {
     FileErrorState state;
     const int primary = resultCode & 0xFF;
-    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
     switch (primary) {
     case SQLITE_CONSTRAINT:
         if (resultCode == SQLITE_CONSTRAINT_UNIQUE || resultCode == SQLITE_CONSTRAINT_PRIMARYKEY) {
@@ -64,25 +81,29 @@ FileErrorState mapCode(sqlite3* db, int resultCode) {
     return state;
 }
 
-// The errno behind a failure, where SQLite keeps none: a full disk reports no errno, a file that cannot be
-// written only its read-only open.
-int systemErrorOf(sqlite3* db, int primary) {
+// The errno behind a failure of the database file given. SQLite keeps none for a full disk, only the read-only
+// open for a file that cannot be written, and for a file it cannot open for writing the errno of its read-only
+// retry (ENOENT for a new file, or for the log of a file that is there), so the file and its folder are asked.
+int systemErrorOf(sqlite3* db, int primary, const fs::path& file) {
     if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_FULL && primary != SQLITE_READONLY &&
         primary != SQLITE_PERM)
         return 0; // whatever errno an earlier call left says nothing of this failure
-    int error = db ? sqlite3_system_errno(db) : 0;
+    const int error = db ? sqlite3_system_errno(db) : 0;
     if (primary == SQLITE_FULL)
         return ENOSPC;
-    if (primary == SQLITE_READONLY && (error == 0 || error == ENOENT)) {
-        const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
-        error = file && *file && ::access(file, W_OK) != 0 ? errno : EACCES;
+    if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && (error == 0 || error == ENOENT)) {
+        const int refusal = refusalOf(file);
+        return refusal != 0 ? refusal : primary == SQLITE_READONLY ? EACCES : error;
     }
     return error;
 }
 
-FileErrorState mapError(sqlite3* db, int resultCode) {
-    FileErrorState state = mapCode(db, resultCode);
-    state.systemError = systemErrorOf(db, resultCode & 0xFF);
+FileErrorState mapError(sqlite3* db, int resultCode, const fs::path& file) {
+    const int systemError = systemErrorOf(db, resultCode & 0xFF, file);
+    FileErrorState state = mapCode(db, resultCode, systemError);
+    state.systemError = systemError;
+    if (systemError != 0)
+        state.file = file.string();
     return state;
 }
 
@@ -165,8 +186,10 @@ std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& fi
     if (ec)
         canonical = absolute;
     const std::string key = canonical.string();
-    if (auto existing = connections[key].lock())
+    if (auto existing = connections[key].lock()) {
+        existing->useLockWait();
         return existing;
+    }
     if (!create && !fs::exists(canonical, ec)) {
         error.code = ErrorCode::FileNotFound;
         return nullptr;
@@ -175,15 +198,15 @@ std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& fi
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(key.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        error = mapError(db, rc);
+        error = mapError(db, rc, canonical);
         sqlite3_close_v2(db);
         return nullptr;
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_create_collation(db, KeyCollation.data(), SQLITE_UTF8, nullptr, collateKey);
     sqlite3_create_collation(db, NoCaseKeyCollation.data(), SQLITE_UTF8, nullptr, collateNoCaseKey);
-    sqlite3_busy_timeout(db, DefaultBusyTimeoutMs);
     std::shared_ptr<SqliteConnection> connection(new SqliteConnection(db, canonical));
+    connection->useLockWait();
     // The page count reads the header against the file: a file that is no database, or one cut short, fails here
     // with SQLite's own message rather than on some later read.
     for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA page_count"}) {
@@ -230,14 +253,37 @@ bool SqliteConnection::exec(const std::string& sql, FileErrorState& error) {
 }
 
 FileErrorState SqliteConnection::errorFrom(int resultCode) const {
-    return mapError(db_, resultCode);
+    return mapError(db_, resultCode, path_);
 }
 
 bool SqliteConnection::startTransaction(int lockWaitMs, FileErrorState& error) {
     sqlite3_busy_timeout(db_, lockWaitMs);
     bool started = exec("BEGIN IMMEDIATE", error);
-    sqlite3_busy_timeout(db_, DefaultBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, currentLockWaitMs);
     return started;
+}
+
+int SqliteConnection::lockWaitMs() {
+    return currentLockWaitMs;
+}
+
+void SqliteConnection::useLockWait() {
+    sqlite3_busy_timeout(db_, currentLockWaitMs);
+    if (innermostWait)
+        innermostWait->reached_.push_back(weak_from_this());
+}
+
+SqliteLockWait::SqliteLockWait(int waitMs) : previous_(currentLockWaitMs), outer_(innermostWait) {
+    currentLockWaitMs = std::max(currentLockWaitMs, waitMs);
+    innermostWait = this;
+}
+
+SqliteLockWait::~SqliteLockWait() {
+    currentLockWaitMs = previous_;
+    innermostWait = outer_;
+    for (const std::weak_ptr<SqliteConnection>& reached : reached_)
+        if (auto connection = reached.lock())
+            connection->useLockWait(); // an outer wait notes it again
 }
 
 ErrorCode SqliteConnection::begin(int lockWaitMs, FileErrorState& error) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -51,7 +52,7 @@ private:
     bool* inUse_ = nullptr;
 };
 
-class SqliteConnection {
+class SqliteConnection : public std::enable_shared_from_this<SqliteConnection> {
 public:
     // The thread's connection to the database file (opened when the thread has none). With create unset a missing
     // file answers FileNotFound. A damaged file answers DriverError with SQLite's message.
@@ -100,8 +101,14 @@ public:
     bool writing() const { return explicit_ || atomic_ || batchOpen_; }
 
     static constexpr int DefaultBusyTimeoutMs = 2000;
+    // How long this thread's connections now wait for another program's lock (SqliteLockWait may lengthen it).
+    static int lockWaitMs();
 
 private:
+    friend class SqliteLockWait;
+    // Waits for locks as the thread's current lock wait says.
+    void useLockWait();
+
     SqliteConnection(sqlite3* db, std::filesystem::path path);
     bool startTransaction(int lockWaitMs, FileErrorState& error);
 
@@ -118,6 +125,23 @@ private:
     bool batchOpen_ = false;
     int batchWrites_ = 0;
     std::uint64_t localWrites_ = 0;
+};
+
+// While it lives, the connections of this thread wait up to waitMs (when longer than the usual wait) for a lock
+// another program holds: an open given a recovery wait ("Recover=n") waits that long. The connections reached
+// meanwhile go back to the wait before it when it ends.
+class SqliteLockWait {
+public:
+    explicit SqliteLockWait(int waitMs);
+    ~SqliteLockWait();
+    SqliteLockWait(const SqliteLockWait&) = delete;
+    SqliteLockWait& operator=(const SqliteLockWait&) = delete;
+
+private:
+    friend class SqliteConnection;
+    int previous_;
+    SqliteLockWait* outer_;
+    std::vector<std::weak_ptr<SqliteConnection>> reached_;
 };
 
 } // namespace runtime

@@ -175,6 +175,7 @@ void SqliteFile::detach() {
 ErrorCode SqliteFile::open(unsigned mode) {
     if (isOpen())
         return fail(ErrorCode::AlreadyOpen);
+    const SqliteLockWait wait(lockRecoverSeconds() * 1000);
     if (ErrorCode code = attach(Check::Keys); code != ErrorCode::NoError)
         return code;
     markOpen(mode);
@@ -626,8 +627,9 @@ ErrorCode SqliteFile::send(std::string_view command) {
     if (text == "QUICKSCAN=ON" || text == "QUICKSCAN=OFF") {
         quickScan_ = text == "QUICKSCAN=ON";
         pageLimit_ = quickScan_ ? QuickScanPageLimit : PageLimit;
+        return succeed();
     }
-    return succeed();
+    return DataFile::send(command);
 }
 
 } // namespace runtime

@@ -150,8 +150,21 @@ std::string UpgradeLayer::containerKey(const fs::path& container) const {
     return upper(relative.generic_string());
 }
 
+fs::path UpgradeLayer::registryPath() const {
+    std::error_code ignored;
+    return fs::absolute(resolveNoCase(folder_ / fs::path(RegistryName)), ignored);
+}
+
+bool UpgradeLayer::registryFailed(FileErrorState& error) const {
+    if (error.code == ErrorCode::NoError)
+        return false;
+    // The failure is the registry's, not the data file's that was being opened: messages name the registry.
+    error.file = registryPath().string();
+    return true;
+}
+
 std::shared_ptr<SqliteConnection> UpgradeLayer::registry(FileErrorState& error) {
-    auto connection = SqliteConnection::forThread(resolveNoCase(folder_ / fs::path(RegistryName)), true, error);
+    auto connection = SqliteConnection::forThread(registryPath(), true, error);
     if (connection && !connection->exec("CREATE TABLE IF NOT EXISTS files(container TEXT NOT NULL, tbl TEXT NOT "
                                         "NULL, label TEXT NOT NULL, prefix TEXT NOT NULL, version INTEGER NOT NULL, "
                                         "PRIMARY KEY(container, tbl));"
@@ -163,7 +176,7 @@ std::shared_ptr<SqliteConnection> UpgradeLayer::registry(FileErrorState& error) 
     return connection;
 }
 
-UpgradeLayer::Stamp UpgradeLayer::stored(const PhysicalName& where, FileErrorState& error) {
+UpgradeLayer::Stamp UpgradeLayer::readStamp(const PhysicalName& where, FileErrorState& error) {
     Stamp found;
     auto connection = registry(error);
     if (!connection)
@@ -183,7 +196,7 @@ UpgradeLayer::Stamp UpgradeLayer::stored(const PhysicalName& where, FileErrorSta
     return found;
 }
 
-ErrorCode UpgradeLayer::stamp(const PhysicalName& where, const Registration& registration, FileErrorState& error) {
+ErrorCode UpgradeLayer::writeStamp(const PhysicalName& where, const Registration& registration, FileErrorState& error) {
     auto connection = registry(error);
     if (!connection)
         return error.code;
@@ -223,8 +236,21 @@ ErrorCode UpgradeLayer::stamp(const PhysicalName& where, const Registration& reg
     for (const MemoDecl& memo : decl.memos)
         run("INSERT INTO fields(container, tbl, name, type, seq, size) VALUES(?,?,?,?,?,?)",
             {container, table, decl.fullName(memo.name), "MEMO"}, {++seq, std::int64_t(memo.size)});
-    connection->endAtomic(opened, done, error);
-    return done ? ErrorCode::NoError : error.code;
+    const ErrorCode ended = connection->endAtomic(opened, done, error);
+    return done ? ended : error.code;
+}
+
+UpgradeLayer::Stamp UpgradeLayer::stored(const PhysicalName& where, FileErrorState& error) {
+    const Stamp found = readStamp(where, error);
+    registryFailed(error);
+    return found;
+}
+
+ErrorCode UpgradeLayer::stamp(const PhysicalName& where, const Registration& registration, FileErrorState& error) {
+    const ErrorCode code = writeStamp(where, registration, error);
+    if (code != ErrorCode::NoError)
+        registryFailed(error);
+    return code;
 }
 
 FileErrorState UpgradeLayer::checkContainer(const fs::path& container) {
@@ -297,6 +323,8 @@ ErrorCode UpgradeLayer::FileOpen(DataFile& file, unsigned mode) {
     if (!registered || decl.driver != Driver::Sqlite)
         return file.open(mode);
     const PhysicalName where = resolvePhysicalName(file.name(), decl);
+    // The checks before the open wait for another program's lock as long as the open itself.
+    const SqliteLockWait wait(file.lockRecoverSeconds() * 1000);
     if (CheckContainers && fs::exists(where.file)) {
         const std::string checkedKey = containerKey(where.file) + "/" + upper(where.table);
         if (checked_.insert(checkedKey).second) {

@@ -69,9 +69,15 @@ private:
     };
     const Registration* registration(const FileDeclaration& decl) const;
     std::string containerKey(const std::filesystem::path& container) const;
+    std::filesystem::path registryPath() const;
+    // Marks a failure as the registry's; false when there is none.
+    bool registryFailed(FileErrorState& error) const;
     std::shared_ptr<SqliteConnection> registry(FileErrorState& error);
+    // The stored version of a table, and stamping the declared one; a failure names the registry.
     Stamp stored(const PhysicalName& where, FileErrorState& error);
     ErrorCode stamp(const PhysicalName& where, const Registration& registration, FileErrorState& error);
+    Stamp readStamp(const PhysicalName& where, FileErrorState& error);
+    ErrorCode writeStamp(const PhysicalName& where, const Registration& registration, FileErrorState& error);
     ErrorCode migrate(SqliteConnection& connection, const std::string& table, const FileDeclaration& decl,
                       FileErrorState& error);
     ErrorCode rebuildContainer(const std::filesystem::path& container, FileErrorState& error);

@@ -1,6 +1,7 @@
 #include "tasks/BrowseSchedule.h"
 
 #include "common/FormatDate.h"
+#include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
 #include "runtime/FixedText.h"
 #include "runtime/SqliteFile.h"
@@ -238,7 +239,7 @@ void BrowseSchedule::tabChosen() {
 
 void BrowseSchedule::selectDay() {
     schedule() = {};
-    const auto& calendar = scheduleListServices().calendar;
+    const auto& calendar = engine::programServices().calendar;
     if (!calendar) {
         ui::ProcedureRegistry::ShowNotDefined(CalendarProcedure);
         RefreshList();

@@ -1,6 +1,7 @@
 #include "tasks/ExploreSchedule.h"
 
 #include "common/FormatDate.h"
+#include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
 #include "lists/XploreSort.h"
 #include "reports/LayoutMinimum.h"
@@ -222,7 +223,7 @@ ui::Level ExploreSchedule::TakeAccepted() {
         choice_.category = form_.CategoryList->currentText().toStdString();
         RefreshList();
     } else if (control == form_.CalendarButton) {
-        const auto& calendar = scheduleListServices().calendar;
+        const auto& calendar = engine::programServices().calendar;
         if (!calendar) {
             ui::ProcedureRegistry::ShowNotDefined(CalendarProcedure);
         } else {

@@ -5,7 +5,6 @@
 // their own. An empty entry means the list runs without the program: the password is not asked, a task action or
 // the date picker is reported as a procedure not defined, nothing is logged.
 
-#include "common/EventLogSink.h"
 #include "data/QvFileSet.h"
 #include "platform/WindowSystem.h"
 #include "tasks/TaskProcedures.h"
@@ -21,14 +20,9 @@ inline constexpr std::string_view PerformTaskProcedure = "PerformTask";
 inline constexpr std::string_view SnoozeTaskProcedure = "SnoozeTask";
 
 struct ScheduleListServices {
-    // fPasswordValidation: true when the caller may go on.
-    std::function<bool()> passwordValidation;
     // The task in the SCHEDULE buffer of the files given: run now by its type, or copied to run after a delay.
     std::function<void(data::QvFileSet&)> performTask;
     std::function<void(data::QvFileSet&)> snoozeTask;
-    // Calendar: the date chosen, or the date given when none was.
-    std::function<std::int32_t(std::int32_t date, std::string_view title, std::string_view mode)> calendar;
-    engine::EventLogSink* log = nullptr;
     // The list's pop-up menu (its own commands, then the list enhancement's); a menu at the mouse when none is given.
     ui::TreeMenu* popup = nullptr;
     // The desktop's windows, which script templates may ask the user to pick from (none listed when not given).

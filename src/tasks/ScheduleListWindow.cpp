@@ -1,6 +1,8 @@
 #include "tasks/ScheduleListWindow.h"
 
 #include "common/FormatDate.h"
+#include "common/EventLogSink.h"
+#include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
 #include "print/QueryBuilder.h"
 #include "print/QueryWizard.h"
@@ -160,7 +162,7 @@ ui::Level ScheduleListWindow::OpenScheduleList() {
         [this](std::vector<data::BrowseScheduleThreadEntry>& entries) { entries.push_back({Thread()}); });
     inThreadQueue_ = true;
     if (files.Relate<data::SCHEDULE>().Open() != runtime::Level::Benign) {
-        engine::EventLogSink* log = scheduleListServices().log;
+        engine::EventLogSink* log = engine::programServices().log;
         if (log)
             log->WriteLog(FileNotOpenText, ScheduleLogLabel);
         if (files.Relate<data::SCHEDULE>().Open() != runtime::Level::Benign && log)
@@ -394,7 +396,7 @@ void ScheduleListWindow::applyQueryFilter() {
 }
 
 bool ScheduleListWindow::passwordGranted() const {
-    const auto& check = scheduleListServices().passwordValidation;
+    const auto& check = engine::programServices().passwordValidation;
     return !check || check();
 }
 

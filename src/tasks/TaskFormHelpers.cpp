@@ -1,10 +1,10 @@
 #include "tasks/TaskFormHelpers.h"
 
+#include "common/ProgramServices.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
 #include "runtime/Picture.h"
-#include "tasks/ScheduleListServices.h"
 #include "tasks/TaskEditorRules.h"
 #include "tasks/TaskWindowServices.h"
 #include "tasks/UpdateSchedule.h"
@@ -18,7 +18,7 @@ constexpr std::string_view ServiceKey = "Last Update";
 } // namespace
 
 bool TaskPasswordGranted() {
-    const auto& check = scheduleListServices().passwordValidation;
+    const auto& check = engine::programServices().passwordValidation;
     return !check || check();
 }
 

@@ -28,7 +28,9 @@
 #include "ui/ListView.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
+#include "ui/QtTreeMenu.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 
 #include <cstring>
@@ -45,6 +47,7 @@ ui::ProcedureRegistration hotKeyRegistration("WizardScriptForHotKey", [] {
 constexpr int MinimumWidth = 400; // dialog units
 constexpr int MinimumHeight = 190;
 constexpr int StepFormNumber = 1;
+constexpr int StepMenuKey = 2; // the right mouse button, as the list's pop-up key
 constexpr char TimePicture[] = "@t4";
 constexpr char OptionalTimePicture[] = "@t4b";
 constexpr std::string_view SelectDateTitle = "Select Date";
@@ -229,6 +232,10 @@ ui::Level WizardScript::Init() {
         steps_->SetAskProcedure(StepFormNumber);
         steps_->SetUpdateControls(nullptr, form_.EditStepButton, nullptr); // Add and Delete place and renumber
     }
+    // A right click on the steps opens their pop-up menu in the window's own loop.
+    form_.StepList->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(form_.StepList, &QWidget::customContextMenuRequested, form_.StepList,
+                     [this] { Post(ui::event::AlertKey, form_.StepList, StepMenuKey); });
 
     if (hotKey_) {
         // A hot key's script: its steps and its category; it has no time of its own, so no When or Advanced page.
@@ -434,6 +441,46 @@ void WizardScript::addTemplate() {
     refreshSteps();
 }
 
+// The step list's pop-up menu: each item presses the button that does the same, and is offered only while that
+// button is enabled (Copy: while there are steps).
+void WizardScript::stepMenu() {
+    const std::pair<const char*, QAbstractButton*> commands[] = {
+        {"&Add template to script", form_.AddTemplateButton},
+        {"-", nullptr},
+        {"Edit as &Text", form_.EditTextButton},
+        {"-", nullptr},
+        {"Import", form_.ImportButton},
+        {"E&xport", form_.ExportButton},
+        {"Cop&y", form_.CopyStepButton},
+    };
+    std::vector<ui::MenuItem> items;
+    for (const auto& [text, button] : commands) {
+        ui::MenuItem item;
+        item.text = text;
+        if (button) {
+            item.name = button->objectName().toStdString();
+            item.enabled = button->isEnabled();
+        }
+        items.push_back(std::move(item));
+    }
+    ui::TreeMenu* menu = scheduleListServices().popup;
+    ui::QtTreeMenu own;
+    if (!menu)
+        menu = &own;
+    const std::string chosen = menu->Show(items);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (commands[i].second && items[i].enabled && items[i].name == chosen)
+            commands[i].second->click(); // heard as the button's Accepted
+}
+
+ui::Level WizardScript::TakeFieldEvent() {
+    if (Event() == ui::event::AlertKey && Field() == form_.StepList && Keycode() == StepMenuKey) {
+        stepMenu();
+        return ui::Level::Benign;
+    }
+    return WindowManager::TakeFieldEvent();
+}
+
 ui::Level WizardScript::TakeAccepted() {
     QObject* control = Field();
     data::QvFileSet& files = data::ThreadFiles();
@@ -501,8 +548,8 @@ ui::Level WizardScript::TakeAccepted() {
                  : control == form_.MoveDownButton ? int(scripts::MoveMode::Down)
                  : control == form_.MoveTopButton  ? int(scripts::MoveMode::Top)
                                                    : int(scripts::MoveMode::Bottom));
-    } else if (control == form_.AddTemplateButton) {
-        addTemplate();
+    } else if (control == form_.AddTemplateButton || control == form_.TemplateList) {
+        addTemplate(); // the button, or a double click (or Enter) on a template
     } else if (control == form_.ImportButton || control == form_.ExportButton) {
         scripts::TaskScriptSteps steps(files);
         scripts::StoredScriptFile scriptFile(files);

@@ -45,6 +45,7 @@ public:
 protected:
     ui::Level Init() override;
     ui::Level Kill() override;
+    ui::Level TakeFieldEvent() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeNewSelection() override;
     ui::Level TakeCompleted() override;
@@ -70,6 +71,7 @@ private:
     void deleteStep();
     void moveStep(int mode);
     void addTemplate();
+    void stepMenu();
     void refreshSteps();
 
     Ui::WizardScript form_;

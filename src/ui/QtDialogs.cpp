@@ -1,5 +1,6 @@
 #include "ui/QtDialogs.h"
 
+#include "ui/LogicalThreads.h"
 #include "ui/ProgressWindow.h"
 #include "ui/QtWait.h"
 
@@ -70,7 +71,22 @@ QStringList nameFilters(std::string_view filter) {
 }
 } // namespace
 
+namespace {
+// The answer of a box closed without a button: the way out it offers.
+int closedAnswer(const MessageRequest& request) {
+    if (!request.labels.empty())
+        return 0;
+    return (request.buttons & button::Cancel) ? button::Cancel
+           : (request.buttons & button::No)   ? button::No
+                                              : request.defaultButton;
+}
+} // namespace
+
 int QtDialogs::showMessage(const MessageRequest& request) {
+    // Once the program is closing down (the session's end, a halt) a further box would hold the end up: it is
+    // answered as the boxes that were up are, closed without a button.
+    if (LogicalThreads::instance().current().closingDown())
+        return closedAnswer(request);
     QMessageBox box(qtIcon(request.icon), qt(request.title), qt(request.text), QMessageBox::NoButton, currentOwner());
     if (!request.labels.empty()) {
         std::vector<QAbstractButton*> pressed;
@@ -91,10 +107,7 @@ int QtDialogs::showMessage(const MessageRequest& request) {
     for (const ButtonMap& map : buttonMap)
         if (map.qt == chosen)
             return map.value;
-    // Closed without a button: the way out a box offers.
-    return (request.buttons & button::Cancel) ? button::Cancel
-           : (request.buttons & button::No)   ? button::No
-                                              : request.defaultButton;
+    return closedAnswer(request);
 }
 
 std::optional<std::string> QtDialogs::askFile(const FileRequest& request) {

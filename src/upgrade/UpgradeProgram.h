@@ -20,7 +20,7 @@
 namespace upgrade {
 
 inline constexpr std::string_view WindowTitle = "Upgrading Files";
-// A dead program's lock is given this many seconds to go.
+// A file another program holds locked is waited for this many seconds before its open fails.
 inline constexpr std::string_view LockRecoveryCommand = "Recover=10";
 // The open mode: read and write, others may read and write.
 inline constexpr unsigned SharedMode = runtime::OpenMode::Shared;

@@ -46,22 +46,32 @@ struct Started {
     std::string primeTaskType;
 };
 
-// A list that exists once, as the frame's lists do.
-class OnceList : public ui::WindowManager {
+// A window of the procedure name given that stays open until it is closed; with once set, a second start brings
+// the first forward instead, as the frame's lists do.
+class StandInWindow : public ui::WindowManager {
 public:
-    OnceList() : WindowManager("BrowseHotKeys") {}
+    explicit StandInWindow(std::string name, bool once = false) : WindowManager(name), once_(once) {}
 
 protected:
     ui::Level Init() override {
         if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
             return level;
-        if (SingleInstance() != ui::Level::Benign)
+        if (once_ && SingleInstance() != ui::Level::Benign)
             return ui::Level::Fatal;
         auto* window = new QWidget;
-        window->setObjectName("OnceListWindow");
+        window->setObjectName(QString::fromStdString(ProcedureName() + "Window"));
         OpenWindow(window);
         return ui::Level::Benign;
     }
+
+private:
+    bool once_;
+};
+
+// A list that exists once.
+class OnceList : public StandInWindow {
+public:
+    OnceList() : StandInWindow("BrowseHotKeys", true) {}
 };
 
 // The main frame on fakes of the desktop in a data folder of its own, with the procedures it starts recorded.

@@ -40,6 +40,12 @@ namespace {
 
 class MainTest : public ::testing::Test, protected FrameFixture {};
 
+// A window called on the frame's own thread that stays open until it is closed, as the options window does.
+class HeldOptions : public StandInWindow {
+public:
+    HeldOptions() : StandInWindow("Setup") {}
+};
+
 } // namespace
 
 TEST_F(MainTest, StartsWithItsTitleTrayIconStatusZonesAndSplash) {
@@ -285,6 +291,28 @@ TEST_F(MainTest, TheTimerRunsTheTickAndKeepsTheStatusZones) {
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(driver.shows("StatusZone3"), "Thursday, MAR 23,2000");
     EXPECT_EQ(driver.shows("StatusZone4"), runtime::Picture::parse("@t7").format(double(Noon + 6000)));
+}
+
+TEST_F(MainTest, AWindowOnTheFramesThreadHoldsTheTickUntilItCloses) {
+    procedures.add("Setup", &ui::WindowProcedure<HeldOptions>);
+    startFrame();
+    choose("SetupOptions");
+    ui::WindowManager* options = driver.window("Setup");
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(frame()->TickHeld());
+    // The frame's timer fires while the window is open: no tick, so nothing due is started underneath it.
+    clock.set(Wednesday, Noon + 6000);
+    frame()->Post(ui::event::Timer);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(ticks, 0);
+
+    options->Post(ui::event::CloseWindow);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(driver.window("Setup"), nullptr);
+    EXPECT_FALSE(frame()->TickHeld());
+    frame()->Post(ui::event::Timer);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(MainTest, FrameEventsReachTheScheduler) {

@@ -101,7 +101,8 @@ TEST_F(SysTrayClassTest, MinimisingHidesTheWindowInTheTray) {
     init();
     minimize();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(window.isMinimized());
+    // Still minimised while hidden: clearing the state would map the window again on X11.
+    EXPECT_TRUE(window.isMinimized());
     EXPECT_TRUE(icon.shown());
 
     tray.Restore();

@@ -1,13 +1,16 @@
 // The program as a new user meets it, drawn on a real X server: a start with the default settings shows the frame
 // and no message box, and a message task on a fresh data folder shows its reminder, without the outside message
-// viewer (which is not there) and without an error box.
+// viewer (which is not there) and without an error box; minimised under a window manager, the frame goes into the
+// tray and comes back from it.
 
 #include "QvProgram.h"
 
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
 #include "runtime/SystemClock.h"
-#include "support/X11Desktop.h"
+#include "support/X11WindowManager.h"
+
+#include <X11/Xutil.h>
 
 #include <gtest/gtest.h>
 
@@ -22,12 +25,13 @@ constexpr std::string_view FrameTitle = "Velmora 2000";
 constexpr std::string_view SplashTitle = "Velmora";
 constexpr std::string_view ScheduleListTitle = "Scheduled Tasks"; // opened at start by default
 
-class QvFrameX11Test : public testsupport::X11DesktopTest {
+// What the program shows on the test's display, for a test on a bare X server or one with a window manager.
+template <class Desktop> class QvOnX11 : public Desktop {
 protected:
     // The titles of the shown top-level windows.
     std::vector<std::string> shownTitles() {
         std::vector<std::string> titles;
-        for (const platform::WindowEntry& entry : windows->topWindows())
+        for (const platform::WindowEntry& entry : this->windows->topWindows())
             if (entry.visible && !entry.text.empty())
                 titles.push_back(entry.text);
         std::sort(titles.begin(), titles.end());
@@ -47,6 +51,8 @@ protected:
         std::ofstream(folder / "qv98.INI") << "[Settings]\nLogEvents=1\n";
     }
 };
+
+using QvFrameX11Test = QvOnX11<testsupport::X11DesktopTest>;
 
 TEST_F(QvFrameX11Test, AStartWithTheDefaultSettingsShowsTheFrameAndNoMessageBox) {
     e2etest::QvDataFolder folder;
@@ -95,6 +101,110 @@ TEST_F(QvFrameX11Test, AMessageTaskOnAFreshFolderShowsItsReminderAndNoErrorBox) 
     const std::vector<std::string> labels = e2etest::logLabels(folder.path());
     EXPECT_EQ(std::count(labels.begin(), labels.end(), "Message"), 1) << "one line: the reminder's";
     EXPECT_EQ(std::count(labels.begin(), labels.end(), "Run Program"), 0) << "no viewer was started";
+
+    qv->signal(SIGTERM);
+    EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The frame on a desktop with a window manager and a tray: minimising puts it away into the tray, leaving nothing
+// of it on the screen, and a double click on the tray icon brings it back.
+class QvTrayX11Test : public QvOnX11<testsupport::X11WindowManagerTest> {
+protected:
+    // Mapped by the window manager as a normal window: viewable, with WM_STATE Normal.
+    enum class Shown { Normal, Withdrawn, Other };
+    Shown frameShown(unsigned long window) {
+        Display* display = watch->display();
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, window, &attributes))
+            return Shown::Other;
+        const Atom wmState = XInternAtom(display, "WM_STATE", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data);
+        const long state = data && count > 0 ? reinterpret_cast<long*>(data)[0] : WithdrawnState;
+        if (data)
+            XFree(data);
+        if (attributes.map_state == IsViewable && state == NormalState)
+            return Shown::Normal;
+        if (attributes.map_state == IsUnmapped && state == WithdrawnState)
+            return Shown::Withdrawn;
+        return Shown::Other;
+    }
+    // A pop-up window (menu or tip) of the program on the screen.
+    bool popupOf(pid_t program) {
+        Display* display = watch->display();
+        const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        bool found = false;
+        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+            return false;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes{};
+            if (!XGetWindowAttributes(display, children[i], &attributes) || !attributes.override_redirect ||
+                attributes.map_state != IsViewable)
+                continue;
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data);
+            found = data && items == 1 && reinterpret_cast<long*>(data)[0] == program;
+            if (data)
+                XFree(data);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    // Waits until the window manager has handled every request made before this call: it answers a change of the
+    // desktop count only after them.
+    bool windowManagerCaughtUp() {
+        const int desktops = std::stoi(xdotool({"get_num_desktops"})) % 8 + 1;
+        xdotool({"set_num_desktops", std::to_string(desktops)});
+        return watch->until([&] { return xdotool({"get_num_desktops"}) == std::to_string(desktops); });
+    }
+};
+
+TEST_F(QvTrayX11Test, MinimisingPutsTheFrameAwayInTheTrayAndADoubleClickOnTheIconBringsItBack) {
+    auto tray = startWindow({"--title", "Tray", "--tray", "--geometry", "96x32+0+0"});
+    ASSERT_TRUE(tray->ready());
+    e2etest::QvDataFolder folder;
+    auto qv = folder.startQv(server->display(), "xcb");
+    ASSERT_TRUE(qv->started());
+    const std::string docked = tray->nextLine("docked ");
+    ASSERT_FALSE(docked.empty()) << "the frame put no icon in the tray";
+    const std::string icon = std::to_string(std::stoul(docked.substr(7), nullptr, 16));
+    platform::WindowId frame = 0;
+    ASSERT_TRUE(watch->until([&] { return (frame = finder->FindWindowByTitle(std::string(FrameTitle) + "*")) != 0; }));
+    watch->watchProperties(frame);
+    ASSERT_TRUE(watch->until([&] { return frameShown(frame) == Shown::Normal; }));
+    // Minimised once the start is over (the start brings the frame forward): the splash has come and gone.
+    ASSERT_TRUE(watch->until([&] { return shows(SplashTitle); })) << "no splash";
+    ASSERT_TRUE(watch->until([&] { return !shows(SplashTitle); }));
+    ASSERT_TRUE(windowManagerCaughtUp());
+
+    xdotool({"windowminimize", std::to_string(frame)});
+    ASSERT_TRUE(watch->until([&] { return frameShown(frame) == Shown::Withdrawn; }));
+    // It stays away: once the program has answered the tray's right button (so it is past its own handling of
+    // the minimising) and the window manager has caught up, nothing of the frame is mapped again.
+    xdotool({"mousemove", "--window", icon, "4", "4", "click", "3"});
+    ASSERT_TRUE(watch->until([&] { return popupOf(qv->pid()); })) << "no tray menu";
+    ASSERT_TRUE(windowManagerCaughtUp());
+    EXPECT_EQ(frameShown(frame), Shown::Withdrawn);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(watch->until([&] { return !popupOf(qv->pid()); }));
+
+    xdotool({"mousemove", "--window", icon, "4", "4", "click", "--repeat", "2", "1"});
+    EXPECT_TRUE(watch->until([&] { return frameShown(frame) == Shown::Normal; })) << "the frame did not come back";
 
     qv->signal(SIGTERM);
     EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);

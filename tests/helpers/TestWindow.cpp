@@ -7,9 +7,12 @@
 //   ButtonRelease <button> x=... (the same fields)
 //   FocusIn
 //   closing
+//   docked 0x<id>                          (--tray) a program's tray icon window was taken in
 // key is the unshifted keysym of the key, sym the one the modifiers chose, text what the key types (Latin-1
 // characters written as UTF-8).
-// Options: --title TEXT, --class NAME, --child NAME (repeatable), --geometry WxH+X+Y, --unmapped.
+// Options: --title TEXT, --class NAME, --child NAME (repeatable), --geometry WxH+X+Y, --unmapped, --tray (the
+// window is the desktop's notification area: it owns the screen's tray selection and shows the icons programs
+// dock there).
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
     unsigned width = 300, height = 200;
     int x = 0, y = 0;
     bool mapped = true;
+    bool tray = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -80,6 +84,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (option == "--unmapped") {
             mapped = false;
+        } else if (option == "--tray") {
+            tray = true;
         }
     }
 
@@ -125,6 +131,24 @@ int main(int argc, char** argv) {
         XMapWindow(display, child);
     }
 
+    // The tray protocol: owning the selection makes the tray there; a dock request names the icon's window.
+    const Atom trayOpcode = XInternAtom(display, "_NET_SYSTEM_TRAY_OPCODE", False);
+    constexpr long RequestDock = 0;
+    if (tray) {
+        const Atom selection = XInternAtom(display, ("_NET_SYSTEM_TRAY_S" + std::to_string(screen)).c_str(), False);
+        XSetSelectionOwner(display, selection, window, CurrentTime);
+        XClientMessageEvent manager{};
+        manager.type = ClientMessage;
+        manager.window = RootWindow(display, screen);
+        manager.message_type = XInternAtom(display, "MANAGER", False);
+        manager.format = 32;
+        manager.data.l[0] = CurrentTime;
+        manager.data.l[1] = static_cast<long>(selection);
+        manager.data.l[2] = static_cast<long>(window);
+        XSendEvent(display, RootWindow(display, screen), False, StructureNotifyMask,
+                   reinterpret_cast<XEvent*>(&manager));
+    }
+
     if (mapped) {
         XMapWindow(display, window);
     } else {
@@ -164,7 +188,13 @@ int main(int argc, char** argv) {
             say("FocusIn");
             break;
         case ClientMessage:
-            if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
+            if (tray && event.xclient.message_type == trayOpcode && event.xclient.data.l[1] == RequestDock) {
+                const auto icon = static_cast<Window>(event.xclient.data.l[2]);
+                XReparentWindow(display, icon, window, 0, 0);
+                XMapRaised(display, icon);
+                XSync(display, False);
+                say("docked " + hex(icon));
+            } else if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
                 say("closing");
                 XCloseDisplay(display);
                 return 0;

@@ -3,10 +3,12 @@
 // clipboard and filing entries under the key their letters give.
 
 #include "data/QvFileSetFixture.h"
+#include "lists/AnsweredTreeMenu.h"
 #include "organiser/BrowseClipboard.h"
 #include "runtime/FixedText.h"
 #include "schedule/ClipHashKey.h"
 #include "support/PackedField.h"
+#include "ui/Events.h"
 #include "ui/ListView.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/Requests.h"
@@ -166,6 +168,44 @@ TEST_F(ClipboardWindowsTest, CopyBackAndRunAskingBeforeAnyProgramStarts) {
     EXPECT_EQ(stored().front().second, 1);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
               "see http://a.example/x and \"/opt/my tools/run.exe\" now");
+    EXPECT_TRUE(driver.press("CloseButton"));
+}
+
+TEST_F(ClipboardWindowsTest, ThePopUpMenuLeadsWithTheListsCommandsAndTheOneChosenActs) {
+    addEntry("alpha text", Today);
+    driver.start("BrowseClipboard");
+    auto* window = dynamic_cast<organiser::BrowseClipboard*>(driver.window("BrowseClipboard"));
+    ASSERT_NE(window, nullptr);
+    xploretest::AnsweredTreeMenu popup;
+    window->ListEnhancement().SetPopupMenu(popup);
+    // The window's own items head the list enhancement's, up to its first separator.
+    auto ownItems = [&popup] { return popup.shown.substr(0, popup.shown.find("-\nOUT ")); };
+    auto rightClick = [this] {
+        emit qobject_cast<QWidget*>(driver.control("List"))->customContextMenuRequested({});
+        return driver.waitIdle();
+    };
+    ASSERT_TRUE(driver.pickRow("List", 0));
+    QGuiApplication::clipboard()->clear();
+    popup.answer = "CopyButton";
+    ASSERT_TRUE(rightClick());
+    ASSERT_EQ(popup.shows, 1);
+    EXPECT_EQ(ownItems(), "NewButton &New\nEditButton &Edit\nDeleteButton &Delete\n-\nQueryButton &Query\n"
+                          "~ResetButton &Reset\n-\nCopyButton &Copy to Clipboard\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "alpha text");
+    EXPECT_TRUE(driver.press("CloseButton"));
+}
+
+TEST_F(ClipboardWindowsTest, AnEntryCapturedMeanwhileShowsAtTheListsNextSecond) {
+    addEntry("alpha text", Today - 1);
+    driver.start("BrowseClipboard");
+    ASSERT_NE(driver.window("BrowseClipboard"), nullptr);
+    EXPECT_EQ(column(), std::vector<std::string>{"alpha text"});
+    driver.window("BrowseClipboard")->Post(ui::event::Timer);
+    ASSERT_TRUE(driver.waitIdle());
+    addEntry("beta words", Today); // as the capture files it
+    driver.window("BrowseClipboard")->Post(ui::event::Timer);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(column(), (std::vector<std::string>{"beta words", "alpha text"}));
     EXPECT_TRUE(driver.press("CloseButton"));
 }
 

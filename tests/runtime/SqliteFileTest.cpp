@@ -1,5 +1,6 @@
 #include "StorageFixture.h"
 #include "support/PackedField.h"
+#include "support/ReadOnlyPath.h"
 
 #include <sqlite3.h>
 
@@ -224,6 +225,22 @@ TEST_F(SqliteFileTest, OpenStates) {
     EXPECT_EQ(file.add(), ErrorCode::AccessDenied);
 }
 
+TEST_F(SqliteFileTest, TheRecoveryCommandSetsTheWaitForAnotherProgramsLock) {
+    const struct {
+        std::string_view command;
+        ErrorCode answer;
+        int seconds; // the wait afterwards
+    } cases[] = {{"Recover=10", ErrorCode::NoError, 10},  {"recover=3", ErrorCode::NoError, 3},
+                 {"QUICKSCAN=on", ErrorCode::NoError, 3}, {"Recover=x", ErrorCode::DriverError, 3},
+                 {"Recover=", ErrorCode::NoError, 3},     {"Recover=99999999999", ErrorCode::NoError, 86400},
+                 {"RECOVER=0", ErrorCode::NoError, 0}};
+    EXPECT_EQ(file.lockRecoverSeconds(), 0);
+    for (const auto& c : cases) {
+        EXPECT_EQ(file.send(c.command), c.answer) << c.command;
+        EXPECT_EQ(file.lockRecoverSeconds(), c.seconds) << c.command;
+    }
+}
+
 TEST_F(SqliteFileTest, UseFromAnotherThreadIsRefused) {
     ErrorCode seen = ErrorCode::NoError;
     std::thread([&] { seen = file.set(ItemByID); }).join();
@@ -342,6 +359,39 @@ TEST_F(StorageTest, DamagedContainersGiveAClearErrorNeverACrash) {
         EXPECT_FALSE(file.error().driverMessage.empty());
         EXPECT_NE(file.error().driverCode, 0);
     }
+}
+
+// A folder the user cannot write: the container that is there is refused for that reason, named with the
+// system's words and the file on disk, never taken for missing (which would have it created anew).
+TEST_F(StorageTest, AContainerThatCannotBeWrittenIsRefusedForThatReason) {
+    ITEMS item{};
+    SqliteFile file(Items, &item);
+    createAndOpen(file);
+    addSamples(file, item);
+    file.close();
+    GROUPS group{};
+    SqliteFile groups(Groups, &group); // in a container of its own, which is not there yet
+    groups.setName((dir.path() / "GROUPS.TPS").string());
+    testsupport::ReadOnlyPath readOnly(dir.path());
+    if (!readOnly.problem().empty())
+        GTEST_SKIP() << readOnly.problem();
+    const std::string container = (dir.path() / "Test.TPS").string();
+    struct Case {
+        const char* label;
+        std::function<ErrorCode()> run;
+    };
+    for (const Case& c : {Case{"open", [&] { return file.open(); }}, Case{"create", [&] { return file.create(); }}}) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.run(), ErrorCode::AccessDenied) << file.error().description();
+        EXPECT_EQ(file.error().cause(), readOnly.cause());
+        EXPECT_EQ(file.error().file, container);
+        const std::string description = file.error().description();
+        EXPECT_TRUE(description.starts_with("Access Denied (5): " + readOnly.cause())) << description;
+    }
+    // A container that is not there is missing, and cannot be made.
+    EXPECT_EQ(groups.open(), ErrorCode::FileNotFound);
+    EXPECT_EQ(groups.create(), ErrorCode::AccessDenied) << groups.error().description();
+    EXPECT_EQ(groups.error().cause(), readOnly.cause());
 }
 
 TEST_F(StorageTest, StreamedWritesAreCommittedInChunksAndAtTheFlush) {

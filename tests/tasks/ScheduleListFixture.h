@@ -8,6 +8,7 @@
 #include "lists/AnsweredTreeMenu.h"
 
 #include "common/FormatDate.h"
+#include "common/ProgramServices.h"
 #include "runtime/FixedText.h"
 #include "tasks/BrowseSchedule.h"
 #include "tasks/ScheduleListServices.h"
@@ -76,18 +77,19 @@ protected:
             add(task("Report", "Both", Today + 2, 12 * Hour, [](auto& t) { runtime::setText(t.Category, "Work"); }));
 
         tasks::ScheduleListServices& s = tasks::scheduleListServices();
-        s.passwordValidation = [this] {
+        engine::ProgramServices& program = engine::programServices();
+        program.passwordValidation = [this] {
             ++passwordAsked;
             return passwordAnswer;
         };
         s.performTask = [this](data::QvFileSet& f) { tick.PerformTask(f); };
         s.snoozeTask = [this](data::QvFileSet& f) { tick.SnoozeTask(f); };
-        s.calendar = [this](std::int32_t date, std::string_view title, std::string_view mode) {
+        program.calendar = [this](std::int32_t date, std::string_view title, std::string_view mode) {
             calendarAsked.push_back(std::to_string(date) + "|" + std::string(title) + "|" + std::string(mode));
             return calendarAnswer;
         };
         s.popup = &listPopup;
-        s.log = &log;
+        program.log = &log;
 
         standIn(tasks::UpdateScheduleProcedure);
         standIn(tasks::BrowseScriptingProcedure);
@@ -103,6 +105,7 @@ protected:
         for (auto& [name, procedure] : replaced)
             ui::ProcedureRegistry::global().exchange(name, std::move(procedure));
         tasks::scheduleListServices() = {};
+        engine::programServices() = {};
         EXPECT_TRUE(driver.dialogs().unexpected().empty());
     }
 

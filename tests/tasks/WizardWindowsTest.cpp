@@ -2,14 +2,19 @@
 #include "tasks/WizardScript.h"
 
 #include "TaskEditorFixture.h"
+#include "lists/AnsweredTreeMenu.h"
 #include "runtime/Date.h"
 #include "scripting/StoredScriptSteps.h"
 #include "support/PackedField.h"
+#include "tasks/ScheduleListServices.h"
+#include "ui/ProcedureRegistry.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +227,90 @@ TEST_F(WizardWindowsTest, TheScriptWizardOrdersItsSteps) {
     EXPECT_EQ(response, ui::RequestCancelled);
     EXPECT_TRUE(tasks().empty());
     EXPECT_TRUE(stepOwners().empty());
+}
+
+// A template whose steps are comments named by the letters given.
+class TemplateWizardTest : public WizardWindowsTest {
+protected:
+    TemplateWizardTest() {
+        files.Access<data::SCRIPTTEMPLATES>().Open();
+        auto& tpl = files.record<data::SCRIPTTEMPLATES>();
+        tpl = {};
+        tpl.Wiz_ID = 7;
+        runtime::setText(tpl.Description, "Greeting");
+        EXPECT_EQ(files.File<data::SCRIPTTEMPLATES>().add(), runtime::ErrorCode::NoError);
+        files.Access<data::SCRIPTTEMPLATES>().Close();
+        files.Access<data::SCRIPTTEMPLATEDETAILS>().Open();
+        data::LONG sequence = 0;
+        for (const char* letter : {"X", "Y"}) {
+            auto& step = files.record<data::SCRIPTTEMPLATEDETAILS>();
+            step = {};
+            step.Wiz_ID = 7;
+            step.Sequence = ++sequence;
+            runtime::setText(step.Action, "Comment");
+            runtime::setText(step.Keystrokes, letter);
+            EXPECT_EQ(files.File<data::SCRIPTTEMPLATEDETAILS>().add(), runtime::ErrorCode::NoError);
+        }
+        files.Access<data::SCRIPTTEMPLATEDETAILS>().Close();
+        previousPopup_ = std::exchange(tasks::scheduleListServices().popup, &menu);
+    }
+    ~TemplateWizardTest() override { tasks::scheduleListServices().popup = previousPopup_; }
+    // A right click on the step list, answered with the item of that name.
+    void stepMenu(const char* answer) {
+        menu.answer = answer;
+        auto* list = qobject_cast<QAbstractItemView*>(driver.control("StepList"));
+        emit list->customContextMenuRequested(QPoint(2, 2));
+        ASSERT_TRUE(driver.waitIdle()) << driver.problem();
+    }
+    xploretest::AnsweredTreeMenu menu;
+
+private:
+    ui::TreeMenu* previousPopup_ = nullptr;
+};
+
+TEST_F(TemplateWizardTest, ADoubleClickOnATemplateAddsItsSteps) {
+    startScriptWizard();
+    const std::int32_t id = tasks()[0].ID;
+    ASSERT_TRUE(driver.activateRow("TemplateList", 0)) << driver.problem();
+    EXPECT_EQ(script(id), "XY");
+    // Again: numbered on after the steps there are.
+    ASSERT_TRUE(driver.activateRow("TemplateList", 0)) << driver.problem();
+    EXPECT_EQ(script(id), "XYXY");
+    ASSERT_TRUE(driver.press("CancelButton"));
+    EXPECT_TRUE(stepOwners().empty());
+}
+
+TEST_F(TemplateWizardTest, TheStepListsPopupMenuRunsTheStepCommands) {
+    startScriptWizard();
+    const std::int32_t id = tasks()[0].ID;
+    // No steps yet: Copy is offered greyed and does nothing.
+    stepMenu("CopyStepButton");
+    EXPECT_EQ(menu.shown, "AddTemplateButton &Add template to script\n-\nEditTextButton Edit as &Text\n-\n"
+                          "ImportButton Import\nExportButton E&xport\n~CopyStepButton Cop&y\n");
+    EXPECT_EQ(script(id), "");
+    // The highlighted template's steps.
+    ASSERT_TRUE(driver.pickRow("TemplateList", 0));
+    stepMenu("AddTemplateButton");
+    EXPECT_EQ(script(id), "XY");
+    // A copy of the highlighted step, right after it; with steps there Copy is offered.
+    ASSERT_TRUE(driver.pickRow("StepList", 0));
+    stepMenu("CopyStepButton");
+    EXPECT_EQ(menu.shown.find('~'), std::string::npos);
+    EXPECT_EQ(script(id), "XX'Y");
+    // The text editor, asked to change the task's script.
+    int edits = 0;
+    const auto previous = ui::ProcedureRegistry::global().exchange(tasks::ScriptEditAsTextProcedure, [&edits] {
+        ++edits;
+        EXPECT_EQ(ui::GlobalRequest(), ui::ChangeRecord);
+    });
+    stepMenu("EditTextButton");
+    ui::ProcedureRegistry::global().exchange(tasks::ScriptEditAsTextProcedure, previous);
+    EXPECT_EQ(edits, 1);
+    // Closed without a choice: nothing.
+    stepMenu("");
+    EXPECT_EQ(script(id), "XX'Y");
+    EXPECT_EQ(menu.shows, 5);
+    ASSERT_TRUE(driver.press("CancelButton"));
 }
 
 TEST_F(WizardWindowsTest, HotKeyModeBuildsAndEditsTheHotKeysTask) {

@@ -10,6 +10,7 @@
 #include "treelist/UltraTreeClass.h"
 #include "ui/ListFormat.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -62,17 +63,20 @@ private:
     data::QvFileSet& files_;
 };
 
-class TaskSection : public treelist::FileSection {
+// Shows each task by its description, read through a file or a view section.
+template <class Kind> class TaskDescriptions : public Kind {
 public:
-    explicit TaskSection(data::QvFileSet& files) : files_(files) {}
+    explicit TaskDescriptions(data::QvFileSet& files) : files_(files) {}
     void TakeFormat(int, bool, bool, bool) override {
-        TM->Buffer().setField(Name, ui::ListValue::Text(runtime::fieldText(files_.record<data::SCHEDULE>().Description,
+        this->TM->Buffer().setField(Name,
+                                    ui::ListValue::Text(runtime::fieldText(files_.record<data::SCHEDULE>().Description,
                                                                            sizeof(data::SCHEDULE::Description))));
     }
 
 private:
     data::QvFileSet& files_;
 };
+using TaskSection = TaskDescriptions<treelist::FileSection>;
 
 class StepSection : public treelist::FileSection {
 public:
@@ -123,6 +127,24 @@ inline void Fill(data::QvFileSet& files, const std::vector<const char*>& categor
     }
 }
 
+// The rows as "name" indented two blanks a level below the first (a header row on level 0 is not indented), "+"
+// before a closed node that has children.
+inline std::vector<std::string> ShownRows(const treelist::UltraTreeClass::TreeQueue& queue) {
+    std::vector<std::string> out;
+    for (const ui::ListRow& row : queue) {
+        const int level = int(row.field(Level).number);
+        out.push_back(std::string(std::size_t(2 * std::max(0, std::abs(level) - 1)), ' ') + (level < 0 ? "+" : "") +
+                      row.field(Name).text);
+    }
+    return out;
+}
+inline int RowOf(const treelist::UltraTreeClass::TreeQueue& queue, std::string_view name) {
+    for (std::size_t i = 0; i < queue.size(); ++i)
+        if (queue[i].field(Name).text == name)
+            return int(i) + 1;
+    return 0;
+}
+
 // The three-level tree over a set of files.
 struct CategoryTree {
     explicit CategoryTree(data::QvFileSet& files, treelist::TreeHost& host, ui::WindowManager* window = nullptr)
@@ -147,22 +169,8 @@ struct CategoryTree {
         tree.AddLink(stepID, taskID, byTask);
     }
 
-    // The rows as "name" indented two blanks a level, "+" before a closed node that has children.
-    std::vector<std::string> Rows() const {
-        std::vector<std::string> out;
-        for (const ui::ListRow& row : queue) {
-            const int level = int(row.field(Level).number);
-            out.push_back(std::string(std::size_t(2 * (std::abs(level) - 1)), ' ') + (level < 0 ? "+" : "") +
-                          row.field(Name).text);
-        }
-        return out;
-    }
-    int RowOf(std::string_view name) const {
-        for (std::size_t i = 0; i < queue.size(); ++i)
-            if (queue[i].field(Name).text == name)
-                return int(i) + 1;
-        return 0;
-    }
+    std::vector<std::string> Rows() const { return treetest::ShownRows(queue); }
+    int RowOf(std::string_view name) const { return treetest::RowOf(queue, name); }
 
     treelist::UltraTreeClass::TreeQueue queue;
     treelist::UltraTreeClass tree;

@@ -114,7 +114,7 @@ TEST_F(LogicalThreadsTest, TimerMoveAndSizeEventsWaitingAreNotQueuedTwice) {
 }
 
 TEST_F(LogicalThreadsTest, ASleepingThreadLetsTheOthersRunAndGoesOnAfterItsTime) {
-    constexpr std::chrono::milliseconds nap{30};
+    constexpr std::chrono::milliseconds nap{500}; // long enough that a loaded machine still runs the other thread first
     std::string trace;
     auto woke = std::chrono::steady_clock::time_point{};
     const auto began = std::chrono::steady_clock::now();

@@ -7,15 +7,20 @@
 #include "runtime/FixedText.h"
 #include "runtime/PhysicalName.h"
 #include "runtime/SqliteFile.h"
+#include "support/ChildProcess.h"
 #include "support/CurrentFolder.h"
 #include "support/PackedField.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TempDir.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -310,4 +315,157 @@ TEST_F(UpgradeProgramTest, AFolderThatCannotTakeAFileEndsTheRun) {
     EXPECT_TRUE(dialogs->shown()[0].text.starts_with("Error: ("));
     EXPECT_NE(dialogs->shown()[0].text.find(") creating ACTIONS.  Press OK to end this application."),
               std::string::npos);
+}
+
+// A damaged registry of versions is named as what is damaged; the intact data files are neither blamed nor touched.
+TEST_F(UpgradeProgramTest, ADamagedRegistryIsNamedAndTheDataFilesAreLeftAlone) {
+    ASSERT_TRUE(run());
+    addTasks(20);
+    const std::filesystem::path registry = dir / "UPG.TPS";
+    const auto size = std::filesystem::file_size(registry);
+    struct Damage {
+        const char* label;
+        std::function<void()> apply;
+    };
+    const std::vector<Damage> damages = {
+        {"garbage", [&] { std::ofstream(registry, std::ios::binary) << std::string(8192, 'G'); }},
+        {"cut inside the header", [&] { std::filesystem::resize_file(registry, 60); }},
+        {"every page after the first overwritten",
+         [&] {
+             std::fstream damage(registry, std::ios::in | std::ios::out | std::ios::binary);
+             damage.seekp(4096);
+             damage << std::string(size - 4096, '\x5A');
+         }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.label);
+        ASSERT_TRUE(run()) << halted.value_or(""); // a good registry again, from the files as they are
+        auto before = snapshot();
+        damage.apply();
+        before["UPG.TPS"] = snapshot()["UPG.TPS"];
+        const std::size_t seen = dialogs->shown().size();
+        dialogs->answerMessage(ui::button::Ok);
+        EXPECT_FALSE(run());
+        EXPECT_EQ(halted, "Disk Error");
+        ASSERT_EQ(dialogs->shown().size(), seen + 1);
+        const std::string& text = dialogs->shown()[seen].text;
+        EXPECT_EQ(dialogs->shown()[seen].title, "File Access Error");
+        EXPECT_TRUE(text.starts_with("File (" + registry.string() + ") could not be opened.  Error: ")) << text;
+        EXPECT_EQ(snapshot(), before) << "a data file was changed";
+        std::filesystem::remove(registry);
+    }
+}
+
+// Files that are there but cannot be written: the message names the file on disk and the system's reason.
+TEST_F(UpgradeProgramTest, AReadOnlyFolderIsNamedWithTheSystemsReason) {
+    ASSERT_TRUE(run());
+    const auto before = snapshot();
+    testsupport::ReadOnlyPath readOnly(dir.path());
+    if (!readOnly.problem().empty())
+        GTEST_SKIP() << readOnly.problem();
+    dialogs->answerMessage(ui::button::Ok);
+    EXPECT_FALSE(run());
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    const std::string& text = dialogs->shown()[0].text;
+    EXPECT_NE(text.find((dir / "ACTIONS.TPS").string()), std::string::npos) << text;
+    EXPECT_NE(text.find("Access Denied (5): " + readOnly.cause()), std::string::npos) << text;
+    EXPECT_EQ(text.find("Not Found"), std::string::npos) << text;
+    EXPECT_EQ(snapshot(), before);
+}
+
+namespace {
+
+// SQLite's waits for a lock, counted instead of slept: the default file system with a sleep that adds up the time
+// asked for and lets the test act at a moment of the wait. A wait of ten seconds so takes none.
+class CountedSleep {
+public:
+    CountedSleep() : base_(sqlite3_vfs_find(nullptr)), own_(*base_) {
+        own_.zName = "velmora-counted-sleep";
+        own_.xSleep = &CountedSleep::sleep;
+        current = this;
+        sqlite3_vfs_register(&own_, 1);
+    }
+    ~CountedSleep() {
+        sqlite3_vfs_register(base_, 1);
+        sqlite3_vfs_unregister(&own_);
+        current = nullptr;
+    }
+    CountedSleep(const CountedSleep&) = delete;
+    CountedSleep& operator=(const CountedSleep&) = delete;
+
+    std::chrono::microseconds slept{0};
+    // Called after each counted sleep with the time slept so far.
+    std::function<void(std::chrono::microseconds)> onSleep;
+
+private:
+    static int sleep(sqlite3_vfs*, int microseconds) {
+        current->slept += std::chrono::microseconds(microseconds);
+        if (current->onSleep)
+            current->onSleep(current->slept);
+        return microseconds;
+    }
+
+    static inline CountedSleep* current = nullptr;
+    sqlite3_vfs* base_;
+    sqlite3_vfs own_;
+};
+
+// Another program holding a data file's container locked (SQLite's exclusive lock) until it is sent SIGUSR1.
+std::unique_ptr<testsupport::ChildProcess> lockHolder(const std::filesystem::path& container) {
+    static constexpr char script[] = R"(
+import signal, sqlite3, sys
+signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGUSR1})
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("PRAGMA locking_mode=EXCLUSIVE")
+db.execute("BEGIN EXCLUSIVE")
+print("locked", flush=True)
+signal.sigwait({signal.SIGUSR1})
+db.close()
+print("released", flush=True)
+)";
+    auto holder = std::make_unique<testsupport::ChildProcess>(
+        std::vector<std::string>{"python3", "-c", script, container.string()},
+        std::vector<std::pair<std::string, std::string>>{}, true);
+    EXPECT_TRUE(holder->waitForLineStartingWith("locked")) << "the lock holder did not start";
+    return holder;
+}
+
+using LockedFileTest = UpgradeProgramTest;
+
+} // namespace
+
+TEST_F(LockedFileTest, AFileAnotherProgramHoldsIsOpenedOnceTheLockGoesWithinTheRecoveryWait) {
+    ASSERT_TRUE(run());
+    addTasks(3);
+    auto holder = lockHolder(container());
+    CountedSleep sleeps;
+    // The lock goes four and a half seconds in: past the usual two-second wait of the first open and of a second
+    // open that ignored the recovery wait, within the ten seconds it gives.
+    bool released = false;
+    sleeps.onSleep = [&](std::chrono::microseconds slept) {
+        if (released || slept <= std::chrono::milliseconds(4500))
+            return;
+        holder->signal(SIGUSR1);
+        released = holder->waitForLineStartingWith("released").has_value();
+    };
+    ASSERT_TRUE(run()) << halted.value_or("");
+    EXPECT_TRUE(released);
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(query(container(), "SELECT count(*) FROM " + tasks()), "3");
+}
+
+TEST_F(LockedFileTest, ALockThatOutlastsTheRecoveryWaitEndsTheRunWithADiskError) {
+    ASSERT_TRUE(run());
+    auto holder = lockHolder(container());
+    CountedSleep sleeps;
+    dialogs->answerMessage(ui::button::Ok);
+    EXPECT_FALSE(run());
+    EXPECT_EQ(halted, "Disk Error");
+    ASSERT_EQ(titles(), std::vector<std::string>{"File Access Error"});
+    EXPECT_NE(dialogs->shown()[0].text.find("(32)"), std::string::npos) << dialogs->shown()[0].text;
+    // The usual wait of the first open, then the ten seconds of the recovery wait.
+    EXPECT_GE(sleeps.slept, std::chrono::seconds(12));
+    EXPECT_LT(sleeps.slept, std::chrono::seconds(13));
+    holder->signal(SIGUSR1);
+    EXPECT_TRUE(holder->waitForLineStartingWith("released"));
 }

@@ -1,0 +1,91 @@
+#pragma once
+// The one piece that reads and writes comma-separated files for the imports and exports of tasks, contacts and
+// to-do items. Callers build a line field by field and hand it over, or take the next line and then its fields one
+// by one; which fields, in which order and with which display picture is theirs to decide. The engine also owns the
+// file dialogs and the file error messages. Each import or export keeps an engine of its own, so two running at
+// once never share a line.
+//
+// The dialect: fields separated by "," (no blank after it), lines ended by CR LF. The picture's type letter (its
+// second character) decides how a value goes out: S text between double quotes with inner quotes doubled; N the
+// bare number; any other letter the value formatted with the picture, between double quotes. A quoted value keeps
+// its line breaks and tabs as they are, so reading gives it back whole: a line break inside a quoted field does not
+// end the line being read. Empty lines in a file are passed over.
+
+#include "reports/CsvTextFile.h"
+#include "ui/Dialogs.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace reports {
+
+enum class CsvFieldKind { None = 0, Quoted = 1, Unquoted = 2 };
+
+class CsvEngine {
+public:
+    static constexpr std::size_t MaxPicture = 30;
+    static constexpr std::string_view ExportTitle = "Export File";
+    static constexpr std::string_view ImportTitle = "Import File";
+    static constexpr std::string_view ExportFilter = "Export Files|*.CSV;*.csv|All Files|*.*";
+    static constexpr std::string_view ImportFilter = "Import Files|*.CSV;*.csv|All Files|*.*";
+    static constexpr std::string_view EmptyFileText = "That file is empty!  Please pick another file.";
+    static constexpr std::string_view EmptyFileTitle = "Attention!";
+
+    explicit CsvEngine(ui::Dialogs& dialogs);
+
+    std::string CSVFileName;
+
+    // Writing. A blank name asks for one with the save dialog; false when cancelled or failed (reported).
+    bool CSVCreateExportFile(std::string_view name);
+    void CSVStartLine();
+    // A text value; in header-name mode the text is a field label.
+    void CSVAddField(std::string_view value, bool headerName, std::string_view picture);
+    // A number (a date or time for those pictures).
+    void CSVAddField(double value, bool headerName, std::string_view picture);
+    // False when the user gave up after a write error (Abort).
+    bool CSVWriteLine();
+    void CSVCloseExportFile();
+
+    // Reading. The file's size in bytes, 0 when cancelled, failed (reported) or, for a given name, empty.
+    std::int64_t CSVOpenImportFile(std::string_view name);
+    // The next line that is not empty: the bytes it took in the file (line ends and passed-over empty lines
+    // included), 0 at the end of the file. A quoted field may run over several lines of the file.
+    std::int64_t CSVReadLine();
+    CsvFieldKind CSVNextField();
+    // Replaces the field by its deformatted text unless the picture is text or number; once per field.
+    void CSVDeformatField(std::string_view picture);
+    void CSVRewind(bool readAhead);
+    void CSVCloseImportFile();
+
+    const std::string& Line() const { return line_; }
+    void SetLine(std::string line); // reading starts again at its first field
+    const std::string& Field() const { return field_; }
+    // The number of the file line the current line starts on, from 1.
+    int LineNumber() const { return lineNumber_; }
+    // Whether the current line ends inside a quoted field (the file ended before its closing quote).
+    bool Unclosed() const { return unclosed_; }
+
+    // 'S', 'N' or the picture's type letter as written (another letter means a formatted value); ' ' when none.
+    static char TypeLetter(std::string_view picture);
+    static bool IsText(std::string_view picture);
+    static bool IsNumber(std::string_view picture);
+
+private:
+    void put(std::string_view text);
+    void showError(std::string_view caption);
+    int showFileError(std::string_view caption, int buttons, int defaultButton);
+    std::int64_t openOnce(const std::string& name, bool givenName);
+
+    ui::Dialogs& dialogs_;
+    CsvTextFile file_;
+    std::string line_;
+    std::string field_;
+    std::size_t position_ = 0; // 0-based; npos when the line has no further field
+    bool firstField_ = true;
+    bool deformatted_ = false;
+    bool unclosed_ = false;
+    int lineNumber_ = 0;
+};
+
+} // namespace reports

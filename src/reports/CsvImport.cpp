@@ -1,0 +1,246 @@
+#include "reports/CsvImport.h"
+
+#include "common/OpenDataFile.h"
+#include "reports/CsvExport.h"
+#include "runtime/Transaction.h"
+
+#include <algorithm>
+
+namespace reports {
+
+namespace {
+
+constexpr int LockWaitSeconds = 30;
+
+std::string_view trimRight(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+} // namespace
+
+CsvImport::CsvImport(CsvFile file, data::QvFileSet& files, ui::Dialogs& dialogs)
+    : table_(CsvTable(file)), files_(files), dialogs_(dialogs), engine_(dialogs) {
+    for (const CsvColumn& column : table_.columns)
+        targets_.push_back({std::string(column.label), -1});
+}
+
+std::string CsvImport::TypeText(std::string_view picture) {
+    if (CsvEngine::IsText(picture))
+        return std::string(TextType);
+    if (CsvEngine::IsNumber(picture))
+        return std::string(NumberType);
+    return std::string(trimRight(picture));
+}
+
+bool CsvImport::Open(std::string_view name) {
+    size_ = engine_.CSVOpenImportFile(name);
+    if (size_ == 0)
+        return false;
+    if (engine_.CSVReadLine() == 0) {
+        engine_.CSVCloseImportFile();
+        return false;
+    }
+    columns_.clear();
+    for (int n = 1; engine_.CSVNextField() != CsvFieldKind::None; ++n)
+        columns_.push_back(
+            {"Field_" + std::to_string(n), std::string(TextType), engine_.Field(), std::string(TextPicture)});
+    if (engine_.CSVReadLine() != 0) {
+        for (CsvImportColumn& column : columns_) {
+            const CsvFieldKind kind = engine_.CSVNextField();
+            if (kind == CsvFieldKind::None)
+                break;
+            if (kind == CsvFieldKind::Unquoted) {
+                column.picture = std::string(NumberPicture);
+                column.typeText = std::string(NumberType);
+            }
+        }
+    }
+    engine_.CSVRewind(true);
+    engine_.CSVReadLine();
+    recordNumber_ = 1;
+    Auto();
+    return true;
+}
+
+void CsvImport::samples() {
+    for (CsvImportColumn& column : columns_) {
+        if (engine_.CSVNextField() == CsvFieldKind::None)
+            break;
+        column.sample = engine_.Field();
+    }
+}
+
+bool CsvImport::Next() {
+    if (engine_.CSVReadLine() == 0)
+        return false;
+    ++recordNumber_;
+    samples();
+    return true;
+}
+
+void CsvImport::Auto() {
+    for (std::size_t t = 0; t < targets_.size(); ++t) {
+        if (targets_[t].column >= 0)
+            continue;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (trimRight(columns_[c].sample) != trimRight(targets_[t].label))
+                continue;
+            targets_[t].column = static_cast<int>(c);
+            // Dates and times come back from their text, not as the numbers the text would read as.
+            if (!table_.columns[t].importPicture.empty())
+                SetPicture(c, std::string(table_.columns[t].importPicture));
+            break;
+        }
+    }
+    stripHeader = true;
+}
+
+void CsvImport::Assign(std::size_t target, std::size_t column) {
+    if (target < targets_.size() && column < columns_.size())
+        targets_[target].column = static_cast<int>(column);
+}
+
+void CsvImport::Unassign(std::size_t target) {
+    if (target < targets_.size())
+        targets_[target].column = -1;
+}
+
+void CsvImport::SetPicture(std::size_t column, std::string picture) {
+    if (column >= columns_.size() || trimRight(picture).empty())
+        return;
+    columns_[column].typeText = TypeText(picture);
+    columns_[column].picture = std::move(picture);
+}
+
+bool CsvImport::AnyAssigned() const {
+    return std::any_of(targets_.begin(), targets_.end(), [](const CsvImportTarget& t) { return t.column >= 0; });
+}
+
+bool CsvImport::mapLine(CsvRecord& record, std::string& error) {
+    record.Clear();
+    if (engine_.Unclosed()) {
+        error = "A quoted field has no closing quote";
+        return false;
+    }
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        if (engine_.CSVNextField() == CsvFieldKind::None)
+            break;
+        for (std::size_t t = 0; t < targets_.size(); ++t) {
+            if (targets_[t].column != static_cast<int>(c))
+                continue;
+            engine_.CSVDeformatField(columns_[c].picture);
+            if (!record.Set(t, engine_.Field(), error))
+                return false;
+        }
+    }
+    if (table_.file == CsvFile::Schedule) {
+        data::SCHEDULE& task = files_.record<data::SCHEDULE>();
+        if (task.AdvanceWarnDate == 0)
+            task.AdvanceWarnTime = 0;
+    }
+    return true;
+}
+
+CsvImport::Outcome CsvImport::fail(std::string text, std::string_view caption) {
+    failure_ = std::move(text);
+    dialogs_.message(failure_, caption, ui::Icon::Exclamation);
+    return Outcome::Failed;
+}
+
+bool CsvImport::readFirst() {
+    engine_.CSVRewind(true);
+    if (stripHeader && engine_.CSVReadLine() == 0)
+        return false;
+    return engine_.CSVReadLine() != 0;
+}
+
+CsvImport::Outcome CsvImport::Run() {
+    added_ = 0;
+    failure_.clear();
+    CsvRecord record(table_, files_);
+    runtime::DataFile& file = record.File();
+    runtime::DataFile& steps = files_.File<data::SCRIPTING>();
+    const bool withSteps = table_.file == CsvFile::Schedule;
+    if ((!file.isOpen() && !engine::OpenDataFile(file)) ||
+        (withSteps && !steps.isOpen() && !engine::OpenDataFile(steps)))
+        return Outcome::Failed;
+
+    // First every line is read and checked, with the progress by the bytes read.
+    {
+        std::unique_ptr<ui::Progress> progress = dialogs_.openProgress(ProgressTitle, CsvExport::StartText);
+        engine_.CSVRewind(true);
+        std::int64_t bytes = 0;
+        if (stripHeader)
+            bytes += engine_.CSVReadLine();
+        int shown = 0;
+        bool more = true;
+        while (more) {
+            for (int n = 0; n < LinesPerStep; ++n) {
+                const std::int64_t taken = engine_.CSVReadLine();
+                if (taken == 0) {
+                    more = false;
+                    break;
+                }
+                bytes += taken;
+                std::string error;
+                if (!mapLine(record, error)) {
+                    progress.reset();
+                    return fail("Line " + std::to_string(engine_.LineNumber()) + ": " + error +
+                                    ". Nothing was imported.",
+                                table_.addError);
+                }
+            }
+            const int percent =
+                static_cast<int>(std::min<std::int64_t>(100, bytes * 100 / std::max<std::int64_t>(size_, 1)));
+            if (progress && percent != shown) {
+                shown = percent;
+                progress->setText(PercentCompleted(percent));
+                progress->setPercent(percent);
+            }
+            if (progress && progress->cancelled())
+                return Outcome::Cancelled;
+        }
+        if (progress)
+            progress->setText(CsvExport::DoneText);
+    }
+
+    // Then all rows go in at once, or none.
+    runtime::Transaction transaction;
+    std::vector<runtime::DataFile*> files{&file};
+    if (withSteps)
+        files.push_back(&steps);
+    if (const runtime::ErrorCode code = transaction.begin(files, LockWaitSeconds); code != runtime::ErrorCode::NoError)
+        return fail("Error #" + std::to_string(static_cast<int>(code)) + " - " + transaction.error().cause() +
+                        ". Nothing was imported.",
+                    table_.addError);
+    if (!readFirst())
+        return Outcome::Completed;
+    do {
+        std::string error;
+        if (!mapLine(record, error) || record.Add() != runtime::ErrorCode::NoError) {
+            const runtime::FileErrorState state = record.AddError();
+            const int line = engine_.LineNumber();
+            transaction.rollback();
+            added_ = 0;
+            const std::string why =
+                error.empty() ? "Error #" + std::to_string(static_cast<int>(state.code)) + " - " + state.cause()
+                              : error;
+            return fail("Line " + std::to_string(line) + ": " + why + ". Nothing was imported.", table_.addError);
+        }
+        ++added_;
+    } while (engine_.CSVReadLine() != 0);
+    if (const runtime::ErrorCode code = transaction.commit(); code != runtime::ErrorCode::NoError) {
+        added_ = 0;
+        return fail("Error #" + std::to_string(static_cast<int>(code)) + " - " + transaction.error().cause() +
+                        ". Nothing was imported.",
+                    table_.addError);
+    }
+    return Outcome::Completed;
+}
+
+void CsvImport::Close() {
+    engine_.CSVCloseImportFile();
+}
+
+} // namespace reports
