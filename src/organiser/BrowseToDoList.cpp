@@ -1,6 +1,7 @@
 #include "organiser/BrowseToDoList.h"
 
 #include "data/ThreadFiles.h"
+#include "organiser/CheckMarkIcon.h"
 #include "organiser/KeepControlsShown.h"
 #include "organiser/ShowUserDates.h"
 #include "organiser/TodoStamps.h"
@@ -9,9 +10,6 @@
 #include "runtime/FixedText.h"
 #include "runtime/SqliteFile.h"
 #include "ui/ProcedureRegistry.h"
-
-#include <QPainter>
-#include <QPixmap>
 
 namespace organiser {
 
@@ -34,19 +32,6 @@ constexpr std::string_view ToggleItem = "TGL";
 
 data::TODO& item() {
     return data::ThreadFiles().record<data::TODO>();
-}
-
-QIcon doneIcon(int icon) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    if (icon == DoneIcon) {
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0, 128, 0), 2));
-        p.drawLine(QPointF(3, 8), QPointF(7, 12));
-        p.drawLine(QPointF(7, 12), QPointF(13, 4));
-    }
-    return QIcon(pixmap);
 }
 
 } // namespace
@@ -161,7 +146,7 @@ ui::Level BrowseToDoList::Init() {
     browse_->AddResetField(CategoryRange);
     xplore_->AddAllColumnSortOrders();
     for (int icon : {BlankIcon, DoneIcon})
-        form_.List->SetIcon(icon, doneIcon(icon));
+        form_.List->SetIcon(icon, CheckMarkIcon(icon == DoneIcon));
 
     browse_->SetAskProcedure(UpdateTodoNumber);
     browse_->SetUpdateControls(form_.NewButton, form_.EditButton, form_.DeleteButton);

@@ -5,6 +5,7 @@
 #include "desktop/AppIcons.h"
 #include "organiser/ContactWords.h"
 #include "organiser/KeepControlsShown.h"
+#include "organiser/MemoField.h"
 #include "runtime/FixedText.h"
 #include "ui/Dialogs.h"
 #include "ui/LogicalThreads.h"
@@ -121,12 +122,7 @@ void UpdateHotKeys::bindFields() {
     Bind(form_.ActionGroup, ui::TextField(hot.Action));
     Bind(form_.DescriptionEntry, ui::TextField(hot.Description));
     Bind(form_.TextTypeGroup, ui::TextField(hot.TextType));
-    const std::size_t memo = std::size_t(textMemo());
-    Bind(form_.TextBox,
-         ui::Field{[memo] { return hotKeyFile().memo(memo); },
-                   [memo](std::string_view text) {
-                       hotKeyFile().setMemo(memo, std::string(runtime::fitUtf8(text, data::SYSHOTKEYS::TextMemo.size)));
-                   }});
+    Bind(form_.TextBox, MemoField(hotKeyFile(), data::SYSHOTKEYS::TextMemo.name, data::SYSHOTKEYS::TextMemo.size));
     Bind(form_.TaskEntry, ui::TextField(taskDescription_));
 }
 

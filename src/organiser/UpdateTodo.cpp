@@ -5,6 +5,7 @@
 #include "data/ThreadFiles.h"
 #include "organiser/ContactWords.h"
 #include "organiser/KeepControlsShown.h"
+#include "organiser/MemoField.h"
 #include "organiser/TodoStamps.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
@@ -34,16 +35,6 @@ data::TODO& item() {
 
 runtime::DataFile& todoFile() {
     return data::ThreadFiles().File<data::TODO>();
-}
-
-ui::Field memoField(std::string_view name, std::size_t size) {
-    const int index = todoFile().declaration().memoIndex(name);
-    if (index < 0)
-        return ui::Field{[] { return std::string(); }, [](std::string_view) {}};
-    return ui::Field{[index] { return todoFile().memo(std::size_t(index)); },
-                     [index, size](std::string_view text) {
-                         todoFile().setMemo(std::size_t(index), std::string(runtime::fitUtf8(text, size)));
-                     }};
 }
 
 } // namespace
@@ -131,8 +122,8 @@ void UpdateTodo::bindFields() {
     Bind(form_.ToDoEntry, ui::TextField(t.ToDo));
     Bind(form_.PrioritySpin, ui::NumberField(t.Priority));
     Bind(form_.CategoryCombo, ui::TextField(t.Category));
-    Bind(form_.NotesText, memoField(data::TODO::NotesMemo.name, data::TODO::NotesMemo.size));
-    Bind(form_.ResolutionText, memoField(data::TODO::ResolutionMemo.name, data::TODO::ResolutionMemo.size));
+    Bind(form_.NotesText, MemoField(todoFile(), data::TODO::NotesMemo.name, data::TODO::NotesMemo.size));
+    Bind(form_.ResolutionText, MemoField(todoFile(), data::TODO::ResolutionMemo.name, data::TODO::ResolutionMemo.size));
     Bind(form_.CompletionDateEntry, ui::PictureField(t.CompletionDate, runtime::Picture::parse(datePicture)));
     Bind(form_.CompletionTimeEntry,
          ui::PictureField(t.CompletionTime, runtime::Picture::parse(std::string(TimePicture) + "b")));

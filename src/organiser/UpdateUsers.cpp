@@ -3,6 +3,7 @@
 #include "data/ThreadFiles.h"
 #include "organiser/ContactWords.h"
 #include "organiser/KeepControlsShown.h"
+#include "organiser/MemoField.h"
 #include "runtime/FixedText.h"
 #include "ui/Dialogs.h"
 #include "ui/ProcedureRegistry.h"
@@ -67,13 +68,7 @@ ui::Level UpdateUsers::Init() {
     Bind(form_.ConfirmEntry, ui::TextField(u.ConfirmPassword));
     Bind(form_.SecurityGroup, ui::TextField(u.Security));
     Bind(form_.SourcePathEntry, ui::TextField(u.SourcePath));
-    if (const int notes = usersFile().declaration().memoIndex(data::USERS::NotesMemo.name); notes >= 0)
-        Bind(form_.NotesText,
-             ui::Field{[notes] { return usersFile().memo(std::size_t(notes)); },
-                       [notes](std::string_view text) {
-                           usersFile().setMemo(std::size_t(notes),
-                                               std::string(runtime::fitUtf8(text, data::USERS::NotesMemo.size)));
-                       }});
+    Bind(form_.NotesText, MemoField(usersFile(), data::USERS::NotesMemo.name, data::USERS::NotesMemo.size));
     required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
     required_.AddField(form_.UserEntry, std::string(UserRequired), std::string(UserRequired), std::string(UserRequired),
                        std::string(UserField), true);

@@ -14,22 +14,7 @@
 
 namespace {
 
-class QvHotKeyFormX11Test : public e2etest::QvX11Test {
-protected:
-    // Whether another client holds the grab of Ctrl+Alt+T: a grab of our own is then refused.
-    bool grabbedElsewhere() {
-        Display* display = session->display();
-        const int keycode = XKeysymToKeycode(display, XK_t);
-        platform::X11ErrorTrap trap(display);
-        XGrabKey(display, keycode, ControlMask | Mod1Mask, DefaultRootWindow(display), False, GrabModeAsync,
-                 GrabModeAsync);
-        const bool refused = trap.error() == BadAccess;
-        if (!refused)
-            XUngrabKey(display, keycode, ControlMask | Mod1Mask, DefaultRootWindow(display));
-        XSync(display, False);
-        return refused;
-    }
-};
+using QvHotKeyFormX11Test = e2etest::QvX11Test;
 
 } // namespace
 
@@ -44,7 +29,7 @@ TEST_F(QvHotKeyFormX11Test, AKeyDefinedInTheFormTypesItsTextAtOnce) {
     const auto splash = [&] { return shown("Velmora", true) != 0; };
     watch->until(splash, std::chrono::seconds(10));
     ASSERT_TRUE(watch->until([&] { return !splash(); }, std::chrono::seconds(20)));
-    EXPECT_FALSE(grabbedElsewhere());
+    EXPECT_FALSE(ctrlAltGrabbedElsewhere(XK_t));
 
     // Actions > New Hot Key.
     ASSERT_TRUE(keys(frame, {"alt+a", "h"}));
@@ -56,7 +41,7 @@ TEST_F(QvHotKeyFormX11Test, AKeyDefinedInTheFormTypesItsTextAtOnce) {
     xdotool({"type", "--delay", "40", "Dear Sir,"});
     ASSERT_TRUE(keys(form, {"alt+o"}));
     ASSERT_TRUE(watch->until([&] { return shown("New Hot Key") == 0; })) << "the form stayed open";
-    ASSERT_TRUE(pumpUntil([&] { return grabbedElsewhere(); })) << "qv did not take the new hot key";
+    ASSERT_TRUE(pumpUntil([&] { return ctrlAltGrabbedElsewhere(XK_t); })) << "qv did not take the new hot key";
 
     ASSERT_TRUE(windows->activate(target->window()));
     ASSERT_TRUE(watch->until([&] { return windows->foreground() == target->window(); }));

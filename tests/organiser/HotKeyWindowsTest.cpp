@@ -39,18 +39,6 @@ protected:
         return asked;
     }
     QTabWidget* sheet() const { return qobject_cast<QTabWidget*>(driver.control("Sheet")); }
-    void screenshot(const char* name) {
-        QWidget* window = driver.window()->Window();
-        window->resize(window->minimumSize());
-        for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (control->isVisibleTo(window)) {
-                EXPECT_TRUE(window->rect().contains(control->geometry()))
-                    << name << " " << control->objectName().toStdString();
-            }
-        }
-        if (const char* shot = std::getenv("VELMORA_SCREENSHOTS"))
-            window->grab().save(QString::fromStdString(std::string(shot) + "/" + name + ".png"));
-    }
     int frame = 0;
     bool frameDone = false;
 };
@@ -59,7 +47,7 @@ TEST_F(HotKeyWindowsTest, ANewKeyFromTheListIsComposedSavedAndReloaded) {
     driver.start(organiser::BrowseHotKeysProcedure);
     ASSERT_NE(driver.window(organiser::BrowseHotKeysProcedure), nullptr) << driver.problem();
     EXPECT_EQ(title(), "Hot Keys");
-    screenshot("BrowseHotKeys");
+    screenshotAtMinimum("BrowseHotKeys");
     ASSERT_TRUE(driver.press("NewButton"));
     ASSERT_NE(driver.window(organiser::UpdateHotKeysProcedure), nullptr) << driver.problem();
     EXPECT_EQ(title(), "New Hot Key");
@@ -70,7 +58,7 @@ TEST_F(HotKeyWindowsTest, ANewKeyFromTheListIsComposedSavedAndReloaded) {
     EXPECT_EQ(driver.shows("KeyList"), "");
     EXPECT_EQ(driver.value("ActionGroup"), "Text");
     EXPECT_EQ(driver.value("ActiveCheck"), "1");
-    screenshot("UpdateHotKeys");
+    screenshotAtMinimum("UpdateHotKeys");
 
     // Shift before Ctrl still gives the fixed order.
     ASSERT_TRUE(driver.press("ControlCheck"));

@@ -30,18 +30,6 @@ protected:
         files.File<data::TODO>().setMemo(0, std::string(notes));
         ASSERT_EQ(files.Access<data::TODO>().Insert(), runtime::Level::Benign);
     }
-    void screenshot(const char* name) {
-        QWidget* window = driver.window()->Window();
-        window->resize(window->minimumSize());
-        for (QWidget* control : window->findChildren<QWidget*>()) {
-            if (control->isVisibleTo(window) && qobject_cast<QAbstractButton*>(control)) {
-                EXPECT_TRUE(window->rect().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size())))
-                    << name << " " << control->objectName().toStdString();
-            }
-        }
-        if (const char* shot = std::getenv("VELMORA_SCREENSHOTS"))
-            window->grab().save(QString::fromStdString(std::string(shot) + "/" + name + ".png"));
-    }
 };
 
 TEST_F(TodoWindowsTest, ANewItemGetsDefaultsAndStampsAndAUniqueNumber) {
@@ -56,13 +44,13 @@ TEST_F(TodoWindowsTest, ANewItemGetsDefaultsAndStampsAndAUniqueNumber) {
     driver.start(organiser::BrowseToDoListProcedure);
     ASSERT_NE(driver.window(organiser::BrowseToDoListProcedure), nullptr) << driver.problem();
     EXPECT_EQ(title(), "To Do Items");
-    screenshot("BrowseToDoList");
+    screenshotAtMinimum("BrowseToDoList");
     ASSERT_TRUE(driver.press("NewButton"));
     ASSERT_NE(driver.window(organiser::UpdateTodoProcedure), nullptr) << driver.problem();
     EXPECT_EQ(title(), "New To Do Item");
     EXPECT_EQ(driver.value("PrioritySpin"), "5");
     EXPECT_EQ(driver.shows("CategoryCombo"), "General");
-    screenshot("UpdateTodo");
+    screenshotAtMinimum("UpdateTodo");
 
     // Nothing is saved without a text, nor with a priority out of range.
     driver.answerMessage(ui::button::Ok, "\"To Do\" must be entered.");

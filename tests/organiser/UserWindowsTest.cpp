@@ -45,18 +45,6 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    void screenshot(const char* name) {
-        QWidget* window = driver.window()->Window();
-        window->resize(window->minimumSize());
-        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-            if (button->isVisibleTo(window)) {
-                EXPECT_TRUE(window->rect().contains(QRect(button->mapTo(window, QPoint(0, 0)), button->size())))
-                    << name << " " << button->objectName().toStdString();
-            }
-        }
-        if (const char* shot = std::getenv("VELMORA_SCREENSHOTS"))
-            window->grab().save(QString::fromStdString(std::string(shot) + "/" + name + ".png"));
-    }
 };
 
 TEST_F(UserWindowsTest, ARenamedUserTakesItsDetailsAlongAndADeletedOneRemovesThem) {
@@ -69,14 +57,14 @@ TEST_F(UserWindowsTest, ARenamedUserTakesItsDetailsAlongAndADeletedOneRemovesThe
     ASSERT_NE(driver.window(organiser::BrowseUsersProcedure), nullptr) << driver.problem();
     EXPECT_EQ(title(), "Users");
     EXPECT_FALSE(widget("SelectButton")->isVisibleTo(driver.window()->Window()));
-    screenshot("BrowseUsers");
+    screenshotAtMinimum("BrowseUsers");
 
     driver.pickRow("List", 1);
     ASSERT_TRUE(driver.press("EditButton"));
     ASSERT_NE(driver.window(organiser::UpdateUsersProcedure), nullptr) << driver.problem();
     EXPECT_EQ(title(), "Edit User");
     EXPECT_EQ(driver.shows("UserEntry"), "bob");
-    screenshot("UpdateUsers");
+    screenshotAtMinimum("UpdateUsers");
     ASSERT_TRUE(driver.setEntry("UserEntry", "robert"));
     ASSERT_TRUE(driver.press("AllUsersRadio"));
     ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
@@ -150,7 +138,7 @@ TEST_F(UserWindowsTest, PerUserDetailsStartDisabledAndShowTheUsersDatePicture) {
     EXPECT_EQ(title(), "NewSchedule Details");
     EXPECT_EQ(driver.value("DisabledCheck"), "1");
     EXPECT_EQ(driver.shows("UserLabel"), "ann");
-    screenshot("UpdateQVUSD");
+    screenshotAtMinimum("UpdateQVUSD");
     driver.answerMessage(ui::button::Ok, "\"Next Date to Perform Task\" must be entered.");
     ASSERT_TRUE(driver.press("OkButton"));
     const std::string date = runtime::Picture::parse("@d17").format(double(Today));
