@@ -1,6 +1,5 @@
 #include "app/Main.h"
 
-#include "app/FrameEvents.h"
 #include "app/FrameHooks.h"
 #include "app/LoadHotKeys.h"
 #include "app/LoadSettings.h"
@@ -14,6 +13,7 @@
 #include "app/UserLock.h"
 #include "common/ConfigurationStore.h"
 #include "common/EventLog.h"
+#include "common/FrameEvents.h"
 #include "common/Halt.h"
 #include "common/OpenDataFile.h"
 #include "common/ProgramServices.h"
@@ -329,8 +329,6 @@ ui::Level Main::Init() {
         if (QAction* enabled = action(item))
             enabled->setEnabled(true);
     trayItems_.at("HotKeys")->setEnabled(true);
-    if (QAction* users = action("ListUsers"))
-        users->setEnabled(false);
     restoreClipboard();
     if (services_.scheduler)
         scheduler_ = services_.scheduler(*this);
@@ -858,6 +856,11 @@ void Main::reloadHotKeys() {
     hotKeys_->FailedKeyQ.clear();
     LoadHotKeys(*hotKeys_, services_.files);
     hotKeys_->Activate();
+    // A key another program holds would otherwise never fire without a word.
+    for (const desktop::HotKeyEntry& failed : hotKeys_->FailedKeyQ)
+        if (failed.KEY != BuiltInHotKey && reportedKeys_.insert(failed.KEY).second)
+            ui::dialogs().message(std::string(HotKeyRefusedPrefix) + failed.KEY + std::string(HotKeyRefusedText),
+                                  HotKeyRefusedTitle, ui::Icon::Exclamation, ui::button::Ok);
 }
 
 void Main::closeForSessionEnd() {

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,10 @@ inline constexpr std::string_view ExitQuestion =
     "No tasks will execute while Velmora is not active.  Are you sure you want to close Velmora?";
 inline constexpr std::string_view ExitQuestionCaption = "Warning";
 inline constexpr std::string_view HotKeyRetrievalError = "Error retrieving hot key.";
+inline constexpr std::string_view HotKeyRefusedPrefix = "The hot key ";
+inline constexpr std::string_view HotKeyRefusedText =
+    " cannot be used: another program already holds it, or the key does not reach programs.";
+inline constexpr std::string_view HotKeyRefusedTitle = "Hot Key";
 inline constexpr long TrayIconId = 99;
 inline constexpr int FrameTimer = 100; // hundredths of a second
 // The event log's labels of the frame.
@@ -156,6 +161,8 @@ private:
     std::unique_ptr<Ui::Main> form_;
     std::unique_ptr<FrameTray> tray_;
     std::unique_ptr<desktop::SysHotKeyClass> hotKeys_;
+    // Keys the desktop refused that the user was told of, once each in a run.
+    std::set<std::string> reportedKeys_;
     desktop::SysShutdownClass shutdown_;
     desktop::FolderChangeNotification changeNotification_;
     std::unique_ptr<RemoteStatus> remote_;

@@ -1,6 +1,7 @@
 #include "organiser/BrowseClipboard.h"
 
 #include "data/ThreadFiles.h"
+#include "organiser/CheckMarkIcon.h"
 #include "organiser/ClipboardFieldList.h"
 #include "organiser/ClipboardWords.h"
 #include "organiser/ContactWords.h"
@@ -17,8 +18,6 @@
 #include "ui/ProcedureRegistry.h"
 
 #include <QDesktopServices>
-#include <QPainter>
-#include <QPixmap>
 #include <QProcess>
 #include <QUrl>
 
@@ -74,19 +73,6 @@ void startOnDesktop(const ClipTarget& target) {
 ClipTargetStarter& starter() {
     static ClipTargetStarter current = &startOnDesktop;
     return current;
-}
-
-QIcon keepIcon(int icon) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    if (icon == KeptIcon) {
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0, 128, 0), 2));
-        p.drawLine(QPointF(3, 8), QPointF(7, 12));
-        p.drawLine(QPointF(7, 12), QPointF(13, 4));
-    }
-    return QIcon(pixmap);
 }
 
 std::string_view trimRight(std::string_view text) {
@@ -220,7 +206,7 @@ ui::Level BrowseClipboard::Init() {
     browse_->SetFilter(KeptFilter, KeptFilterName);
     xplore_->AddAllColumnSortOrders();
     for (int icon : {BlankIcon, KeptIcon})
-        form_.List->SetIcon(icon, keepIcon(icon));
+        form_.List->SetIcon(icon, CheckMarkIcon(icon == KeptIcon));
 
     browse_->SetAskProcedure(UpdateClipboardNumber);
     browse_->SetUpdateControls(form_.NewButton, form_.EditButton, form_.DeleteButton);

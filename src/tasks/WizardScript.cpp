@@ -39,6 +39,10 @@ namespace tasks {
 
 namespace {
 ui::ProcedureRegistration registration(WizardScriptProcedure, &ui::WindowProcedure<WizardScript>);
+// The hot-key definitions call the hot-key mode by name: the answer is in GlobalResponse.
+ui::ProcedureRegistration hotKeyRegistration("WizardScriptForHotKey", [] {
+    ui::GlobalResponse() = WizardScriptForHotKey() ? ui::RequestCompleted : ui::RequestCancelled;
+});
 
 constexpr int MinimumWidth = 400; // dialog units
 constexpr int MinimumHeight = 190;

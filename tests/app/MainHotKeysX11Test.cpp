@@ -1,6 +1,6 @@
 #include "FrameX11Fixture.h"
 
-#include "app/FrameEvents.h"
+#include "common/FrameEvents.h"
 #include "platform/VirtualKeys.h"
 #include "platform/X11Session.h"
 
@@ -48,4 +48,22 @@ TEST_F(MainHotKeysX11Test, AGrabbedHotKeyFiresAndIsReleasedWhenTheKeysReloadWith
     fixture->post(engine::EVENT::ReloadHotKeys);
     EXPECT_TRUE(freeForOthers(CtrlAlt, 'K'));
     EXPECT_FALSE(freeForOthers(platform::hotkeymod::Win, 'W')); // the built-in key stays
+}
+
+TEST_F(MainHotKeysX11Test, AKeyAnotherProgramHoldsIsReportedOnceAndTheOthersStillWork) {
+    constexpr unsigned CtrlAlt = platform::hotkeymod::Ctrl | platform::hotkeymod::Alt;
+    // Another client has Ctrl+Alt+J first: the server refuses our grab (BadAccess).
+    platform::X11HotKeys other(platform::X11Session::Open(nullptr, server->display()));
+    ASSERT_TRUE(other.registerHotKey(1, CtrlAlt, 'J'));
+    fixture->addHotKey("Ctrl-Alt-J", true);
+    fixture->addHotKey("Ctrl-Alt-K", true);
+    fixture->driver.answerMessage(ui::button::Ok, "The hot key Ctrl-Alt-J cannot be used");
+    fixture->startFrame();
+    EXPECT_EQ(fixture->driver.dialogs().pending(), 0u);
+
+    // Reloading (as every close of the hot-key form asks) does not say it again.
+    fixture->post(engine::EVENT::ReloadHotKeys);
+    pressKeys("ctrl+alt+k");
+    ASSERT_TRUE(keyActedOn());
+    EXPECT_EQ(pressed, std::vector<std::string>{"Ctrl-Alt-K"});
 }

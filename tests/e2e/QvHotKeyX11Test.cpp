@@ -2,6 +2,7 @@
 // (with xdotool, from outside) types the key's text into the program in front.
 
 #include "QvProgram.h"
+#include "QvX11Test.h"
 
 #include "app/HotKeyRows.h"
 #include "support/X11Desktop.h"
@@ -13,22 +14,7 @@
 
 namespace {
 
-class QvHotKeyX11Test : public testsupport::X11DesktopTest {
-protected:
-    // Whether another client holds the grab of Ctrl+Alt+T: a grab of our own is then refused.
-    bool grabbedElsewhere() {
-        Display* display = session->display();
-        const int keycode = XKeysymToKeycode(display, XK_t);
-        platform::X11ErrorTrap trap(display);
-        XGrabKey(display, keycode, ControlMask | Mod1Mask, DefaultRootWindow(display), False, GrabModeAsync,
-                 GrabModeAsync);
-        const bool refused = trap.error() == BadAccess;
-        if (!refused)
-            XUngrabKey(display, keycode, ControlMask | Mod1Mask, DefaultRootWindow(display));
-        XSync(display, False);
-        return refused;
-    }
-};
+using QvHotKeyX11Test = e2etest::QvX11Test;
 
 } // namespace
 
@@ -42,7 +28,7 @@ TEST_F(QvHotKeyX11Test, AStoredHotKeyTypesItsTextIntoTheProgramInFront) {
 
     auto qv = folder.startQv(server->display());
     ASSERT_TRUE(qv->started());
-    ASSERT_TRUE(pumpUntil([&] { return grabbedElsewhere(); })) << "qv did not take the hot key";
+    ASSERT_TRUE(pumpUntil([&] { return ctrlAltGrabbedElsewhere(XK_t); })) << "qv did not take the hot key";
     ASSERT_TRUE(windows->activate(target->window()));
     ASSERT_TRUE(watch->until([&] { return windows->foreground() == target->window(); }));
 

@@ -11,6 +11,8 @@ namespace e2etest {
 
 class QvX11Test : public testsupport::X11DesktopTest {
 protected:
+    // Whether another client holds the grab of the key with Ctrl+Alt: a grab of our own is then refused.
+    bool ctrlAltGrabbedElsewhere(unsigned long keysym);
     // The shown top-level window whose title begins with the text (or is the text, when whole); 0 when none.
     platform::WindowId shown(std::string_view title, bool whole = false) {
         for (const platform::WindowEntry& entry : windows->topWindows())

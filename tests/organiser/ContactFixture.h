@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -115,6 +116,20 @@ protected:
     bool enabled(std::string_view name) const {
         QWidget* w = widget(name);
         return w && w->isEnabled();
+    }
+    // The newest window at its smallest size: every visible button whole inside it; saved as a PNG under the
+    // folder VELMORA_SCREENSHOTS names, to be looked at.
+    void screenshotAtMinimum(const char* name) {
+        QWidget* window = driver.window()->Window();
+        window->resize(window->minimumSize());
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (button->isVisibleTo(window)) {
+                EXPECT_TRUE(window->rect().contains(QRect(button->mapTo(window, QPoint(0, 0)), button->size())))
+                    << name << " " << button->objectName().toStdString();
+            }
+        }
+        if (const char* shot = std::getenv("VELMORA_SCREENSHOTS"))
+            window->grab().save(QString::fromStdString(std::string(shot) + "/" + name + ".png"));
     }
     std::string title() const {
         ui::WindowManager* window = driver.window();
