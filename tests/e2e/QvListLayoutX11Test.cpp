@@ -7,6 +7,7 @@
 
 #include "data/QvRecords.h"
 #include "runtime/IniFile.h"
+#include "runtime/SystemClock.h"
 #include "support/FakePrograms.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <map>
@@ -98,15 +100,17 @@ protected:
     std::unique_ptr<testsupport::ChildProcess> qv;
 };
 
-// Disabled: since the script windows joined the schedule list, the keys below no longer reach "Move Right" in its
-// pop-up menu; the path must be found again before the test runs.
-TEST_F(QvListLayoutX11Test, DISABLED_AColumnMovedInTheListIsThereAfterARestartAndAltF12PutsTheDeclaredLayoutBack) {
+TEST_F(QvListLayoutX11Test, AColumnMovedInTheListIsThereAfterARestartAndAltF12PutsTheDeclaredLayoutBack) {
     e2etest::QvDataFolder folder;
     std::ofstream(folder / "qv98.INI") << "[Settings]\nLogEvents=1\n";
     // A task to show, so the list has a current row and column for its menu.
     folder.withFiles([](data::QvFileSet& files) {
         files.Access<data::SCHEDULE>().Open();
-        e2etest::addTask(files, e2etest::dailyTask("Look at the list", "Run Program", 3600 * 100));
+        // Due later today, for the list opens on today's tasks: within the hour, or before midnight when that is
+        // sooner.
+        const std::int32_t beforeMidnight = 24 * 3600 * 100 - 100 - runtime::SystemClock::instance().now().time;
+        e2etest::addTask(files, e2etest::dailyTask("Look at the list", "Run Program",
+                                                   std::max(1, std::min(3600 * 100, beforeMidnight))));
         files.Access<data::SCHEDULE>().Close();
     });
 
