@@ -25,6 +25,7 @@ using testsupport::byValue;
 
 namespace fs = std::filesystem;
 using e2etest::addTask;
+using e2etest::tryAddTask;
 using e2etest::dailyTask;
 using e2etest::QvDataFolder;
 using e2etest::taskRows;
@@ -205,12 +206,22 @@ TEST(QvDueRunTest, OnAFullDiskNothingRunsTheUserIsToldOnceAndTheTaskRunsOnceWhen
     ASSERT_TRUE(folder.waitFor([&] { return e2etest::setting(folder.path(), "DEFHOL") == "Y"; }))
         << whatHappened(folder, *qv);
     // Held still while the task falls due and the disk fills up, so it first meets the task on a full disk.
-    qv->signal(SIGSTOP);
-    folder.withFiles([&](data::QvFileSet& files) {
-        files.Access<data::SCHEDULE>().Open();
-        addTask(files, markingTask("backup", program, mark));
-        files.Access<data::SCHEDULE>().Close();
-    });
+    // Stopped in the middle of a write of its own, it would keep the test's row out: it goes on a moment and is
+    // stopped again.
+    bool added = false;
+    for (int attempt = 0; attempt < 100 && !added; ++attempt) {
+        qv->signal(SIGSTOP);
+        folder.withFiles([&](data::QvFileSet& files) {
+            files.Access<data::SCHEDULE>().Open();
+            added = tryAddTask(files, markingTask("backup", program, mark)).has_value();
+            files.Access<data::SCHEDULE>().Close();
+        });
+        if (!added) {
+            qv->signal(SIGCONT);
+            qv->waitForLine([](const std::string&) { return false; }, std::chrono::milliseconds(50));
+        }
+    }
+    ASSERT_TRUE(added) << whatHappened(folder, *qv);
     disk.fill();
     qv->signal(SIGCONT);
 

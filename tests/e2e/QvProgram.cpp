@@ -67,12 +67,19 @@ data::SCHEDULE dailyTask(std::string_view description, std::string_view type, st
     return task;
 }
 
-std::int32_t addTask(data::QvFileSet& files, const data::SCHEDULE& task, std::string_view message) {
+std::optional<std::int32_t> tryAddTask(data::QvFileSet& files, const data::SCHEDULE& task, std::string_view message) {
     files.File<data::SCHEDULE>().clear();
     files.record<data::SCHEDULE>() = task;
     files.File<data::SCHEDULE>().setMemo(0, std::string(message));
-    EXPECT_EQ(files.Access<data::SCHEDULE>().TryInsert(), runtime::Level::Benign);
+    if (files.Access<data::SCHEDULE>().TryInsert() != runtime::Level::Benign)
+        return std::nullopt;
     return files.record<data::SCHEDULE>().ID;
+}
+
+std::int32_t addTask(data::QvFileSet& files, const data::SCHEDULE& task, std::string_view message) {
+    const std::optional<std::int32_t> id = tryAddTask(files, task, message);
+    EXPECT_TRUE(id) << "the task row was not added";
+    return id.value_or(0);
 }
 
 std::vector<data::SCHEDULE> taskRows(QvDataFolder& folder) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,10 @@ class QvDataFolder;
 
 // A task of the type given, due a second ago (or the hundredths given from now) and then every day.
 data::SCHEDULE dailyTask(std::string_view description, std::string_view type, std::int32_t dueIn = -100);
-// Adds the task as a new row of the open SCHEDULE file; answers its ID.
+// Adds the task as a new row of the open SCHEDULE file; answers its ID, or nothing when the row was not added.
+std::optional<std::int32_t> tryAddTask(data::QvFileSet& files, const data::SCHEDULE& task,
+                                       std::string_view message = {});
+// The same, as a test expectation.
 std::int32_t addTask(data::QvFileSet& files, const data::SCHEDULE& task, std::string_view message = {});
 // Every task row, in ID order.
 std::vector<data::SCHEDULE> taskRows(QvDataFolder& folder);
