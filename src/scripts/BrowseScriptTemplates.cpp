@@ -2,8 +2,8 @@
 
 #include "data/ThreadFiles.h"
 #include "runtime/SqliteFile.h"
-#include "scripts/ScriptWindowSize.h"
 #include "scripts/UpdateScriptTemplates.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ListView.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui_BrowseScriptTemplates.h"
@@ -39,7 +39,7 @@ ui::Level BrowseScriptTemplates::Init() {
     form_ = std::make_unique<Ui::BrowseScriptTemplates>();
     Open(*form_);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     browse_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::SCRIPTTEMPLATES>()), *form_->List, form_->List);
     if (!form_->List->Attach(*this, browse_))
         return ui::Level::Fatal;

@@ -15,10 +15,10 @@
 #include "scripts/ScriptFileTransfer.h"
 #include "scripts/ScriptTextTransfer.h"
 #include "scripts/ScriptWindowServices.h"
-#include "scripts/ScriptWindowSize.h"
 #include "scripts/TemplateTokenWindows.h"
 #include "scripts/TokenQueueAnswers.h"
 #include "ui/Dialogs.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ListView.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
@@ -90,7 +90,7 @@ ui::Level BrowseScripting::Init() {
     form_ = std::make_unique<Ui::BrowseScripting>();
     Open(*form_);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     if (!steps_.Setup(*this, *form_->List, &taskId_, StepFormNumber))
         return ui::Level::Fatal;
     steps_.SetUpdateControls(nullptr, form_->EditButton, nullptr); // New and Delete place and renumber

@@ -9,12 +9,12 @@
 #include "scripting/StartOptions.h"
 #include "scripting/StoredScriptSteps.h"
 #include "scripts/ScriptWindowServices.h"
-#include "scripts/ScriptWindowSize.h"
 #include "scripts/UpdateScriptingGetChild.h"
 #include "scripts/UpdateScriptingStartProgramAdvanced.h"
 #include "scripts/ViewAsciiScriptKeys.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/QtPopupMenu.h"
 #include "ui_UpdateScripting.h"
@@ -146,7 +146,7 @@ ui::Level UpdateScripting::Init() {
     SetOkControl(ui_->OkButton);
     SetCancelControl(ui_->CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     fill(ui_->ModifierCombo, reference::KeyModifiers);
     fill(ui_->KeyCombo, reference::KeyNames);
     fill(ui_->KeyWordCombo, StepReservedWords);
