@@ -1,6 +1,7 @@
 #include "scripts/UpdateScripting.h"
 
 #include "common/ProgramPicker.h"
+#include "common/ProgramPickerDialog.h"
 #include "data/RecordTypes.h"
 #include "data/ThreadFiles.h"
 #include "platform/WindowFinder.h"
@@ -64,17 +65,6 @@ void fill(QComboBox* combo, const std::array<std::string_view, N>& items, std::s
     for (std::size_t i = 0; i < count; ++i)
         combo->addItem(QString::fromUtf8(items[i].data(), int(items[i].size())));
 }
-
-// The program picker's file dialog, leaving the current folder alone.
-class ProgramDialog final : public engine::ProgramFileDialog {
-public:
-    std::optional<std::string> askForFile(std::string_view title, std::string_view filters,
-                                          const std::filesystem::path& startFolder) override {
-        ui::FileRequest request{std::string(title), startFolder.string(), std::string(filters)};
-        request.keepFolder = true;
-        return ui::dialogs().chooseFile(request);
-    }
-};
 
 } // namespace
 
@@ -416,7 +406,7 @@ ui::Level UpdateScripting::TakeAccepted() {
         callWithStep(UpdateMessagesProcedure, ui::InsertRecord);
     } else if (control == ui_->BrowseProgramButton || control == ui_->CloseBrowseButton) {
         takePage();
-        ProgramDialog dialog;
+        engine::ProgramPickerDialog dialog;
         engine::ProgramPicker(dialog).SelectProgram(s);
         Display();
     } else if (control == ui_->StartAdvancedButton) {
