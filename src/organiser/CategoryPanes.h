@@ -5,11 +5,11 @@
 
 #include "data/ThreadFiles.h"
 #include "lists/XploreClass.h"
+#include "organiser/FileWindow.h"
 #include "organiser/KeepControlsShown.h"
 #include "runtime/SqliteFile.h"
 #include "ui/BrowseClass.h"
 #include "ui/ListView.h"
-#include "ui/WindowManager.h"
 
 #include <string>
 #include <string_view>
@@ -35,13 +35,13 @@ struct PaneControls {
 
 // RowBrowse: the right pane's browse, a BrowseClass that may fill its rows' own names.
 template <class Category, auto CategoryName, class Row, class RowBrowse = ui::BrowseClass>
-class CategoryPanes : public ui::WindowManager {
+class CategoryPanes : public FileWindow {
 public:
     static constexpr int UpdateCategoryNumber = 1;
     static constexpr int UpdateRowNumber = 2;
 
     explicit CategoryPanes(const CategoryPanesLayout& layout)
-        : WindowManager(std::string(layout.procedure)), layout_(layout) {}
+        : FileWindow(std::string(layout.procedure)), layout_(layout) {}
 
     using WindowManager::Run;
     int Run(int number, int request) override {
@@ -79,7 +79,7 @@ protected:
         if (files.Relate<Row>().Open() != runtime::Level::Benign)
             return ui::Level::Fatal;
         files.Relate<Category>().Open();
-        filesOpen_ = true;
+        FilesOpened();
         return ui::Level::Benign;
     }
 
@@ -131,14 +131,10 @@ protected:
         return true;
     }
 
-    ui::Level Kill() override {
-        if (filesOpen_) {
-            data::QvFileSet& files = data::ThreadFiles();
-            files.Relate<Category>().Close();
-            files.Relate<Row>().Close();
-        }
-        filesOpen_ = false;
-        return WindowManager::Kill();
+    void CloseFiles() override {
+        data::QvFileSet& files = data::ThreadFiles();
+        files.Relate<Category>().Close();
+        files.Relate<Row>().Close();
     }
 
     ui::Level TakeNewSelection() override {
@@ -147,15 +143,13 @@ protected:
             categories_.UpdateViewRecord();
             rows_.Reset(false);
         }
-        return WindowManager::TakeNewSelection();
+        return FileWindow::TakeNewSelection();
     }
 
     ui::Level TakeWindowEvent() override {
-        if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-            SaveWindowState();
         if (Event() == ui::event::GainFocus && categoryList_)
             Select(categoryList_);
-        return WindowManager::TakeWindowEvent();
+        return FileWindow::TakeWindowEvent();
     }
 
 private:
@@ -166,7 +160,6 @@ private:
     lists::XploreClass rowXplore_;
     ui::ListView* categoryList_ = nullptr;
     bool rowsReady_ = false;
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

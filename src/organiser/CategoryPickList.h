@@ -5,6 +5,7 @@
 // is a single-instance list.
 
 #include "data/ThreadFiles.h"
+#include "organiser/FileWindow.h"
 #include "organiser/KeepControlsShown.h"
 #include "runtime/SqliteFile.h"
 #include "ui/BrowseClass.h"
@@ -22,10 +23,10 @@ struct CategoryPickTexts {
     bool opensOnBuffer = false;
 };
 
-template <class Record, class Form> class CategoryPickList : public ui::WindowManager {
+template <class Record, class Form> class CategoryPickList : public FileWindow {
 public:
     explicit CategoryPickList(const CategoryPickTexts& texts)
-        : WindowManager(std::string(texts.procedure)), texts_(texts) {}
+        : FileWindow(std::string(texts.procedure)), texts_(texts) {}
 
     ui::BrowseClass& Browse() { return browse_; }
 
@@ -44,7 +45,7 @@ protected:
         kept_ = files.record<Record>();
         if (files.Relate<Record>().Open() != runtime::Level::Benign)
             return ui::Level::Fatal;
-        filesOpen_ = true;
+        FilesOpened();
         Open(form_);
         SetCancelControl(form_.CancelButton);
         SetMinimumSize(MinimumWidth, MinimumHeight);
@@ -68,15 +69,13 @@ protected:
     }
 
     ui::Level Kill() override {
-        data::QvFileSet& files = data::ThreadFiles();
         // Left without a choice: the caller's value stays.
         if (Response() != ui::RequestCompleted)
-            files.record<Record>() = kept_;
-        if (filesOpen_)
-            files.Relate<Record>().Close();
-        filesOpen_ = false;
-        return WindowManager::Kill();
+            data::ThreadFiles().record<Record>() = kept_;
+        return FileWindow::Kill();
     }
+
+    void CloseFiles() override { data::ThreadFiles().Relate<Record>().Close(); }
 
     ui::Level TakeAccepted() override {
         if (Field() == form_.CancelButton) {
@@ -84,19 +83,13 @@ protected:
             Close();
             return ui::Level::Benign;
         }
-        return WindowManager::TakeAccepted();
+        return FileWindow::TakeAccepted();
     }
 
     ui::Level TakeNewSelection() override {
         if (Field() == form_.Sheet)
             Select(form_.List);
-        return WindowManager::TakeNewSelection();
-    }
-
-    ui::Level TakeWindowEvent() override {
-        if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-            SaveWindowState();
-        return WindowManager::TakeWindowEvent();
+        return FileWindow::TakeNewSelection();
     }
 
 private:
@@ -104,7 +97,6 @@ private:
     Form form_;
     ui::BrowseClass browse_;
     Record kept_{};
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser
