@@ -4,11 +4,8 @@
 // and its two forms; the panes, the files and the following of the highlighted category are kept here.
 
 #include "data/ThreadFiles.h"
-#include "lists/XploreClass.h"
-#include "organiser/FileWindow.h"
 #include "organiser/KeepControlsShown.h"
-#include "runtime/SqliteFile.h"
-#include "ui/BrowseClass.h"
+#include "organiser/ListWindow.h"
 #include "ui/ListView.h"
 
 #include <string>
@@ -35,13 +32,13 @@ struct PaneControls {
 
 // RowBrowse: the right pane's browse, a BrowseClass that may fill its rows' own names.
 template <class Category, auto CategoryName, class Row, class RowBrowse = ui::BrowseClass>
-class CategoryPanes : public FileWindow {
+class CategoryPanes : public ListWindow {
 public:
     static constexpr int UpdateCategoryNumber = 1;
     static constexpr int UpdateRowNumber = 2;
 
     explicit CategoryPanes(const CategoryPanesLayout& layout)
-        : FileWindow(std::string(layout.procedure)), layout_(layout) {}
+        : ListWindow(std::string(layout.procedure)), layout_(layout) {}
 
     using WindowManager::Run;
     int Run(int number, int request) override {
@@ -69,12 +66,8 @@ protected:
 
     // The window's start and its files; the rows' file must open, the categories' file is opened as it may.
     ui::Level StartPanes(bool singleWhenSelecting) {
-        if ((singleWhenSelecting || ui::GlobalRequest() != ui::SelectRecord) && SingleInstance() == ui::Level::Fatal)
-            return ui::Level::Fatal;
-        if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+        if (ui::Level level = StartList(singleWhenSelecting); level != ui::Level::Benign)
             return level;
-        ui::GlobalRequest() = 0;
-        ui::GlobalResponse() = 0;
         data::QvFileSet& files = data::ThreadFiles();
         if (files.Relate<Row>().Open() != runtime::Level::Benign)
             return ui::Level::Fatal;
@@ -143,13 +136,13 @@ protected:
             categories_.UpdateViewRecord();
             rows_.Reset(false);
         }
-        return FileWindow::TakeNewSelection();
+        return ListWindow::TakeNewSelection();
     }
 
     ui::Level TakeWindowEvent() override {
         if (Event() == ui::event::GainFocus && categoryList_)
             Select(categoryList_);
-        return FileWindow::TakeWindowEvent();
+        return ListWindow::TakeWindowEvent();
     }
 
 private:

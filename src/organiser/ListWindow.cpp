@@ -12,8 +12,8 @@ int ListWindow::ListOrder() const {
     return tab >= 0 && tab < tabOrders_ ? tab + 1 : 1;
 }
 
-ui::Level ListWindow::StartList() {
-    if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
+ui::Level ListWindow::StartList(bool singleWhenSelecting) {
+    if ((singleWhenSelecting || ui::GlobalRequest() != ui::SelectRecord) && SingleInstance() == ui::Level::Fatal)
         return ui::Level::Fatal;
     if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
         return level;

@@ -22,8 +22,9 @@ public:
 protected:
     explicit ListWindow(std::string procedure, int tabOrders = 0);
 
-    // The single-instance check (none when called to select) and the window manager's own start.
-    ui::Level StartList();
+    // The single-instance check (none when called to select, unless single even then) and the window manager's
+    // own start.
+    ui::Level StartList(bool singleWhenSelecting = false);
     // The window at its smallest size, with its list showing the file through the browse.
     template <class Form>
     bool OpenList(Form& form, ui::BrowseClass& browse, runtime::DataFile& file, int minimumWidth, int minimumHeight) {
