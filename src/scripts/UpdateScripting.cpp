@@ -21,6 +21,8 @@
 #include "ui_UpdateScripting.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 
 #include <filesystem>
 
@@ -36,6 +38,8 @@ constexpr std::string_view ChooseFileTitle = "Choose a File";
 constexpr std::string_view AllFilesFilter = "All Files|*.*";
 constexpr std::string_view ScriptFilesFilter = "QV Script Files|*.qvs";
 constexpr std::string_view Containing = "Containing: ";
+constexpr int MouseOverHundredths = 20;
+constexpr std::size_t MouseOverText = 255; // of a window's text and class name
 constexpr std::string_view InternalErrorTitle = "Internal Error";
 constexpr std::string_view NoOwner = "Unable to attach script to scheduled item.  Schedule ID is ";
 constexpr std::string_view OtherNotRecorded = "\"Other\" script item not recorded correctly.  Re-enter.";
@@ -160,6 +164,7 @@ ui::Level UpdateScripting::Init() {
     Window()->setWindowTitle(QString::fromStdString(title));
     showPage();
     Display();
+    SetTimer(MouseOverHundredths);
     if (form_.step.ID == 0)
         ui::dialogs().message(std::string(NoOwner) + std::to_string(ownerId_) + ".", InternalErrorTitle,
                               ui::Icon::Exclamation);
@@ -305,6 +310,34 @@ void UpdateScripting::refreshWindowLists() {
     }
 }
 
+void UpdateScripting::showMouseOver() {
+    const std::string_view act = runtime::text(form_.step.Action);
+    platform::WindowFinder* finder = scriptWindowServices().finder;
+    if ((act != action::SetFocus && act != action::IfWindow) || !finder)
+        return;
+    const std::optional<platform::PointerPlace> place = finder->windows().pointer();
+    if (!place)
+        return;
+    const bool focus = act == action::SetFocus;
+    auto show = [](QWidget* control, const std::string& text) {
+        const QString shown = QString::fromStdString(text);
+        if (auto* label = qobject_cast<QLabel*>(control); label && label->text() != shown)
+            label->setText(shown);
+        else if (auto* group = qobject_cast<QGroupBox*>(control); group && group->title() != shown)
+            group->setTitle(shown);
+    };
+    show(focus ? ui_->MouseGroup : ui_->IfWindowMouseGroup,
+         "The mouse (X=" + std::to_string(place->x) + ", Y=" + std::to_string(place->y) + ") is currently over...");
+    auto line = [&show](QLabel* text, QLabel* className, const platform::PointedWindow& window) {
+        show(text, std::string(runtime::fitUtf8(window.text, MouseOverText)));
+        show(className, std::string(runtime::fitUtf8(window.className, MouseOverText)));
+    };
+    line(focus ? ui_->MouseWindowText : ui_->IfWindowMouseWindowText,
+         focus ? ui_->MouseWindowClass : ui_->IfWindowMouseWindowClass, place->window);
+    line(focus ? ui_->MouseControlText : ui_->IfWindowMouseControlText,
+         focus ? ui_->MouseControlClass : ui_->IfWindowMouseControlClass, place->control);
+}
+
 void UpdateScripting::callWithStep(std::string_view procedure, int request) {
     takePage();
     putShared(form_.step);
@@ -441,6 +474,8 @@ ui::Level UpdateScripting::TakeSelected() {
 ui::Level UpdateScripting::TakeWindowEvent() {
     if (Event() == ui::event::GainFocus)
         refreshWindowLists();
+    else if (Event() == ui::event::Timer)
+        showMouseOver();
     return WindowManager::TakeWindowEvent();
 }
 
