@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #define VELMORA_ASAN_FIBERS 1
 #endif
@@ -42,6 +43,10 @@ Coroutine::Coroutine(std::function<void()> body, std::size_t stackSize) : body_(
     if (stack_ == MAP_FAILED)
         std::abort();
     mprotect(stack_, page, PROT_NONE);
+#ifdef VELMORA_ASAN_FIBERS
+    // The sanitizer may still hold poison for this range from whatever was mapped here before.
+    __asan_unpoison_memory_region(static_cast<char*>(stack_) + page, stackSize_);
+#endif
     getcontext(&context_);
     context_.uc_stack.ss_sp = static_cast<char*>(stack_) + page;
     context_.uc_stack.ss_size = stackSize_;
@@ -52,8 +57,13 @@ Coroutine::Coroutine(std::function<void()> body, std::size_t stackSize) : body_(
 }
 
 Coroutine::~Coroutine() {
-    if (stack_ && stack_ != MAP_FAILED)
+    if (stack_ && stack_ != MAP_FAILED) {
+#ifdef VELMORA_ASAN_FIBERS
+        // Whatever the system maps here next (a file, a heap block) must not inherit this stack's poison.
+        __asan_unpoison_memory_region(stack_, mappedSize_);
+#endif
         munmap(stack_, mappedSize_);
+    }
 }
 
 Coroutine* Coroutine::current() {

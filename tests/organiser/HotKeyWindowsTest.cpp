@@ -22,7 +22,9 @@ protected:
     HotKeyWindowsTest() {
         files.Relate<data::SYSHOTKEYS>().Open();
         // A stand-in for the frame's thread: it only collects what is posted to it.
-        frame = driver.start([this] { ui::LogicalThreads::instance().waitUntil([this] { return frameDone; }); });
+        // The stand-in looks at the flag alone: it is last asked while the fixture's bases are being destroyed.
+        frame =
+            driver.start([done = &frameDone] { ui::LogicalThreads::instance().waitUntil([done] { return *done; }); });
         globals->GLO.MainThread = frame;
     }
     ~HotKeyWindowsTest() override {

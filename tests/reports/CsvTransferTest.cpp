@@ -238,8 +238,9 @@ TEST_F(CsvTransferTest, ImportsWhatOtherProgramsWrite) {
     auto& item = files.record<data::TODO>();
     files.File<data::TODO>().set(runtime::FileOrder);
     while (files.File<data::TODO>().next() == runtime::ErrorCode::NoError)
-        found[std::string(runtime::text(item.ToDo))] = {item.Priority, std::string(runtime::text(item.Category)),
-                                                        files.File<data::TODO>().memo(0), item.CompletionDate};
+        found[std::string(runtime::text(item.ToDo))] = {int(byValue(item.Priority)),
+                                                        std::string(runtime::text(item.Category)),
+                                                        files.File<data::TODO>().memo(0), byValue(item.CompletionDate)};
     using Row = std::tuple<int, std::string, std::string, data::LONG>;
     EXPECT_EQ(found.size(), 4u);
     EXPECT_EQ(found["Say \"hi\", then go"], (Row{2, "Home", "a\nb", 72768}));
