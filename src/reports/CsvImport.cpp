@@ -185,13 +185,6 @@ CsvImport::Outcome CsvImport::fail(std::string text, std::string_view caption) {
     return Outcome::Failed;
 }
 
-bool CsvImport::readFirst() {
-    engine_.CSVRewind(true);
-    if (stripHeader && engine_.CSVReadLine() == 0)
-        return false;
-    return engine_.CSVReadLine() != 0;
-}
-
 CsvImport::Outcome CsvImport::Run() {
     added_ = 0;
     failure_.clear();
@@ -207,46 +200,8 @@ CsvImport::Outcome CsvImport::Run() {
         (withSteps && !steps.isOpen() && !engine::OpenDataFile(steps)))
         return Outcome::Failed;
 
-    // First every line is read and checked, with the progress by the bytes read.
-    {
-        std::unique_ptr<ui::Progress> progress = dialogs_.openProgress(ProgressTitle, CsvExport::StartText);
-        engine_.CSVRewind(true);
-        std::int64_t bytes = 0;
-        if (stripHeader)
-            bytes += engine_.CSVReadLine();
-        int shown = 0;
-        bool more = true;
-        while (more) {
-            for (int n = 0; n < LinesPerStep; ++n) {
-                const std::int64_t taken = engine_.CSVReadLine();
-                if (taken == 0) {
-                    more = false;
-                    break;
-                }
-                bytes += taken;
-                std::string error;
-                if (!mapLine(record, error)) {
-                    progress.reset();
-                    return fail("Line " + std::to_string(engine_.LineNumber()) + ": " + error +
-                                    ". Nothing was imported.",
-                                table_.addError);
-                }
-            }
-            const int percent =
-                static_cast<int>(std::min<std::int64_t>(100, bytes * 100 / std::max<std::int64_t>(size_, 1)));
-            if (progress && percent != shown) {
-                shown = percent;
-                progress->setText(PercentCompleted(percent));
-                progress->setPercent(percent);
-            }
-            if (progress && progress->cancelled())
-                return Outcome::Cancelled;
-        }
-        if (progress)
-            progress->setText(CsvExport::DoneText);
-    }
-
-    // Then all rows go in at once, or none.
+    // Every line is checked as it is added, all in one transaction: a bad line, a failed add or Cancel rolls the
+    // whole import back, so the data is either all there or as it was.
     runtime::Transaction transaction;
     std::vector<runtime::DataFile*> files{&file};
     if (withSteps)
@@ -258,28 +213,59 @@ CsvImport::Outcome CsvImport::Run() {
     // One transaction holds every new row: a cache big enough for the file's pages keeps SQLite from spilling and
     // re-reading them before the commit.
     const CacheWhileImporting cache(files);
-    if (!readFirst())
-        return Outcome::Completed;
-    do {
-        std::string error;
-        if (!mapLine(record, error) || record.Add() != runtime::ErrorCode::NoError) {
-            const runtime::FileErrorState state = record.AddError();
-            const int line = engine_.LineNumber();
+    std::unique_ptr<ui::Progress> progress = dialogs_.openProgress(ProgressTitle, CsvExport::StartText);
+    auto giveUp = [&](std::string text) {
+        transaction.rollback();
+        added_ = 0;
+        progress.reset();
+        return fail("Line " + std::to_string(engine_.LineNumber()) + ": " + text + ". Nothing was imported.",
+                    table_.addError);
+    };
+    engine_.CSVRewind(true);
+    std::int64_t bytes = 0;
+    if (stripHeader)
+        bytes += engine_.CSVReadLine();
+    record.StartNumbering();
+    int shown = 0;
+    for (bool more = true; more;) {
+        for (int n = 0; n < LinesPerStep; ++n) {
+            const std::int64_t taken = engine_.CSVReadLine();
+            if (taken == 0) {
+                more = false;
+                break;
+            }
+            bytes += taken;
+            std::string error;
+            if (!mapLine(record, error))
+                return giveUp(error);
+            if (record.Add() != runtime::ErrorCode::NoError) {
+                const runtime::FileErrorState state = record.AddError();
+                return giveUp("Error #" + std::to_string(static_cast<int>(state.code)) + " - " + state.cause());
+            }
+            ++added_;
+        }
+        const int percent =
+            static_cast<int>(std::min<std::int64_t>(100, bytes * 100 / std::max<std::int64_t>(size_, 1)));
+        if (progress && percent != shown) {
+            shown = percent;
+            progress->setText(PercentCompleted(percent));
+            progress->setPercent(percent);
+        }
+        if (progress && progress->cancelled()) {
             transaction.rollback();
             added_ = 0;
-            const std::string why =
-                error.empty() ? "Error #" + std::to_string(static_cast<int>(state.code)) + " - " + state.cause()
-                              : error;
-            return fail("Line " + std::to_string(line) + ": " + why + ". Nothing was imported.", table_.addError);
+            return Outcome::Cancelled;
         }
-        ++added_;
-    } while (engine_.CSVReadLine() != 0);
+    }
     if (const runtime::ErrorCode code = transaction.commit(); code != runtime::ErrorCode::NoError) {
         added_ = 0;
+        progress.reset();
         return fail("Error #" + std::to_string(static_cast<int>(code)) + " - " + transaction.error().cause() +
                         ". Nothing was imported.",
                     table_.addError);
     }
+    if (progress)
+        progress->setText(CsvExport::DoneText);
     return Outcome::Completed;
 }
 

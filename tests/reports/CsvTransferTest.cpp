@@ -266,6 +266,27 @@ TEST_F(CsvTransferTest, AFailingLineLeavesTheDataAsItWas) {
     EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
 }
 
+TEST_F(CsvTransferTest, CancelledImportLeavesTheDataAsItWas) {
+    fillTasks();
+    std::string lines = "\"SCH:Description\"\r\n";
+    for (int n = 0; n < 400; ++n)
+        lines += "\"task " + std::to_string(n) + "\"\r\n";
+    spit(folder / "many.csv", lines);
+    dialogs.cancelProgressAt(30);
+    std::int64_t added = -1;
+    EXPECT_EQ(importFile(CsvFile::Schedule, "many.csv", &added), CsvImport::Outcome::Cancelled);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
+    // Nothing of the cancelled run is left pending: the next import adds every line and numbers on from the highest.
+    EXPECT_EQ(importFile(CsvFile::Schedule, "many.csv", &added), CsvImport::Outcome::Completed);
+    EXPECT_EQ(added, 400);
+    EXPECT_EQ(files.File<data::SCHEDULE>().records(), 404);
+    auto& task = files.record<data::SCHEDULE>();
+    task.ID = 404;
+    ASSERT_EQ(files.File<data::SCHEDULE>().get(data::SCHEDULE::KeyID), runtime::ErrorCode::NoError);
+    EXPECT_EQ(runtime::text(task.Description), "task 399");
+}
+
 TEST_F(CsvTransferTest, ImportNumbersNewTasksAfterTheHighest) {
     fillTasks();
     spit(folder / "new.csv", "\"SCH:Description\",\"SCH:Date\",\"SCH:Time\"\r\n\"a\",\"03/23/00\",\"09:30\"\r\n"
