@@ -3,6 +3,7 @@
 #include "common/OpenDataFile.h"
 #include "reports/CsvExport.h"
 #include "runtime/SqliteFile.h"
+#include "runtime/SqliteSchema.h"
 #include "runtime/Transaction.h"
 
 #include <sqlite3.h>
@@ -14,6 +15,7 @@ namespace reports {
 namespace {
 
 constexpr int LockWaitSeconds = 30;
+constexpr std::int64_t DeferKeysAfter = 1000; // lines added before the rest of the file is estimated
 
 std::string_view trimRight(std::string_view text) {
     const std::size_t end = text.find_last_not_of(' ');
@@ -54,6 +56,62 @@ private:
     }
     std::vector<runtime::SqliteConnection*> connections_;
     std::vector<std::int64_t> before_;
+};
+
+// The secondary keys of the files, dropped while a large import adds its rows and built again before the commit:
+// SQLite builds a key from all rows at once, sorted, far faster than it keeps it in order one row at a time. Unique
+// keys stay, so a duplicate is still refused on its own line. All of it happens inside the import's transaction,
+// so a rollback puts the keys back untouched.
+class KeysBuiltAfter {
+public:
+    // Worth it when the rows to come outnumber those already there: building goes over every row of the file.
+    static constexpr std::int64_t MinimumRows = 5000;
+
+    bool active() const { return active_; }
+
+    void drop(const std::vector<runtime::DataFile*>& files) {
+        active_ = true;
+        for (runtime::DataFile* file : files) {
+            auto* table = dynamic_cast<runtime::SqliteFile*>(file);
+            runtime::SqliteConnection* connection = table ? table->connection() : nullptr;
+            if (!connection)
+                continue;
+            runtime::FileErrorState error;
+            std::vector<std::pair<std::string, std::string>> found;
+            {
+                runtime::SqliteStatement statement = connection->prepare(
+                    "SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL", error);
+                if (!statement)
+                    continue;
+                statement.bind(1, std::string_view(table->location().table));
+                while (statement.step() == SQLITE_ROW) {
+                    const std::string sql(statement.text(1));
+                    if (sql.rfind("CREATE UNIQUE", 0) != 0)
+                        found.emplace_back(statement.text(0), sql);
+                }
+            }
+            for (const auto& [name, sql] : found)
+                if (connection->exec("DROP INDEX " + runtime::SqliteSchema::quote(name), error))
+                    dropped_.push_back({connection, sql});
+        }
+    }
+
+    // Builds every dropped key again; false (with the reason) when one cannot be built.
+    bool build(runtime::FileErrorState& error) {
+        for (const Dropped& key : dropped_)
+            if (!key.connection->exec(key.sql, error))
+                return false;
+        dropped_.clear();
+        return true;
+    }
+
+private:
+    struct Dropped {
+        runtime::SqliteConnection* connection;
+        std::string sql;
+    };
+    bool active_ = false;
+    std::vector<Dropped> dropped_;
 };
 
 } // namespace
@@ -226,6 +284,8 @@ CsvImport::Outcome CsvImport::Run() {
     if (stripHeader)
         bytes += engine_.CSVReadLine();
     record.StartNumbering();
+    const std::int64_t existing = file.records();
+    KeysBuiltAfter keys;
     int shown = 0;
     for (bool more = true; more;) {
         for (int n = 0; n < LinesPerStep; ++n) {
@@ -244,6 +304,12 @@ CsvImport::Outcome CsvImport::Run() {
             }
             ++added_;
         }
+        // Once the first lines tell how long a line is, the size of the file tells roughly how many follow.
+        if (!keys.active() && added_ >= DeferKeysAfter) {
+            const std::int64_t expected = added_ * size_ / std::max<std::int64_t>(bytes, 1) - added_;
+            if (expected >= KeysBuiltAfter::MinimumRows && expected > existing)
+                keys.drop(files);
+        }
         const int percent =
             static_cast<int>(std::min<std::int64_t>(100, bytes * 100 / std::max<std::int64_t>(size_, 1)));
         if (progress && percent != shown) {
@@ -256,6 +322,14 @@ CsvImport::Outcome CsvImport::Run() {
             added_ = 0;
             return Outcome::Cancelled;
         }
+    }
+    if (runtime::FileErrorState state; !keys.build(state)) {
+        transaction.rollback();
+        added_ = 0;
+        progress.reset();
+        return fail("Error #" + std::to_string(static_cast<int>(state.code)) + " - " + state.cause() +
+                        ". Nothing was imported.",
+                    table_.addError);
     }
     if (const runtime::ErrorCode code = transaction.commit(); code != runtime::ErrorCode::NoError) {
         added_ = 0;
