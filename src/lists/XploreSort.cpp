@@ -48,10 +48,13 @@ void HeaderSort::Click(int number) {
 }
 
 int XploreSort::AddFieldOrder(ui::BrowseClass& browse, const XploreColumn& column, const std::string& expression,
-                              ui::LocatorKind locator) {
+                              ui::LocatorKind locator, std::string_view rangeField, std::string_view rangeSource) {
     runtime::ExpressionError error;
-    const int order = browse.AddSortOrder(expression, error,
+    const std::string fields = rangeField.empty() ? expression : std::string(rangeField) + "," + expression;
+    const int order = browse.AddSortOrder(fields, error,
                                           textPicture(column.look.picture) ? ui::StepKind::String : ui::StepKind::Long);
+    if (order && !rangeField.empty() && !browse.AddRange(rangeField, rangeSource))
+        return 0;
     if (order && locator != ui::LocatorKind::None)
         browse.AddLocator(locator);
     return order;

@@ -58,9 +58,11 @@ public:
     using AddOrder = std::function<int(const XploreColumn& column, const std::string& expression, bool descending)>;
 
     // The standard order of a column sort: an order of the expression's fields, stepped by text or number as the
-    // column's picture is, with the locator given.
+    // column's picture is, with the locator given. A list kept to the rows whose field equals a bound source (one
+    // owner's rows) gives the field and the source: the order then leads with the field, limited to that value.
     static int AddFieldOrder(ui::BrowseClass& browse, const XploreColumn& column, const std::string& expression,
-                             ui::LocatorKind locator);
+                             ui::LocatorKind locator, std::string_view rangeField = {},
+                             std::string_view rangeSource = {});
 
     void Init(ui::BrowseClass& browse, XploreColumns& columns, bool upper);
     // The components a column sorts by, instead of itself.

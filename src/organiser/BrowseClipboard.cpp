@@ -31,6 +31,7 @@ ui::ProcedureRegistration registration(BrowseClipboardProcedure, &ui::WindowProc
 
 constexpr int MinimumWidth = 199;
 constexpr int MinimumHeight = 141;
+constexpr int ClipboardOrders = 4;
 constexpr int TimerHundredths = 100;
 constexpr int TicksPerReread = 101;
 constexpr std::string_view QueryFilterName = "6 Query";
@@ -105,20 +106,15 @@ private:
 
 // The clipboard browse: the order follows the tab unless a header sort is on, the query comes on top of every
 // order, and a row gets its keep icon and, when its text holds something to run, the link colours.
-class BrowseClipboard::Browser final : public ui::BrowseClass {
+class BrowseClipboard::Browser final : public TabOrderBrowse {
 public:
-    explicit Browser(BrowseClipboard& window) : window_(window) {}
+    explicit Browser(BrowseClipboard& window) : TabOrderBrowse(window), window_(window) {}
 
     int keepField = 0;
     int contentsField = 0;
     std::size_t memo = 0;
 
 protected:
-    bool ResetSort(bool) override {
-        const int header = window_.xplore_->Order();
-        return SetSort(header ? header : window_.tabOrder());
-    }
-
     void ApplyFilter() override {
         ResetSort(false);
         // Compiled when it changes for an order, never per refresh.
@@ -142,28 +138,19 @@ private:
 };
 
 BrowseClipboard::BrowseClipboard()
-    : WindowManager(std::string(BrowseClipboardProcedure)), browse_(std::make_unique<Browser>(*this)),
+    : ListWindow(std::string(BrowseClipboardProcedure), ClipboardOrders), browse_(std::make_unique<Browser>(*this)),
       xplore_(std::make_unique<Enhancement>(*this)),
       queryBuilder_(std::make_unique<print::QueryBuilder>(ClipboardFieldList())) {}
 
 BrowseClipboard::~BrowseClipboard() = default;
 
-int BrowseClipboard::tabOrder() const {
-    const int tab = form_.Sheet ? form_.Sheet->currentIndex() : 0;
-    return tab >= 0 && tab < 4 ? tab + 1 : 1;
-}
-
 ui::Level BrowseClipboard::Init() {
-    if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
-        return ui::Level::Fatal;
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+    if (ui::Level level = StartList(); level != ui::Level::Benign)
         return level;
-    ui::GlobalRequest() = 0;
-    ui::GlobalResponse() = 0;
     data::QvFileSet& files = data::ThreadFiles();
     if (files.Relate<data::CLIPBOARD>().Open() != runtime::Level::Benign)
         return ui::Level::Fatal;
-    filesOpen_ = true;
+    FilesOpened();
     auto& file = dynamic_cast<runtime::SqliteFile&>(files.File<data::CLIPBOARD>());
     const int memo = file.declaration().memoIndex(data::CLIPBOARD::ClipContentsMemo.name);
     if (memo < 0)
@@ -171,6 +158,7 @@ ui::Level BrowseClipboard::Init() {
     browse_->memo = std::size_t(memo);
 
     Open(form_);
+    FollowTabs(form_.Sheet, form_.List, xplore_.get());
     SetMinimumSize(MinimumWidth, MinimumHeight);
     KeepControlsShown(Window());
 
@@ -218,11 +206,8 @@ ui::Level BrowseClipboard::Init() {
     return ui::Level::Benign;
 }
 
-ui::Level BrowseClipboard::Kill() {
-    if (filesOpen_)
-        data::ThreadFiles().Relate<data::CLIPBOARD>().Close();
-    filesOpen_ = false;
-    return WindowManager::Kill();
+void BrowseClipboard::CloseFiles() {
+    data::ThreadFiles().Relate<data::CLIPBOARD>().Close();
 }
 
 lists::XploreClass& BrowseClipboard::ListEnhancement() {
@@ -332,7 +317,7 @@ ui::Level BrowseClipboard::TakeEvent() {
     // Entries captured meanwhile show at the next second; the list also reads them all again now and then.
     if (Event() == ui::event::Timer && (entriesChanged() | (++ticks_ % TicksPerReread == 0)))
         browse_->ResetFromFile();
-    const ui::Level level = WindowManager::TakeEvent();
+    const ui::Level level = ListWindow::TakeEvent();
     if (Window())
         enableCommands();
     return level;
@@ -364,24 +349,7 @@ ui::Level BrowseClipboard::TakeAccepted() {
         query();
     else if (control == form_.ResetButton)
         resetQuery();
-    return WindowManager::TakeAccepted();
-}
-
-ui::Level BrowseClipboard::TakeNewSelection() {
-    if (Field() == form_.Sheet) {
-        // A tab puts its own order in force again.
-        if (xplore_->Order() != 0)
-            xplore_->ClearSort();
-        Reset(true);
-        Select(form_.List);
-    }
-    return WindowManager::TakeNewSelection();
-}
-
-ui::Level BrowseClipboard::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
+    return ListWindow::TakeAccepted();
 }
 
 } // namespace organiser

@@ -6,9 +6,9 @@
 
 #include "lists/XploreClass.h"
 #include "organiser/ClipRun.h"
+#include "organiser/ListWindow.h"
 #include "runtime/SqliteConnection.h"
 #include "ui/BrowseClass.h"
-#include "ui/WindowManager.h"
 #include "ui_BrowseClipboard.h"
 
 #include <functional>
@@ -28,7 +28,7 @@ inline constexpr int UpdateClipboardNumber = 1;
 using ClipTargetStarter = std::function<void(const ClipTarget&)>;
 ClipTargetStarter SetClipTargetStarter(ClipTargetStarter starter);
 
-class BrowseClipboard final : public ui::WindowManager {
+class BrowseClipboard final : public ListWindow {
 public:
     BrowseClipboard();
     ~BrowseClipboard() override;
@@ -41,17 +41,14 @@ public:
 
 protected:
     ui::Level Init() override;
-    ui::Level Kill() override;
+    void CloseFiles() override;
     ui::Level TakeEvent() override;
     ui::Level TakeAccepted() override;
-    ui::Level TakeNewSelection() override;
-    ui::Level TakeWindowEvent() override;
 
 private:
     class Browser;
     class Enhancement;
 
-    int tabOrder() const;
     bool loadHighlighted();
     std::string contents() const;
     void copyToClipboard();
@@ -76,7 +73,6 @@ private:
     std::int32_t keptValue_ = 1; // the range of the kept entries' order
     runtime::SqliteConnection::Stamp seen_;
     int ticks_ = 0;
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

@@ -3,40 +3,40 @@
 // on the right. Categories go through the category form, entries through the entry form; renaming a category
 // renames it in its entries, and one that entries use cannot be deleted. A single-instance window.
 
-#include "lists/XploreClass.h"
-#include "ui/BrowseClass.h"
-#include "ui/WindowManager.h"
+#include "organiser/CategoryPanes.h"
 #include "ui_BrowseClipboardCategories.h"
 
-#include <memory>
+#include <cstddef>
 #include <string>
 
 namespace organiser {
 
-class BrowseClipboardCategories final : public ui::WindowManager {
+// The entries of the highlighted category, each row with its text.
+class ClipboardEntryBrowser final : public ui::BrowseClass {
+public:
+    std::string contents; // the entry row being filled
+    std::size_t memo = 0;
+
+protected:
+    void SetQueueRecord(ui::ListRow& row) override;
+};
+
+class BrowseClipboardCategories final
+    : public CategoryPanes<data::CLIPBOARDCATEGORIES, &data::CLIPBOARDCATEGORIES::Category, data::CLIPBOARD,
+                           ClipboardEntryBrowser> {
 public:
     BrowseClipboardCategories();
     ~BrowseClipboardCategories() override;
 
-    using WindowManager::Run;
-    int Run(int number, int request) override;
-
 protected:
     ui::Level Init() override;
-    ui::Level Kill() override;
-    ui::Level TakeNewSelection() override;
-    ui::Level TakeWindowEvent() override;
+    int RunCategoryForm(int request) override;
+    int RunRowForm(int request) override;
+    void BindRowNames(runtime::ExpressionBindings& bindings) override;
+    void AddRowColumns(lists::XploreClass& xplore) override;
 
 private:
-    class EntryBrowser;
-
     Ui::BrowseClipboardCategories form_;
-    ui::BrowseClass categories_;
-    std::unique_ptr<EntryBrowser> entries_;
-    lists::XploreClass categoryXplore_;
-    lists::XploreClass entryXplore_;
-    std::string contents_; // the entry row being filled
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

@@ -29,15 +29,11 @@ data::CONTACT& contact() {
 } // namespace
 
 // The contact browse: the order follows the tab unless a header sort is on; a row gets its name and company.
-class BrowseContacts::Browser final : public ui::BrowseClass {
+class BrowseContacts::Browser final : public TabOrderBrowse {
 public:
-    explicit Browser(BrowseContacts& window) : window_(window) {}
+    explicit Browser(BrowseContacts& window) : TabOrderBrowse(window), window_(window) {}
 
 protected:
-    bool ResetSort(bool) override {
-        const int header = window_.xplore_.Order();
-        return SetSort(header ? header : window_.tabOrder());
-    }
     void SetQueueRecord(ui::ListRow& row) override {
         window_.nameAndCompany_ = NameAndCompany(contact());
         BrowseClass::SetQueueRecord(row);
@@ -48,7 +44,7 @@ private:
 };
 
 BrowseContacts::BrowseContacts()
-    : WindowManager(std::string(BrowseContactsProcedure)), browse_(std::make_unique<Browser>(*this)) {}
+    : ListWindow(std::string(BrowseContactsProcedure), ContactOrders), browse_(std::make_unique<Browser>(*this)) {}
 
 BrowseContacts::~BrowseContacts() = default;
 
@@ -56,25 +52,17 @@ ui::BrowseClass& BrowseContacts::Browse() {
     return *browse_;
 }
 
-int BrowseContacts::tabOrder() const {
-    const int tab = form_.Sheet ? form_.Sheet->currentIndex() : 0;
-    return tab >= 0 && tab < ContactOrders ? tab + 1 : 1;
-}
-
 ui::Level BrowseContacts::Init() {
-    if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
-        return ui::Level::Fatal;
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+    if (ui::Level level = StartList(); level != ui::Level::Benign)
         return level;
-    ui::GlobalRequest() = 0;
-    ui::GlobalResponse() = 0;
     data::QvFileSet& files = data::ThreadFiles();
     if (files.Relate<data::CONTACT>().Open() != runtime::Level::Benign)
         return ui::Level::Fatal;
     files.Access<data::CONTACTCATEGORIES>().Open();
-    filesOpen_ = true;
+    FilesOpened();
 
     Open(form_);
+    FollowTabs(form_.Sheet, form_.List, &xplore_);
     SetMinimumSize(MinimumWidth, MinimumHeight);
     KeepControlsShown(Window());
     browse_->Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::CONTACT>()), *form_.List, form_.List);
@@ -127,14 +115,10 @@ ui::Level BrowseContacts::Init() {
     return ui::Level::Benign;
 }
 
-ui::Level BrowseContacts::Kill() {
-    if (filesOpen_) {
-        data::QvFileSet& files = data::ThreadFiles();
-        files.Access<data::CONTACTCATEGORIES>().Close();
-        files.Relate<data::CONTACT>().Close();
-    }
-    filesOpen_ = false;
-    return WindowManager::Kill();
+void BrowseContacts::CloseFiles() {
+    data::QvFileSet& files = data::ThreadFiles();
+    files.Access<data::CONTACTCATEGORIES>().Close();
+    files.Relate<data::CONTACT>().Close();
 }
 
 int BrowseContacts::Run(int number, int request) {
@@ -166,7 +150,7 @@ void BrowseContacts::enableCommands() {
 }
 
 ui::Level BrowseContacts::TakeEvent() {
-    const ui::Level level = WindowManager::TakeEvent();
+    const ui::Level level = ListWindow::TakeEvent();
     if (Window())
         enableCommands();
     return level;
@@ -186,24 +170,7 @@ ui::Level BrowseContacts::TakeAccepted() {
         Post(lists::event::PrintAll);
         Select(form_.List);
     }
-    return WindowManager::TakeAccepted();
-}
-
-ui::Level BrowseContacts::TakeNewSelection() {
-    if (Field() == form_.Sheet) {
-        // A tab puts its own order in force again.
-        if (xplore_.Order() != 0)
-            xplore_.ClearSort();
-        Reset(true);
-        Select(form_.List);
-    }
-    return WindowManager::TakeNewSelection();
-}
-
-ui::Level BrowseContacts::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
+    return ListWindow::TakeAccepted();
 }
 
 } // namespace organiser

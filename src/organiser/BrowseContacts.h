@@ -6,8 +6,8 @@
 // the CONTACT buffer with RequestCompleted.
 
 #include "lists/XploreClass.h"
+#include "organiser/ListWindow.h"
 #include "ui/BrowseClass.h"
-#include "ui/WindowManager.h"
 #include "ui_BrowseContacts.h"
 
 #include <memory>
@@ -18,7 +18,7 @@ namespace organiser {
 inline constexpr int UpdateContactsNumber = 1;
 inline constexpr int ContactOrders = 8;
 
-class BrowseContacts final : public ui::WindowManager {
+class BrowseContacts final : public ListWindow {
 public:
     BrowseContacts();
     ~BrowseContacts() override;
@@ -31,16 +31,13 @@ public:
 
 protected:
     ui::Level Init() override;
-    ui::Level Kill() override;
+    void CloseFiles() override;
     ui::Level TakeEvent() override;
     ui::Level TakeAccepted() override;
-    ui::Level TakeNewSelection() override;
-    ui::Level TakeWindowEvent() override;
 
 private:
     class Browser;
 
-    int tabOrder() const;
     void copyToClipboard();
     void selectCategory();
     void enableCommands();
@@ -50,7 +47,6 @@ private:
     lists::XploreClass xplore_;
     std::string nameAndCompany_;
     bool copy_ = false;
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

@@ -3,18 +3,14 @@
 // Delete (deleting a Task hot key deletes its task, after the question).
 
 #include "desktop/ColourTabClass.h"
-#include "lists/XploreClass.h"
-#include "ui/BrowseClass.h"
-#include "ui/WindowManager.h"
+#include "organiser/ListWindow.h"
 #include "ui_BrowseHotKeys.h"
-
-#include <memory>
 
 namespace organiser {
 
 inline constexpr std::string_view BrowseHotKeysProcedure = "BrowseHotKeys";
 
-class BrowseHotKeys final : public ui::WindowManager {
+class BrowseHotKeys final : public ListWindow {
 public:
     BrowseHotKeys();
     ~BrowseHotKeys() override;
@@ -25,19 +21,14 @@ public:
 protected:
     ui::Level Init() override;
     ui::Level Kill() override;
-    ui::Level TakeNewSelection() override;
-    ui::Level TakeWindowEvent() override;
+    void CloseFiles() override;
+    void ShowTab() override;
 
 private:
-    class Browser;
-
-    int tabOrder() const;
-
     Ui::BrowseHotKeys form_;
-    std::unique_ptr<Browser> browse_;
+    TabOrderBrowse browse_{*this};
     lists::XploreClass xplore_;
     desktop::ColourTabClass colourTabs_;
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

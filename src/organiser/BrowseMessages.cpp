@@ -4,10 +4,8 @@
 #include "data/ThreadFiles.h"
 #include "lists/XploreEvents.h"
 #include "mail/SendEmail.h"
-#include "organiser/KeepControlsShown.h"
 #include "organiser/UpdateMessages.h"
 #include "runtime/FixedText.h"
-#include "runtime/SqliteFile.h"
 #include "ui/ProcedureRegistry.h"
 
 namespace organiser {
@@ -33,51 +31,24 @@ MessageQueuer& MessageQueuing() {
 }
 
 // The sort orders are added key by key in the order of TabKeys; a header sort overrides the tab.
-class BrowseMessages::Browser final : public ui::BrowseClass {
-public:
-    explicit Browser(BrowseMessages& window) : window_(window) {}
-
-protected:
-    bool ResetSort(bool) override {
-        const int header = window_.xplore_.Order();
-        return SetSort(header ? header : window_.tabOrder());
-    }
-
-private:
-    BrowseMessages& window_;
-};
-
-BrowseMessages::BrowseMessages()
-    : WindowManager(std::string(BrowseMessagesProcedure)), browse_(std::make_unique<Browser>(*this)) {}
+BrowseMessages::BrowseMessages() : ListWindow(std::string(BrowseMessagesProcedure), MessageOrders) {}
 
 BrowseMessages::~BrowseMessages() = default;
-
-int BrowseMessages::tabOrder() const {
-    const int tab = form_.Sheet ? form_.Sheet->currentIndex() : 0;
-    return tab >= 0 && tab < MessageOrders ? tab + 1 : 1;
-}
 
 ui::Level BrowseMessages::Init() {
     if (auto& validate = engine::programServices().passwordValidation; validate && !validate())
         return ui::Level::Fatal;
-    if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
-        return ui::Level::Fatal;
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+    if (ui::Level level = StartList(); level != ui::Level::Benign)
         return level;
-    ui::GlobalRequest() = 0;
-    ui::GlobalResponse() = 0;
     data::QvFileSet& files = data::ThreadFiles();
     if (files.Relate<data::MESSAGES>().Open() != runtime::Level::Benign)
         return ui::Level::Fatal;
-    filesOpen_ = true;
+    FilesOpened();
 
-    Open(form_);
-    SetMinimumSize(MinimumWidth, MinimumHeight);
-    KeepControlsShown(Window());
-    browse_->Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::MESSAGES>()), *form_.List, form_.List);
-    if (!form_.List->Attach(*this, *browse_))
+    if (!OpenList(form_, browse_, files.File<data::MESSAGES>(), MinimumWidth, MinimumHeight))
         return ui::Level::Fatal;
-    xplore_.Init(*this, *browse_, *form_.List, lists::SortMark::Underline);
+    FollowTabs(form_.Sheet, form_.List, &xplore_);
+    xplore_.Init(*this, browse_, *form_.List, lists::SortMark::Underline);
     xplore_.AddField({"M_:EmailID", "E-mail ID", true, ui::LocatorKind::Step});
     xplore_.AddField({"M_:EmailTo", "E-mail to", true, ui::LocatorKind::Step});
     xplore_.AddField({"M_:EmailToName", "E-mail to name", true, ui::LocatorKind::Step});
@@ -91,20 +62,16 @@ ui::Level BrowseMessages::Init() {
     const ui::StepKind kinds[MessageOrders] = {ui::StepKind::Long, ui::StepKind::Long, ui::StepKind::String,
                                                ui::StepKind::Long};
     for (int n = 0; n < MessageOrders; ++n) {
-        browse_->AddSortOrder(TabKeys[n], kinds[n]);
-        browse_->AddLocator(ui::LocatorKind::Step);
+        browse_.AddSortOrder(TabKeys[n], kinds[n]);
+        browse_.AddLocator(ui::LocatorKind::Step);
     }
     xplore_.AddAllColumnSortOrders();
 
-    browse_->SetAskProcedure(UpdateMessagesNumber);
-    browse_->SetUpdateControls(form_.NewButton, form_.EditButton, form_.DeleteButton);
-    if (Request() == ui::SelectRecord) {
-        browse_->SetSelectControl(form_.SelectButton);
-        browse_->SetSelecting(true);
+    browse_.SetAskProcedure(UpdateMessagesNumber);
+    browse_.SetUpdateControls(form_.NewButton, form_.EditButton, form_.DeleteButton);
+    OfferSelect(browse_, form_.SelectButton);
+    if (Request() == ui::SelectRecord)
         form_.SendButton->hide();
-    } else {
-        form_.SelectButton->hide();
-    }
     SetCancelControl(form_.CloseButton);
     Select(form_.List);
     return ui::Level::Benign;
@@ -114,10 +81,11 @@ ui::Level BrowseMessages::Kill() {
     // A message chosen from the pick list goes to the Send Email step being edited.
     if (Request() == ui::SelectRecord && Response() == ui::RequestCompleted)
         HandMessageToStep(data::ThreadGlobals().GLO.ScriptWizardMode == 1);
-    if (filesOpen_)
-        data::ThreadFiles().Relate<data::MESSAGES>().Close();
-    filesOpen_ = false;
-    return WindowManager::Kill();
+    return ListWindow::Kill();
+}
+
+void BrowseMessages::CloseFiles() {
+    data::ThreadFiles().Relate<data::MESSAGES>().Close();
 }
 
 int BrowseMessages::Run(int number, int request) {
@@ -130,9 +98,9 @@ int BrowseMessages::Run(int number, int request) {
 }
 
 void BrowseMessages::sendHighlighted() {
-    if (browse_->Records() == 0)
+    if (browse_.Records() == 0)
         return;
-    browse_->UpdateViewRecord();
+    browse_.UpdateViewRecord();
     if (message().EmailID == 0 || !MessageQueuing())
         return;
     MessageQueuing()(message().EmailID);
@@ -140,38 +108,22 @@ void BrowseMessages::sendHighlighted() {
 }
 
 ui::Level BrowseMessages::TakeEvent() {
-    const ui::Level level = WindowManager::TakeEvent();
+    const ui::Level level = ListWindow::TakeEvent();
     if (Window())
-        form_.CopyButton->setEnabled(browse_->Records() > 0);
+        form_.CopyButton->setEnabled(browse_.Records() > 0);
     return level;
 }
 
 ui::Level BrowseMessages::TakeAccepted() {
     QObject* control = Field();
-    if (control == form_.CopyButton && browse_->Records() > 0) {
-        browse_->UpdateViewRecord();
+    if (control == form_.CopyButton && browse_.Records() > 0) {
+        browse_.UpdateViewRecord();
         copy_ = true;
         Post(ui::event::Accepted, form_.NewButton);
     } else if (control == form_.SendButton) {
         sendHighlighted();
     }
-    return WindowManager::TakeAccepted();
-}
-
-ui::Level BrowseMessages::TakeNewSelection() {
-    if (Field() == form_.Sheet) {
-        if (xplore_.Order() != 0)
-            xplore_.ClearSort();
-        Reset(true);
-        Select(form_.List);
-    }
-    return WindowManager::TakeNewSelection();
-}
-
-ui::Level BrowseMessages::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
+    return ListWindow::TakeAccepted();
 }
 
 } // namespace organiser

@@ -4,14 +4,11 @@
 // scheduler's tick. Guarded by the user lock. Called to select, it is a pick list on its caller's thread that hands
 // the chosen message to the Send Email step being edited.
 
-#include "lists/XploreClass.h"
-#include "ui/BrowseClass.h"
-#include "ui/WindowManager.h"
+#include "organiser/ListWindow.h"
 #include "ui_BrowseMessages.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 namespace organiser {
 
@@ -23,7 +20,7 @@ inline constexpr int MessageOrders = 4;
 using MessageQueuer = std::function<void(std::int32_t emailId)>;
 MessageQueuer& MessageQueuing();
 
-class BrowseMessages final : public ui::WindowManager {
+class BrowseMessages final : public ListWindow {
 public:
     BrowseMessages();
     ~BrowseMessages() override;
@@ -34,22 +31,17 @@ public:
 protected:
     ui::Level Init() override;
     ui::Level Kill() override;
+    void CloseFiles() override;
     ui::Level TakeEvent() override;
     ui::Level TakeAccepted() override;
-    ui::Level TakeNewSelection() override;
-    ui::Level TakeWindowEvent() override;
 
 private:
-    class Browser;
-
-    int tabOrder() const;
     void sendHighlighted();
 
     Ui::BrowseMessages form_;
-    std::unique_ptr<Browser> browse_;
+    TabOrderBrowse browse_{*this};
     lists::XploreClass xplore_;
     bool copy_ = false;
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

@@ -63,56 +63,40 @@ private:
 };
 
 // The order follows the tab unless a header sort is on; each row gets its done or blank icon.
-class BrowseToDoList::Browser final : public ui::BrowseClass {
+class BrowseToDoList::Browser final : public TabOrderBrowse {
 public:
-    explicit Browser(BrowseToDoList& window) : window_(window) {}
+    explicit Browser(BrowseToDoList& window) : TabOrderBrowse(window) {}
 
     int iconField = 0;
 
 protected:
-    bool ResetSort(bool) override {
-        const int header = window_.xplore_->Order();
-        return SetSort(header ? header : window_.tabOrder());
-    }
-
     void SetQueueRecord(ui::ListRow& row) override {
         BrowseClass::SetQueueRecord(row);
         if (const ui::ListColumn* column = Format().columnOf(iconField))
             row.setIcon(*column, item().Done ? DoneIcon : BlankIcon);
     }
-
-private:
-    BrowseToDoList& window_;
 };
 
 BrowseToDoList::BrowseToDoList()
-    : WindowManager(std::string(BrowseToDoListProcedure)), browse_(std::make_unique<Browser>(*this)),
+    : ListWindow(std::string(BrowseToDoListProcedure), Orders), browse_(std::make_unique<Browser>(*this)),
       xplore_(std::make_unique<Enhancement>(*this)) {}
 
 BrowseToDoList::~BrowseToDoList() = default;
 
-int BrowseToDoList::tabOrder() const {
-    const int tab = form_.Sheet ? form_.Sheet->currentIndex() : 0;
-    return tab >= 0 && tab < Orders ? tab + 1 : 1;
-}
-
 ui::Level BrowseToDoList::Init() {
-    if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
-        return ui::Level::Fatal;
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+    if (ui::Level level = StartList(); level != ui::Level::Benign)
         return level;
-    ui::GlobalRequest() = 0;
-    ui::GlobalResponse() = 0;
     data::QvFileSet& files = data::ThreadFiles();
     files.Relate<data::CATEGORIES>().Open();
     if (files.Relate<data::TODO>().Open() != runtime::Level::Benign)
         return ui::Level::Fatal;
-    filesOpen_ = true;
+    FilesOpened();
     // An empty category shows the items filed under "General".
     if (runtime::clip(runtime::text(files.record<data::CATEGORIES>().Category)).empty())
         runtime::setText(files.record<data::CATEGORIES>().Category, GeneralCategory);
 
     Open(form_);
+    FollowTabs(form_.Sheet, form_.List, xplore_.get());
     SetMinimumSize(MinimumWidth, MinimumHeight);
     const data::QvGlobals& globals = files.globals();
     if (globals.MultiUser && !runtime::clip(runtime::text(globals.UserID)).empty())
@@ -162,13 +146,13 @@ ui::Level BrowseToDoList::Init() {
 
 ui::Level BrowseToDoList::Kill() {
     colourTabs_.Kill();
-    if (filesOpen_) {
-        data::QvFileSet& files = data::ThreadFiles();
-        files.Relate<data::TODO>().Close();
-        files.Relate<data::CATEGORIES>().Close();
-    }
-    filesOpen_ = false;
-    return WindowManager::Kill();
+    return ListWindow::Kill();
+}
+
+void BrowseToDoList::CloseFiles() {
+    data::QvFileSet& files = data::ThreadFiles();
+    files.Relate<data::TODO>().Close();
+    files.Relate<data::CATEGORIES>().Close();
 }
 
 int BrowseToDoList::Run(int number, int request) {
@@ -212,7 +196,7 @@ ui::Level BrowseToDoList::TakeEvent() {
             TransferToDoToSchedule();
         return ui::Level::Benign;
     }
-    return WindowManager::TakeEvent();
+    return ListWindow::TakeEvent();
 }
 
 ui::Level BrowseToDoList::TakeAccepted() {
@@ -220,25 +204,12 @@ ui::Level BrowseToDoList::TakeAccepted() {
         toggleDone();
     else if (Field() == form_.PickButton)
         pickCategory();
-    return WindowManager::TakeAccepted();
+    return ListWindow::TakeAccepted();
 }
 
-ui::Level BrowseToDoList::TakeNewSelection() {
-    if (Field() == form_.Sheet) {
-        if (xplore_->Order() != 0)
-            xplore_->ClearSort();
-        colourTabs_.ColourTabs();
-        showTabButtons();
-        Reset(true);
-        Select(form_.List);
-    }
-    return WindowManager::TakeNewSelection();
-}
-
-ui::Level BrowseToDoList::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
+void BrowseToDoList::ShowTab() {
+    colourTabs_.ColourTabs();
+    showTabButtons();
 }
 
 } // namespace organiser

@@ -5,9 +5,7 @@
 // into a new reminder task.
 
 #include "desktop/ColourTabClass.h"
-#include "lists/XploreClass.h"
-#include "ui/BrowseClass.h"
-#include "ui/WindowManager.h"
+#include "organiser/ListWindow.h"
 #include "ui_BrowseToDoList.h"
 
 #include <memory>
@@ -19,7 +17,7 @@ inline constexpr std::string_view BrowseToDoListProcedure = "BrowseToDoList";
 // Posted to the list by its pop-up item "Transfer to Schedule".
 inline constexpr int TransferToScheduleEvent = 1542;
 
-class BrowseToDoList final : public ui::WindowManager {
+class BrowseToDoList final : public ListWindow {
 public:
     BrowseToDoList();
     ~BrowseToDoList() override;
@@ -30,16 +28,15 @@ public:
 protected:
     ui::Level Init() override;
     ui::Level Kill() override;
+    void CloseFiles() override;
+    void ShowTab() override;
     ui::Level TakeEvent() override;
     ui::Level TakeAccepted() override;
-    ui::Level TakeNewSelection() override;
-    ui::Level TakeWindowEvent() override;
 
 private:
     class Browser;
     class Enhancement;
 
-    int tabOrder() const;
     bool loadHighlighted();
     void toggleDone();
     void pickCategory();
@@ -50,7 +47,6 @@ private:
     std::unique_ptr<Enhancement> xplore_;
     desktop::ColourTabClass colourTabs_;
     std::string iconValue_;
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

@@ -3,17 +3,14 @@
 // deleting a user carries the user's own task details along). Guarded by the user lock. Called to select, it is a
 // pick list that hands the chosen user back in the USERS buffer.
 
-#include "ui/BrowseClass.h"
-#include "ui/WindowManager.h"
+#include "organiser/ListWindow.h"
 #include "ui_BrowseUsers.h"
-
-#include <memory>
 
 namespace organiser {
 
 inline constexpr std::string_view BrowseUsersProcedure = "BrowseUsers";
 
-class BrowseUsers final : public ui::WindowManager {
+class BrowseUsers final : public ListWindow {
 public:
     BrowseUsers();
     ~BrowseUsers() override;
@@ -23,14 +20,11 @@ public:
 
 protected:
     ui::Level Init() override;
-    ui::Level Kill() override;
-    ui::Level TakeNewSelection() override;
-    ui::Level TakeWindowEvent() override;
+    void CloseFiles() override;
 
 private:
     Ui::BrowseUsers form_;
-    std::unique_ptr<ui::BrowseClass> browse_;
-    bool filesOpen_ = false;
+    ui::BrowseClass browse_;
 };
 
 } // namespace organiser

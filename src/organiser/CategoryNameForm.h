@@ -6,6 +6,7 @@
 #include "data/ThreadFiles.h"
 #include "desktop/ReqFldClass.h"
 #include "organiser/ContactWords.h"
+#include "organiser/FileWindow.h"
 #include "organiser/KeepControlsShown.h"
 #include "runtime/ErrorClass.h"
 #include "runtime/FixedText.h"
@@ -27,10 +28,10 @@ struct CategoryFormTexts {
     std::string_view changeTitle;
 };
 
-template <class Record, auto Name, class Form> class CategoryNameForm : public ui::WindowManager {
+template <class Record, auto Name, class Form> class CategoryNameForm : public FileWindow {
 public:
     explicit CategoryNameForm(const CategoryFormTexts& texts)
-        : WindowManager(std::string(texts.procedure)), texts_(texts) {}
+        : FileWindow(std::string(texts.procedure)), texts_(texts) {}
 
 protected:
     static constexpr int MinimumWidth = 176;
@@ -53,7 +54,7 @@ protected:
         data::QvFileSet& files = data::ThreadFiles();
         if (files.Relate<Record>().Open() != runtime::Level::Benign)
             return ui::Level::Fatal;
-        filesOpen_ = true;
+        FilesOpened();
         primary_ = std::make_unique<ui::RelationPrimaryFile>(files.Relate<Record>());
         SetPrimary(primary_.get());
         if (PrimeUpdate() != ui::Level::Benign)
@@ -81,11 +82,10 @@ protected:
 
     ui::Level Kill() override {
         required_.Kill();
-        if (filesOpen_)
-            data::ThreadFiles().Relate<Record>().Close();
-        filesOpen_ = false;
-        return WindowManager::Kill();
+        return FileWindow::Kill();
     }
+
+    void CloseFiles() override { data::ThreadFiles().Relate<Record>().Close(); }
 
     ui::Level TakeCompleted() override {
         data::QvFileSet& files = data::ThreadFiles();
@@ -96,13 +96,7 @@ protected:
             Select(form_.CategoryEntry);
             return ui::Level::Notify;
         }
-        return WindowManager::TakeCompleted();
-    }
-
-    ui::Level TakeWindowEvent() override {
-        if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-            SaveWindowState();
-        return WindowManager::TakeWindowEvent();
+        return FileWindow::TakeCompleted();
     }
 
 private:
@@ -129,7 +123,6 @@ private:
     desktop::ReqFldClass required_;
     bool view_ = false;
     bool delete_ = false;
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

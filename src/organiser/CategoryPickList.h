@@ -5,10 +5,7 @@
 // is a single-instance list.
 
 #include "data/ThreadFiles.h"
-#include "organiser/KeepControlsShown.h"
-#include "runtime/SqliteFile.h"
-#include "ui/BrowseClass.h"
-#include "ui/WindowManager.h"
+#include "organiser/ListWindow.h"
 
 #include <string>
 #include <string_view>
@@ -22,10 +19,10 @@ struct CategoryPickTexts {
     bool opensOnBuffer = false;
 };
 
-template <class Record, class Form> class CategoryPickList : public ui::WindowManager {
+template <class Record, class Form> class CategoryPickList : public ListWindow {
 public:
     explicit CategoryPickList(const CategoryPickTexts& texts)
-        : WindowManager(std::string(texts.procedure)), texts_(texts) {}
+        : ListWindow(std::string(texts.procedure)), texts_(texts) {}
 
     ui::BrowseClass& Browse() { return browse_; }
 
@@ -34,49 +31,35 @@ protected:
     static constexpr int MinimumHeight = 130;
 
     ui::Level Init() override {
-        if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
-            return ui::Level::Fatal;
-        if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+        if (ui::Level level = StartList(); level != ui::Level::Benign)
             return level;
-        ui::GlobalRequest() = 0;
-        ui::GlobalResponse() = 0;
         data::QvFileSet& files = data::ThreadFiles();
         kept_ = files.record<Record>();
         if (files.Relate<Record>().Open() != runtime::Level::Benign)
             return ui::Level::Fatal;
-        filesOpen_ = true;
-        Open(form_);
-        SetCancelControl(form_.CancelButton);
-        SetMinimumSize(MinimumWidth, MinimumHeight);
-        KeepControlsShown(Window());
-        browse_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<Record>()), *form_.List, form_.List);
-        if (!form_.List->Attach(*this, browse_))
+        FilesOpened();
+        if (!OpenList(form_, browse_, files.File<Record>(), MinimumWidth, MinimumHeight))
             return ui::Level::Fatal;
+        SetCancelControl(form_.CancelButton);
+        FollowTabs(form_.Sheet, form_.List);
         browse_.AddField(texts_.field);
         browse_.AddSortOrder(texts_.key, ui::StepKind::String);
         browse_.AddLocator(ui::LocatorKind::Step);
-        if (Request() == ui::SelectRecord) {
-            browse_.SetSelectControl(form_.SelectButton);
-            browse_.SetSelecting(true);
-            if (texts_.opensOnBuffer)
-                browse_.ResetFromBuffer(); // opens on the category the caller typed
-        } else {
-            form_.SelectButton->hide();
-        }
+        OfferSelect(browse_, form_.SelectButton);
+        if (Request() == ui::SelectRecord && texts_.opensOnBuffer)
+            browse_.ResetFromBuffer(); // opens on the category the caller typed
         Select(form_.List);
         return ui::Level::Benign;
     }
 
     ui::Level Kill() override {
-        data::QvFileSet& files = data::ThreadFiles();
         // Left without a choice: the caller's value stays.
         if (Response() != ui::RequestCompleted)
-            files.record<Record>() = kept_;
-        if (filesOpen_)
-            files.Relate<Record>().Close();
-        filesOpen_ = false;
-        return WindowManager::Kill();
+            data::ThreadFiles().record<Record>() = kept_;
+        return ListWindow::Kill();
     }
+
+    void CloseFiles() override { data::ThreadFiles().Relate<Record>().Close(); }
 
     ui::Level TakeAccepted() override {
         if (Field() == form_.CancelButton) {
@@ -84,19 +67,7 @@ protected:
             Close();
             return ui::Level::Benign;
         }
-        return WindowManager::TakeAccepted();
-    }
-
-    ui::Level TakeNewSelection() override {
-        if (Field() == form_.Sheet)
-            Select(form_.List);
-        return WindowManager::TakeNewSelection();
-    }
-
-    ui::Level TakeWindowEvent() override {
-        if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-            SaveWindowState();
-        return WindowManager::TakeWindowEvent();
+        return ListWindow::TakeAccepted();
     }
 
 private:
@@ -104,7 +75,6 @@ private:
     Form form_;
     ui::BrowseClass browse_;
     Record kept_{};
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

@@ -4,7 +4,6 @@
 #include "data/ThreadFiles.h"
 #include "desktop/AppIcons.h"
 #include "organiser/ContactWords.h"
-#include "organiser/KeepControlsShown.h"
 #include "organiser/MemoField.h"
 #include "runtime/FixedText.h"
 #include "ui/Dialogs.h"
@@ -51,39 +50,31 @@ ui::Field flag(bool& value) {
 
 } // namespace
 
-UpdateHotKeys::UpdateHotKeys() : WindowManager(std::string(UpdateHotKeysProcedure)) {}
+UpdateHotKeys::UpdateHotKeys() : RecordForm(std::string(UpdateHotKeysProcedure), {InsertTitle, ChangeTitle}) {}
 UpdateHotKeys::~UpdateHotKeys() = default;
 
 ui::Level UpdateHotKeys::Init() {
     // From the Actions menu the form starts with no request: a new hot key.
-    if (ui::GlobalRequest() == 0)
-        ui::GlobalRequest() = ui::InsertRecord;
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+    if (ui::Level level = StartForm(); level != ui::Level::Benign)
         return level;
-    ui::GlobalRequest() = 0;
-    ui::GlobalResponse() = 0;
     data::QvFileSet& files = data::ThreadFiles();
     if (files.Relate<data::SYSHOTKEYS>().Open() != runtime::Level::Benign || textMemo() < 0)
         return ui::Level::Fatal;
     files.Access<data::SCHEDULE>().Open();
-    filesOpen_ = true;
+    FilesOpened();
     if (Request() == ui::DeleteRecord) {
         // No window: the standard question, then the row goes with its task.
         SetResponse(files.Relate<data::SYSHOTKEYS>().Delete(true) == runtime::Level::Benign ? ui::RequestCompleted
                                                                                             : ui::RequestCancelled);
         return ui::Level::Fatal;
     }
-    primary_ = std::make_unique<ui::RelationPrimaryFile>(files.Relate<data::SYSHOTKEYS>());
-    SetPrimary(primary_.get());
-    if (PrimeUpdate() != ui::Level::Benign)
+    if (PrimeForm(files.Relate<data::SYSHOTKEYS>()) != ui::Level::Benign)
         return ui::Level::Fatal;
     const ParsedHotKey stored = ParseHotKey(runtime::text(hotKey().HotKey));
     modifiers_ = stored.modifiers;
     key_ = stored.key;
 
-    Open(form_);
-    SetOkControl(form_.OkButton);
-    SetCancelControl(form_.CancelButton);
+    OpenForm(form_);
     for (std::string_view name : HotKeyKeyNames())
         form_.KeyList->addItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
     form_.Image->setPixmap(desktop::AppIcon(desktop::icon::HotKeys).pixmap(ImageSize, ImageSize));
@@ -92,21 +83,12 @@ ui::Level UpdateHotKeys::Init() {
     showTask();
     wizard_.Init(*this, form_.Sheet, form_.BackButton, form_.NextButton, 1, false, false, true, form_.CancelButton,
                  form_.OkButton);
-    colourTabs_.Init(*Window(), desktop::ColourTabClass::NoColour, desktop::ColourTabClass::NoColour, false, false,
-                     true, desktop::ColourTabClass::NoColour, desktop::ColourTabClass::Grey);
-    colourTabs_.ColourTabs();
-    required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
+    InitRequired();
     required_.AddField(form_.DescriptionEntry, std::string(DescriptionPrompt), std::string(DescriptionTip),
                        std::string(DescriptionTip), std::string(DescriptionField), true);
-    Window()->setWindowTitle(
-        QString::fromUtf8(Request() == ui::InsertRecord ? InsertTitle.data() : ChangeTitle.data()));
-    SetHistory(HistoryKey, {form_.ActiveCheck, form_.HotKeyEntry, form_.ActionGroup, form_.DescriptionEntry,
-                            form_.TextTypeGroup, form_.TextBox});
-    SaveHistory();
-    SetMinimumSize(MinimumWidth, MinimumHeight);
-    KeepControlsShown(Window());
-    Display();
-    Select(form_.ControlCheck);
+    ShowForm({form_.ActiveCheck, form_.HotKeyEntry, form_.ActionGroup, form_.DescriptionEntry, form_.TextTypeGroup,
+              form_.TextBox},
+             MinimumWidth, MinimumHeight, form_.ControlCheck);
     return ui::Level::Benign;
 }
 
@@ -131,24 +113,22 @@ void UpdateHotKeys::PrimeFields() {
     hot.Active = 1;
     runtime::setText(hot.Action, data::SYSHOTKEYS::ActionText);
     runtime::setText(hot.TextType, data::SYSHOTKEYS::TextTypeType);
-    WindowManager::PrimeFields();
+    RecordForm::PrimeFields();
 }
 
 ui::Level UpdateHotKeys::Kill() {
-    colourTabs_.Kill();
-    required_.Kill();
     wizard_.Kill();
-    if (filesOpen_) {
-        data::QvFileSet& files = data::ThreadFiles();
-        files.Access<data::SCHEDULE>().Close();
-        files.Relate<data::SYSHOTKEYS>().Close();
-    }
-    filesOpen_ = false;
-    const ui::Level level = WindowManager::Kill();
+    const ui::Level level = RecordForm::Kill();
     // Saved or not: the frame registers what the file now holds.
     if (const int frame = data::ThreadGlobals().GLO.MainThread; frame != 0)
         ui::LogicalThreads::instance().post(engine::EVENT::ReloadHotKeys, frame);
     return level;
+}
+
+void UpdateHotKeys::CloseFiles() {
+    data::QvFileSet& files = data::ThreadFiles();
+    files.Access<data::SCHEDULE>().Close();
+    files.Relate<data::SYSHOTKEYS>().Close();
 }
 
 void UpdateHotKeys::composeKey() {
@@ -208,7 +188,7 @@ ui::Level UpdateHotKeys::TakeAccepted() {
             Display(form_.DescriptionEntry);
         }
     }
-    return WindowManager::TakeAccepted();
+    return RecordForm::TakeAccepted();
 }
 
 ui::Level UpdateHotKeys::TakeCompleted() {
@@ -224,13 +204,7 @@ ui::Level UpdateHotKeys::TakeCompleted() {
     data::SYSHOTKEYS& hot = hotKey();
     runtime::setText(hot.QuickText, HotKeyQuickText(runtime::text(hot.Description), runtime::text(hot.Action),
                                                     hotKeyFile().memo(std::size_t(textMemo()))));
-    return WindowManager::TakeCompleted();
-}
-
-ui::Level UpdateHotKeys::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
+    return RecordForm::TakeCompleted();
 }
 
 } // namespace organiser

@@ -6,15 +6,11 @@
 // refused with a message. Whatever the answer, closing asks the frame to register the hot keys again, so a new
 // key works at once.
 
-#include "desktop/ColourTabClass.h"
 #include "desktop/FormWizardClass.h"
-#include "desktop/ReqFldClass.h"
 #include "organiser/HotKeyText.h"
-#include "ui/RelationPrimaryFile.h"
-#include "ui/WindowManager.h"
+#include "organiser/RecordForm.h"
 #include "ui_UpdateHotKeys.h"
 
-#include <memory>
 #include <string>
 
 namespace organiser {
@@ -23,7 +19,7 @@ inline constexpr std::string_view UpdateHotKeysProcedure = "UpdateHotKeys";
 // The script wizard in its hot-key mode, called by name on the form's thread.
 inline constexpr std::string_view HotKeyTaskWizardProcedure = "WizardScriptForHotKey";
 
-class UpdateHotKeys final : public ui::WindowManager {
+class UpdateHotKeys final : public RecordForm {
 public:
     UpdateHotKeys();
     ~UpdateHotKeys() override;
@@ -31,10 +27,10 @@ public:
 protected:
     ui::Level Init() override;
     ui::Level Kill() override;
+    void CloseFiles() override;
     void PrimeFields() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeCompleted() override;
-    ui::Level TakeWindowEvent() override;
 
 private:
     void bindFields();
@@ -45,14 +41,10 @@ private:
     void runTaskWizard();
 
     Ui::UpdateHotKeys form_;
-    std::unique_ptr<ui::RelationPrimaryFile> primary_;
     desktop::FormWizardClass wizard_;
-    desktop::ReqFldClass required_;
-    desktop::ColourTabClass colourTabs_;
     HotKeyModifiers modifiers_;
     std::string key_;
     std::string taskDescription_;
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

@@ -5,7 +5,6 @@
 #include "data/ThreadFiles.h"
 #include "desktop/AppIcons.h"
 #include "organiser/ContactWords.h"
-#include "organiser/KeepControlsShown.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 
@@ -35,39 +34,31 @@ data::QVUSD& details() {
 
 } // namespace
 
-UpdateQVUSD::UpdateQVUSD() : WindowManager(std::string(UpdateQVUSDProcedure)) {}
+UpdateQVUSD::UpdateQVUSD() : RecordForm(std::string(UpdateQVUSDProcedure), {InsertTitle, ChangeTitle}) {}
 UpdateQVUSD::~UpdateQVUSD() = default;
 
 ui::Level UpdateQVUSD::Init() {
-    if (ui::GlobalRequest() == 0)
-        ui::GlobalRequest() = ui::InsertRecord;
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+    if (ui::Level level = StartForm(); level != ui::Level::Benign)
         return level;
-    ui::GlobalRequest() = 0;
-    ui::GlobalResponse() = 0;
     data::QvFileSet& files = data::ThreadFiles();
     if (files.Relate<data::QVUSD>().Open() != runtime::Level::Benign)
         return ui::Level::Fatal;
-    filesOpen_ = true;
+    FilesOpened();
     if (Request() == ui::DeleteRecord) {
         SetResponse(files.Relate<data::QVUSD>().Delete(true) == runtime::Level::Benign ? ui::RequestCompleted
                                                                                        : ui::RequestCancelled);
         return ui::Level::Fatal;
     }
-    primary_ = std::make_unique<ui::RelationPrimaryFile>(files.Relate<data::QVUSD>());
-    SetPrimary(primary_.get());
     // The caller primed the user and the task: a new row keeps them.
     const data::QVUSD handed = details();
-    if (PrimeUpdate() != ui::Level::Benign)
+    if (PrimeForm(files.Relate<data::QVUSD>()) != ui::Level::Benign)
         return ui::Level::Fatal;
     if (Request() == ui::InsertRecord) {
         std::memcpy(details().User, handed.User, sizeof handed.User);
         details().ID = handed.ID;
     }
 
-    Open(form_);
-    SetOkControl(form_.OkButton);
-    SetCancelControl(form_.CancelButton);
+    OpenForm(form_);
     form_.Image->setPixmap(desktop::AppIcon(desktop::icon::Schedule).pixmap(ImageSize, ImageSize));
     data::QVUSD& d = details();
     userName_ = runtime::clip(runtime::text(d.User));
@@ -87,33 +78,19 @@ ui::Level UpdateQVUSD::Init() {
         form_.StartButton->hide();
         form_.WarnButton->hide();
     }
-    required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
+    InitRequired();
     required_.AddField(form_.StartEntry, std::string(StartRequired), std::string(StartRequired),
                        std::string(StartRequired), "US:Date", true);
     required_.AddField(form_.TimeEntry, std::string(TimeRequired), std::string(TimeRequired), std::string(TimeRequired),
                        "US:Time", true);
-    Window()->setWindowTitle(
-        QString::fromUtf8(Request() == ui::InsertRecord ? InsertTitle.data() : ChangeTitle.data()));
-    colourTabs_.Init(*Window(), desktop::ColourTabClass::NoColour, desktop::ColourTabClass::NoColour, false, false,
-                     true, desktop::ColourTabClass::NoColour, desktop::ColourTabClass::Grey);
-    colourTabs_.ColourTabs();
-    SetHistory(HistoryKey, {form_.StartEntry, form_.TimeEntry, form_.LastRunDateEntry, form_.LastRunTimeEntry,
-                            form_.WarnDateEntry, form_.WarnTimeEntry, form_.DisabledCheck, form_.SkipCheck});
-    SaveHistory();
-    SetMinimumSize(MinimumWidth, MinimumHeight);
-    KeepControlsShown(Window());
-    Display();
-    Select(form_.StartEntry);
+    ShowForm({form_.StartEntry, form_.TimeEntry, form_.LastRunDateEntry, form_.LastRunTimeEntry, form_.WarnDateEntry,
+              form_.WarnTimeEntry, form_.DisabledCheck, form_.SkipCheck},
+             MinimumWidth, MinimumHeight, form_.StartEntry);
     return ui::Level::Benign;
 }
 
-ui::Level UpdateQVUSD::Kill() {
-    colourTabs_.Kill();
-    required_.Kill();
-    if (filesOpen_)
-        data::ThreadFiles().Relate<data::QVUSD>().Close();
-    filesOpen_ = false;
-    return WindowManager::Kill();
+void UpdateQVUSD::CloseFiles() {
+    data::ThreadFiles().Relate<data::QVUSD>().Close();
 }
 
 std::int32_t UpdateQVUSD::pickDate(std::int32_t date, std::string_view title) {
@@ -132,13 +109,7 @@ ui::Level UpdateQVUSD::TakeAccepted() {
         details().AdvanceWarnDate = pickDate(details().AdvanceWarnDate, WarnCalendarTitle);
         Display(form_.WarnDateEntry);
     }
-    return WindowManager::TakeAccepted();
-}
-
-ui::Level UpdateQVUSD::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
+    return RecordForm::TakeAccepted();
 }
 
 } // namespace organiser

@@ -3,41 +3,32 @@
 // last run, advance warning, disabled and skip-next for that user alone), on the task editor's thread with the
 // QVUSD buffer handed over. A new row starts disabled, as the file primes it.
 
-#include "desktop/ColourTabClass.h"
-#include "desktop/ReqFldClass.h"
-#include "ui/RelationPrimaryFile.h"
-#include "ui/WindowManager.h"
+#include "organiser/RecordForm.h"
 #include "ui_UpdateQVUSD.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace organiser {
 
 inline constexpr std::string_view UpdateQVUSDProcedure = "UpdateQVUSD";
 
-class UpdateQVUSD final : public ui::WindowManager {
+class UpdateQVUSD final : public RecordForm {
 public:
     UpdateQVUSD();
     ~UpdateQVUSD() override;
 
 protected:
     ui::Level Init() override;
-    ui::Level Kill() override;
+    void CloseFiles() override;
     ui::Level TakeAccepted() override;
-    ui::Level TakeWindowEvent() override;
 
 private:
     // The date the calendar gives (the date itself without a calendar).
     std::int32_t pickDate(std::int32_t date, std::string_view title);
 
     Ui::UpdateQVUSD form_;
-    std::unique_ptr<ui::RelationPrimaryFile> primary_;
-    desktop::ReqFldClass required_;
-    desktop::ColourTabClass colourTabs_;
     std::string userName_;
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

@@ -4,7 +4,6 @@
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
 #include "organiser/ContactWords.h"
-#include "organiser/KeepControlsShown.h"
 #include "organiser/MemoField.h"
 #include "organiser/TodoStamps.h"
 #include "runtime/FixedText.h"
@@ -39,16 +38,12 @@ runtime::DataFile& todoFile() {
 
 } // namespace
 
-UpdateTodo::UpdateTodo() : WindowManager(std::string(UpdateTodoProcedure)) {}
+UpdateTodo::UpdateTodo() : RecordForm(std::string(UpdateTodoProcedure), {InsertTitle, ChangeTitle}) {}
 UpdateTodo::~UpdateTodo() = default;
 
 ui::Level UpdateTodo::Init() {
-    if (ui::GlobalRequest() == 0)
-        ui::GlobalRequest() = ui::InsertRecord;
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+    if (ui::Level level = StartForm(); level != ui::Level::Benign)
         return level;
-    ui::GlobalRequest() = 0;
-    ui::GlobalResponse() = 0;
     data::QvFileSet& files = data::ThreadFiles();
     doneAtOpen_ = item().Done != 0;
     data::CATEGORIES& category = files.record<data::CATEGORIES>();
@@ -59,41 +54,27 @@ ui::Level UpdateTodo::Init() {
     if (files.Relate<data::TODO>().Open() != runtime::Level::Benign)
         return ui::Level::Fatal;
     files.Relate<data::CATEGORIES>().Open();
-    filesOpen_ = true;
+    FilesOpened();
     if (Request() == ui::DeleteRecord) {
         // At once and without a question, as the list's Delete promises.
         if (files.Relate<data::TODO>().Delete(false) == runtime::Level::Benign)
             SetResponse(ui::RequestCompleted);
         return ui::Level::Fatal;
     }
-    primary_ = std::make_unique<ui::RelationPrimaryFile>(files.Relate<data::TODO>());
-    SetPrimary(primary_.get());
-    if (PrimeUpdate() != ui::Level::Benign)
+    if (PrimeForm(files.Relate<data::TODO>()) != ui::Level::Benign)
         return ui::Level::Fatal;
 
-    Open(form_);
-    SetOkControl(form_.OkButton);
-    SetCancelControl(form_.CancelButton);
+    OpenForm(form_);
     fillCategories();
     bindFields();
     if (!engine::programServices().calendar)
         form_.CalendarButton->hide();
-    required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
+    InitRequired();
     required_.AddField(form_.ToDoEntry, std::string(ToDoRequired), std::string(ToDoRequired), std::string(ToDoRequired),
                        std::string(ToDoField), true);
-    Window()->setWindowTitle(
-        QString::fromUtf8(Request() == ui::InsertRecord ? InsertTitle.data() : ChangeTitle.data()));
-    colourTabs_.Init(*Window(), desktop::ColourTabClass::NoColour, desktop::ColourTabClass::NoColour, false, false,
-                     true, desktop::ColourTabClass::NoColour, desktop::ColourTabClass::Grey);
-    colourTabs_.ColourTabs();
-    SetHistory(HistoryKey,
-               {form_.ToDoEntry, form_.PrioritySpin, form_.CategoryCombo, form_.NotesText, form_.ResolutionText,
-                form_.CompletionDateEntry, form_.CompletionTimeEntry, form_.DoneCheck});
-    SaveHistory();
-    SetMinimumSize(MinimumWidth, MinimumHeight);
-    KeepControlsShown(Window());
-    Display();
-    Select(form_.ToDoEntry);
+    ShowForm({form_.ToDoEntry, form_.PrioritySpin, form_.CategoryCombo, form_.NotesText, form_.ResolutionText,
+              form_.CompletionDateEntry, form_.CompletionTimeEntry, form_.DoneCheck},
+             MinimumWidth, MinimumHeight, form_.ToDoEntry);
     return ui::Level::Benign;
 }
 
@@ -101,7 +82,7 @@ void UpdateTodo::PrimeFields() {
     data::TODO& t = item();
     t.Priority = NewItemPriority;
     runtime::setText(t.Category, runtime::text(data::ThreadFiles().record<data::CATEGORIES>().Category));
-    WindowManager::PrimeFields();
+    RecordForm::PrimeFields();
 }
 
 void UpdateTodo::fillCategories() {
@@ -134,16 +115,10 @@ bool UpdateTodo::priorityInRange() {
     return data::ThreadFiles().Access<data::TODO>().ValidateField(PriorityField) == runtime::Level::Benign;
 }
 
-ui::Level UpdateTodo::Kill() {
-    colourTabs_.Kill();
-    required_.Kill();
-    if (filesOpen_) {
-        data::QvFileSet& files = data::ThreadFiles();
-        files.Relate<data::CATEGORIES>().Close();
-        files.Relate<data::TODO>().Close();
-    }
-    filesOpen_ = false;
-    return WindowManager::Kill();
+void UpdateTodo::CloseFiles() {
+    data::QvFileSet& files = data::ThreadFiles();
+    files.Relate<data::CATEGORIES>().Close();
+    files.Relate<data::TODO>().Close();
 }
 
 ui::Level UpdateTodo::TakeAccepted() {
@@ -166,7 +141,7 @@ ui::Level UpdateTodo::TakeAccepted() {
             Display(form_.CompletionDateEntry);
         }
     }
-    return WindowManager::TakeAccepted();
+    return RecordForm::TakeAccepted();
 }
 
 ui::Level UpdateTodo::TakeCompleted() {
@@ -179,13 +154,7 @@ ui::Level UpdateTodo::TakeCompleted() {
         return ui::Level::Notify;
     data::QvFileSet& files = data::ThreadFiles();
     StampSave(files, item(), runtime::text(files.globals().UserID), files.clock().now());
-    return WindowManager::TakeCompleted();
-}
-
-ui::Level UpdateTodo::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
+    return RecordForm::TakeCompleted();
 }
 
 } // namespace organiser

@@ -4,13 +4,9 @@
 // stamps the moment; a save stamps the user and the moment of the change and gives a new item its own number. A
 // delete request deletes at once, without a window.
 
-#include "desktop/ColourTabClass.h"
-#include "desktop/ReqFldClass.h"
-#include "ui/RelationPrimaryFile.h"
-#include "ui/WindowManager.h"
+#include "organiser/RecordForm.h"
 #include "ui_UpdateTodo.h"
 
-#include <memory>
 #include <string_view>
 
 namespace organiser {
@@ -18,18 +14,17 @@ namespace organiser {
 inline constexpr std::string_view UpdateTodoProcedure = "UpdateTodo";
 inline constexpr std::string_view GeneralCategory = "General";
 
-class UpdateTodo final : public ui::WindowManager {
+class UpdateTodo final : public RecordForm {
 public:
     UpdateTodo();
     ~UpdateTodo() override;
 
 protected:
     ui::Level Init() override;
-    ui::Level Kill() override;
+    void CloseFiles() override;
     void PrimeFields() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeCompleted() override;
-    ui::Level TakeWindowEvent() override;
 
 private:
     void bindFields();
@@ -38,11 +33,7 @@ private:
     bool priorityInRange();
 
     Ui::UpdateTodo form_;
-    std::unique_ptr<ui::RelationPrimaryFile> primary_;
-    desktop::ReqFldClass required_;
-    desktop::ColourTabClass colourTabs_;
     bool doneAtOpen_ = false;
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

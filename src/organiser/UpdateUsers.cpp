@@ -2,7 +2,6 @@
 
 #include "data/ThreadFiles.h"
 #include "organiser/ContactWords.h"
-#include "organiser/KeepControlsShown.h"
 #include "organiser/MemoField.h"
 #include "runtime/FixedText.h"
 #include "ui/Dialogs.h"
@@ -33,34 +32,26 @@ runtime::DataFile& usersFile() {
 
 } // namespace
 
-UpdateUsers::UpdateUsers() : WindowManager(std::string(UpdateUsersProcedure)) {}
+UpdateUsers::UpdateUsers() : RecordForm(std::string(UpdateUsersProcedure), {InsertTitle, ChangeTitle}) {}
 UpdateUsers::~UpdateUsers() = default;
 
 ui::Level UpdateUsers::Init() {
-    if (ui::GlobalRequest() == 0)
-        ui::GlobalRequest() = ui::InsertRecord;
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+    if (ui::Level level = StartForm(); level != ui::Level::Benign)
         return level;
-    ui::GlobalRequest() = 0;
-    ui::GlobalResponse() = 0;
     data::QvFileSet& files = data::ThreadFiles();
     if (files.Relate<data::USERS>().Open() != runtime::Level::Benign)
         return ui::Level::Fatal;
-    filesOpen_ = true;
+    FilesOpened();
     if (Request() == ui::DeleteRecord) {
         // No window: the standard question, then the user goes with its task details.
         SetResponse(files.Relate<data::USERS>().Delete(true) == runtime::Level::Benign ? ui::RequestCompleted
                                                                                        : ui::RequestCancelled);
         return ui::Level::Fatal;
     }
-    primary_ = std::make_unique<ui::RelationPrimaryFile>(files.Relate<data::USERS>());
-    SetPrimary(primary_.get());
-    if (PrimeUpdate() != ui::Level::Benign)
+    if (PrimeForm(files.Relate<data::USERS>()) != ui::Level::Benign)
         return ui::Level::Fatal;
 
-    Open(form_);
-    SetOkControl(form_.OkButton);
-    SetCancelControl(form_.CancelButton);
+    OpenForm(form_);
     data::USERS& u = user();
     Bind(form_.UserEntry, ui::TextField(u.User));
     Bind(form_.UsePasswordCheck, ui::NumberField(u.UsePassword));
@@ -69,31 +60,17 @@ ui::Level UpdateUsers::Init() {
     Bind(form_.SecurityGroup, ui::TextField(u.Security));
     Bind(form_.SourcePathEntry, ui::TextField(u.SourcePath));
     Bind(form_.NotesText, MemoField(usersFile(), data::USERS::NotesMemo.name, data::USERS::NotesMemo.size));
-    required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
+    InitRequired();
     required_.AddField(form_.UserEntry, std::string(UserRequired), std::string(UserRequired), std::string(UserRequired),
                        std::string(UserField), true);
-    Window()->setWindowTitle(
-        QString::fromUtf8(Request() == ui::InsertRecord ? InsertTitle.data() : ChangeTitle.data()));
-    colourTabs_.Init(*Window(), desktop::ColourTabClass::NoColour, desktop::ColourTabClass::NoColour, false, false,
-                     true, desktop::ColourTabClass::NoColour, desktop::ColourTabClass::Grey);
-    colourTabs_.ColourTabs();
-    SetHistory(HistoryKey, {form_.UserEntry, form_.UsePasswordCheck, form_.PasswordEntry, form_.ConfirmEntry,
-                            form_.SecurityGroup, form_.SourcePathEntry, form_.NotesText});
-    SaveHistory();
-    SetMinimumSize(MinimumWidth, MinimumHeight);
-    KeepControlsShown(Window());
-    Display();
-    Select(form_.UserEntry);
+    ShowForm({form_.UserEntry, form_.UsePasswordCheck, form_.PasswordEntry, form_.ConfirmEntry, form_.SecurityGroup,
+              form_.SourcePathEntry, form_.NotesText},
+             MinimumWidth, MinimumHeight, form_.UserEntry);
     return ui::Level::Benign;
 }
 
-ui::Level UpdateUsers::Kill() {
-    colourTabs_.Kill();
-    required_.Kill();
-    if (filesOpen_)
-        data::ThreadFiles().Relate<data::USERS>().Close();
-    filesOpen_ = false;
-    return WindowManager::Kill();
+void UpdateUsers::CloseFiles() {
+    data::ThreadFiles().Relate<data::USERS>().Close();
 }
 
 ui::Level UpdateUsers::TakeCompleted() {
@@ -105,13 +82,7 @@ ui::Level UpdateUsers::TakeCompleted() {
         Select(form_.ConfirmEntry);
         return ui::Level::Notify;
     }
-    return WindowManager::TakeCompleted();
-}
-
-ui::Level UpdateUsers::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
+    return RecordForm::TakeCompleted();
 }
 
 } // namespace organiser

@@ -3,35 +3,25 @@
 // buffer handed over. A new name is carried into the user's task details; a deleted user's details go with it.
 // A password must be typed the same way twice.
 
-#include "desktop/ColourTabClass.h"
-#include "desktop/ReqFldClass.h"
-#include "ui/RelationPrimaryFile.h"
-#include "ui/WindowManager.h"
+#include "organiser/RecordForm.h"
 #include "ui_UpdateUsers.h"
-
-#include <memory>
 
 namespace organiser {
 
 inline constexpr std::string_view UpdateUsersProcedure = "UpdateUsers";
 
-class UpdateUsers final : public ui::WindowManager {
+class UpdateUsers final : public RecordForm {
 public:
     UpdateUsers();
     ~UpdateUsers() override;
 
 protected:
     ui::Level Init() override;
-    ui::Level Kill() override;
+    void CloseFiles() override;
     ui::Level TakeCompleted() override;
-    ui::Level TakeWindowEvent() override;
 
 private:
     Ui::UpdateUsers form_;
-    std::unique_ptr<ui::RelationPrimaryFile> primary_;
-    desktop::ReqFldClass required_;
-    desktop::ColourTabClass colourTabs_;
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

@@ -26,6 +26,22 @@ struct ScreenRect {
     int height = 0;
 };
 
+// A window under the mouse with its text and class name (id 0: none).
+struct PointedWindow {
+    WindowId id = 0;
+    std::string text;
+    std::string className;
+};
+
+// Where the mouse is on the screen, the top-level window under it, and the innermost window inside that one under
+// it (none while the mouse is on the top-level window itself).
+struct PointerPlace {
+    int x = 0;
+    int y = 0;
+    PointedWindow window;
+    PointedWindow control;
+};
+
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
@@ -52,6 +68,8 @@ public:
     virtual std::optional<ScreenRect> screenRect(WindowId window) = 0;
     // Ask the window's program to close it, as its own close button would. False when it cannot be asked.
     virtual bool close(WindowId window) = 0;
+    // Where the mouse is and what is under it; nothing when the desktop does not tell.
+    virtual std::optional<PointerPlace> pointer() { return std::nullopt; }
 };
 
 } // namespace platform

@@ -322,4 +322,34 @@ bool X11WindowSystem::close(WindowId window) {
     return trap.error() == 0;
 }
 
+std::optional<PointerPlace> X11WindowSystem::pointer() {
+    X11ErrorTrap trap(session_->display());
+    Display* display = session_->display();
+    Window root = None, under = None;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    // False: the mouse is on another screen of the display.
+    if (!XQueryPointer(display, session_->root(), &root, &under, &x, &y, &windowX, &windowY, &buttons))
+        return std::nullopt;
+    PointerPlace place{x, y, {}, {}};
+    if (under == None)
+        return place;
+    // The child of the root is the program's window, or the frame a window manager put around it.
+    const WindowId top = clientOf(under);
+    WindowId inner = top;
+    for (int depth = 0; depth < MaxChildDepth; ++depth) {
+        Window child = None;
+        int innerX = 0, innerY = 0;
+        if (!XTranslateCoordinates(display, session_->root(), inner, x, y, &innerX, &innerY, &child) || child == None)
+            break;
+        inner = child;
+    }
+    place.window = {top, title(top), className(top)};
+    if (inner != top)
+        place.control = {inner, title(inner), className(inner)};
+    if (trap.error()) // a window went while it was read
+        return PointerPlace{x, y, {}, {}};
+    return place;
+}
+
 } // namespace platform

@@ -25,6 +25,7 @@ public:
     std::string windowTitle(WindowId window) override;
     std::optional<ScreenRect> screenRect(WindowId window) override;
     bool close(WindowId window) override;
+    std::optional<PointerPlace> pointer() override;
 
     // True while an EWMH window manager runs and supports the named hint.
     bool windowManagerSupports(const char* hint);

@@ -1,8 +1,8 @@
 #include "reports/AskPicture.h"
 
 #include "reports/CsvEngine.h"
-#include "reports/LayoutMinimum.h"
 #include "ui/Dialogs.h"
+#include "ui/LayoutMinimum.h"
 #include "ui_AskPicture.h"
 
 namespace reports {
@@ -31,7 +31,7 @@ ui::Level AskPicture::Init() {
     form_ = std::make_unique<Ui::AskPicture>();
     Open(*form_);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     form_->Picture->setMaxLength(static_cast<int>(CsvEngine::MaxPicture));
     form_->Picture->setText(QString::fromStdString(picture_));
     SetOkControl(form_->OkButton);

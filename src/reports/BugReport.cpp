@@ -9,7 +9,6 @@
 #include "mail/MailError.h"
 #include "mail/MailMessage.h"
 #include "mail/SendEmail.h"
-#include "reports/LayoutMinimum.h"
 #include "reports/PrivateDatabaseCopy.h"
 #include "reports/SettingsDump.h"
 #include "runtime/FileNames.h"
@@ -18,6 +17,7 @@
 #include "runtime/SystemClock.h"
 #include "scripting/VariableSink.h"
 #include "ui/Dialogs.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui_BugReport.h"
 
@@ -104,7 +104,7 @@ ui::Level BugReport::Init() {
     form_ = std::make_unique<Ui::BugReport>();
     Open(*form_);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     Bind(form_->SenderEntry, ui::TextField(data::ThreadGlobals().Email.Sender));
     Bind(form_->CommentsText, ui::TextField(comments_));
     SetCancelControl(form_->CloseButton);

@@ -3,8 +3,8 @@
 #include "common/OpenDataFile.h"
 #include "data/ThreadFiles.h"
 #include "reports/AskPicture.h"
-#include "reports/LayoutMinimum.h"
 #include "ui/Dialogs.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui_CsvExportWindow.h"
 
@@ -114,7 +114,7 @@ ui::Level CsvExportWindow::Init() {
     form_ = std::make_unique<Ui::CsvExportWindow>();
     Open(*form_);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     new CtrlAloneToggles(form_->AllFields);
     new CtrlAloneToggles(form_->ExportFields);
     fill(form_->AllFields, all_);

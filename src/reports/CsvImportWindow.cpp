@@ -2,8 +2,8 @@
 
 #include "data/ThreadFiles.h"
 #include "reports/AskPicture.h"
-#include "reports/LayoutMinimum.h"
 #include "ui/Dialogs.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui_CsvImportWindow.h"
 
@@ -77,7 +77,7 @@ ui::Level CsvImportWindow::Init() {
     form_ = std::make_unique<Ui::CsvImportWindow>();
     Open(*form_);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     for (QTreeWidget* list : {form_->Columns, form_->Targets}) {
         list->header()->setStretchLastSection(true);
         list->header()->setSectionResizeMode(QHeaderView::Interactive);

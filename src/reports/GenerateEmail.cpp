@@ -7,10 +7,10 @@
 #include "mail/LogicalThreadExchange.h"
 #include "mail/MailMessage.h"
 #include "mail/SendEmail.h"
-#include "reports/LayoutMinimum.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
 #include "ui/Dialogs.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui_GenerateEmail.h"
 
@@ -58,7 +58,7 @@ ui::Level GenerateEmail::Init() {
     form_ = std::make_unique<Ui::GenerateEmail>();
     Open(*form_);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     Bind(form_->RecipientEntry, ui::TextField(recipient_));
     Bind(form_->RecipientNameEntry, ui::TextField(recipientName_));
     Bind(form_->TitleEntry, ui::TextField(title_));

@@ -5,11 +5,11 @@
 #include "common/ProgramServices.h"
 #include "common/SettingKeys.h"
 #include "data/ThreadFiles.h"
-#include "reports/LayoutMinimum.h"
 #include "reports/ReportCriteria.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 #include "runtime/View.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui_ReportParameters.h"
 
@@ -44,7 +44,7 @@ ui::Level ReportParameters::Init() {
     form_->DateFrom->setMinimumWidth(dateWidth);
     form_->DateTo->setMinimumWidth(dateWidth);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     SetOkControl(form_->OkButton);
     SetCancelControl(form_->CancelButton);
     datePicture_ = engine::DatePicture(runtime::text(g.GLO.DateFormat));

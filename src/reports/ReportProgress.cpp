@@ -1,7 +1,7 @@
 #include "reports/ReportProgress.h"
 
-#include "reports/LayoutMinimum.h"
 #include "runtime/Picture.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/LogicalThreads.h"
 #include "ui_ReportProgress.h"
 
@@ -36,7 +36,7 @@ ui::Level ReportProgress::Init() {
     form_ = std::make_unique<Ui::ReportProgress>();
     Open(*form_);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     Window()->setWindowTitle(QString::fromStdString(title_));
     form_->UserText->setText(QString::fromStdString(userText_));
     form_->UserText->setVisible(!userText_.empty());

@@ -1,7 +1,7 @@
 #include "reports/ReportQuestion.h"
 
-#include "reports/LayoutMinimum.h"
 #include "ui/Dialogs.h"
+#include "ui/LayoutMinimum.h"
 #include "ui_ReportQuestion.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ ui::Level ReportQuestion::Init() {
     const QFontMetrics metrics(form_->QuestionText->font());
     form_->QuestionText->setMinimumWidth(
         std::min(metrics.horizontalAdvance(QString::fromStdString(text_)) + 8, metrics.averageCharWidth() * 60));
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     SetCancelControl(form_->CancelButton);
     form_->YesButton->setFocus();
     return ui::Level::Benign;

@@ -3,9 +3,9 @@
 #include "common/FormatDate.h"
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
-#include "reports/LayoutMinimum.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui_SelectDateRange.h"
 
@@ -36,7 +36,7 @@ ui::Level SelectDateRange::Init() {
     form_->StartDate->setMinimumWidth(dateWidth);
     form_->EndDate->setMinimumWidth(dateWidth);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     SetOkControl(form_->OkButton);
     SetCancelControl(form_->CancelButton);
     showDate(form_->StartDate, start_);

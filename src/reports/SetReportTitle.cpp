@@ -2,7 +2,7 @@
 
 #include "data/QvFiles.h"
 #include "data/ThreadFiles.h"
-#include "reports/LayoutMinimum.h"
+#include "ui/LayoutMinimum.h"
 #include "ui_SetReportTitle.h"
 
 namespace reports {
@@ -25,7 +25,7 @@ ui::Level SetReportTitle::Init() {
     form_ = std::make_unique<Ui::SetReportTitle>();
     Open(*form_);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     Bind(form_->ReportTitle, ui::TextField(data::ThreadGlobals().ReportTitle));
     SetOkControl(form_->OkButton);
     SetCancelControl(form_->CancelButton);

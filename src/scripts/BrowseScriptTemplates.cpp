@@ -2,8 +2,10 @@
 
 #include "data/ThreadFiles.h"
 #include "runtime/SqliteFile.h"
-#include "scripts/ScriptWindowSize.h"
+#include "scripts/ScriptListEnhancement.h"
 #include "scripts/UpdateScriptTemplates.h"
+#include "ui/ButtonMenuItems.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ListView.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui_BrowseScriptTemplates.h"
@@ -20,8 +22,20 @@ constexpr int TemplateFormNumber = 1;
 constexpr std::string_view PrintCurrentScriptTemplateDetailsProcedure = "PrintCurrentScriptTemplateDetails";
 } // namespace
 
-BrowseScriptTemplates::BrowseScriptTemplates() : WindowManager(std::string(BrowseScriptTemplatesProcedure)) {}
+BrowseScriptTemplates::BrowseScriptTemplates()
+    : WindowManager(std::string(BrowseScriptTemplatesProcedure)),
+      xplore_(std::make_unique<ScriptListEnhancement>([this] {
+          if (Request() == ui::SelectRecord)
+              return ui::ButtonMenuItems({form_->SelectButton, nullptr, form_->NewButton, form_->EditButton,
+                                          form_->DeleteButton, nullptr, form_->CopyButton});
+          return ui::ButtonMenuItems(
+              {form_->NewButton, form_->EditButton, form_->DeleteButton, nullptr, form_->CopyButton});
+      })) {}
 BrowseScriptTemplates::~BrowseScriptTemplates() = default;
+
+lists::XploreClass& BrowseScriptTemplates::ListEnhancement() {
+    return *xplore_;
+}
 
 ui::Level BrowseScriptTemplates::Init() {
     const bool selecting = ui::GlobalRequest() == ui::SelectRecord;
@@ -39,15 +53,20 @@ ui::Level BrowseScriptTemplates::Init() {
     form_ = std::make_unique<Ui::BrowseScriptTemplates>();
     Open(*form_);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     browse_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::SCRIPTTEMPLATES>()), *form_->List, form_->List);
     if (!form_->List->Attach(*this, browse_))
         return ui::Level::Fatal;
-    browse_.AddField("QVT:Description");
+    xplore_->Init(*this, browse_, *form_->List, lists::SortMark::Header);
+    xplore_->AddField({"QVT:Description", "Description", true});
+    xplore_->AddField({"QVT:Wiz_ID", "Template number", true});
+    xplore_->AddField({"QVT:DOSFilename", "Import/Export file name", true});
     browse_.AddSortOrder(data::SCRIPTTEMPLATES::K_DOSFilename, ui::StepKind::String);
     browse_.AddLocator(ui::LocatorKind::Step);
     browse_.AddSortOrder(data::SCRIPTTEMPLATES::K_Description, ui::StepKind::String);
     browse_.AddLocator(ui::LocatorKind::Step);
+    if (!xplore_->AddAllColumnSortOrders())
+        return ui::Level::Fatal;
     browse_.SetAskProcedure(TemplateFormNumber);
     browse_.SetUpdateControls(form_->NewButton, form_->EditButton, form_->DeleteButton);
     form_->SelectButton->setVisible(selecting);

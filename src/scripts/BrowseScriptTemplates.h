@@ -2,7 +2,8 @@
 // "Script Templates": the script templates by description, with their form for New, Copy, Edit and Delete and their
 // printed steps. From the setup menu it keeps the list on a thread of its own (one such window); from a task's
 // script list it runs on that list's thread to choose the template to insert ("&Select"). Which steps a window
-// edits is its own business: opening this list changes no other window's steps.
+// edits is its own business: opening this list changes no other window's steps. The columns sort, the list keeps its
+// layout, and its pop-up menu offers the list's buttons.
 
 #include "ui/BrowseClass.h"
 #include "ui/WindowManager.h"
@@ -14,7 +15,13 @@ namespace Ui {
 class BrowseScriptTemplates;
 }
 
+namespace lists {
+class XploreClass;
+}
+
 namespace scripts {
+
+class ScriptListEnhancement;
 
 inline constexpr std::string_view BrowseScriptTemplatesProcedure = "BrowseScriptTemplates";
 
@@ -26,6 +33,7 @@ public:
     using WindowManager::Run;
     int Run(int number, int request) override;
     ui::BrowseClass& Browse() { return browse_; }
+    lists::XploreClass& ListEnhancement();
 
 protected:
     ui::Level Init() override;
@@ -38,6 +46,7 @@ protected:
 private:
     std::unique_ptr<Ui::BrowseScriptTemplates> form_;
     ui::BrowseClass browse_;
+    std::unique_ptr<ScriptListEnhancement> xplore_;
     bool copy_ = false;
     bool opened_ = false;
 };

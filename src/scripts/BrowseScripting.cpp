@@ -13,12 +13,14 @@
 #include "scripts/CopyScriptTemplateToScript.h"
 #include "scripts/ScriptEditAsText.h"
 #include "scripts/ScriptFileTransfer.h"
+#include "scripts/ScriptListEnhancement.h"
 #include "scripts/ScriptTextTransfer.h"
 #include "scripts/ScriptWindowServices.h"
-#include "scripts/ScriptWindowSize.h"
 #include "scripts/TemplateTokenWindows.h"
 #include "scripts/TokenQueueAnswers.h"
+#include "ui/ButtonMenuItems.h"
 #include "ui/Dialogs.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ListView.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
@@ -60,9 +62,19 @@ std::vector<BrowseScripting*>& openLists() {
 
 BrowseScripting::BrowseScripting(platform::Clipboard& clipboard)
     : WindowManager(std::string(BrowseScriptingProcedure)), steps_(StepOwner::Task, DetailsWidth),
+      xplore_(std::make_unique<ScriptListEnhancement>([this] {
+          return ui::ButtonMenuItems({form_->NewButton, form_->EditButton, form_->DeleteButton, nullptr,
+                                      form_->TemplateButton, nullptr, form_->EditTextButton, nullptr,
+                                      form_->PrintButton, nullptr, form_->ImportButton, form_->ExportButton,
+                                      form_->CopyButton});
+      })),
       clipboard_(clipboard) {}
 
 BrowseScripting::~BrowseScripting() = default;
+
+lists::XploreClass& BrowseScripting::ListEnhancement() {
+    return *xplore_;
+}
 
 ui::Level BrowseScripting::Init() {
     data::QvFileSet& files = data::ThreadFiles();
@@ -90,8 +102,8 @@ ui::Level BrowseScripting::Init() {
     form_ = std::make_unique<Ui::BrowseScripting>();
     Open(*form_);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    KeepLayoutMinimum(Window());
-    if (!steps_.Setup(*this, *form_->List, &taskId_, StepFormNumber))
+    ui::KeepLayoutMinimum(Window());
+    if (!steps_.Setup(*this, *form_->List, &taskId_, StepFormNumber, xplore_.get()))
         return ui::Level::Fatal;
     steps_.SetUpdateControls(nullptr, form_->EditButton, nullptr); // New and Delete place and renumber
     steps_.SetMoveControls(form_->MoveTopButton, form_->MoveUpButton, form_->MoveDownButton, form_->MoveBottomButton);

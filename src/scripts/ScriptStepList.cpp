@@ -6,6 +6,7 @@
 #include "scripting/DescribeScriptItem.h"
 #include "scripting/StoredScriptSteps.h"
 #include "scripts/MoveScriptStep.h"
+#include "scripts/ScriptListEnhancement.h"
 #include "ui/Dialogs.h"
 #include "ui/ListView.h"
 #include "ui/WindowManager.h"
@@ -16,6 +17,7 @@ namespace scripts {
 
 namespace {
 constexpr std::string_view OwnerBinding = "Owner:ID";
+constexpr std::string_view DetailsBinding = "Step:Details";
 } // namespace
 
 ScriptStepList::ScriptStepList(StepOwner owner, std::size_t detailsWidth)
@@ -23,7 +25,8 @@ ScriptStepList::ScriptStepList(StepOwner owner, std::size_t detailsWidth)
 
 ScriptStepList::~ScriptStepList() = default;
 
-bool ScriptStepList::Setup(ui::WindowManager& window, ui::ListView& list, const data::LONG* ownerId, int askProcedure) {
+bool ScriptStepList::Setup(ui::WindowManager& window, ui::ListView& list, const data::LONG* ownerId, int askProcedure,
+                           ScriptListEnhancement* enhancement) {
     data::QvFileSet& files = data::ThreadFiles();
     ownerId_ = ownerId;
     const bool task = owner_ == StepOwner::Task;
@@ -34,29 +37,46 @@ bool ScriptStepList::Setup(ui::WindowManager& window, ui::ListView& list, const 
     runtime::DataFile& file = task ? files.File<data::SCRIPTING>() : files.File<data::SCRIPTTEMPLATEDETAILS>();
     Init(dynamic_cast<runtime::SqliteFile&>(file), list, &list);
     Bindings().bind(OwnerBinding, ownerId);
+    Bindings().bind(DetailsBinding, &details_);
     if (!list.Attach(window, *this))
         return false;
-    AddField(task ? "SCR:Action" : "QVD:Action");
-    AddField(task ? "SCR:Action" : "QVD:Action"); // the details, made for each row
+    const std::string action = task ? "SCR:Action" : "QVD:Action";
+    const std::string ownerField = task ? "SCR:ID" : "QVD:Wiz_ID";
+    const std::string sequence = task ? "SCR:Sequence" : "QVD:Sequence";
+    if (enhancement) {
+        enhancement->Init(window, *this, list, lists::SortMark::Header);
+        enhancement->AddField({action, "Action", true});
+        enhancement->AddField({std::string(DetailsBinding), "Details", false});
+        enhancement->AddField({ownerField, "Owner of the step", true});
+        enhancement->AddField({sequence, "Step number", true});
+        enhancement->KeepToOwner(ownerField, std::string(OwnerBinding));
+    } else {
+        AddField(action);
+        AddField(DetailsBinding);
+    }
     AddSortOrder(task ? data::SCRIPTING::KeyID : data::SCRIPTTEMPLATEDETAILS::K_Wiz_ID, ui::StepKind::Long);
-    AddRange(task ? "SCR:ID" : "QVD:Wiz_ID", OwnerBinding);
+    AddRange(ownerField, OwnerBinding);
     AddLocator(ui::LocatorKind::Step);
     SetAskProcedure(askProcedure);
+    if (enhancement) {
+        if (!enhancement->AddAllColumnSortOrders())
+            return false;
+        enhancement->KeepFileSequenceToOwner();
+    }
     return true;
 }
 
 void ScriptStepList::SetQueueRecord(ui::ListRow& row) {
-    BrowseClass::SetQueueRecord(row);
     data::QvFileSet& files = data::ThreadFiles();
     data::SCRIPTING step;
     if (owner_ == StepOwner::Task)
         step = files.record<data::SCRIPTING>();
     else
         data::copyRecord(step, files.record<data::SCRIPTTEMPLATEDETAILS>());
-    std::string details = DescribeScriptItem(step);
-    if (details.size() > detailsWidth_)
-        details.resize(detailsWidth_);
-    row.setField(2, ui::ListValue::Text(details));
+    details_ = DescribeScriptItem(step);
+    if (details_.size() > detailsWidth_)
+        details_.resize(detailsWidth_);
+    BrowseClass::SetQueueRecord(row);
 }
 
 data::LONG ScriptStepList::Highlighted() {

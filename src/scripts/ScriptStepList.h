@@ -10,6 +10,7 @@
 #include "ui/BrowseClass.h"
 
 #include <memory>
+#include <string>
 
 namespace ui {
 class ListView;
@@ -18,6 +19,8 @@ class WindowManager;
 
 namespace scripts {
 
+class ScriptListEnhancement;
+
 class ScriptStepList final : public ui::BrowseClass {
 public:
     // detailsWidth: how much of each step's description the list shows.
@@ -25,8 +28,10 @@ public:
     ~ScriptStepList() override;
 
     // Shows the steps of the owner whose number ownerId holds (it may change while the list is open). The window
-    // runs the editor for the browse's update procedure through RunEditor. Answers false when the list cannot show.
-    bool Setup(ui::WindowManager& window, ui::ListView& list, const data::LONG* ownerId, int askProcedure);
+    // runs the editor for the browse's update procedure through RunEditor. With a list enhancement the columns sort
+    // (within the owner's steps) and the list's layout is kept. Answers false when the list cannot show.
+    bool Setup(ui::WindowManager& window, ui::ListView& list, const data::LONG* ownerId, int askProcedure,
+               ScriptListEnhancement* enhancement = nullptr);
 
     // The highlighted step's number; 0 when the list is empty.
     data::LONG Highlighted();
@@ -54,6 +59,7 @@ private:
     std::size_t detailsWidth_;
     std::unique_ptr<ScriptSteps> store_;
     const data::LONG* ownerId_ = nullptr;
+    std::string details_; // the row's description, made for each row
     bool copy_ = false;
     QObject* moveControls_[4] = {};
 };

@@ -3,9 +3,9 @@
 #include "data/ThreadFiles.h"
 #include "runtime/FixedText.h"
 #include "scripts/ScriptStepWrites.h"
-#include "scripts/ScriptWindowSize.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ListView.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui_UpdateScriptTemplates.h"
@@ -74,7 +74,7 @@ ui::Level UpdateScriptTemplates::Init() {
     SetOkControl(form_->OkButton);
     SetCancelControl(form_->CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     data::SCRIPTTEMPLATES& t = scriptTemplate();
     Bind(form_->DescriptionEntry, ui::TextField(t.Description));
     Bind(form_->FileNameEntry, ui::TextField(t.DOSFilename));

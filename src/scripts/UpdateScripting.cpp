@@ -1,6 +1,7 @@
 #include "scripts/UpdateScripting.h"
 
 #include "common/ProgramPicker.h"
+#include "common/ProgramPickerDialog.h"
 #include "data/RecordTypes.h"
 #include "data/ThreadFiles.h"
 #include "platform/WindowFinder.h"
@@ -9,17 +10,19 @@
 #include "scripting/StartOptions.h"
 #include "scripting/StoredScriptSteps.h"
 #include "scripts/ScriptWindowServices.h"
-#include "scripts/ScriptWindowSize.h"
 #include "scripts/UpdateScriptingGetChild.h"
 #include "scripts/UpdateScriptingStartProgramAdvanced.h"
 #include "scripts/ViewAsciiScriptKeys.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/QtPopupMenu.h"
 #include "ui_UpdateScripting.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 
 #include <filesystem>
 
@@ -35,6 +38,8 @@ constexpr std::string_view ChooseFileTitle = "Choose a File";
 constexpr std::string_view AllFilesFilter = "All Files|*.*";
 constexpr std::string_view ScriptFilesFilter = "QV Script Files|*.qvs";
 constexpr std::string_view Containing = "Containing: ";
+constexpr int MouseOverHundredths = 20;
+constexpr std::size_t MouseOverText = 255; // of a window's text and class name
 constexpr std::string_view InternalErrorTitle = "Internal Error";
 constexpr std::string_view NoOwner = "Unable to attach script to scheduled item.  Schedule ID is ";
 constexpr std::string_view OtherNotRecorded = "\"Other\" script item not recorded correctly.  Re-enter.";
@@ -64,17 +69,6 @@ void fill(QComboBox* combo, const std::array<std::string_view, N>& items, std::s
     for (std::size_t i = 0; i < count; ++i)
         combo->addItem(QString::fromUtf8(items[i].data(), int(items[i].size())));
 }
-
-// The program picker's file dialog, leaving the current folder alone.
-class ProgramDialog final : public engine::ProgramFileDialog {
-public:
-    std::optional<std::string> askForFile(std::string_view title, std::string_view filters,
-                                          const std::filesystem::path& startFolder) override {
-        ui::FileRequest request{std::string(title), startFolder.string(), std::string(filters)};
-        request.keepFolder = true;
-        return ui::dialogs().chooseFile(request);
-    }
-};
 
 } // namespace
 
@@ -146,7 +140,7 @@ ui::Level UpdateScripting::Init() {
     SetOkControl(ui_->OkButton);
     SetCancelControl(ui_->CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     fill(ui_->ModifierCombo, reference::KeyModifiers);
     fill(ui_->KeyCombo, reference::KeyNames);
     fill(ui_->KeyWordCombo, StepReservedWords);
@@ -170,6 +164,7 @@ ui::Level UpdateScripting::Init() {
     Window()->setWindowTitle(QString::fromStdString(title));
     showPage();
     Display();
+    SetTimer(MouseOverHundredths);
     if (form_.step.ID == 0)
         ui::dialogs().message(std::string(NoOwner) + std::to_string(ownerId_) + ".", InternalErrorTitle,
                               ui::Icon::Exclamation);
@@ -315,6 +310,34 @@ void UpdateScripting::refreshWindowLists() {
     }
 }
 
+void UpdateScripting::showMouseOver() {
+    const std::string_view act = runtime::text(form_.step.Action);
+    platform::WindowFinder* finder = scriptWindowServices().finder;
+    if ((act != action::SetFocus && act != action::IfWindow) || !finder)
+        return;
+    const std::optional<platform::PointerPlace> place = finder->windows().pointer();
+    if (!place)
+        return;
+    const bool focus = act == action::SetFocus;
+    auto show = [](QWidget* control, const std::string& text) {
+        const QString shown = QString::fromStdString(text);
+        if (auto* label = qobject_cast<QLabel*>(control); label && label->text() != shown)
+            label->setText(shown);
+        else if (auto* group = qobject_cast<QGroupBox*>(control); group && group->title() != shown)
+            group->setTitle(shown);
+    };
+    show(focus ? ui_->MouseGroup : ui_->IfWindowMouseGroup,
+         "The mouse (X=" + std::to_string(place->x) + ", Y=" + std::to_string(place->y) + ") is currently over...");
+    auto line = [&show](QLabel* text, QLabel* className, const platform::PointedWindow& window) {
+        show(text, std::string(runtime::fitUtf8(window.text, MouseOverText)));
+        show(className, std::string(runtime::fitUtf8(window.className, MouseOverText)));
+    };
+    line(focus ? ui_->MouseWindowText : ui_->IfWindowMouseWindowText,
+         focus ? ui_->MouseWindowClass : ui_->IfWindowMouseWindowClass, place->window);
+    line(focus ? ui_->MouseControlText : ui_->IfWindowMouseControlText,
+         focus ? ui_->MouseControlClass : ui_->IfWindowMouseControlClass, place->control);
+}
+
 void UpdateScripting::callWithStep(std::string_view procedure, int request) {
     takePage();
     putShared(form_.step);
@@ -416,7 +439,7 @@ ui::Level UpdateScripting::TakeAccepted() {
         callWithStep(UpdateMessagesProcedure, ui::InsertRecord);
     } else if (control == ui_->BrowseProgramButton || control == ui_->CloseBrowseButton) {
         takePage();
-        ProgramDialog dialog;
+        engine::ProgramPickerDialog dialog;
         engine::ProgramPicker(dialog).SelectProgram(s);
         Display();
     } else if (control == ui_->StartAdvancedButton) {
@@ -451,6 +474,8 @@ ui::Level UpdateScripting::TakeSelected() {
 ui::Level UpdateScripting::TakeWindowEvent() {
     if (Event() == ui::event::GainFocus)
         refreshWindowLists();
+    else if (Event() == ui::event::Timer)
+        showMouseOver();
     return WindowManager::TakeWindowEvent();
 }
 

@@ -57,6 +57,8 @@ private:
     void showContaining();
     void showMessage();
     void refreshWindowLists();
+    // What is under the mouse, shown on the Focus and If Window pages as it moves.
+    void showMouseOver();
     // Calls a window by name with the step in the thread's buffer, and takes the step back.
     void callWithStep(std::string_view procedure, int request);
     // A "Choose a File" dialog for a field: a choice replaces it; Cancel keeps it.

@@ -2,10 +2,10 @@
 
 #include "common/FormatDate.h"
 #include "data/ThreadFiles.h"
-#include "reports/LayoutMinimum.h"
 #include "runtime/FixedText.h"
 #include "runtime/SqliteFile.h"
 #include "tasks/UpdateHolidays.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ProcedureRegistry.h"
 
 namespace tasks {
@@ -33,7 +33,7 @@ ui::Level BrowseHolidays::Init() {
     opened_ = true;
     Open(form_);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    reports::KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     colourTabs_.Init(*Window(), desktop::ColourTabClass::NoColour, desktop::ColourTabClass::NoColour, false, false,
                      true, desktop::ColourTabClass::NoColour, desktop::ColourTabClass::Grey);
     colourTabs_.ColourTabs();

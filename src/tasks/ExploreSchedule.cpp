@@ -4,7 +4,6 @@
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
 #include "lists/XploreSort.h"
-#include "reports/LayoutMinimum.h"
 #include "reports/SelectDateRange.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
@@ -12,6 +11,7 @@
 #include "tasks/CalendarMonth.h"
 #include "tasks/ScheduleFieldList.h"
 #include "tasks/ScheduleListServices.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/QtTreeMenu.h"
 
@@ -89,7 +89,7 @@ ui::Level ExploreSchedule::Init() {
 
     Open(form_);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    reports::KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     for (const std::string& category : categories_)
         form_.CategoryList->addItem(QString::fromStdString(category));
 

@@ -3,13 +3,13 @@
 #include "common/FormatDate.h"
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
-#include "reports/LayoutMinimum.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 #include "tasks/EasterQuickPick.h"
 #include "tasks/HolidayTasks.h"
 #include "tasks/TaskProcedures.h"
 #include "ui/Controls.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 
@@ -74,7 +74,7 @@ ui::Level UpdateHolidays::Init() {
     SetOkControl(form_.OkButton);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
-    reports::KeepLayoutMinimum(Window());
+    ui::KeepLayoutMinimum(Window());
     colourTabs_.Init(*Window(), desktop::ColourTabClass::NoColour, desktop::ColourTabClass::NoColour, false, false,
                      true, desktop::ColourTabClass::NoColour, desktop::ColourTabClass::Grey);
     colourTabs_.ColourTabs();

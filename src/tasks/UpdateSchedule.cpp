@@ -2,6 +2,7 @@
 
 #include "common/FormatDate.h"
 #include "common/ProgramPicker.h"
+#include "common/ProgramPickerDialog.h"
 #include "data/ThreadFiles.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
@@ -54,17 +55,6 @@ class BoxMessages final : public engine::MessageSink {
 public:
     void show(std::string_view text, std::string_view title) override {
         ui::dialogs().message(text, title, ui::Icon::Exclamation);
-    }
-};
-
-// The task editor's program picker: a file dialog that leaves the current folder alone.
-class PickerDialog final : public engine::ProgramFileDialog {
-public:
-    std::optional<std::string> askForFile(std::string_view title, std::string_view filters,
-                                          const std::filesystem::path& startFolder) override {
-        ui::FileRequest request{std::string(title), startFolder.string(), std::string(filters)};
-        request.keepFolder = true;
-        return ui::dialogs().chooseFile(request);
     }
 };
 
@@ -473,7 +463,7 @@ ui::Level UpdateSchedule::TakeAccepted() {
         pickDate(task.AdvanceWarnDate, RescheduleTitle.data(), CalendarNoMode);
         checkWarning(true);
     } else if (control == form_.CommandButton) {
-        PickerDialog dialog;
+        engine::ProgramPickerDialog dialog;
         engine::ProgramPicker(dialog).ChooseProgramToStart(task);
     } else if (control == form_.PathButton) {
         ui::FileRequest request{std::string(SelectFolderTitle), std::string(word(task.Path)), "All Files|*.*",

@@ -1,7 +1,10 @@
 #include "common/ProgramPicker.h"
 
+#include "common/ProgramPickerDialog.h"
 #include "runtime/FixedText.h"
 #include "support/EngineFakes.h"
+#include "support/TempDir.h"
+#include "ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,25 @@ TEST(ProgramPickerTest, CancellingChangesNothing) {
     EXPECT_TRUE(picker.SelectProgram(templateStep));
     EXPECT_EQ(runtime::text(templateStep.Command), "/opt/t/y");
     EXPECT_EQ(runtime::text(templateStep.Path), "/opt/t");
+}
+
+// The windows' dialog: the program's folder goes into the record and is never made current.
+TEST(ProgramPickerTest, TheWindowsDialogLeavesTheCurrentFolderAlone) {
+    testsupport::TempDir folder;
+    std::filesystem::create_directories(folder / "tools");
+    auto scripted = std::make_unique<ui::ScriptedDialogs>();
+    ui::ScriptedDialogs& dialogs = *scripted;
+    std::unique_ptr<ui::Dialogs> previous = ui::installDialogs(std::move(scripted));
+    const std::filesystem::path before = std::filesystem::current_path();
+    dialogs.answerFile((folder / "tools" / "x").string());
+    ProgramPickerDialog dialog;
+    data::SCHEDULE task{};
+    EXPECT_TRUE(ProgramPicker(dialog).ChooseProgramToStart(task));
+    EXPECT_EQ(runtime::text(task.Path), (folder / "tools").string());
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Choose a Program to Start");
+    ui::installDialogs(std::move(previous));
 }
 
 } // namespace

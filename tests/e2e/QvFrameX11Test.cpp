@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -114,13 +115,16 @@ namespace {
 // of it on the screen, and a double click on the tray icon brings it back.
 class QvTrayX11Test : public QvOnX11<testsupport::X11WindowManagerTest> {
 protected:
-    // Mapped by the window manager as a normal window: viewable, with WM_STATE Normal.
-    enum class Shown { Normal, Withdrawn, Other };
+    // Mapped by the window manager as a normal window: viewable, with WM_STATE Normal. A window of another client
+    // can go between two requests; its error is trapped here (Xlib's default handler would end the test program
+    // and leave the programs it started running).
+    enum class Shown { Normal, Withdrawn, Other, Gone };
     Shown frameShown(unsigned long window) {
         Display* display = watch->display();
+        platform::X11ErrorTrap trap(display);
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display, window, &attributes))
-            return Shown::Other;
+            return Shown::Gone;
         const Atom wmState = XInternAtom(display, "WM_STATE", False);
         Atom type = None;
         int format = 0;
@@ -136,9 +140,24 @@ protected:
             return Shown::Withdrawn;
         return Shown::Other;
     }
+    // What a failed wait on the frame found.
+    std::string frameState(unsigned long window) {
+        switch (frameShown(window)) {
+        case Shown::Normal:
+            return "the frame is shown";
+        case Shown::Withdrawn:
+            return "the frame is withdrawn";
+        case Shown::Gone:
+            return "the frame's window is gone";
+        case Shown::Other:
+            break;
+        }
+        return "the frame is neither shown nor withdrawn";
+    }
     // A pop-up window (menu or tip) of the program on the screen.
     bool popupOf(pid_t program) {
         Display* display = watch->display();
+        platform::X11ErrorTrap trap(display);
         const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
         Window root = 0, parent = 0;
         Window* children = nullptr;
@@ -168,15 +187,13 @@ protected:
     // Waits until the window manager has handled every request made before this call: it answers a change of the
     // desktop count only after them.
     bool windowManagerCaughtUp() {
-        const int desktops = std::stoi(xdotool({"get_num_desktops"})) % 8 + 1;
+        const int desktops = std::atoi(xdotool({"get_num_desktops"}).c_str()) % 8 + 1;
         xdotool({"set_num_desktops", std::to_string(desktops)});
         return watch->until([&] { return xdotool({"get_num_desktops"}) == std::to_string(desktops); });
     }
 };
 
-// Disabled: it hung once in two clean runs (the program stayed up under openbox past the suite's timeout); the wait
-// that never ends must be found before it runs again. SysTrayClassTest covers the hiding itself.
-TEST_F(QvTrayX11Test, DISABLED_MinimisingPutsTheFrameAwayInTheTrayAndADoubleClickOnTheIconBringsItBack) {
+TEST_F(QvTrayX11Test, MinimisingPutsTheFrameAwayInTheTrayAndADoubleClickOnTheIconBringsItBack) {
     auto tray = startWindow({"--title", "Tray", "--tray", "--geometry", "96x32+0+0"});
     ASSERT_TRUE(tray->ready());
     e2etest::QvDataFolder folder;
@@ -186,30 +203,44 @@ TEST_F(QvTrayX11Test, DISABLED_MinimisingPutsTheFrameAwayInTheTrayAndADoubleClic
     ASSERT_FALSE(docked.empty()) << "the frame put no icon in the tray";
     const std::string icon = std::to_string(std::stoul(docked.substr(7), nullptr, 16));
     platform::WindowId frame = 0;
-    ASSERT_TRUE(watch->until([&] { return (frame = finder->FindWindowByTitle(std::string(FrameTitle) + "*")) != 0; }));
-    watch->watchProperties(frame);
-    ASSERT_TRUE(watch->until([&] { return frameShown(frame) == Shown::Normal; }));
-    // Minimised once the start is over (the start brings the frame forward): the splash has come and gone.
-    ASSERT_TRUE(watch->until([&] { return shows(SplashTitle); })) << "no splash";
-    ASSERT_TRUE(watch->until([&] { return !shows(SplashTitle); }));
-    ASSERT_TRUE(windowManagerCaughtUp());
+    ASSERT_TRUE(watch->until([&] { return (frame = finder->FindWindowByTitle(std::string(FrameTitle) + "*")) != 0; }))
+        << "no frame";
+    {
+        platform::X11ErrorTrap gone(watch->display()); // the waits below tell a frame gone already
+        watch->watchProperties(frame);
+    }
+    ASSERT_TRUE(watch->until([&] { return frameShown(frame) == Shown::Normal; })) << frameState(frame);
+    // Minimised once the start is over (the start brings the frame forward): the scheduler has ticked (the title
+    // is the product alone) and the splash is not up. The splash may come and go between two looks, so its
+    // coming is no sign to wait for.
+    ASSERT_TRUE(watch->until([&] { return shows(FrameTitle) && !shows(SplashTitle); }))
+        << "the scheduler did not start or the splash stayed";
+    ASSERT_TRUE(windowManagerCaughtUp()) << "the window manager did not answer";
 
     xdotool({"windowminimize", std::to_string(frame)});
-    ASSERT_TRUE(watch->until([&] { return frameShown(frame) == Shown::Withdrawn; }));
+    ASSERT_TRUE(watch->until([&] { return frameShown(frame) == Shown::Withdrawn; }))
+        << "minimised, " << frameState(frame);
     // It stays away: once the program has answered the tray's right button (so it is past its own handling of
     // the minimising) and the window manager has caught up, nothing of the frame is mapped again.
-    xdotool({"mousemove", "--window", icon, "4", "4", "click", "3"});
-    ASSERT_TRUE(watch->until([&] { return popupOf(qv->pid()); })) << "no tray menu";
-    ASSERT_TRUE(windowManagerCaughtUp());
-    EXPECT_EQ(frameShown(frame), Shown::Withdrawn);
+    // Under load a right click now and then leaves no menu up (in a few runs of fifty; why is not known yet): it
+    // is made again, twice at most.
+    bool menu = false;
+    for (int click = 0; click < 3 && !menu; ++click) {
+        xdotool({"mousemove", "--window", icon, "4", "4", "click", "3"});
+        menu = watch->until([&] { return popupOf(qv->pid()); }, std::chrono::seconds(5));
+    }
+    ASSERT_TRUE(menu) << "no tray menu after three right clicks on the icon";
+    ASSERT_TRUE(windowManagerCaughtUp()) << "the window manager did not answer";
+    EXPECT_EQ(frameShown(frame), Shown::Withdrawn) << frameState(frame);
     xdotool({"key", "Escape"});
-    ASSERT_TRUE(watch->until([&] { return !popupOf(qv->pid()); }));
+    ASSERT_TRUE(watch->until([&] { return !popupOf(qv->pid()); })) << "the tray menu stayed";
 
     xdotool({"mousemove", "--window", icon, "4", "4", "click", "--repeat", "2", "1"});
-    EXPECT_TRUE(watch->until([&] { return frameShown(frame) == Shown::Normal; })) << "the frame did not come back";
+    EXPECT_TRUE(watch->until([&] { return frameShown(frame) == Shown::Normal; }))
+        << "the frame did not come back: " << frameState(frame);
 
     qv->signal(SIGTERM);
-    EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
+    EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0) << "qv did not end on SIGTERM";
 }
 
 } // namespace

@@ -15,8 +15,11 @@
 #include "ui/WindowTestDriver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -134,6 +137,38 @@ TEST_F(ClipboardWindowsTest, OrdersKeepingAndDeletingKeptEntries) {
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_TRUE(driver.press("CloseButton"));
     EXPECT_EQ(driver.window("BrowseClipboard"), nullptr);
+}
+
+// A header sort holds until another tab is picked: the tab's own order is then in force again.
+TEST_F(ClipboardWindowsTest, ANewTabClearsAHeaderSort) {
+    addEntry("beta words", Today - 2, false, "Work");
+    addEntry("alpha text", Today - 1, false, "Zed");
+    addEntry("gamma note", Today, false, "Alpha");
+    driver.start("BrowseClipboard");
+    driver.waitIdle();
+    auto* window = dynamic_cast<organiser::BrowseClipboard*>(driver.window("BrowseClipboard"));
+    ASSERT_NE(window, nullptr);
+    QHeaderView* header = qobject_cast<ui::ListView*>(driver.control("List"))->horizontalHeader();
+    int section = 0;
+    while (section < header->count() &&
+           header->model()->headerData(section, Qt::Horizontal).toString() != QStringLiteral("Category"))
+        ++section;
+    ASSERT_LT(section, header->count());
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, header->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &press);
+    QApplication::sendEvent(header->viewport(), &release);
+    driver.waitIdle();
+    EXPECT_NE(window->ListEnhancement().Order(), 0);
+    EXPECT_EQ(column(), (std::vector<std::string>{"gamma note", "beta words", "alpha text"}));
+
+    ASSERT_TRUE(driver.pickTab("Sheet", 1));
+    EXPECT_EQ(window->ListEnhancement().Order(), 0);
+    EXPECT_EQ(column(), (std::vector<std::string>{"alpha text", "beta words", "gamma note"}));
+    EXPECT_TRUE(driver.press("CloseButton"));
 }
 
 TEST_F(ClipboardWindowsTest, CopyBackAndRunAskingBeforeAnyProgramStarts) {

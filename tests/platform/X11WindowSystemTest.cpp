@@ -130,6 +130,41 @@ TEST_F(X11WindowSystemTest, TellsWhereTheWindowIsAndWhichProgramOwnsIt) {
     EXPECT_FALSE(windows->screenRect(0x7fffff0));
 }
 
+TEST_F(X11WindowSystemTest, TellsWhereTheMouseIsAndWhichWindowAndChildWindowAreUnderIt) {
+    auto program =
+        startWindow({"--title", "Pointed At", "--class", "Tool", "--child", "OK", "--geometry", "320x240+50+60"});
+    ASSERT_TRUE(program->ready());
+    auto moveTo = [this](int x, int y) {
+        XWarpPointer(session->display(), None, session->root(), 0, 0, 0, 0, x, y);
+        XSync(session->display(), False);
+        return windows->pointer();
+    };
+    struct Case {
+        int x, y;
+        WindowId window;
+        const char* title;
+        const char* className;
+        const char* control; // nullptr: none
+    };
+    const Case cases[] = {
+        {80, 80, program->window(), "Pointed At", "Tool", "OK"},      // over the child window
+        {300, 280, program->window(), "Pointed At", "Tool", nullptr}, // on the window itself
+        {10, 10, 0, "", "", nullptr},                                 // on the desktop
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        const auto place = moveTo(c.x, c.y);
+        ASSERT_TRUE(place);
+        EXPECT_EQ(place->x, c.x);
+        EXPECT_EQ(place->y, c.y);
+        EXPECT_EQ(place->window.id, c.window);
+        EXPECT_EQ(place->window.text, c.title);
+        EXPECT_EQ(place->window.className, c.className);
+        EXPECT_EQ(place->control.id != 0, c.control != nullptr);
+        EXPECT_EQ(place->control.text, c.control ? c.control : "");
+    }
+}
+
 TEST_F(X11WindowSystemTest, ClosesAProgramFoundByItsTitle) {
     auto program = startWindow({"--title", "Closing Time"});
     ASSERT_TRUE(program->ready());
@@ -163,6 +198,14 @@ TEST_F(X11WindowManagerTest, FindsFocusesAndClosesThroughTheWindowManager) {
     const auto rect = windows->screenRect(editor->window());
     ASSERT_TRUE(rect);
     EXPECT_GT(rect->top, 0); // below the window manager's title bar
+    // Under the mouse is the program's window, not the frame around it.
+    XWarpPointer(session->display(), None, session->root(), 0, 0, 0, 0, rect->left + rect->width - 5,
+                 rect->top + rect->height - 5);
+    XSync(session->display(), False);
+    const auto place = windows->pointer();
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->window.id, editor->window());
+    EXPECT_EQ(place->window.text, "Untitled - Editor");
 
     ASSERT_TRUE(windows->close(viewer->window()));
     EXPECT_EQ(viewer->process().waitForExit(), 0);

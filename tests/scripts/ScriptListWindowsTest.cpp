@@ -8,13 +8,18 @@
 #include "scripts/UpdateScripting.h"
 
 #include "data/QvFileSetFixture.h"
+#include "lists/AnsweredTreeMenu.h"
+#include "lists/XploreClass.h"
 #include "platform/FakeClipboard.h"
 #include "scripting/StoredScriptSteps.h"
+#include "support/AnsweredMenu.h"
 #include "support/PackedField.h"
 #include "support/PdfText.h"
+#include "ui/ListView.h"
 #include "ui/WindowTestDriver.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QWidget>
 
@@ -277,6 +282,114 @@ TEST_F(ScriptListWindowsTest, TemplatesAreMadeCopiedEditedAndDeletedWithTheirSte
     ASSERT_TRUE(driver.press("OkButton"));
     EXPECT_EQ(templateSteps(2), "");
     EXPECT_EQ(templateSteps(1), "MN");
+    ASSERT_TRUE(driver.press("CloseButton"));
+}
+
+// The list enhancement on both lists: a header click sorts within the task's steps only, the sort is kept for the
+// next opening, and the pop-up menu leads with the window's buttons, each doing what its button does.
+TEST_F(ScriptListWindowsTest, ColumnsSortWithinTheTaskTheLayoutIsKeptAndThePopUpPressesButtons) {
+    auto add = [this](data::LONG task, data::LONG sequence, std::string_view action, std::string_view command) {
+        data::SCRIPTING step{};
+        step.ID = task;
+        step.Sequence = sequence;
+        runtime::setText(step.Action, action);
+        runtime::setText(step.Command, command);
+        ASSERT_FALSE(TaskScriptSteps(files).add(step));
+    };
+    add(TaskA, 1, "Comment", "Z");
+    add(TaskA, 2, "Exit Script", "");
+    add(TaskA, 3, "...End If", "");
+    add(TaskB, 1, "Close Program", "other task");
+    auto view = [this] { return qobject_cast<ui::ListView*>(driver.control("List")); };
+    auto actions = [&view] {
+        std::vector<std::string> out;
+        for (int row = 0; row < view()->model()->rowCount(); ++row)
+            out.push_back(view()->model()->index(row, 0).data().toString().toStdString());
+        return out;
+    };
+    auto header = [&view] { return view()->model()->headerData(0, Qt::Horizontal).toString().toStdString(); };
+    auto clickHeader = [&] {
+        emit view()->horizontalHeader()->sectionClicked(0);
+        return driver.waitIdle();
+    };
+    testsupport::AnsweredMenu headerMenu;
+    auto headerMenuChoice = [&](int choice) {
+        static_cast<BrowseScripting*>(driver.window(BrowseScriptingProcedure))
+            ->ListEnhancement()
+            .SetHeaderMenu(headerMenu);
+        headerMenu.answer = choice;
+        emit view()->horizontalHeader()->customContextMenuRequested({5, 5});
+        return driver.waitIdle();
+    };
+    const std::vector<std::string> sequence{"Comment", "Exit Script", "...End If"};
+
+    list(TaskA);
+    ASSERT_NE(driver.window(BrowseScriptingProcedure), nullptr) << driver.problem();
+    EXPECT_EQ(actions(), sequence);
+    ASSERT_TRUE(clickHeader());
+    EXPECT_EQ(header(), ">Action");
+    EXPECT_EQ(actions(), (std::vector<std::string>{"...End If", "Comment", "Exit Script"}));
+    ASSERT_TRUE(clickHeader());
+    EXPECT_EQ(actions(), (std::vector<std::string>{"Exit Script", "Comment", "...End If"}));
+    shot("BrowseScriptingSorted");
+    ASSERT_TRUE(driver.press("CloseButton"));
+
+    // Opened again, the list sorts as it was left; the file's sequence and the key sequence keep to the task too.
+    list(TaskA);
+    EXPECT_EQ(header(), "<Action");
+    EXPECT_EQ(actions(), (std::vector<std::string>{"Exit Script", "Comment", "...End If"}));
+    ASSERT_TRUE(headerMenuChoice(3)); // File Sequence
+    EXPECT_EQ(actions(), sequence);
+    ASSERT_TRUE(headerMenuChoice(2)); // Key Sequence
+    EXPECT_EQ(header(), "Action");
+    EXPECT_EQ(actions(), sequence);
+
+    // The pop-up menu: the browse's own items, then the buttons the list stands for; a chosen one is pressed.
+    xploretest::AnsweredTreeMenu popup;
+    static_cast<BrowseScripting*>(driver.window(BrowseScriptingProcedure))->ListEnhancement().SetPopupMenu(popup);
+    auto ownItems = [&popup] { return popup.shown.substr(0, popup.shown.find("-\nOUT ")); };
+    ASSERT_TRUE(driver.pickRow("List", 0));
+    popup.answer = "CopyButton";
+    emit view()->customContextMenuRequested({2, 2});
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(ownItems(), "NewButton &New\nEditButton &Edit\nDeleteButton &Delete\n-\nTemplateButton &Template\n-\n"
+                          "EditTextButton Edit as &Text\n-\nPrintButton &Print\n-\nImportButton &Import\n"
+                          "ExportButton E&xport\nCopyButton Cop&y\n");
+    ASSERT_NE(driver.window(UpdateScriptingProcedure), nullptr) << "Copy asks the editor";
+    ASSERT_TRUE(driver.press("OkButton"));
+    EXPECT_EQ(actions(), (std::vector<std::string>{"Comment", "Comment", "Exit Script", "...End If"}));
+    ASSERT_TRUE(driver.press("CloseButton"));
+
+    // With no step, Copy is offered disabled.
+    list(9);
+    static_cast<BrowseScripting*>(driver.window(BrowseScriptingProcedure))->ListEnhancement().SetPopupMenu(popup);
+    popup.answer.clear();
+    emit view()->customContextMenuRequested({2, 2});
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_NE(ownItems().find("~CopyButton Cop&y\n"), std::string::npos) << ownItems();
+    ASSERT_TRUE(driver.press("CloseButton"));
+
+    // The templates list: its column sorts both ways, and its menu offers its buttons (Select when selecting).
+    data::SCRIPTTEMPLATES& t = files.record<data::SCRIPTTEMPLATES>();
+    for (const auto& [id, description] : {std::pair{1, "Morning"}, {2, "Evening"}, {3, "Noon"}}) {
+        t = {};
+        t.Wiz_ID = id;
+        runtime::setText(t.Description, description);
+        ASSERT_EQ(files.File<data::SCRIPTTEMPLATES>().add(), runtime::ErrorCode::NoError);
+    }
+    ASSERT_GT(driver.start(BrowseScriptTemplatesProcedure), 0);
+    ASSERT_NE(driver.window(BrowseScriptTemplatesProcedure), nullptr) << driver.problem();
+    EXPECT_EQ(actions(), (std::vector<std::string>{"Evening", "Morning", "Noon"}));
+    ASSERT_TRUE(clickHeader());
+    ASSERT_TRUE(clickHeader());
+    EXPECT_EQ(actions(), (std::vector<std::string>{"Noon", "Morning", "Evening"}));
+    static_cast<BrowseScriptTemplates*>(driver.window(BrowseScriptTemplatesProcedure))
+        ->ListEnhancement()
+        .SetPopupMenu(popup);
+    emit view()->customContextMenuRequested({2, 2});
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(ownItems(), "NewButton &New\nEditButton &Edit\nDeleteButton &Delete\n-\nCopyButton Cop&y\n");
+    shot("BrowseScriptTemplatesSorted");
     ASSERT_TRUE(driver.press("CloseButton"));
 }
 

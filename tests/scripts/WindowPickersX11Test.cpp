@@ -1,7 +1,9 @@
 // The window pickers fed by a real X window: the child windows of the window a step's title matched, offered in the
-// picker's list; a picked or typed text goes into the step's field on Close.
+// picker's list; a picked or typed text goes into the step's field on Close. And the step editor's display of what
+// is under the mouse as it moves over real windows.
 
 #include "scripts/ScriptWindowServices.h"
+#include "scripts/UpdateScripting.h"
 #include "scripts/UpdateScriptingGetChild.h"
 
 #include "data/QvFileSet.h"
@@ -15,6 +17,13 @@
 #include "ui/WindowTestDriver.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
 
 namespace scripts {
 namespace {
@@ -82,6 +91,62 @@ TEST_F(WindowPickersX11Test, TheMatchedWindowsChildTextsAreOfferedAndThePickGoes
     qobject_cast<QComboBox*>(driver->control("ChildCombo"))->setEditText("Not listed");
     driver->press("CloseButton");
     EXPECT_EQ(chosen, "Not listed");
+}
+
+TEST_F(WindowPickersX11Test, TheEditorShowsTheWindowAndChildWindowUnderTheMouseOnTheFocusAndIfWindowPages) {
+    auto program = startWindow(
+        {"--title", "Pointed At", "--class", "Tool", "--child", "Install now", "--geometry", "320x240+50+60"});
+    ASSERT_TRUE(program->ready());
+    driver->start([] {
+        data::QvFileSet& own = data::ThreadFiles();
+        own.record<data::SCHEDULE>().ID = 5;
+        own.record<data::SCRIPTING>() = {};
+        data::SCRIPTING& step = own.record<data::SCRIPTING>();
+        step.ID = 5;
+        step.Sequence = 1;
+        runtime::setText(step.Action, "Set Focus");
+        ui::GlobalRequest() = ui::ChangeRecord;
+        ui::ProcedureRegistry::global().call(UpdateScriptingProcedure);
+    });
+    ASSERT_NE(driver->window(UpdateScriptingProcedure), nullptr) << driver->problem();
+    auto text = [this](std::string_view name) {
+        if (auto* group = qobject_cast<QGroupBox*>(driver->control(name)))
+            return group->title().toStdString();
+        return qobject_cast<QLabel*>(driver->control(name))->text().toStdString();
+    };
+    // The mouse moves, then the window's timer ticks.
+    auto moveTo = [this](int x, int y) {
+        XWarpPointer(session->display(), None, session->root(), 0, 0, 0, 0, x, y);
+        XSync(session->display(), False);
+        driver->window(UpdateScriptingProcedure)->Post(ui::event::Timer);
+        return driver->waitIdle();
+    };
+    ASSERT_TRUE(moveTo(80, 80));
+    EXPECT_EQ(text("MouseGroup"), "The mouse (X=80, Y=80) is currently over...");
+    EXPECT_EQ(text("MouseWindowText"), "Pointed At");
+    EXPECT_EQ(text("MouseWindowClass"), "Tool");
+    EXPECT_EQ(text("MouseControlText"), "Install now");
+    QWidget* window = driver->window(UpdateScriptingProcedure)->Window();
+    window->resize(window->minimumSize());
+    if (const char* folder = std::getenv("VELMORA_SCREENSHOTS"))
+        window->grab().save(QString(folder) + "/UpdateScriptingMouseOver.png");
+
+    // On the If Window page the same; off the child window its line is empty, and on the desktop both are.
+    ASSERT_TRUE(driver->press("Action4"));
+    ASSERT_TRUE(moveTo(300, 280));
+    EXPECT_EQ(text("IfWindowMouseGroup"), "The mouse (X=300, Y=280) is currently over...");
+    EXPECT_EQ(text("IfWindowMouseWindowText"), "Pointed At");
+    EXPECT_EQ(text("IfWindowMouseControlText"), "");
+    EXPECT_EQ(text("MouseGroup"), "The mouse (X=80, Y=80) is currently over...") << "the Focus page is left alone";
+    ASSERT_TRUE(moveTo(10, 10));
+    EXPECT_EQ(text("IfWindowMouseWindowText"), "");
+    EXPECT_EQ(text("IfWindowMouseWindowClass"), "");
+
+    // Another action shows nothing of the mouse.
+    ASSERT_TRUE(driver->press("Action16"));
+    ASSERT_TRUE(moveTo(80, 80));
+    EXPECT_EQ(text("IfWindowMouseGroup"), "The mouse (X=10, Y=10) is currently over...");
+    ASSERT_TRUE(driver->press("CancelButton"));
 }
 
 } // namespace

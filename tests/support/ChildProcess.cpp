@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 extern char** environ;
 
@@ -22,7 +25,39 @@ int remainingMs(std::chrono::steady_clock::time_point deadline) {
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+// The programs started and not yet ended, killed when the test program exits. Kept for the whole run: a
+// program's owner can end it after the exit handlers ran.
+struct Survivors {
+    std::mutex mutex;
+    std::set<pid_t> pids;
+};
+
+Survivors& survivors() {
+    static Survivors* running = [] {
+        std::atexit([] {
+            Survivors& left = survivors();
+            const std::lock_guard lock(left.mutex);
+            for (const pid_t pid : left.pids)
+                ::kill(pid, SIGKILL);
+        });
+        return new Survivors;
+    }();
+    return *running;
+}
+
 } // namespace
+
+void EndAtExit(pid_t pid) {
+    Survivors& running = survivors();
+    const std::lock_guard lock(running.mutex);
+    running.pids.insert(pid);
+}
+
+void ForgetAtExit(pid_t pid) {
+    Survivors& running = survivors();
+    const std::lock_guard lock(running.mutex);
+    running.pids.erase(pid);
+}
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::pair<std::string, std::string>>& env, bool withErrors) {
@@ -62,6 +97,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
         return;
     }
     pid_ = pid;
+    EndAtExit(pid);
     output_ = pipeFds[0];
     // (glibc 2.36 declares pidfd_open without C linkage, so the system call is made directly.)
     pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
@@ -138,6 +174,7 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) 
     if (waitpid(pid_, &status, 0) != pid_)
         return std::nullopt;
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    ForgetAtExit(pid_);
     return status_;
 }
 

@@ -51,6 +51,11 @@ private:
     std::size_t next_ = 0;
 };
 
+// A program a test started is killed when the test program exits before it ends it (Xlib's default error handler,
+// for one, calls exit): left running, it would hold the test's output open and the test would never end.
+void EndAtExit(pid_t pid);
+void ForgetAtExit(pid_t pid);
+
 // Runs a program to its end and gives its standard output (empty when it could not be run).
 std::string RunAndRead(const std::vector<std::string>& argv,
                        const std::vector<std::pair<std::string, std::string>>& env = {});

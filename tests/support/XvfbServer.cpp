@@ -1,9 +1,12 @@
 #include "support/XvfbServer.h"
 
+#include "support/ChildProcess.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@ namespace {
 
 constexpr int DisplayFd = 9; // where Xvfb finds the pipe for its display number
 constexpr int StartTimeoutMs = 30000;
+constexpr int StopTimeoutMs = 10000;
 
 } // namespace
 
@@ -45,6 +49,7 @@ XvfbServer::XvfbServer() {
         return;
     }
     pid_ = pid;
+    EndAtExit(pid);
     std::string number;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs);
     while (number.find('\n') == std::string::npos) {
@@ -71,8 +76,16 @@ XvfbServer::~XvfbServer() {
     if (pid_ <= 0)
         return;
     kill(pid_, SIGTERM);
+    // Killed when it does not end in time: a server that hangs on its way out must not hold the test up.
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    pollfd wait{ended, POLLIN, 0};
+    if (ended < 0 || poll(&wait, 1, StopTimeoutMs) <= 0)
+        kill(pid_, SIGKILL);
+    if (ended >= 0)
+        close(ended);
     int status = 0;
     waitpid(pid_, &status, 0);
+    ForgetAtExit(pid_);
 }
 
 bool XvfbServer::testsEnabled() {
