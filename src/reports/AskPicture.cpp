@@ -40,18 +40,28 @@ ui::Level AskPicture::Init() {
     return ui::Level::Benign;
 }
 
-bool AskPicture::valid() {
+bool AskPicture::valid(bool tell) {
     if (form_->Picture->text().startsWith('@'))
         return true;
-    ui::dialogs().message(InvalidPictureText, InvalidPictureTitle, ui::Icon::Exclamation);
+    if (tell)
+        ui::dialogs().message(InvalidPictureText, InvalidPictureTitle, ui::Icon::Exclamation);
     Select(form_->Picture);
     return false;
 }
 
 ui::Level AskPicture::TakeAccepted() {
-    if (Field() == OkControl()) {
-        if (!valid())
+    // The entry is checked as the user leaves it. A click on OK leaves it too, so what follows a refusal of the
+    // same text (OK, or the entry left once more) keeps the window open without saying it again.
+    const bool again = refused_ && form_->Picture->text() == refusedText_;
+    refused_ = false;
+    if (Field() == form_->Picture || Field() == OkControl()) {
+        if (!valid(!again)) {
+            refused_ = true;
+            refusedText_ = form_->Picture->text();
             return ui::Level::Notify;
+        }
+    }
+    if (Field() == OkControl()) {
         result_ = form_->Picture->text().toStdString();
         SetResponse(ui::RequestCompleted);
         Close();

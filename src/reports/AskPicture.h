@@ -1,8 +1,11 @@
 #pragma once
-// "Enter Picture...": the display picture a CSV column is written or read with. The answer must begin with "@";
-// Cancel, or closing the window, answers a blank picture and the caller keeps the old one.
+// "Enter Picture...": the display picture a CSV column is written or read with. The answer must begin with "@"
+// (checked when the entry is left and on OK); Cancel, or closing the window, answers a blank picture and the caller
+// keeps the old one.
 
 #include "ui/WindowManager.h"
+
+#include <QString>
 
 #include <memory>
 #include <string>
@@ -31,10 +34,12 @@ protected:
     ui::Level TakeAccepted() override;
 
 private:
-    bool valid();
+    bool valid(bool tell);
 
     std::string picture_;
     std::string result_;
+    bool refused_ = false; // the last event refused the text below
+    QString refusedText_;
     std::unique_ptr<Ui::AskPicture> form_;
 };
 

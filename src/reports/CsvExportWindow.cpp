@@ -8,6 +8,7 @@
 #include "ui/ProcedureRegistry.h"
 #include "ui_CsvExportWindow.h"
 
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -45,6 +46,48 @@ std::vector<int> markedRows(QTreeWidget* list) {
     return rows;
 }
 
+// The Ctrl key pressed and let go by itself toggles the current row's mark, as the space bar does. Any other key
+// or a click while it is down makes it a modifier (Ctrl+click, Ctrl+Down), which the list handles as usual.
+class CtrlAloneToggles final : public QObject {
+public:
+    explicit CtrlAloneToggles(QTreeWidget* list) : QObject(list), list_(list) {
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat())
+                alone_ = key->key() == Qt::Key_Control;
+            break;
+        }
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Control && !key->isAutoRepeat() && alone_ && list_->currentIndex().isValid())
+                list_->selectionModel()->select(list_->currentIndex(),
+                                                QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+            if (!key->isAutoRepeat())
+                alone_ = false;
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusOut:
+            alone_ = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QTreeWidget* list_;
+    bool alone_ = false;
+};
+
 const ui::ProcedureRegistration scheduleExport(ExportScheduleCSVProcedure,
                                                [] { ui::CallProcedure<CsvExportWindow>(CsvFile::Schedule); });
 const ui::ProcedureRegistration contactExport(ExportContactCSVProcedure,
@@ -72,6 +115,8 @@ ui::Level CsvExportWindow::Init() {
     Open(*form_);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
     ui::KeepLayoutMinimum(Window());
+    new CtrlAloneToggles(form_->AllFields);
+    new CtrlAloneToggles(form_->ExportFields);
     fill(form_->AllFields, all_);
     showExportFields(0, {});
     SetOkControl(form_->OkButton);

@@ -247,15 +247,35 @@ void CsvRecord::Clear() {
     script_.clear();
 }
 
+runtime::ErrorCode CsvRecord::addNumbered(int key) {
+    const bool task = table_.file == CsvFile::Schedule;
+    if (nextId_ > 0) {
+        if (task)
+            files_.record<data::SCHEDULE>().ID = static_cast<data::LONG>(nextId_);
+        else
+            files_.record<data::CONTACT>().ClientID = static_cast<data::LONG>(nextId_);
+        if (const runtime::ErrorCode code = file_.add(); code != runtime::ErrorCode::DuplicateKey) {
+            if (code == runtime::ErrorCode::NoError)
+                ++nextId_;
+            return code;
+        }
+    }
+    // The first add of a run, or someone took the number after all: the file's highest decides.
+    const runtime::ErrorCode code = file_.addAutoNumbered(key);
+    if (code == runtime::ErrorCode::NoError && nextId_ >= 0)
+        nextId_ = std::int64_t(task ? files_.record<data::SCHEDULE>().ID : files_.record<data::CONTACT>().ClientID) + 1;
+    return code;
+}
+
 runtime::ErrorCode CsvRecord::Add() {
     addError_ = {};
     runtime::ErrorCode code;
     switch (table_.file) {
     case CsvFile::Schedule:
-        code = file_.addAutoNumbered(data::SCHEDULE::KeyID);
+        code = addNumbered(data::SCHEDULE::KeyID);
         break;
     case CsvFile::Contact:
-        code = file_.addAutoNumbered(data::CONTACT::KeyClientID);
+        code = addNumbered(data::CONTACT::KeyClientID);
         break;
     default:
         code = file_.add();

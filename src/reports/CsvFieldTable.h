@@ -57,11 +57,15 @@ public:
     void Clear();
     // Adds the buffer as a new row (numbered for tasks and contacts) with its script steps.
     runtime::ErrorCode Add();
+    // Rows added from here on take the number after the previous add's instead of asking the file for its highest
+    // each time; for a run of adds inside one transaction, where no other writer gets in between.
+    void StartNumbering() { nextId_ = 0; }
     // The error of the add that failed.
     runtime::FileErrorState AddError() const { return addError_; }
 
 private:
     enum class Source { Field, Memo, Script };
+    runtime::ErrorCode addNumbered(int key);
     struct Target {
         Source source;
         int index;
@@ -75,6 +79,7 @@ private:
     bool scriptsLoaded_ = false;
     std::unordered_map<data::LONG, std::string> scripts_; // script text by task ID
     runtime::FileErrorState addError_;
+    std::int64_t nextId_ = -1; // -1: every add asks the file; 0: the next add does
 };
 
 } // namespace reports

@@ -3,6 +3,7 @@
 #include "common/OpenDataFile.h"
 #include "reports/CsvExport.h"
 #include "runtime/SqliteFile.h"
+#include "runtime/SqliteSchema.h"
 #include "runtime/Transaction.h"
 
 #include <sqlite3.h>
@@ -14,6 +15,7 @@ namespace reports {
 namespace {
 
 constexpr int LockWaitSeconds = 30;
+constexpr std::int64_t DeferKeysAfter = 1000; // lines added before the rest of the file is estimated
 
 std::string_view trimRight(std::string_view text) {
     const std::size_t end = text.find_last_not_of(' ');
@@ -54,6 +56,62 @@ private:
     }
     std::vector<runtime::SqliteConnection*> connections_;
     std::vector<std::int64_t> before_;
+};
+
+// The secondary keys of the files, dropped while a large import adds its rows and built again before the commit:
+// SQLite builds a key from all rows at once, sorted, far faster than it keeps it in order one row at a time. Unique
+// keys stay, so a duplicate is still refused on its own line. All of it happens inside the import's transaction,
+// so a rollback puts the keys back untouched.
+class KeysBuiltAfter {
+public:
+    // Worth it when the rows to come outnumber those already there: building goes over every row of the file.
+    static constexpr std::int64_t MinimumRows = 5000;
+
+    bool active() const { return active_; }
+
+    void drop(const std::vector<runtime::DataFile*>& files) {
+        active_ = true;
+        for (runtime::DataFile* file : files) {
+            auto* table = dynamic_cast<runtime::SqliteFile*>(file);
+            runtime::SqliteConnection* connection = table ? table->connection() : nullptr;
+            if (!connection)
+                continue;
+            runtime::FileErrorState error;
+            std::vector<std::pair<std::string, std::string>> found;
+            {
+                runtime::SqliteStatement statement = connection->prepare(
+                    "SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL", error);
+                if (!statement)
+                    continue;
+                statement.bind(1, std::string_view(table->location().table));
+                while (statement.step() == SQLITE_ROW) {
+                    const std::string sql(statement.text(1));
+                    if (sql.rfind("CREATE UNIQUE", 0) != 0)
+                        found.emplace_back(statement.text(0), sql);
+                }
+            }
+            for (const auto& [name, sql] : found)
+                if (connection->exec("DROP INDEX " + runtime::SqliteSchema::quote(name), error))
+                    dropped_.push_back({connection, sql});
+        }
+    }
+
+    // Builds every dropped key again; false (with the reason) when one cannot be built.
+    bool build(runtime::FileErrorState& error) {
+        for (const Dropped& key : dropped_)
+            if (!key.connection->exec(key.sql, error))
+                return false;
+        dropped_.clear();
+        return true;
+    }
+
+private:
+    struct Dropped {
+        runtime::SqliteConnection* connection;
+        std::string sql;
+    };
+    bool active_ = false;
+    std::vector<Dropped> dropped_;
 };
 
 } // namespace
@@ -185,13 +243,6 @@ CsvImport::Outcome CsvImport::fail(std::string text, std::string_view caption) {
     return Outcome::Failed;
 }
 
-bool CsvImport::readFirst() {
-    engine_.CSVRewind(true);
-    if (stripHeader && engine_.CSVReadLine() == 0)
-        return false;
-    return engine_.CSVReadLine() != 0;
-}
-
 CsvImport::Outcome CsvImport::Run() {
     added_ = 0;
     failure_.clear();
@@ -207,46 +258,8 @@ CsvImport::Outcome CsvImport::Run() {
         (withSteps && !steps.isOpen() && !engine::OpenDataFile(steps)))
         return Outcome::Failed;
 
-    // First every line is read and checked, with the progress by the bytes read.
-    {
-        std::unique_ptr<ui::Progress> progress = dialogs_.openProgress(ProgressTitle, CsvExport::StartText);
-        engine_.CSVRewind(true);
-        std::int64_t bytes = 0;
-        if (stripHeader)
-            bytes += engine_.CSVReadLine();
-        int shown = 0;
-        bool more = true;
-        while (more) {
-            for (int n = 0; n < LinesPerStep; ++n) {
-                const std::int64_t taken = engine_.CSVReadLine();
-                if (taken == 0) {
-                    more = false;
-                    break;
-                }
-                bytes += taken;
-                std::string error;
-                if (!mapLine(record, error)) {
-                    progress.reset();
-                    return fail("Line " + std::to_string(engine_.LineNumber()) + ": " + error +
-                                    ". Nothing was imported.",
-                                table_.addError);
-                }
-            }
-            const int percent =
-                static_cast<int>(std::min<std::int64_t>(100, bytes * 100 / std::max<std::int64_t>(size_, 1)));
-            if (progress && percent != shown) {
-                shown = percent;
-                progress->setText(PercentCompleted(percent));
-                progress->setPercent(percent);
-            }
-            if (progress && progress->cancelled())
-                return Outcome::Cancelled;
-        }
-        if (progress)
-            progress->setText(CsvExport::DoneText);
-    }
-
-    // Then all rows go in at once, or none.
+    // Every line is checked as it is added, all in one transaction: a bad line, a failed add or Cancel rolls the
+    // whole import back, so the data is either all there or as it was.
     runtime::Transaction transaction;
     std::vector<runtime::DataFile*> files{&file};
     if (withSteps)
@@ -258,28 +271,75 @@ CsvImport::Outcome CsvImport::Run() {
     // One transaction holds every new row: a cache big enough for the file's pages keeps SQLite from spilling and
     // re-reading them before the commit.
     const CacheWhileImporting cache(files);
-    if (!readFirst())
-        return Outcome::Completed;
-    do {
-        std::string error;
-        if (!mapLine(record, error) || record.Add() != runtime::ErrorCode::NoError) {
-            const runtime::FileErrorState state = record.AddError();
-            const int line = engine_.LineNumber();
+    std::unique_ptr<ui::Progress> progress = dialogs_.openProgress(ProgressTitle, CsvExport::StartText);
+    auto giveUp = [&](std::string text) {
+        transaction.rollback();
+        added_ = 0;
+        progress.reset();
+        return fail("Line " + std::to_string(engine_.LineNumber()) + ": " + text + ". Nothing was imported.",
+                    table_.addError);
+    };
+    engine_.CSVRewind(true);
+    std::int64_t bytes = 0;
+    if (stripHeader)
+        bytes += engine_.CSVReadLine();
+    record.StartNumbering();
+    const std::int64_t existing = file.records();
+    KeysBuiltAfter keys;
+    int shown = 0;
+    for (bool more = true; more;) {
+        for (int n = 0; n < LinesPerStep; ++n) {
+            const std::int64_t taken = engine_.CSVReadLine();
+            if (taken == 0) {
+                more = false;
+                break;
+            }
+            bytes += taken;
+            std::string error;
+            if (!mapLine(record, error))
+                return giveUp(error);
+            if (record.Add() != runtime::ErrorCode::NoError) {
+                const runtime::FileErrorState state = record.AddError();
+                return giveUp("Error #" + std::to_string(static_cast<int>(state.code)) + " - " + state.cause());
+            }
+            ++added_;
+        }
+        // Once the first lines tell how long a line is, the size of the file tells roughly how many follow.
+        if (!keys.active() && added_ >= DeferKeysAfter) {
+            const std::int64_t expected = added_ * size_ / std::max<std::int64_t>(bytes, 1) - added_;
+            if (expected >= KeysBuiltAfter::MinimumRows && expected > existing)
+                keys.drop(files);
+        }
+        const int percent =
+            static_cast<int>(std::min<std::int64_t>(100, bytes * 100 / std::max<std::int64_t>(size_, 1)));
+        if (progress && percent != shown) {
+            shown = percent;
+            progress->setText(PercentCompleted(percent));
+            progress->setPercent(percent);
+        }
+        if (progress && progress->cancelled()) {
             transaction.rollback();
             added_ = 0;
-            const std::string why =
-                error.empty() ? "Error #" + std::to_string(static_cast<int>(state.code)) + " - " + state.cause()
-                              : error;
-            return fail("Line " + std::to_string(line) + ": " + why + ". Nothing was imported.", table_.addError);
+            return Outcome::Cancelled;
         }
-        ++added_;
-    } while (engine_.CSVReadLine() != 0);
+    }
+    if (runtime::FileErrorState state; !keys.build(state)) {
+        transaction.rollback();
+        added_ = 0;
+        progress.reset();
+        return fail("Error #" + std::to_string(static_cast<int>(state.code)) + " - " + state.cause() +
+                        ". Nothing was imported.",
+                    table_.addError);
+    }
     if (const runtime::ErrorCode code = transaction.commit(); code != runtime::ErrorCode::NoError) {
         added_ = 0;
+        progress.reset();
         return fail("Error #" + std::to_string(static_cast<int>(code)) + " - " + transaction.error().cause() +
                         ". Nothing was imported.",
                     table_.addError);
     }
+    if (progress)
+        progress->setText(CsvExport::DoneText);
     return Outcome::Completed;
 }
 

@@ -3,10 +3,10 @@
 // its first lines, the columns assigned to the file's fields (by hand or by matching header names), then every
 // line mapped into a cleared record and added.
 //
-// An import is whole or nothing. Every line is read and checked first, behind the progress window (Cancel there
-// leaves the data untouched); then all rows are added in one transaction. A line that cannot be read or stored
-// (an unclosed quote at the end of the file, a script line no command reads, a failed add) ends the import with
-// a message naming the line, and the data stays as it was.
+// An import is whole or nothing: every line is checked as it is added, in one transaction behind the progress
+// window. A line that cannot be read or stored (an unclosed quote at the end of the file, a script line no command
+// reads, a failed add) ends the import with a message naming the line, and Cancel ends it too; either way the
+// transaction is rolled back and the data stays as it was.
 
 #include "reports/CsvEngine.h"
 #include "reports/CsvFieldTable.h"
@@ -75,7 +75,6 @@ public:
 private:
     void samples();
     bool mapLine(CsvRecord& record, std::string& error);
-    bool readFirst();
     Outcome fail(std::string text, std::string_view caption);
 
     const CsvFieldTable& table_;

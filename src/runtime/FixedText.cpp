@@ -107,7 +107,24 @@ private:
 } // namespace
 
 int compareNoCase(std::string_view a, std::string_view b) {
-    UpperBytes x(clip(a)), y(clip(b));
+    a = clip(a);
+    b = clip(b);
+    // Keys are sorted with this: plain ASCII is compared here a byte at a time, and only from the first byte of a
+    // multi-byte letter on do the bytes go through the folding below (which starts fresh after ASCII).
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t at = 0;
+    for (; at < common; ++at) {
+        unsigned char p = static_cast<unsigned char>(a[at]), q = static_cast<unsigned char>(b[at]);
+        if (p >= 0x80 || q >= 0x80)
+            break;
+        if (p == q)
+            continue;
+        p = p >= 'a' && p <= 'z' ? static_cast<unsigned char>(p - 32) : p;
+        q = q >= 'a' && q <= 'z' ? static_cast<unsigned char>(q - 32) : q;
+        if (p != q)
+            return p < q ? -1 : 1;
+    }
+    UpperBytes x(a.substr(at)), y(b.substr(at));
     unsigned char p = 0, q = 0;
     while (true) {
         bool more = x.next(p), other = y.next(q);
@@ -122,8 +139,12 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return compareNoCase(a, b) == 0;
 }
 
-void upperInto(std::string& out, std::string_view text) { fold<true>(out, text); }
-void lowerInto(std::string& out, std::string_view text) { fold<false>(out, text); }
+void upperInto(std::string& out, std::string_view text) {
+    fold<true>(out, text);
+}
+void lowerInto(std::string& out, std::string_view text) {
+    fold<false>(out, text);
+}
 
 std::string upper(std::string_view text) {
     std::string out;

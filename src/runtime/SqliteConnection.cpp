@@ -1,6 +1,7 @@
 #include "runtime/SqliteConnection.h"
 
 #include "runtime/FixedText.h"
+#include "runtime/ThreadContext.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -286,8 +287,18 @@ SqliteLockWait::~SqliteLockWait() {
             connection->useLockWait(); // an outer wait notes it again
 }
 
+bool SqliteConnection::heldByAnother(FileErrorState& error) const {
+    if (!explicit_ || ThreadContext::current().number() == explicitOwner_)
+        return false;
+    error.code = ErrorCode::FileLocked;
+    error.driverMessage = "another window is changing " + path_.filename().string();
+    return true;
+}
+
 ErrorCode SqliteConnection::begin(int lockWaitMs, FileErrorState& error) {
     error = {};
+    if (heldByAnother(error))
+        return error.code;
     if (explicit_ || atomic_) {
         error.code = ErrorCode::DriverError;
         error.driverMessage = "a transaction is already open on " + path_.filename().string();
@@ -301,6 +312,7 @@ ErrorCode SqliteConnection::begin(int lockWaitMs, FileErrorState& error) {
     if (!startTransaction(lockWaitMs, error))
         return error.code;
     explicit_ = true;
+    explicitOwner_ = ThreadContext::current().number();
     return ErrorCode::NoError;
 }
 
@@ -362,6 +374,8 @@ ErrorCode SqliteConnection::endBatch(FileErrorState& error) {
 
 ErrorCode SqliteConnection::beforeWrite(FileErrorState& error) {
     error = {};
+    if (heldByAnother(error))
+        return error.code;
     if (batchDepth_ == 0 || explicit_ || atomic_ || batchOpen_)
         return ErrorCode::NoError;
     if (!startTransaction(DefaultBusyTimeoutMs, error))

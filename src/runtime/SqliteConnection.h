@@ -111,6 +111,8 @@ private:
 
     SqliteConnection(sqlite3* db, std::filesystem::path path);
     bool startTransaction(int lockWaitMs, FileErrorState& error);
+    // Whether the explicit transaction open here belongs to another logical thread (error set to locked then).
+    bool heldByAnother(FileErrorState& error) const;
 
     sqlite3* db_;
     std::filesystem::path path_;
@@ -120,6 +122,10 @@ private:
     };
     std::unordered_map<std::string, Cached> statements_;
     bool explicit_ = false;
+    // The logical threads of one system thread share its connections. A write from another one than the thread
+    // whose explicit transaction is open would join that transaction and go with its rollback: it is refused as
+    // locked instead, as another program's transaction would refuse it.
+    int explicitOwner_ = 0;
     bool atomic_ = false;
     int batchDepth_ = 0;
     bool batchOpen_ = false;

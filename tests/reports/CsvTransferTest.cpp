@@ -7,6 +7,7 @@
 #include "common/OpenDataFile.h"
 #include "data/QvFileSetFixture.h"
 #include "runtime/FixedText.h"
+#include "runtime/SqliteFile.h"
 #include "scripts/ScriptTextReader.h"
 #include "support/PackedField.h"
 #include "ui/ScriptedDialogs.h"
@@ -14,6 +15,8 @@
 #include "CsvTestFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <fstream>
@@ -265,6 +268,66 @@ TEST_F(CsvTransferTest, AFailingLineLeavesTheDataAsItWas) {
     EXPECT_EQ(importFile(CsvFile::Schedule, "open.csv"), CsvImport::Outcome::Failed);
     EXPECT_NE(dialogs.shown().back().text.find("Line 3"), std::string::npos) << dialogs.shown().back().text;
     EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
+}
+
+TEST_F(CsvTransferTest, CancelledImportLeavesTheDataAsItWas) {
+    fillTasks();
+    std::string lines = "\"SCH:Description\"\r\n";
+    for (int n = 0; n < 400; ++n)
+        lines += "\"task " + std::to_string(n) + "\"\r\n";
+    spit(folder / "many.csv", lines);
+    dialogs.cancelProgressAt(30);
+    std::int64_t added = -1;
+    EXPECT_EQ(importFile(CsvFile::Schedule, "many.csv", &added), CsvImport::Outcome::Cancelled);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
+    // Nothing of the cancelled run is left pending: the next import adds every line and numbers on from the highest.
+    EXPECT_EQ(importFile(CsvFile::Schedule, "many.csv", &added), CsvImport::Outcome::Completed);
+    EXPECT_EQ(added, 400);
+    EXPECT_EQ(files.File<data::SCHEDULE>().records(), 404);
+    auto& task = files.record<data::SCHEDULE>();
+    task.ID = 404;
+    ASSERT_EQ(files.File<data::SCHEDULE>().get(data::SCHEDULE::KeyID), runtime::ErrorCode::NoError);
+    EXPECT_EQ(runtime::text(task.Description), "task 399");
+}
+
+TEST_F(CsvTransferTest, LargeImportKeepsEveryKeyWhetherItCommitsOrNot) {
+    fillTasks();
+    auto* table = dynamic_cast<runtime::SqliteFile*>(&files.File<data::SCHEDULE>());
+    ASSERT_NE(table, nullptr);
+    auto keys = [&] {
+        runtime::FileErrorState error;
+        runtime::SqliteStatement count = table->connection()->prepare(
+            "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='" + table->location().table + "'",
+            error);
+        return count && count.step() == SQLITE_ROW ? count.integer(0) : -1;
+    };
+    const std::int64_t before = keys();
+    ASSERT_GT(before, 2);
+    // Enough lines that the keys are built after the rows rather than kept up with each one.
+    std::string lines = "\"SCH:Category\",\"SCH:Description\",\"SCR:Script\"\r\n";
+    for (int n = 0; n < 7000; ++n)
+        lines += "\"C" + std::to_string(n % 7) + "\",\"task " + std::to_string(n) + "\",\"\"\r\n";
+    const struct {
+        const char* last;
+        CsvImport::Outcome outcome;
+        int records;
+    } cases[] = {
+        {"\"C9\",\"bad\",\"FROBNICATE now\"\r\n", CsvImport::Outcome::Failed, 4},
+        {"\"Zz\",\"last by category\",\"\"\r\n", CsvImport::Outcome::Completed, 7005},
+    };
+    for (const auto& c : cases) {
+        spit(folder / "large.csv", lines + c.last);
+        EXPECT_EQ(importFile(CsvFile::Schedule, "large.csv"), c.outcome) << c.last;
+        EXPECT_EQ(files.File<data::SCHEDULE>().records(), c.records) << c.last;
+        EXPECT_EQ(keys(), before) << c.last;
+        // The file opens again with its keys as declared, and reads in key order.
+        files.File<data::SCHEDULE>().close();
+        ASSERT_TRUE(engine::OpenDataFile(files.File<data::SCHEDULE>()));
+        ASSERT_EQ(files.File<data::SCHEDULE>().set(data::SCHEDULE::KeyCategory), runtime::ErrorCode::NoError);
+        ASSERT_EQ(files.File<data::SCHEDULE>().previous(), runtime::ErrorCode::NoError);
+        EXPECT_EQ(runtime::text(files.record<data::SCHEDULE>().Category), c.records > 4 ? "Zz" : "Work") << c.last;
+    }
 }
 
 TEST_F(CsvTransferTest, ImportNumbersNewTasksAfterTheHighest) {

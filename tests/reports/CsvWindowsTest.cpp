@@ -16,12 +16,16 @@
 #include "CsvTestFiles.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -119,10 +123,33 @@ TEST_F(CsvWindowsTest, ExportWindowChoosesOrdersAndPicturesTheFieldsItWrites) {
     ASSERT_NE(driver.window(AskPictureProcedure), nullptr);
     EXPECT_EQ(driver.shows("Picture"), "@d17b");
     shoot("csv-picture.png");
-    ASSERT_TRUE(driver.setEntry("Picture", "n3"));
+    // Refused as soon as the entry is left, whether by moving on or by Enter; OK then keeps the window without
+    // saying it twice, and OK on an entry never left refuses it too.
+    auto* entry = static_cast<QLineEdit*>(driver.control("Picture"));
+    const std::function<void()> leaveWith[] = {[&] { ASSERT_TRUE(driver.setEntry("Picture", "n3")); },
+                                               [&] {
+                                                   entry->setFocus();
+                                                   entry->selectAll();
+                                                   entry->insert("d17");
+                                                   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                                                   QCoreApplication::sendEvent(entry, &enter);
+                                                   ASSERT_TRUE(driver.waitIdle());
+                                               }};
+    for (const auto& leave : leaveWith) {
+        const std::size_t shown = driver.dialogs().shown().size();
+        driver.answerMessage(ui::button::Ok, std::string(InvalidPictureText));
+        leave();
+        ASSERT_EQ(driver.dialogs().shown().size(), shown + 1);
+        EXPECT_EQ(driver.dialogs().shown().back().title, InvalidPictureTitle);
+        ASSERT_TRUE(driver.press("OkButton"));
+        ASSERT_NE(driver.window(AskPictureProcedure), nullptr);
+        EXPECT_EQ(driver.dialogs().shown().size(), shown + 1);
+    }
+    entry->setText("t7");
     driver.answerMessage(ui::button::Ok, std::string(InvalidPictureText));
     ASSERT_TRUE(driver.press("OkButton"));
     ASSERT_NE(driver.window(AskPictureProcedure), nullptr);
+    EXPECT_EQ(driver.dialogs().shown().back().title, InvalidPictureTitle);
     ASSERT_TRUE(driver.setEntry("Picture", "@n9"));
     ASSERT_TRUE(driver.press("OkButton"));
     EXPECT_EQ(driver.window(AskPictureProcedure), nullptr);
@@ -138,6 +165,46 @@ TEST_F(CsvWindowsTest, ExportWindowChoosesOrdersAndPicturesTheFieldsItWrites) {
                                           "\"Paint, \"\"red\"\"\",\"Home\",72768\r\n"
                                           "\"Mow\",\"Work\",0\r\n");
     EXPECT_TRUE(driver.dialogs().unexpected().empty()) << driver.dialogs().unexpected().front();
+}
+
+TEST_F(CsvWindowsTest, CtrlKeyAloneTogglesTheCurrentRowsMark) {
+    driver.start(ExportTodoCSVProcedure);
+    ASSERT_NE(driver.window(ExportTodoCSVProcedure), nullptr) << driver.problem();
+    QTreeWidget* chosen = list("ExportFields");
+    auto key = [&](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, code, modifiers);
+        QCoreApplication::sendEvent(chosen, &event);
+    };
+    auto ctrlAlone = [&] {
+        key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    };
+    auto marked = [&] {
+        std::vector<int> rows;
+        for (int n = 0; n < chosen->topLevelItemCount(); ++n)
+            if (chosen->topLevelItem(n)->isSelected())
+                rows.push_back(n);
+        return rows;
+    };
+    ASSERT_TRUE(driver.pickRow("ExportFields", 0));
+    EXPECT_EQ(marked(), std::vector<int>{0});
+    // Ctrl held while Down moves on is a modifier only: the current row moves, no mark changes.
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    for (int n = 0; n < 2; ++n) {
+        key(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+        key(QEvent::KeyRelease, Qt::Key_Down, Qt::ControlModifier);
+    }
+    key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(chosen->indexOfTopLevelItem(chosen->currentItem()), 2);
+    EXPECT_EQ(marked(), std::vector<int>{0});
+    ctrlAlone();
+    EXPECT_EQ(marked(), (std::vector<int>{0, 2}));
+    ctrlAlone();
+    EXPECT_EQ(marked(), std::vector<int>{0});
+    ctrlAlone();
+    ASSERT_TRUE(driver.press("RemoveButton"));
+    EXPECT_EQ(rows("ExportFields"), (QStringList{"TDO:Priority", "TDO:ToDo", "TDO:CompletionDate", "TDO:CompletionTime",
+                                                 "TDO:Notes", "TDO:Resolution"}));
 }
 
 TEST_F(CsvWindowsTest, CancelledSaveDialogClosesTheExportWindowWithoutAFile) {

@@ -1,5 +1,6 @@
 #include "runtime/Transaction.h"
 #include "StorageFixture.h"
+#include "runtime/ThreadContext.h"
 #include "support/PackedField.h"
 
 #include <thread>
@@ -118,4 +119,28 @@ TEST_F(TransactionTest, StreamingGivesWayToATransaction) {
     transaction.rollback();
     ASSERT_EQ(items.flush(), ErrorCode::NoError);
     EXPECT_EQ(countElsewhere(), 1);
+}
+
+TEST_F(TransactionTest, AnotherLogicalThreadCannotWriteIntoAnOpenTransaction) {
+    // Logical threads of one system thread share its connection: a write of the second must not join the first's
+    // transaction and vanish with its rollback.
+    runtime::ThreadContext first(1), second(2);
+    runtime::ThreadContext* before = runtime::ThreadContext::makeCurrent(&first);
+    Transaction transaction;
+    ASSERT_EQ(transaction.begin({&items, &steps}, 2), ErrorCode::NoError);
+    addBoth(2);
+    runtime::ThreadContext::makeCurrent(&second);
+    fill(item, {3, "other window", "", 0, 0, ""});
+    EXPECT_EQ(items.add(), ErrorCode::FileLocked);
+    step = {};
+    step.ItemID = 3;
+    EXPECT_EQ(steps.addAutoNumbered(0), ErrorCode::FileLocked);
+    Transaction theirs;
+    EXPECT_EQ(theirs.begin({&items}, 2), ErrorCode::FileLocked);
+    runtime::ThreadContext::makeCurrent(&first);
+    transaction.rollback();
+    runtime::ThreadContext::makeCurrent(&second);
+    ASSERT_EQ(items.add(), ErrorCode::NoError); // free again once it is over
+    EXPECT_EQ(items.records(), 1);
+    runtime::ThreadContext::makeCurrent(before);
 }
