@@ -2,12 +2,14 @@
 
 #include "data/QvFiles.h"
 #include "data/QvGlobals.h"
+#include "data/ScriptedAsker.h"
 #include "desktop/FakeTrayIcon.h"
 #include "platform/FakeHotKeys.h"
 #include "platform/FakeProcessLauncher.h"
 #include "runtime/FixedClock.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
+#include "support/FakePrograms.h"
 #include "support/TempDir.h"
 #include "ui/LogicalThreads.h"
 #include "ui/WindowTestDriver.h"
@@ -32,8 +34,6 @@ protected:
     }
 
     ProgramMainTest() {
-        // The default data folder the search offers lies in the test's folder, not the user's.
-        setenv("XDG_DATA_HOME", (home / "share").c_str(), 1);
         std::filesystem::create_directory(data);
         std::filesystem::current_path(home.path());
         // The schedule list opens at start unless the options say otherwise.
@@ -46,7 +46,9 @@ protected:
     ~ProgramMainTest() override {
         for (const std::string& prompt : driver.dialogs().unexpected())
             ADD_FAILURE() << "unexpected " << prompt;
-        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        // The library stays loaded for the process; the tests after this one find its data folder where it was
+        // (the folder found here is gone with the test).
+        data::QvFiles::library().Upgrade().SetUpgradePath(upgradePathBefore);
     }
 
     std::vector<std::string> titles() {
@@ -61,8 +63,12 @@ protected:
                                    engine::DesktopServices{tray, &hotKeys, launcher, clock, procedures});
     }
 
+    datatest::CurrentFolderGuard folderBefore;
+    const std::filesystem::path upgradePathBefore = data::QvFiles::library().Upgrade().UpgradePath();
     testsupport::TempDir home;
     std::filesystem::path data = home / "data";
+    // The default data folder the search offers lies in the test's folder, not the user's.
+    testsupport::ScopedEnvironment dataHome{"XDG_DATA_HOME", (home / "share").string()};
     ui::WindowTestDriver driver{home.path()};
     desktop::FakeTrayIcon tray;
     platform::FakeHotKeys hotKeys;

@@ -16,6 +16,18 @@ using desktop::SysShutdownClass;
 
 namespace {
 
+// Takes the application's quit requests out of its hands for as long as it lives.
+class QuitCatcher : public QObject {
+public:
+    QuitCatcher() { QCoreApplication::instance()->installEventFilter(this); }
+    ~QuitCatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return watched == QCoreApplication::instance() && event->type() == QEvent::Quit;
+    }
+};
+
 class SysShutdownClassTest : public ::testing::Test {
 protected:
     ~SysShutdownClassTest() override { shutdown.Kill(); }
@@ -68,6 +80,8 @@ TEST_F(SysShutdownClassTest, ASignalBeforeAnyoneListensWaitsForTheOwner) {
 }
 
 TEST_F(SysShutdownClassTest, TheSessionsQuitRequestIsTheEndNoticeAndClosesNothingItself) {
+    // Installed before the watch, so asked after it: the quit the watch lets through stops here.
+    QuitCatcher catcher;
     shutdown.Init(1, 1, [this] { ++ends; });
     QEvent quit(QEvent::Quit);
     EXPECT_TRUE(QCoreApplication::sendEvent(QCoreApplication::instance(), &quit));
@@ -77,6 +91,7 @@ TEST_F(SysShutdownClassTest, TheSessionsQuitRequestIsTheEndNoticeAndClosesNothin
     shutdown.Kill();
     QEvent again(QEvent::Quit);
     ends = 0;
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &again);
+    // The application itself would take this one and end every event loop the later tests run.
+    EXPECT_TRUE(QCoreApplication::sendEvent(QCoreApplication::instance(), &again));
     EXPECT_EQ(ends, 0);
 }
