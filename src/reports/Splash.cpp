@@ -51,14 +51,15 @@ ui::Level Splash::Init() {
         return level;
     data::QvFiles::library().Errors().SetProcedureName(ProcedureName());
     form_ = std::make_unique<Ui::Splash>();
-    Open(*form_);
+    // Frameless, without a task-bar entry and filled in before it is first shown: it is mapped once, centred at
+    // its full size. Changing the flags of a shown window hides it and has the window manager place it afresh,
+    // at times in the screen's corner over the tray.
+    Open(*form_, [this](QWidget& window) {
+        window.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+        form_->Logo->setPixmap(QPixmap(QString::fromUtf8(LogoResource.data(), qsizetype(LogoResource.size()))));
+        form_->VersionText->setText(QString::fromStdString(VersionLine()));
+    });
     QWidget* window = Window();
-    // No frame or task-bar entry; changing the flags hides the window, so show it again.
-    window->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    window->show();
-    window->activateWindow();
-    form_->Logo->setPixmap(QPixmap(QString::fromUtf8(LogoResource.data(), qsizetype(LogoResource.size()))));
-    form_->VersionText->setText(QString::fromStdString(VersionLine()));
     closer_ = std::make_unique<Closer>(*this);
     window->installEventFilter(closer_.get());
     for (QWidget* child : window->findChildren<QWidget*>())

@@ -113,11 +113,16 @@ public:
 protected:
     // Opens the window from a Designer form (the Ui class that AUTOUIC generates): makes the top-level widget
     // its setupUi expects, modal to the caller's window when another window of this thread is open, restores its
-    // saved position and size, and shows it.
+    // saved position and size, and shows it. prepare gets the window before it is first shown (what a shown
+    // window cannot change without being hidden and placed afresh, such as its flags).
     template <class Form> void Open(Form& form) {
+        Open(form, [](QWidget&) {});
+    }
+    template <class Form, class Prepare> void Open(Form& form, Prepare prepare) {
         using Widget = std::remove_pointer_t<typename SetupArgument<decltype(&Form::setupUi)>::type>;
         auto* widget = new Widget(ModalOwner());
         form.setupUi(widget);
+        prepare(*widget);
         OpenWindow(widget);
     }
     void OpenWindow(QWidget* window);

@@ -66,6 +66,37 @@ TEST_F(FrameWindowsTest, TheSplashClosesOnAClickOnLosingTheFocusAndOnItsTimer) {
     }
 }
 
+// The shows of the splash window: its type and size as each one happens.
+class SplashShows : public QObject {
+public:
+    SplashShows() { QApplication::instance()->installEventFilter(this); }
+    ~SplashShows() override { QApplication::instance()->removeEventFilter(this); }
+    std::vector<std::pair<Qt::WindowType, QSize>> shows;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow() && widget->objectName() == "Splash")
+            shows.emplace_back(widget->windowType(), widget->size());
+        return false;
+    }
+};
+
+// Shown as a plain window first and then changed, it would be hidden and placed afresh by the window manager
+// (at times in the screen's corner, over the tray); filled in after it was placed, it would grow off the centre.
+TEST_F(FrameWindowsTest, TheSplashIsShownOnceFramelessAndFilledIn) {
+    SplashShows watch;
+    driver.start(reports::SplashProcedure);
+    ASSERT_NE(splash(), nullptr) << driver.problem();
+    const QWidget* window = splash()->Window();
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    ASSERT_EQ(watch.shows.size(), 1u);
+    EXPECT_EQ(watch.shows[0].first, Qt::SplashScreen);
+    EXPECT_EQ(watch.shows[0].second, window->size());
+    splash()->Post(ui::event::Timer);
+    driver.waitIdle();
+}
+
 TEST_F(FrameWindowsTest, AboutShowsTheBuildDateInTheShortDateFormat) {
     driver.start(reports::AboutProcedure);
     ASSERT_NE(driver.window(reports::AboutProcedure), nullptr) << driver.problem();
