@@ -213,8 +213,11 @@ std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& fi
     std::shared_ptr<SqliteConnection> connection(new SqliteConnection(db, canonical));
     connection->useLockWait();
     // The page count reads the header against the file: a file that is no database, or one cut short, fails here
-    // with SQLite's own message rather than on some later read.
-    for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA page_count"}) {
+    // with SQLite's own message rather than on some later read. A transaction that rewrites a few thousand rows
+    // dirties index pages all over a large file: with SQLite's default 2 MB of cache they spill to the log and are
+    // read back again before the commit. The cache only grows as pages are used.
+    for (const char* setup :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-16384", "PRAGMA page_count"}) {
         SqliteStatement statement = connection->prepare(setup, error);
         if (!statement)
             return nullptr;
