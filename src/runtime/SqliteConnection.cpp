@@ -150,6 +150,10 @@ void SqliteStatement::bind(int index, std::string_view text) {
                       SQLITE_TRANSIENT);
 }
 
+void SqliteStatement::bindInPlace(int index, std::string_view text) {
+    sqlite3_bind_text(statement_, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
 int SqliteStatement::step() {
     return sqlite3_step(statement_);
 }
@@ -209,8 +213,11 @@ std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& fi
     std::shared_ptr<SqliteConnection> connection(new SqliteConnection(db, canonical));
     connection->useLockWait();
     // The page count reads the header against the file: a file that is no database, or one cut short, fails here
-    // with SQLite's own message rather than on some later read.
-    for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA page_count"}) {
+    // with SQLite's own message rather than on some later read. A transaction that rewrites a few thousand rows
+    // dirties index pages all over a large file: with SQLite's default 2 MB of cache they spill to the log and are
+    // read back again before the commit. The cache only grows as pages are used.
+    for (const char* setup :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-16384", "PRAGMA page_count"}) {
         SqliteStatement statement = connection->prepare(setup, error);
         if (!statement)
             return nullptr;
@@ -225,23 +232,37 @@ std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& fi
     return connection;
 }
 
-SqliteStatement SqliteConnection::prepare(const std::string& sql, FileErrorState& error) {
-    auto found = statements_.find(sql);
-    if (found == statements_.end() || found->second.inUse) {
-        sqlite3_stmt* statement = nullptr;
-        int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
-                                    found == statements_.end() ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr);
-        if (rc != SQLITE_OK) {
-            error = errorFrom(rc);
-            sqlite3_finalize(statement);
-            return {};
-        }
-        if (found != statements_.end())
-            return SqliteStatement(statement, nullptr);
-        found = statements_.emplace(sql, Cached{statement, false}).first;
+SqliteConnection::Cached* SqliteConnection::cached(const std::string& sql) {
+    auto [found, added] = statements_.try_emplace(sql);
+    if (added)
+        found->second.sql = &found->first;
+    return &found->second;
+}
+
+SqliteStatement SqliteConnection::prepare(Cached& cached, FileErrorState& error) {
+    if (cached.statement && !cached.inUse) {
+        cached.inUse = true;
+        return SqliteStatement(cached.statement, &cached.inUse);
     }
-    found->second.inUse = true;
-    return SqliteStatement(found->second.statement, &found->second.inUse);
+    // Kept while the connection lives unless the cached one is busy: then one of its own, finalized after use.
+    const bool keep = !cached.statement;
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v3(db_, cached.sql->c_str(), static_cast<int>(cached.sql->size()),
+                                keep ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        error = errorFrom(rc);
+        sqlite3_finalize(statement);
+        return {};
+    }
+    if (!keep)
+        return SqliteStatement(statement, nullptr);
+    cached.statement = statement;
+    cached.inUse = true;
+    return SqliteStatement(statement, &cached.inUse);
+}
+
+SqliteStatement SqliteConnection::prepare(const std::string& sql, FileErrorState& error) {
+    return prepare(*cached(sql), error);
 }
 
 bool SqliteConnection::exec(const std::string& sql, FileErrorState& error) {
@@ -399,7 +420,9 @@ SqliteConnection::Stamp SqliteConnection::stamp() {
     Stamp now;
     now.localWrites = localWrites_;
     FileErrorState ignored;
-    SqliteStatement statement = prepare("PRAGMA data_version", ignored);
+    if (!dataVersion_)
+        dataVersion_ = cached("PRAGMA data_version");
+    SqliteStatement statement = prepare(*dataVersion_, ignored);
     if (statement && statement.step() == SQLITE_ROW)
         now.dataVersion = statement.integer(0);
     return now;

@@ -41,6 +41,8 @@ public:
 
     void bind(int index, std::int64_t value);
     void bind(int index, std::string_view text);
+    // Binds the text without copying it: it must stay in place until this handle goes.
+    void bindInPlace(int index, std::string_view text);
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
     std::int64_t integer(int column) const;
@@ -54,6 +56,12 @@ private:
 
 class SqliteConnection : public std::enable_shared_from_this<SqliteConnection> {
 public:
+    struct Cached {
+        const std::string* sql = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+
     // The thread's connection to the database file (opened when the thread has none). With create unset a missing
     // file answers FileNotFound. A damaged file answers DriverError with SQLite's message.
     static std::shared_ptr<SqliteConnection> forThread(const std::filesystem::path& file, bool create,
@@ -67,6 +75,11 @@ public:
 
     // A cached statement (a fresh one when the cached one is in use); empty and error set when it does not prepare.
     SqliteStatement prepare(const std::string& sql, FileErrorState& error);
+    // The cache's place for a statement, kept by a caller that prepares it often: finding it again needs no lookup
+    // by its text. It lives as long as the connection; the statement in it is prepared on first use, and SQLite
+    // prepares it again by itself after a change of the schema.
+    Cached* cached(const std::string& sql);
+    SqliteStatement prepare(Cached& cached, FileErrorState& error);
     bool exec(const std::string& sql, FileErrorState& error);
     // The runtime's error for an SQLite result code of this connection.
     FileErrorState errorFrom(int resultCode) const;
@@ -116,11 +129,8 @@ private:
 
     sqlite3* db_;
     std::filesystem::path path_;
-    struct Cached {
-        sqlite3_stmt* statement = nullptr;
-        bool inUse = false;
-    };
     std::unordered_map<std::string, Cached> statements_;
+    Cached* dataVersion_ = nullptr; // asked before every read of a page
     bool explicit_ = false;
     // The logical threads of one system thread share its connections. A write from another one than the thread
     // whose explicit transaction is open would join that transaction and go with its rollback: it is refused as

@@ -155,6 +155,7 @@ ErrorCode SqliteFile::attach(Check check) {
     if (code == ErrorCode::NoError)
         code = findTable(table);
     if (code == ErrorCode::NoError) {
+        prepared_.clear();
         schema_.emplace(declaration(), table);
         code = checkOwner(table);
     }
@@ -168,6 +169,7 @@ ErrorCode SqliteFile::attach(Check check) {
 }
 
 void SqliteFile::detach() {
+    prepared_.clear();
     schema_.reset();
     connection_.reset();
 }
@@ -214,6 +216,7 @@ ErrorCode SqliteFile::create() {
     else if (code == ErrorCode::NoError && !connection_->exec("DROP TABLE " + SqliteSchema::quote(table), state))
         code = fail(state);
     const std::string owners = std::string(OwnerTable);
+    prepared_.clear();
     schema_.emplace(declaration(), location_.table);
     if (code == ErrorCode::NoError &&
         !(connection_->exec(schema_->createTable(), state) &&
@@ -318,7 +321,7 @@ std::int64_t SqliteFile::records() {
     if (ready(false) != ErrorCode::NoError)
         return 0;
     FileErrorState state;
-    SqliteStatement statement = connection_->prepare(schema_->count(), state);
+    SqliteStatement statement = prepared(schema_->count(), state);
     if (!statement) {
         fail(state);
         return 0;
@@ -375,7 +378,7 @@ ErrorCode SqliteFile::reset(int key, const Position& position) {
 ErrorCode SqliteFile::query(const std::string& sql, int bindKey, std::size_t keyValues,
                             std::optional<std::int64_t> rowid, std::size_t limit, std::vector<Row>& rows) {
     FileErrorState state;
-    SqliteStatement statement = connection_->prepare(sql, state);
+    SqliteStatement statement = prepared(sql, state);
     if (!statement)
         return fail(state);
     if (bindKey >= 0)
@@ -405,6 +408,13 @@ void SqliteFile::deliver(Row& row) {
     anchor_ = Anchor::AfterRow;
     anchorValues_ = std::move(row.record);
     anchorRow_ = row.id;
+}
+
+SqliteStatement SqliteFile::prepared(const std::string& sql, FileErrorState& error) {
+    SqliteConnection::Cached*& cached = prepared_[&sql];
+    if (!cached)
+        cached = connection_->cached(sql);
+    return connection_->prepare(*cached, error);
 }
 
 ErrorCode SqliteFile::fetch(bool forward) {
@@ -470,7 +480,7 @@ ErrorCode SqliteFile::get(int key) {
     if (key < 0 || key >= static_cast<int>(declaration().keys.size()))
         return fail(ErrorCode::DriverError, 0, "no such key");
     FileErrorState state;
-    SqliteStatement statement = connection_->prepare(schema_->getEqual(std::size_t(key)), state);
+    SqliteStatement statement = prepared(schema_->getEqual(std::size_t(key)), state);
     if (!statement)
         return fail(state);
     schema_->bindKey(statement, std::size_t(key), record(), declaration().keys[std::size_t(key)].count);
@@ -490,7 +500,7 @@ ErrorCode SqliteFile::reget(const Position& position) {
     if (position.row == 0)
         return fail(ErrorCode::RecordNotAvailable);
     FileErrorState state;
-    SqliteStatement statement = connection_->prepare(schema_->selectByRow(), state);
+    SqliteStatement statement = prepared(schema_->selectByRow(), state);
     if (!statement)
         return fail(state);
     statement.bind(1, position.row);
@@ -510,7 +520,7 @@ ErrorCode SqliteFile::writeRow(bool insert) {
         return fail(state);
     for (std::size_t m = 0; m < declaration().memos.size(); ++m)
         memos()[m].resize(fitUtf8(memos()[m], declaration().memos[m].size).size());
-    SqliteStatement statement = connection_->prepare(insert ? schema_->insert() : schema_->update(), state);
+    SqliteStatement statement = prepared(insert ? schema_->insert() : schema_->update(), state);
     if (!statement)
         return fail(state);
     schema_->bindRow(statement, record(), memos());
@@ -551,7 +561,7 @@ ErrorCode SqliteFile::erase() {
     FileErrorState state;
     if (connection_->beforeWrite(state) != ErrorCode::NoError)
         return fail(state);
-    SqliteStatement statement = connection_->prepare(schema_->erase(), state);
+    SqliteStatement statement = prepared(schema_->erase(), state);
     if (!statement)
         return fail(state);
     statement.bind(1, currentRow());
@@ -581,7 +591,7 @@ ErrorCode SqliteFile::addAutoNumbered(int key) {
     std::int64_t highest = 0;
     ErrorCode code = ErrorCode::NoError;
     {
-        SqliteStatement statement = connection_->prepare(schema_->highest(std::size_t(key)), state);
+        SqliteStatement statement = prepared(schema_->highest(std::size_t(key)), state);
         if (!statement) {
             code = fail(state);
         } else {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 namespace runtime {
 
@@ -84,10 +85,14 @@ private:
     ErrorCode written(int rc);
     ErrorCode writeRow(bool insert);
     ErrorCode createIndexes();
+    // The connection's statement for a query of the schema, found again without a lookup by its text.
+    SqliteStatement prepared(const std::string& sql, FileErrorState& error);
 
     std::shared_ptr<SqliteConnection> connection_;
     PhysicalName location_;
     std::optional<SqliteSchema> schema_;
+    // The statements of the schema's queries, by the query's text (which the schema keeps in place).
+    std::unordered_map<const std::string*, SqliteConnection::Cached*> prepared_;
     std::thread::id thread_;
     bool streaming_ = false;
     bool quickScan_ = false;

@@ -9,7 +9,7 @@ namespace runtime {
 
 namespace {
 
-enum Kind : std::uint32_t { Whole, Equal, Beyond, Get, Highest };
+enum Kind : std::uint32_t { Whole, Equal, Beyond, Get, Highest, ByRow, Count, Insert, Update, Erase };
 
 std::uint32_t queryId(int key, bool forward, Kind kind, std::uint32_t detail) {
     return (std::uint32_t(key + 1) << 16) | (forward ? 0x8000u : 0u) | (std::uint32_t(kind) << 8) | detail;
@@ -113,31 +113,36 @@ std::string SqliteSchema::selectFrom(int key) const {
     return sql;
 }
 
-std::string SqliteSchema::selectByRow() const {
-    return selectFrom(FileOrder) + " WHERE rowid=?";
+const std::string& SqliteSchema::selectByRow() const {
+    return cached(queryId(FileOrder, true, ByRow, 0), [&] { return selectFrom(FileOrder) + " WHERE rowid=?"; });
 }
-std::string SqliteSchema::count() const {
-    return "SELECT count(*) FROM " + quote(table_);
+const std::string& SqliteSchema::count() const {
+    return cached(queryId(FileOrder, true, Count, 0), [&] { return "SELECT count(*) FROM " + quote(table_); });
 }
 std::string SqliteSchema::emptyAll() const {
     return "DELETE FROM " + quote(table_);
 }
-std::string SqliteSchema::erase() const {
-    return "DELETE FROM " + quote(table_) + " WHERE rowid=?";
+const std::string& SqliteSchema::erase() const {
+    return cached(queryId(FileOrder, true, Erase, 0),
+                  [&] { return "DELETE FROM " + quote(table_) + " WHERE rowid=?"; });
 }
 
-std::string SqliteSchema::insert() const {
-    std::string values;
-    for (std::size_t i = 0; i < columns_.size(); ++i)
-        values += i ? ",?" : "?";
-    return "INSERT INTO " + quote(table_) + "(" + columnList_ + ") VALUES(" + values + ")";
+const std::string& SqliteSchema::insert() const {
+    return cached(queryId(FileOrder, true, Insert, 0), [&] {
+        std::string values;
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            values += i ? ",?" : "?";
+        return "INSERT INTO " + quote(table_) + "(" + columnList_ + ") VALUES(" + values + ")";
+    });
 }
 
-std::string SqliteSchema::update() const {
-    std::string sql = "UPDATE " + quote(table_) + " SET ";
-    for (std::size_t i = 0; i < columns_.size(); ++i)
-        sql += (i ? "," : "") + quote(columns_[i].name) + "=?";
-    return sql + " WHERE rowid=?";
+const std::string& SqliteSchema::update() const {
+    return cached(queryId(FileOrder, true, Update, 0), [&] {
+        std::string sql = "UPDATE " + quote(table_) + " SET ";
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            sql += (i ? "," : "") + quote(columns_[i].name) + "=?";
+        return sql + " WHERE rowid=?";
+    });
 }
 
 std::string SqliteSchema::orderBy(int key, bool forward) const {
@@ -231,7 +236,7 @@ void SqliteSchema::bindKey(SqliteStatement& statement, std::size_t key, const vo
     for (std::size_t p = 0; p < count && p < k.count; ++p) {
         std::size_t field = decl_.partField(k.parts[p]);
         if (isText(decl_.fields[field].type))
-            statement.bind(int(p + 1), buffer.text(field));
+            statement.bindInPlace(int(p + 1), buffer.text(field));
         else
             statement.bind(int(p + 1), buffer.integer(field));
     }
@@ -243,12 +248,12 @@ void SqliteSchema::bindRow(SqliteStatement& statement, const void* record,
     int index = 1;
     for (std::size_t f = 0; f < decl_.fields.size(); ++f, ++index) {
         if (isText(decl_.fields[f].type))
-            statement.bind(index, buffer.text(f));
+            statement.bindInPlace(index, buffer.text(f));
         else
             statement.bind(index, buffer.integer(f));
     }
     for (std::size_t m = 0; m < decl_.memos.size(); ++m, ++index)
-        statement.bind(index, fitUtf8(memos[m], decl_.memos[m].size));
+        statement.bindInPlace(index, fitUtf8(memos[m], decl_.memos[m].size));
 }
 
 void SqliteSchema::readRow(const SqliteStatement& statement, void* record, std::vector<std::string>& memos) const {

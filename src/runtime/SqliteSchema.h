@@ -40,11 +40,11 @@ public:
     std::string dropIndex(std::size_t key) const;
 
     // Queries whose first result column is the rowid and the rest the columns, bound as noted.
-    std::string selectByRow() const; // ?1 rowid
-    std::string count() const;
-    std::string insert() const; // columns
-    std::string update() const; // columns, then the rowid
-    std::string erase() const;  // ?1 rowid
+    const std::string& selectByRow() const; // ?1 rowid
+    const std::string& count() const;
+    const std::string& insert() const; // columns
+    const std::string& update() const; // columns, then the rowid
+    const std::string& erase() const;  // ?1 rowid
     std::string emptyAll() const;
 
     // Walks. Bindings: the key's values (as bindKey binds them), then the rowid when the query takes one, then the
@@ -58,6 +58,7 @@ public:
     // The highest value of the key's last component among the rows equal in the leading ones: leading values.
     const std::string& highest(std::size_t key) const;
 
+    // The binders bind texts in place: the record and memos must stay unchanged until the statement is released.
     // Binds the first count components of the key from a record image, from parameter 1 on.
     void bindKey(SqliteStatement& statement, std::size_t key, const void* record, std::size_t count) const;
     // Binds every column (fields then memos) from parameter 1 on; memos are cut to their sizes.

@@ -142,6 +142,31 @@ TEST_F(SqliteFileTest, PutMovesTheRowAndTheWalkGoesOnFromWhereItWas) {
     EXPECT_EQ(walk(file, item), (std::vector<int>{1, 2, 3, 6, 5}));
 }
 
+// The file's statements are prepared once and kept: keys built again under them, or dropped by another program,
+// must never leave one reading through an index that is gone.
+TEST_F(SqliteFileTest, KeptStatementsFollowKeysBuiltAgainOrDropped) {
+    ASSERT_EQ(file.set(ItemByGroup), ErrorCode::NoError);
+    ASSERT_EQ(walk(file, item), (std::vector<int>{2, 1, 5, 3, 6}));
+    ASSERT_EQ(file.build(), ErrorCode::NoError) << file.error().description();
+    fill(item, {7, "delta", "G0", 9, 9, "n7"});
+    ASSERT_EQ(file.add(), ErrorCode::NoError) << file.error().description();
+    item = {};
+    item.ID = 3;
+    ASSERT_EQ(file.get(ItemByID), ErrorCode::NoError) << file.error().description();
+    runtime::setText(item.Group, "G0");
+    ASSERT_EQ(file.put(), ErrorCode::NoError) << file.error().description();
+    ASSERT_EQ(file.set(ItemByGroup), ErrorCode::NoError);
+    EXPECT_EQ(walk(file, item), (std::vector<int>{3, 7, 2, 1, 5, 6}));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "Test.TPS").c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "DROP INDEX \"Items$KeyGroup\"", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_EQ(file.set(ItemByGroup), ErrorCode::NoError);
+    EXPECT_EQ(file.next(), ErrorCode::DriverError);
+    EXPECT_NE(file.error().driverMessage.find("no such index"), std::string::npos) << file.error().driverMessage;
+}
+
 TEST_F(SqliteFileTest, GetFindsAnExactMatchOnly) {
     item = {};
     runtime::setText(item.Name, "GAMMA");
