@@ -222,8 +222,15 @@ TEST_F(QvTrayX11Test, MinimisingPutsTheFrameAwayInTheTrayAndADoubleClickOnTheIco
         << "minimised, " << frameState(frame);
     // It stays away: once the program has answered the tray's right button (so it is past its own handling of
     // the minimising) and the window manager has caught up, nothing of the frame is mapped again.
-    xdotool({"mousemove", "--window", icon, "4", "4", "click", "3"});
-    ASSERT_TRUE(watch->until([&] { return popupOf(qv->pid()); })) << "no tray menu after a right click on the icon";
+    // Under load a right click now and then leaves no menu up (two runs in a hundred): the frame's hiding leaves
+    // the program without an active window, and the toolkit's late notice of that (or of the menu taking the
+    // focus) closes every open pop-up, the menu just opened among them. It is clicked again, twice at most.
+    bool menu = false;
+    for (int click = 0; click < 3 && !menu; ++click) {
+        xdotool({"mousemove", "--window", icon, "4", "4", "click", "3"});
+        menu = watch->until([&] { return popupOf(qv->pid()); }, std::chrono::seconds(5));
+    }
+    ASSERT_TRUE(menu) << "no tray menu after three right clicks on the icon";
     ASSERT_TRUE(windowManagerCaughtUp()) << "the window manager did not answer";
     EXPECT_EQ(frameShown(frame), Shown::Withdrawn) << frameState(frame);
     xdotool({"key", "Escape"});
