@@ -38,19 +38,8 @@ protected:
     static constexpr int MinimumHeight = 54;
 
     ui::Level Init() override {
-        int& request = ui::GlobalRequest();
-        if (request == ui::SelectRecord) {
-            view_ = true;
-            request = ui::ChangeRecord;
-        } else if (request == ui::DeleteRecord) {
-            delete_ = true;
-        } else if (request == 0) {
-            request = ui::InsertRecord;
-        }
-        if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+        if (ui::Level level = InitRecordForm(view_, delete_); level != ui::Level::Benign)
             return level;
-        ui::GlobalRequest() = 0;
-        ui::GlobalResponse() = 0;
         data::QvFileSet& files = data::ThreadFiles();
         if (files.Relate<Record>().Open() != runtime::Level::Benign)
             return ui::Level::Fatal;

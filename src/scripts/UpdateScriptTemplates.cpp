@@ -35,19 +35,8 @@ UpdateScriptTemplates::UpdateScriptTemplates()
 UpdateScriptTemplates::~UpdateScriptTemplates() = default;
 
 ui::Level UpdateScriptTemplates::Init() {
-    int& request = ui::GlobalRequest();
-    if (request == ui::SelectRecord) {
-        view_ = true;
-        request = ui::ChangeRecord;
-    } else if (request == ui::DeleteRecord) {
-        delete_ = true;
-    } else if (request == 0) {
-        request = ui::InsertRecord;
-    }
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+    if (ui::Level level = InitRecordForm(view_, delete_); level != ui::Level::Benign)
         return level;
-    ui::GlobalRequest() = 0;
-    ui::GlobalResponse() = 0;
     data::QvFileSet& files = data::ThreadFiles();
     files.errors().SetProcedureName(std::string(UpdateScriptTemplatesProcedure));
     if (files.Relate<data::SCRIPTTEMPLATES>().Open() != runtime::Level::Benign ||

@@ -191,6 +191,23 @@ int WindowManager::Run(int, int) {
     return RequestCancelled;
 }
 
+Level WindowManager::InitRecordForm(bool& view, bool& deleting) {
+    int& request = GlobalRequest();
+    if (request == SelectRecord) {
+        view = true;
+        request = ChangeRecord;
+    } else if (request == DeleteRecord) {
+        deleting = true;
+    } else if (request == 0) {
+        request = InsertRecord;
+    }
+    if (Level level = WindowManager::Init(); level != Level::Benign)
+        return level;
+    GlobalRequest() = 0;
+    GlobalResponse() = 0;
+    return Level::Benign;
+}
+
 Level WindowManager::Init() {
     request_ = GlobalRequest();
     originalRequest_ = request_;

@@ -111,6 +111,10 @@ public:
     void Alert(int keycode);
 
 protected:
+    // The start of a form that adds, changes, views or deletes one record on its caller's request: Select opens the
+    // record to view (as a change), Delete to be deleted, no request adds a new one. Then Init, and the caller's
+    // request and response are cleared for the forms this one calls.
+    Level InitRecordForm(bool& view, bool& deleting);
     // Opens the window from a Designer form (the Ui class that AUTOUIC generates): makes the top-level widget
     // its setupUi expects, modal to the caller's window when another window of this thread is open, restores its
     // saved position and size, and shows it. prepare gets the window before it is first shown (what a shown
