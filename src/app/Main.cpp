@@ -87,6 +87,7 @@ constexpr std::string_view HomePage = "https://www.dunvarra.example/";
 constexpr std::string_view FileManagerTitle = "File Manager";
 constexpr std::string_view BackupTitle = "Backup/Restore";
 constexpr std::string_view WebSiteTitle = "Web Site";
+constexpr std::string_view HelpTitle = "Help";
 constexpr std::string_view EmailForSupportTitle = "E-mail for Support";
 constexpr std::string_view ConfigSwitchText = "/CONFIG";
 
@@ -777,6 +778,7 @@ void Main::lendServices() {
     // form).
     lent.calendar = &tasks::Calendar;
     lent.loadSettings = [this] { loadSettings(); };
+    lent.help = [this] { openAddress(std::string(HomePage), HelpTitle); };
     lent.loadEmailSettings = [this] {
         data::QvGlobals& g = data::globals();
         EmailSettings email{std::string(runtime::text(g.Email.Host)),

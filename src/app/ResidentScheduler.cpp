@@ -43,6 +43,7 @@
 #include "ui/LogicalThreads.h"
 #include "ui/QtPopupMenu.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -178,6 +179,9 @@ void ResidentScheduler::Detach() {
     frameHooks() = FrameHooks{};
     organiser::MessageSending() = organiser::MessageSender{};
     organiser::MessageQueuing() = organiser::MessageQueuer{};
+    if (mail_)
+        mail_->stepSent = {};
+    pendingSends_.clear();
     reports::BugReportVariables() = nullptr;
     scripts::scriptWindowServices() = scripts::ScriptWindowServices{};
     tasks::scheduleListServices() = tasks::ScheduleListServices{};
@@ -220,13 +224,25 @@ void ResidentScheduler::fillFrameHooks() {
         return SendEmailMessage(row.EmailID, true, false, row, interpreter_->settings().Email, *mail_);
     };
     // The message list's Send E-mail: a script of one Send Email step, due now, run by the tick.
-    organiser::MessageQueuing() = [this](std::int32_t emailId) {
+    organiser::MessageQueuing() = [this](std::int32_t emailId, int thread) {
+        pendingSends_.emplace_back(emailId, thread);
         const runtime::Moment now = desktop_.clock.now();
         const std::uint64_t handle = runner_->ActiveQueue().PrgHandle;
         ScriptQueueEntry send{BlankStep(scripts::action::SendEmail), now.date, now.time, handle, 0};
         send.step.EmailID = emailId;
         queue_->append(send);
         queue_->append(ScriptQueueEntry{BlankStep(kEndOfScript), now.date, now.time, handle, 0});
+    };
+    // The list that queued a message hears when it has gone, or not.
+    mail_->stepSent = [this](std::int32_t emailId, int result) {
+        const auto pending = std::find_if(pendingSends_.begin(), pendingSends_.end(),
+                                          [emailId](const auto& send) { return send.first == emailId; });
+        if (pending == pendingSends_.end())
+            return;
+        ui::LogicalThreads::instance().post(result == MailSent ? organiser::MessageSentEvent
+                                                               : organiser::MessageNotSentEvent,
+                                            pending->second, emailId);
+        pendingSends_.erase(pending);
     };
     reports::BugReportVariables() = variables_.get();
     scripts::scriptWindowServices() = scripts::ScriptWindowServices{queue_.get(), finder_.get()};

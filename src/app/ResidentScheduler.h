@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class KeystrokeEngine;
@@ -111,6 +113,7 @@ private:
     std::unique_ptr<DesktopWindowList> windowList_;
     std::unique_ptr<FileActions> fileActions_;
     std::unique_ptr<StoredMailEnvironment> mail_;
+    std::vector<std::pair<std::int32_t, int>> pendingSends_; // queued by a message list: message, its thread
     std::unique_ptr<scripts::ScriptSteps> steps_;
     std::unique_ptr<scripts::ScriptFile> scriptFile_;
     std::unique_ptr<DialogMessageSink> messages_;

@@ -110,6 +110,13 @@ public:
     void UpdateMessage(const EmailMessageRow& row) override;
     std::int32_t Today() override { return clock_.now().date; }
     int Exchange(const MailParams& params) override;
+    void StepSent(std::int32_t emailId, int result) override {
+        if (stepSent)
+            stepSent(emailId, result);
+    }
+
+    // Told of every Send Email step that has run.
+    std::function<void(std::int32_t emailId, int result)> stepSent;
 
 private:
     data::QvFileSet& files_;

@@ -1,5 +1,7 @@
 #include "common/FormatDate.h"
 
+#include "runtime/Date.h"
+#include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 
 #include <cmath>
@@ -16,6 +18,9 @@ std::string DatePicture(std::string_view dateFormat) {
 std::string FormatDate(std::int32_t date, std::string_view dateFormat, const runtime::PictureSettings& settings) {
     if (date == 0)
         return {};
+    // "n4b" would print the day's number, never a year.
+    if (runtime::upper(runtime::clip(dateFormat)) == runtime::upper(YearOnlyFormat))
+        return std::to_string(runtime::yearOf(date));
     return runtime::Picture::parse(DatePicture(dateFormat)).format(static_cast<double>(date), settings);
 }
 

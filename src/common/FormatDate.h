@@ -9,6 +9,8 @@
 
 namespace engine {
 
+// The user's "Year Only" choice: a date shows as its year alone.
+inline constexpr std::string_view YearOnlyFormat = "n4b";
 // The picture every date falls back on.
 inline constexpr std::string_view FallbackDatePicture = "d3";
 inline constexpr int FirstDatePicture = 1;
@@ -18,7 +20,7 @@ inline constexpr int LastDatePicture = 18;
 // is "d3".
 std::string DatePicture(std::string_view dateFormat);
 
-// date in the user's picture (GLO:DateFormat); an empty text for date 0.
+// date in the user's picture (GLO:DateFormat), or its year for "Year Only"; an empty text for date 0.
 std::string FormatDate(std::int32_t date, std::string_view dateFormat,
                        const runtime::PictureSettings& settings = runtime::PictureSettings::current());
 

@@ -36,6 +36,8 @@ struct ProgramServices {
     // Calendar: the date picked in the month calendar (marking the task's run days unless the mode is "None"), or
     // the date given when none was.
     std::function<std::int32_t(std::int32_t date, std::string_view title, std::string_view mode)> calendar;
+    // Help: what the program offers as its help (its home page).
+    std::function<void()> help;
     // The command line started the scheduler inactive (/I) and did not ask for the options (/CONFIG).
     bool inactiveStart = false;
 };

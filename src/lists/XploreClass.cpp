@@ -200,10 +200,9 @@ void XploreClass::connectHeader() {
             // The last column stretches to the list's edge: its own width stays as set.
             if (laying_ || section + 1 >= header->count())
                 return;
-            const double unit = list_->UnitWidth();
             const XploreColumn* column = columns_.At(section + 1);
-            if (column && unit > 0 && std::lround(column->look.width * unit) != size)
-                columns_.SetWidth(section + 1, int(std::lround(size / unit)));
+            if (column && list_->SectionWidth(column->look.width) != size)
+                columns_.SetWidth(section + 1, list_->SectionUnits(size));
         }));
     connections_.push_back(QObject::connect(header, &QHeaderView::sectionHandleDoubleClicked, list_,
                                             [this](int section) { bestFit(section + 1); }));

@@ -51,6 +51,8 @@ public:
     virtual std::int32_t Today() = 0;
     // The SMTP exchange; the program runs it on a worker while the frame's events go on (ExchangeOnWorker).
     virtual int Exchange(const MailParams& params) { return SendMail(params); }
+    // A script's Send Email step has run: its message went when the answer is MailSent.
+    virtual void StepSent(std::int32_t /*emailId*/, int /*result*/) {}
 };
 
 // Where the maker's support mail goes (problem reports, the test message), and the old address it replaces when a

@@ -91,19 +91,6 @@ ClipTargetStarter SetClipTargetStarter(ClipTargetStarter replacement) {
     return previous;
 }
 
-// The list enhancement with the window's own commands heading its pop-up menu.
-class BrowseClipboard::Enhancement final : public lists::XploreClass {
-public:
-    explicit Enhancement(BrowseClipboard& window) : window_(window) {}
-
-protected:
-    std::vector<ui::MenuItem> OwnPopupItems() override { return window_.popupItems(); }
-    void TakeOwnPopupItem(const std::string& name) override { ui::PressButtonNamed(window_, name); }
-
-private:
-    BrowseClipboard& window_;
-};
-
 // The clipboard browse: the order follows the tab unless a header sort is on, the query comes on top of every
 // order, and a row gets its keep icon and, when its text holds something to run, the link colours.
 class BrowseClipboard::Browser final : public TabOrderBrowse {
@@ -139,7 +126,7 @@ private:
 
 BrowseClipboard::BrowseClipboard()
     : ListWindow(std::string(BrowseClipboardProcedure), ClipboardOrders), browse_(std::make_unique<Browser>(*this)),
-      xplore_(std::make_unique<Enhancement>(*this)),
+      xplore_(std::make_unique<lists::ButtonListEnhancement>([this] { return popupItems(); })),
       queryBuilder_(std::make_unique<print::QueryBuilder>(ClipboardFieldList())) {}
 
 BrowseClipboard::~BrowseClipboard() = default;

@@ -4,7 +4,7 @@
 // so new captures appear. An entry goes back on the clipboard, is viewed, added, changed or deleted on the entry
 // form, marked to keep, or has the links and paths in its text started (paths only once the user confirmed them).
 
-#include "lists/XploreClass.h"
+#include "lists/ButtonListEnhancement.h"
 #include "organiser/ClipRun.h"
 #include "organiser/ListWindow.h"
 #include "runtime/SqliteConnection.h"
@@ -47,7 +47,6 @@ protected:
 
 private:
     class Browser;
-    class Enhancement;
 
     bool loadHighlighted();
     std::string contents() const;
@@ -65,7 +64,7 @@ private:
 
     Ui::BrowseClipboard form_;
     std::unique_ptr<Browser> browse_;
-    std::unique_ptr<Enhancement> xplore_;
+    std::unique_ptr<lists::ButtonListEnhancement> xplore_;
     std::unique_ptr<print::QueryBuilder> queryBuilder_;
     std::string queryFilter_;
     std::string keepIcon_;

@@ -6,7 +6,9 @@
 #include "organiser/ContactWords.h"
 #include "organiser/KeepControlsShown.h"
 #include "organiser/UpdateContacts.h"
+#include "organiser/UpdateMessages.h"
 #include "runtime/SqliteFile.h"
+#include "ui/ButtonMenuItems.h"
 #include "ui/ProcedureRegistry.h"
 
 #include <QClipboard>
@@ -44,12 +46,29 @@ private:
 };
 
 BrowseContacts::BrowseContacts()
-    : ListWindow(std::string(BrowseContactsProcedure), ContactOrders), browse_(std::make_unique<Browser>(*this)) {}
+    : ListWindow(std::string(BrowseContactsProcedure), ContactOrders), browse_(std::make_unique<Browser>(*this)),
+      xplore_(std::make_unique<lists::ButtonListEnhancement>([this] { return popupItems(); })) {}
 
 BrowseContacts::~BrowseContacts() = default;
 
 ui::BrowseClass& BrowseContacts::Browse() {
     return *browse_;
+}
+
+lists::XploreClass& BrowseContacts::Xplore() {
+    return *xplore_;
+}
+
+std::vector<ui::MenuItem> BrowseContacts::popupItems() const {
+    std::vector<ui::MenuItem> items =
+        ui::ButtonMenuItems({nullptr, form_.CopyToClipboardButton, nullptr, form_.CopyButton});
+    ui::MenuItem email;
+    email.name = "EML";
+    email.text = "Email...";
+    email.event = EmailContactEvent;
+    email.enabled = browse_->Records() > 0;
+    items.insert(items.end() - 1, email);
+    return items;
 }
 
 ui::Level BrowseContacts::Init() {
@@ -62,7 +81,7 @@ ui::Level BrowseContacts::Init() {
     FilesOpened();
 
     Open(form_);
-    FollowTabs(form_.Sheet, form_.List, &xplore_);
+    FollowTabs(form_.Sheet, form_.List, xplore_.get());
     SetMinimumSize(MinimumWidth, MinimumHeight);
     KeepControlsShown(Window());
     browse_->Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::CONTACT>()), *form_.List, form_.List);
@@ -72,19 +91,21 @@ ui::Level BrowseContacts::Init() {
     if (!form_.List->Attach(*this, *browse_))
         return ui::Level::Fatal;
 
-    xplore_.Init(*this, *browse_, *form_.List, lists::SortMark::Underline);
-    xplore_.AddField({"NameAndCompany", "Name and company", false});
-    xplore_.AddField({"C_:ContactCategory", "Contact category", true, ui::LocatorKind::Step});
-    xplore_.AddField({"C_:WorkDayPhone", "Business phone", true, ui::LocatorKind::Step});
-    xplore_.AddField({"C_:HomeEveningPhone", "Home phone", true, ui::LocatorKind::Step});
-    xplore_.AddField({"C_:Fax", "Fax number", true, ui::LocatorKind::Step});
-    xplore_.AddField({"C_:Email", "E-mail address", true, ui::LocatorKind::Step});
-    xplore_.AddField({"C_:AddressLine1", "Address line 1", true, ui::LocatorKind::Step});
-    xplore_.AddField({"C_:AddressLine2", "Address line 2", true, ui::LocatorKind::Step});
-    xplore_.AddField({"C_:AddressLine3", "Address line 3", true, ui::LocatorKind::Step});
-    xplore_.AddField({"C_:PostalCode", "Postal code", true, ui::LocatorKind::Step});
+    xplore_->Init(*this, *browse_, *form_.List, lists::SortMark::Underline);
+    xplore_->AddField({"NameAndCompany", "Name and company", false});
+    lists::XploreField category{"C_:ContactCategory", "Contact category", true, ui::LocatorKind::Step};
+    category.graph = true;
+    xplore_->AddField(category);
+    xplore_->AddField({"C_:WorkDayPhone", "Business phone", true, ui::LocatorKind::Step});
+    xplore_->AddField({"C_:HomeEveningPhone", "Home phone", true, ui::LocatorKind::Step});
+    xplore_->AddField({"C_:Fax", "Fax number", true, ui::LocatorKind::Step});
+    xplore_->AddField({"C_:Email", "E-mail address", true, ui::LocatorKind::Step});
+    xplore_->AddField({"C_:AddressLine1", "Address line 1", true, ui::LocatorKind::Step});
+    xplore_->AddField({"C_:AddressLine2", "Address line 2", true, ui::LocatorKind::Step});
+    xplore_->AddField({"C_:AddressLine3", "Address line 3", true, ui::LocatorKind::Step});
+    xplore_->AddField({"C_:PostalCode", "Postal code", true, ui::LocatorKind::Step});
     for (const char* hidden : {"C_:ClientID", "C_:FirstName", "C_:LastName", "C_:Company"})
-        xplore_.AddField({hidden, hidden, false});
+        xplore_->AddField({hidden, hidden, false});
 
     using C = data::CONTACT;
     const std::pair<int, QLineEdit*> orders[] = {
@@ -100,7 +121,7 @@ ui::Level BrowseContacts::Init() {
     browse_->AddRange("C_:ContactCategory", CategoryRange);
     browse_->AddLocator(ui::LocatorKind::Step);
     browse_->AddResetField(CategoryRange);
-    xplore_.AddAllColumnSortOrders();
+    xplore_->AddAllColumnSortOrders();
 
     browse_->SetAskProcedure(UpdateContactsNumber);
     browse_->SetUpdateControls(form_.NewButton, form_.EditButton, form_.DeleteButton);
@@ -137,6 +158,14 @@ void BrowseContacts::copyToClipboard() {
     QGuiApplication::clipboard()->setText(QString::fromStdString(AddressBlock(contact())));
 }
 
+void BrowseContacts::emailContact() {
+    if (browse_->Records() == 0 || browse_->UpdateViewRecord() != runtime::ErrorCode::NoError)
+        return;
+    ui::GlobalRequest() = ui::InsertRecord;
+    ui::CallProcedure<UpdateMessages>(std::int32_t(contact().ClientID));
+    Select(form_.List);
+}
+
 void BrowseContacts::selectCategory() {
     ui::GlobalRequest() = ui::SelectRecord;
     if (ui::ProcedureRegistry::global().call(SelectContactCategoriesProcedure) &&
@@ -150,6 +179,8 @@ void BrowseContacts::enableCommands() {
 }
 
 ui::Level BrowseContacts::TakeEvent() {
+    if (Event() == EmailContactEvent)
+        emailContact();
     const ui::Level level = ListWindow::TakeEvent();
     if (Window())
         enableCommands();

@@ -5,18 +5,21 @@
 // the list printed. Called to select, it is a pick list on its caller's thread that leaves the chosen contact in
 // the CONTACT buffer with RequestCompleted.
 
-#include "lists/XploreClass.h"
+#include "lists/ButtonListEnhancement.h"
 #include "organiser/ListWindow.h"
 #include "ui/BrowseClass.h"
 #include "ui_BrowseContacts.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace organiser {
 
 inline constexpr int UpdateContactsNumber = 1;
 inline constexpr int ContactOrders = 8;
+// The pop-up's "Email...": a new message to the highlighted contact.
+inline constexpr int EmailContactEvent = 1545;
 
 class BrowseContacts final : public ListWindow {
 public:
@@ -27,7 +30,7 @@ public:
     int Run(int number, int request) override;
 
     ui::BrowseClass& Browse();
-    lists::XploreClass& Xplore() { return xplore_; }
+    lists::XploreClass& Xplore();
 
 protected:
     ui::Level Init() override;
@@ -38,13 +41,15 @@ protected:
 private:
     class Browser;
 
+    std::vector<ui::MenuItem> popupItems() const;
     void copyToClipboard();
+    void emailContact();
     void selectCategory();
     void enableCommands();
 
     Ui::BrowseContacts form_;
     std::unique_ptr<Browser> browse_;
-    lists::XploreClass xplore_;
+    std::unique_ptr<lists::ButtonListEnhancement> xplore_;
     std::string nameAndCompany_;
     bool copy_ = false;
 };

@@ -6,6 +6,7 @@
 #include "mail/SendEmail.h"
 #include "organiser/UpdateMessages.h"
 #include "runtime/FixedText.h"
+#include "ui/Dialogs.h"
 #include "ui/ProcedureRegistry.h"
 
 namespace organiser {
@@ -103,11 +104,27 @@ void BrowseMessages::sendHighlighted() {
     browse_.UpdateViewRecord();
     if (message().EmailID == 0 || !MessageQueuing())
         return;
-    MessageQueuing()(message().EmailID);
+    MessageQueuing()(message().EmailID, Thread());
     runtime::setText(data::ThreadGlobals().MailProgressText, engine::MailProgressSending);
 }
 
+// A queued send has run: the list shows its new "Last Date Sent", and a send that failed says so.
+void BrowseMessages::takeSendResult(bool sent, std::int32_t emailId) {
+    Reset(true);
+    if (sent)
+        return;
+    data::MESSAGES& m = message();
+    m.EmailID = emailId;
+    const bool found =
+        data::ThreadFiles().Access<data::MESSAGES>().Fetch(data::MESSAGES::KeyEmailID) == runtime::Level::Benign;
+    ui::dialogs().message(std::string(NotSentText) +
+                              (found ? std::string(runtime::clip(runtime::text(m.EmailTo))) : std::to_string(emailId)),
+                          NotSentTitle);
+}
+
 ui::Level BrowseMessages::TakeEvent() {
+    if (Event() == MessageSentEvent || Event() == MessageNotSentEvent)
+        takeSendResult(Event() == MessageSentEvent, Keycode());
     const ui::Level level = ListWindow::TakeEvent();
     if (Window())
         form_.CopyButton->setEnabled(browse_.Records() > 0);

@@ -16,8 +16,12 @@ inline constexpr std::string_view BrowseMessagesProcedure = "BrowseMessages";
 inline constexpr int UpdateMessagesNumber = 1;
 inline constexpr int MessageOrders = 4;
 
-// Queues the sending of a stored message as a one-step script; set by the program, which owns the queue.
-using MessageQueuer = std::function<void(std::int32_t emailId)>;
+// Queues the sending of a stored message as a one-step script; set by the program, which owns the queue. Once the
+// step has run, the thread given gets MessageSentEvent or MessageNotSentEvent with the message's number as its key
+// code.
+using MessageQueuer = std::function<void(std::int32_t emailId, int thread)>;
+inline constexpr int MessageSentEvent = 1547;
+inline constexpr int MessageNotSentEvent = 1548;
 MessageQueuer& MessageQueuing();
 
 class BrowseMessages final : public ListWindow {
@@ -37,6 +41,7 @@ protected:
 
 private:
     void sendHighlighted();
+    void takeSendResult(bool sent, std::int32_t emailId);
 
     Ui::BrowseMessages form_;
     TabOrderBrowse browse_{*this};

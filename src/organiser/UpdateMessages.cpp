@@ -127,6 +127,9 @@ ui::Level UpdateMessages::Init() {
         form_.MailTypeList->addItem(QString::fromStdString(std::string(type)));
     bindFields();
     required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
+    // The recipient's prompt changes with the mail type; the message names the field as the form declares it.
+    required_.AddField(form_.ToEntry, form_.ToEntry->accessibleName().toStdString(),
+                       form_.ToEntry->toolTip().toStdString(), form_.ToEntry->toolTip().toStdString(), {}, true);
     SetHistory(HistoryKey, {form_.MailTypeList, form_.ToEntry, form_.GroupEntry, form_.NameEntry, form_.CCEntry,
                             form_.BCCEntry, form_.SubjectEntry, form_.AttachmentEntry, form_.MessageText});
     SaveHistory();
@@ -313,7 +316,7 @@ void UpdateMessages::sendNow() {
     if (result == 0)
         ui::dialogs().message("Mail sent:  " + shownTo, "Mail");
     else
-        ui::dialogs().message("Could not send:  " + shownTo, "Mail Error");
+        ui::dialogs().message(std::string(NotSentText) + shownTo, NotSentTitle);
 }
 
 ui::Level UpdateMessages::TakeAccepted() {

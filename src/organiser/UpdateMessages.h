@@ -19,6 +19,9 @@
 namespace organiser {
 
 inline constexpr std::string_view UpdateMessagesProcedure = "UpdateMessages";
+// What a send that failed says, followed by the recipient.
+inline constexpr std::string_view NotSentText = "Could not send:  ";
+inline constexpr std::string_view NotSentTitle = "Mail Error";
 
 // Sends one message as it stands (not re-read, last-sent date untouched) and answers 0 when it went. The program
 // sets it to send through its mail settings and event log; without it nothing can be sent.

@@ -1,5 +1,6 @@
 #include "reports/About.h"
 
+#include "common/ProgramServices.h"
 #include "data/QvFiles.h"
 #include "data/QvGlobals.h"
 #include "runtime/FixedText.h"
@@ -34,7 +35,9 @@ ui::Level About::Init() {
         return level;
     data::QvFiles::library().Errors().SetProcedureName(ProcedureName());
     form_ = std::make_unique<Ui::About>();
+    KeepNoPlace();
     Open(*form_);
+    form_->HelpButton->setEnabled(bool(engine::programServices().help));
     SetCancelControl(form_->CloseButton);
     form_->Logo->setPixmap(QPixmap(QString::fromUtf8(LogoResource.data(), qsizetype(LogoResource.size()))));
     form_->VersionText->setText(QString::fromStdString(VersionLine()));
@@ -43,6 +46,12 @@ ui::Level About::Init() {
         QString::fromStdString(runtime::Picture::parse(BuildDatePicture).format(double(BuildDate))));
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
     return ui::Level::Benign;
+}
+
+ui::Level About::TakeAccepted() {
+    if (Field() == form_->HelpButton && engine::programServices().help)
+        engine::programServices().help();
+    return WindowManager::TakeAccepted();
 }
 
 ui::Level About::Kill() {

@@ -1,7 +1,6 @@
 #pragma once
 // The about window "About": the logo, the version line, the build number and the build date in the system's short
-// date format, and Close. It has no Help button: there is no help file for this program, and the README lives in
-// the source tree, which an installed program does not know.
+// date format, Close and Help (the program's help: its home page, as the program lends it). It keeps no place.
 
 #include "ui/WindowManager.h"
 
@@ -31,6 +30,7 @@ public:
 protected:
     ui::Level Init() override;
     ui::Level Kill() override;
+    ui::Level TakeAccepted() override;
 
 private:
     std::unique_ptr<Ui::About> form_;

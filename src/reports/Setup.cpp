@@ -69,7 +69,7 @@ ui::Level Setup::Init() {
     if (services_.inactiveStart)
         ui::dialogs().message(InactiveWarning, InactiveWarningTitle, ui::Icon::Exclamation);
     options_ = std::make_unique<SetupOptions>(g_, *services_.configuration);
-    options_->Open(services_.ownOptions ? services_.ownOptions() : engine::OwnOptions{}, services_.inactiveStart);
+    options_->Open(services_.ownOptions ? services_.ownOptions() : engine::OwnOptions{});
     ui::GlobalRequest() = 0;
     ui::GlobalResponse() = 0;
 

@@ -118,7 +118,7 @@ int SendTestMessage(const data::QvGlobals& g, const engine::MailExchange& exchan
 
 SetupOptions::SetupOptions(data::QvGlobals& globals, engine::ConfigurationStore& store) : g_(globals), store_(store) {}
 
-void SetupOptions::Open(const engine::OwnOptions& own, bool inactiveStart) {
+void SetupOptions::Open(const engine::OwnOptions& own) {
     own_ = own;
     SysLock = own.SysLock;
     AltFmt = own.AltFmt;
@@ -127,9 +127,6 @@ void SetupOptions::Open(const engine::OwnOptions& own, bool inactiveStart) {
     BurstSize = g_.BurstSize;
     DateFormatName = DateFormatNameOf(runtime::text(g_.GLO.DateFormat));
     dateFormatAtOpening_ = DateFormatName;
-    inactiveStart_ = inactiveStart;
-    activeAtOpening_ = g_.StartUpActive != 0;
-    storedStartUpActive_ = store_.GetConfiguration(engine::setting::StartUpActive, {}, engine::ProgramIniName);
 }
 
 bool SetupOptions::PasswordsAgree() const {
@@ -157,11 +154,9 @@ bool SetupOptions::Save(const std::filesystem::path& folder, runtime::Moment now
     put(k::StartUpToDo, flag(g_.StartUpTodo));
     put(k::StartUpClipboardSaver, flag(g_.StartupClipboardSaver));
     put(k::StartUpContacts, flag(g_.StartupContacts));
-    // A run started inactive from the command line shows the box unchecked; left so, the stored choice stays, or the
-    // one-run switch would become every run's setting.
-    const bool keepStoredActive = inactiveStart_ && !activeAtOpening_ && !g_.StartUpActive;
-    put(k::StartUpActive,
-        keepStoredActive ? (storedStartUpActive_.empty() ? "0" : storedStartUpActive_) : flag(!g_.StartUpActive));
+    // Stored the other way round. A run started inactive from the command line shows the box unchecked, and OK
+    // stores that, so later runs start inactive too until the box is checked again.
+    put(k::StartUpActive, flag(!g_.StartUpActive));
     put(k::StartUpMinimized, flag(g_.StartUpMinimized));
     put(k::MinimizeOnCloseRequest, flag(g_.MinimizeOnCloseRequest));
     put(k::FullSchedule, flag(g_.FullSchedule));

@@ -83,9 +83,8 @@ public:
     SetupOptions(data::QvGlobals& globals, engine::ConfigurationStore& store);
 
     // Takes the working state from the variables as the window opens: the lock password into both entries, the
-    // send interval and burst size, the date picture's name. inactiveStart: the command line started the scheduler
-    // inactive, so "Scheduler active" shows unchecked without that being the user's choice.
-    void Open(const engine::OwnOptions& own, bool inactiveStart);
+    // send interval and burst size, the date picture's name.
+    void Open(const engine::OwnOptions& own);
 
     // The working state the window edits.
     std::string Password;
@@ -112,9 +111,6 @@ private:
     engine::ConfigurationStore& store_;
     engine::OwnOptions own_;
     std::string dateFormatAtOpening_;
-    bool inactiveStart_ = false;
-    bool activeAtOpening_ = false;
-    std::string storedStartUpActive_;
 };
 
 } // namespace reports

@@ -376,6 +376,7 @@ void ScriptInterpreter::sendEmail(ScriptQueueEntry& entry) {
     EmailMessageRow row;
     const int result = SendEmailForScript(entry.step.EmailID, row, settings_.Email, services_.mail);
     services_.variables.SetVariable(kVarEmailExitCode, std::to_string(result));
+    services_.mail.StepSent(entry.step.EmailID, result);
 }
 
 void ScriptInterpreter::setValue(ScriptQueueEntry& entry) {

@@ -22,6 +22,11 @@ constexpr std::string_view ErrorProcedureName = "Script:EditAsText";
 constexpr int MinimumWidthUnits = 328;
 constexpr int MinimumHeightUnits = 188;
 
+// Nothing but blanks and line ends.
+bool blank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 ui::ProcedureRegistration registration(ScriptEditAsTextProcedure, [] {
     TaskScriptSteps steps(data::ThreadFiles());
     platform::QtClipboard clipboard;
@@ -43,6 +48,9 @@ ui::Level ScriptEditAsText::Init() {
     const data::SCHEDULE& task = files.record<data::SCHEDULE>();
     taskId_ = ui::readField<std::int32_t>(&task.ID);
     text_ = engine::LfLineEnds(ScriptToText(store_, ui::dialogs(), taskId_));
+    // A task without steps reads as one line end: the box shows empty, as OK's "Nothing to save." expects.
+    if (blank(text_))
+        text_.clear();
     form_ = std::make_unique<Ui::ScriptEditAsText>();
     Open(*form_);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
@@ -76,7 +84,7 @@ ui::Level ScriptEditAsText::TakeAccepted() {
         Update();
     } else if (control == form_->OkButton) {
         Update();
-        TextToScript(store_, ui::dialogs(), taskId_, engine::CrLfLineEnds(text_));
+        TextToScript(store_, ui::dialogs(), taskId_, blank(text_) ? std::string() : engine::CrLfLineEnds(text_));
         SetResponse(ui::RequestCompleted);
         Close();
     } else {

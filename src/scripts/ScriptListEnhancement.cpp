@@ -1,7 +1,5 @@
 #include "scripts/ScriptListEnhancement.h"
 
-#include "ui/ButtonMenuItems.h"
-
 namespace scripts {
 
 namespace {
@@ -21,10 +19,6 @@ void ScriptListEnhancement::KeepFileSequenceToOwner() {
 
 int ScriptListEnhancement::AddColumnSortOrder(const lists::XploreColumn& column, const std::string& expression, bool) {
     return lists::XploreSort::AddFieldOrder(Browse(), column, expression, ui::LocatorKind::Step, field_, source_);
-}
-
-void ScriptListEnhancement::TakeOwnPopupItem(const std::string& name) {
-    ui::PressButtonNamed(Owner(), name);
 }
 
 } // namespace scripts

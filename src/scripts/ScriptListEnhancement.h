@@ -3,7 +3,7 @@
 // its button), and a list of one owner's steps keeps every column sort, and the file's sequence, to that owner's
 // steps.
 
-#include "lists/XploreClass.h"
+#include "lists/ButtonListEnhancement.h"
 
 #include <functional>
 #include <string>
@@ -11,10 +11,9 @@
 
 namespace scripts {
 
-class ScriptListEnhancement final : public lists::XploreClass {
+class ScriptListEnhancement final : public lists::ButtonListEnhancement {
 public:
-    using Items = std::function<std::vector<ui::MenuItem>()>;
-    explicit ScriptListEnhancement(Items items) : items_(std::move(items)) {}
+    using ButtonListEnhancement::ButtonListEnhancement;
 
     // Column sorts read only the rows whose field (the owner's number) equals the bound source.
     void KeepToOwner(std::string field, std::string source);
@@ -23,11 +22,8 @@ public:
 
 protected:
     int AddColumnSortOrder(const lists::XploreColumn& column, const std::string& expression, bool) override;
-    std::vector<ui::MenuItem> OwnPopupItems() override { return items_(); }
-    void TakeOwnPopupItem(const std::string& name) override;
 
 private:
-    Items items_;
     std::string field_;
     std::string source_;
 };

@@ -2,6 +2,7 @@
 
 #include "runtime/FixedText.h"
 #include "scripting/ScriptValues.h"
+#include "ui/Events.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +30,16 @@ ui::Level TemplateTokenAsk::Init() {
     errors_.SetProcedureName(ProcedureName());
     named_ = true;
     return ui::Level::Benign;
+}
+
+ui::Level TemplateTokenAsk::TakeWindowEvent() {
+    // Opened while its caller takes the desktop's focus back (a pick list just closed), it asks for the focus again
+    // once it shows, so what the user types goes into the answer.
+    if (Event() == ui::event::OpenWindow && Window() && answerControl_) {
+        Window()->activateWindow();
+        Select(answerControl_);
+    }
+    return WindowManager::TakeWindowEvent();
 }
 
 ui::Level TemplateTokenAsk::Kill() {

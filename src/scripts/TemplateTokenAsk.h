@@ -47,6 +47,7 @@ protected:
 
     ui::Level Init() override;
     ui::Level Kill() override;
+    ui::Level TakeWindowEvent() override;
 
 private:
     TokenKind kind_;

@@ -51,6 +51,7 @@ ui::Level BrowseHolidays::Init() {
         return ui::Level::Fatal;
     xplore_.Init(*this, browse_, *form_.List, lists::SortMark::Underline);
     lists::XploreField date{"HOL:HolidayDate", "Date of Holiday", true, ui::LocatorKind::Step};
+    date.graph = true;
     xplore_.AddField(date);
     xplore_.AddField({"HOL:Holiday", "Description of Holiday", true, ui::LocatorKind::Step});
     browse_.AddSortOrder(data::HOLIDAYS::KeyHolidayDate, ui::StepKind::Long);

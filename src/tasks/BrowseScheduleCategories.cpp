@@ -6,6 +6,7 @@
 #include "runtime/SqliteFile.h"
 #include "tasks/UpdateCategories.h"
 #include "tasks/UpdateSchedule.h"
+#include "ui/ButtonMenuItems.h"
 #include "ui/ProcedureRegistry.h"
 
 namespace tasks {
@@ -17,11 +18,24 @@ ui::ProcedureRegistration registration(BrowseScheduleCategoriesProcedure,
 constexpr int MinimumWidth = 318; // dialog units
 constexpr int MinimumHeight = 144;
 
+constexpr std::string_view ShownCategory = "Shown:Category";
+
+// A column of the task list; those of few values are offered as a bar graph.
+lists::XploreField column(const char* field, const char* description, bool graph) {
+    lists::XploreField made{field, description, true, ui::LocatorKind::Step};
+    made.graph = graph;
+    return made;
+}
+
 std::string taskListFormat(std::string_view dateFormat) {
     return "60L(2)|M~Date~@" + engine::DatePicture(dateFormat) +
            "@42L(2)|M~Time~@t3@110L(2)|M~Description~@s40@60L(2)|M~Task Type~@s20@";
 }
 } // namespace
+
+BrowseScheduleCategories::BrowseScheduleCategories()
+    : WindowManager(std::string(BrowseScheduleCategoriesProcedure)),
+      xplore_([this] { return ui::ButtonMenuItems({form_.TaskCopyButton}); }) {}
 
 ui::Level BrowseScheduleCategories::Init() {
     if (ui::GlobalRequest() != ui::SelectRecord && SingleInstance() == ui::Level::Fatal)
@@ -48,18 +62,31 @@ ui::Level BrowseScheduleCategories::Init() {
     categories_.SetAskProcedure(UpdateCategoriesNumber);
     categories_.SetUpdateControls(form_.CategoryNewButton, form_.CategoryEditButton, form_.CategoryDeleteButton);
 
-    form_.TaskList->setProperty(ui::ListView::FormatProperty,
-                                QString::fromStdString(taskListFormat(runtime::text(files.globals().GLO.DateFormat))));
-    tasks_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::SCHEDULE>()), *form_.TaskList, form_.TaskList);
-    tasks_.Bindings().bind("Shown:Category", &shownCategory_);
-    if (!form_.TaskList->Attach(*this, tasks_))
+    form_.List->setProperty(ui::ListView::FormatProperty,
+                            QString::fromStdString(taskListFormat(runtime::text(files.globals().GLO.DateFormat))));
+    tasks_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::SCHEDULE>()), *form_.List, form_.List);
+    tasks_.Bindings().bind(ShownCategory, &shownCategory_);
+    if (!form_.List->Attach(*this, tasks_))
         return ui::Level::Fatal;
-    for (const char* field : {"SCH:Date", "SCH:Time", "SCH:Description", "SCH:TaskType"})
-        tasks_.AddField(field);
+    xplore_.Init(*this, tasks_, *form_.List, lists::SortMark::Underline);
+    xplore_.KeepToOwner("SCH:Category", std::string(ShownCategory));
+    xplore_.AddField(column("SCH:Date", "Date of the task", true));
+    xplore_.AddField(column("SCH:Time", "Time of the task", true));
+    xplore_.AddField(column("SCH:Description", "Description of the task", false));
+    xplore_.AddField(column("SCH:TaskType", "Type of task", true));
+    xplore_.AddField({"SCH:ID", "Unique internal system ID", false});
+    xplore_.AddField({"SCH:Category", "Category of the task", false});
     tasks_.AddSortOrder(data::SCHEDULE::KeyCategoryDate, ui::StepKind::Long);
-    tasks_.AddRange("SCH:Category", "Shown:Category");
-    tasks_.SetFilter(EnabledTasksFilter);
-    tasks_.AddResetField("Shown:Category");
+    tasks_.AddRange("SCH:Category", ShownCategory);
+    tasks_.AddLocator(ui::LocatorKind::Step);
+    if (!xplore_.AddAllColumnSortOrders())
+        return ui::Level::Fatal;
+    xplore_.KeepFileSequenceToOwner();
+    // Whatever the order, only the enabled tasks show.
+    for (int order = 1; order <= tasks_.Orders(); ++order)
+        tasks_.SetFilter(order, EnabledTasksFilter, {});
+    tasks_.SetSort(1);
+    tasks_.AddResetField(ShownCategory);
     tasks_.SetAskProcedure(UpdateScheduleNumber);
     tasks_.SetUpdateControls(form_.TaskNewButton, form_.TaskEditButton, form_.TaskDeleteButton);
     Post(BrowseOpenedEvent);

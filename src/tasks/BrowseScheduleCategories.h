@@ -1,7 +1,9 @@
 #pragma once
 // "Task Categories": the categories beside the enabled tasks of the highlighted one, with their forms. Opened on
-// a thread of its own, one at a time; a second start brings the open window forward.
+// a thread of its own, one at a time; a second start brings the open window forward. The task list has the list
+// enhancement: header sorts kept to the category, its pop-up menu with "Cop&y", its layout kept.
 
+#include "scripts/ScriptListEnhancement.h"
 #include "ui/BrowseClass.h"
 #include "ui/WindowManager.h"
 #include "ui_BrowseScheduleCategories.h"
@@ -21,10 +23,12 @@ public:
     static constexpr int UpdateCategoriesNumber = 1;
     static constexpr int UpdateScheduleNumber = 2;
 
-    BrowseScheduleCategories() : WindowManager(std::string(BrowseScheduleCategoriesProcedure)) {}
+    BrowseScheduleCategories();
 
     using WindowManager::Run;
     int Run(int number, int request) override;
+
+    lists::XploreClass& TaskListEnhancement() { return xplore_; }
 
 protected:
     ui::Level Init() override;
@@ -40,6 +44,7 @@ private:
     Ui::BrowseScheduleCategories form_;
     ui::BrowseClass categories_;
     ui::BrowseClass tasks_;
+    scripts::ScriptListEnhancement xplore_;
     std::string shownCategory_; // the highlighted category the task list is limited to
     bool copy_ = false;         // the next task insert keeps the highlighted task
     bool opened_ = false;

@@ -1,7 +1,7 @@
 #include "tasks/ScheduleListWindow.h"
 
-#include "common/FormatDate.h"
 #include "common/EventLogSink.h"
+#include "common/FormatDate.h"
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
 #include "print/QueryBuilder.h"
@@ -202,14 +202,23 @@ void ScheduleListWindow::AddListFields(lists::XploreClass& xplore) {
                 return f.label;
         return std::string();
     };
+    // The columns whose values fall into a few categories are the ones offered as a bar graph.
+    auto sorted = [&described](std::string_view field, bool graph) {
+        lists::XploreField f{std::string(field), described(field), true, ui::LocatorKind::Step};
+        f.graph = graph;
+        return f;
+    };
     checkField = xplore.AddField({"Checkmark", "Task status", false});
     typeField = xplore.AddField({"PrgIcon", "Task type", false});
-    dateField = xplore.AddField({"SCH:Date", described("SCH:Date"), true, ui::LocatorKind::Step});
-    for (const char* field : {"SCH:Time", "SCH:Category", "SCH:Description"})
-        xplore.AddField({field, described(field), true, ui::LocatorKind::Step});
-    xplore.AddField({"LOC:ScheduleType", "Repeat rule of the task", false});
-    for (const char* field : {"SCH:LastRunDate", "SCH:LastRunTime"})
-        xplore.AddField({field, described(field), true, ui::LocatorKind::Step});
+    dateField = xplore.AddField(sorted("SCH:Date", true));
+    xplore.AddField(sorted("SCH:Time", true));
+    xplore.AddField(sorted("SCH:Category", true));
+    xplore.AddField(sorted("SCH:Description", false));
+    lists::XploreField rule{"LOC:ScheduleType", "Repeat rule of the task", false};
+    rule.graph = true;
+    xplore.AddField(rule);
+    xplore.AddField(sorted("SCH:LastRunDate", true));
+    xplore.AddField(sorted("SCH:LastRunTime", true));
     ui::ListColumn skipped;
     skipped.width = 20;
     skipped.header = "Skipped";

@@ -12,6 +12,7 @@
 #include "tasks/TaskFormControls.h"
 #include "tasks/TaskFormHelpers.h"
 #include "ui/Dialogs.h"
+#include "ui/LayoutMinimum.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 
@@ -95,6 +96,7 @@ ui::Level WizardNewBirthdays::Init() {
     SetOkControl(form_.OkButton);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
+    ui::KeepLayoutMinimum(Window());
     const std::string datePicture = "@" + engine::DatePicture(runtime::text(files.globals().GLO.DateFormat)) + "b";
     Bind(form_.NameEntry, ui::TextField(name_));
     Bind(form_.AccuracyGroup, ui::TextField(accuracy_));

@@ -17,9 +17,11 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -125,7 +127,24 @@ void ListView::SetIcon(int index, const QIcon& icon) {
 }
 
 double ListView::UnitWidth() const {
-    return fontMetrics().averageCharWidth() / 4.0;
+    // As dialog units are measured: the 52 letters' average, which a font's own average character falls short of.
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return fontMetrics().horizontalAdvance(letters) / 52.0 / 4.0;
+}
+
+int ListView::CellPadding() const {
+    // The item view draws its text inside the focus frame's margin and one pixel more on either side.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return 2 * margin + (showGrid() ? 1 : 0);
+}
+
+int ListView::SectionWidth(int units) const {
+    return int(std::lround(units * UnitWidth())) + CellPadding();
+}
+
+int ListView::SectionUnits(int pixels) const {
+    const double unit = UnitWidth();
+    return unit > 0 ? std::max(0, int(std::lround((pixels - CellPadding()) / unit))) : 0;
 }
 
 void ListView::applyColumns() {
@@ -136,7 +155,13 @@ void ListView::applyColumns() {
     for (std::size_t i = 0; i < format.columns.size(); ++i) {
         const ListColumn& column = format.columns[i];
         header->setSectionResizeMode(int(i), column.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
-        header->resizeSection(int(i), int(std::lround(column.width * unit)));
+        // A header (and the group header over a first column) is never cut: its column is at least as wide.
+        int needed = 0;
+        for (const QString& line : model_->headerData(int(i), Qt::Horizontal).toString().split(QLatin1Char('\n')))
+            needed = std::max(needed, header->fontMetrics().horizontalAdvance(line));
+        if (needed > 0)
+            needed += 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        header->resizeSection(int(i), std::max(SectionWidth(column.width), needed));
     }
 }
 

@@ -45,8 +45,13 @@ public:
     // A mark drawn in a column's header (from 0; -1 for none) and not kept in its header text: a token before the
     // text, or the text underlined.
     void SetHeaderMark(int column, std::string_view token, bool underline);
-    // Pixels in a dialog unit across, in the list's font.
+    // Pixels in a dialog unit across, in the list's font: a quarter of its letters' average width.
     double UnitWidth() const;
+    // The room a cell takes around its text (the style's margins and the grid line), in pixels.
+    int CellPadding() const;
+    // A column's width in pixels for its width in dialog units, which is its text's room; and back.
+    int SectionWidth(int units) const;
+    int SectionUnits(int pixels) const;
     // The icon shown for an icon field's value.
     void SetIcon(int index, const QIcon& icon);
     QScrollBar* Thumb() const { return thumb_; }

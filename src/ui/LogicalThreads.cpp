@@ -40,16 +40,16 @@ LogicalThread* LogicalThreads::find(int number) {
     return found == threads_.end() ? nullptr : found->second.get();
 }
 
-bool LogicalThreads::post(int event, int thread) {
+bool LogicalThreads::post(int event, int thread, int keycode) {
     if (QThread::currentThread() != dispatcher_->thread()) {
         QMetaObject::invokeMethod(
-            dispatcher_.get(), [this, event, thread] { post(event, thread); }, Qt::QueuedConnection);
+            dispatcher_.get(), [this, event, thread, keycode] { post(event, thread, keycode); }, Qt::QueuedConnection);
         return true;
     }
     LogicalThread* target = find(thread);
     if (!target)
         return false;
-    target->enqueue(QueuedEvent{event, nullptr, 0, 0});
+    target->enqueue(QueuedEvent{event, nullptr, 0, keycode});
     return true;
 }
 

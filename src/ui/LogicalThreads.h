@@ -30,8 +30,9 @@ public:
     // How many logical threads are running (thread 0 not counted).
     int count() const { return int(threads_.size()); }
 
-    // Posts a user event to the innermost window of a thread. False when no such thread runs.
-    bool post(int event, int thread);
+    // Posts a user event to the innermost window of a thread, with a number it carries as its key code. False when
+    // no such thread runs.
+    bool post(int event, int thread, int keycode = 0);
     // Posts CloseDown to every thread, so that each closes its windows and ends.
     void closeDown();
 

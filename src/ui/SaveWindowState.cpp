@@ -6,12 +6,13 @@
 
 namespace ui {
 
-void SaveWindowState(WindowPositionIni& ini, const QWidget& window, std::string_view procedure) {
+bool SaveWindowState(WindowPositionIni& ini, const QWidget& window, std::string_view procedure) {
     if (!window.isVisible() || window.isMinimized())
-        return;
+        return false;
     if ((window.pos().x() < 0 || window.pos().y() < 0) && !window.isMaximized())
-        return;
+        return false;
     ini.update(procedure, window);
+    return true;
 }
 
 } // namespace ui

@@ -263,7 +263,8 @@ void WindowManager::OpenWindow(QWidget* window) {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     events_ = std::make_unique<WindowEvents>(thread_, id_);
     Connect(window);
-    WindowPositionIni::global().fetch(procedureName_, *window);
+    if (keepsPlace_)
+        WindowPositionIni::global().fetch(procedureName_, *window);
     if (LogicalThread* thread = LogicalThreads::instance().find(thread_))
         thread->windows_.push_back(this);
     openWindows().push_back(this);
@@ -345,8 +346,17 @@ void WindowManager::AddItem(WindowComponent& item) {
 }
 
 void WindowManager::SaveWindowState() {
-    if (window_)
-        ui::SaveWindowState(WindowPositionIni::global(), *window_, procedureName_);
+    if (!window_ || !keepsPlace_)
+        return;
+    // A move or resize is stored once, however many steps take it in.
+    const bool maximized = window_->isMaximized();
+    const QRect place = maximized ? window_->normalGeometry() : QRect(window_->pos(), window_->size());
+    if (storedPlace_.isValid() && place == storedPlace_ && maximized == storedMaximized_)
+        return;
+    if (ui::SaveWindowState(WindowPositionIni::global(), *window_, procedureName_)) {
+        storedPlace_ = place;
+        storedMaximized_ = maximized;
+    }
 }
 
 void WindowManager::Ask() {
@@ -427,6 +437,10 @@ Level WindowManager::TakeWindowEvent() {
     case event::Iconize:
         if (window_)
             window_->showMinimized();
+        return Level::Benign;
+    case event::Moved:
+    case event::Sized:
+        SaveWindowState();
         return Level::Benign;
     default:
         return Level::Benign;

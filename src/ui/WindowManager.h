@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -144,9 +145,11 @@ protected:
     // Control to field: one control, or every bound one.
     void Update(QWidget* control = nullptr);
 
-    // Stores the window's position and size under the procedure name now (windows that save on every move or
-    // resize call it from TakeWindowEvent; every window saves when it closes).
+    // Stores the window's position and size under the procedure name now; every window does when it moves, is
+    // resized or closes. A place already stored is not written again.
     void SaveWindowState();
+    // A window that keeps no place: opened where the desktop puts it, never stored (call before Open).
+    void KeepNoPlace() { keepsPlace_ = false; }
 
     // The smallest size the window may be given, in dialog units: a quarter of the font's average character width
     // across, an eighth of its height down.
@@ -227,6 +230,9 @@ private:
     std::vector<WindowComponent*> items_;
     int historyKey_ = 0;
     std::vector<QPointer<QWidget>> historyControls_;
+    bool keepsPlace_ = true;
+    QRect storedPlace_; // as last written, with its maximised state
+    bool storedMaximized_ = false;
 };
 
 // Runs a window procedure on the caller's thread and answers its response.

@@ -17,6 +17,7 @@
 #include "runtime/IniFile.h"
 #include "runtime/Picture.h"
 #include "support/TempDir.h"
+#include "ui/KeyCodes.h"
 #include "ui/LogicalThreads.h"
 #include "ui/WindowTestDriver.h"
 
@@ -110,6 +111,23 @@ TEST_F(MainTest, EveryItemStartsItsProcedureOnTheThreadItBelongsTo) {
         EXPECT_EQ(started[0].procedure, c.procedure) << c.item;
         EXPECT_EQ(started[0].thread == frameThread, c.frameThread) << c.item;
     }
+}
+
+TEST_F(MainTest, MenuShortcutsStartTheirItemsThroughTheFrame) {
+    using namespace ui::keycode;
+    const std::pair<int, std::string_view> cases[] = {{Ctrl | 'K', "BrowseHotKeys"},
+                                                      {Ctrl | 'T', "BrowseToDoList"},
+                                                      {Ctrl | Shift | 'H', "UpdateHotKeys"},
+                                                      {119, "ViewAsciiLog"}}; // F8
+    startFrame();
+    for (const auto& [key, procedure] : cases) {
+        started.clear();
+        ASSERT_TRUE(driver.pressKey(key)) << procedure;
+        ASSERT_EQ(started.size(), 1u) << procedure;
+        EXPECT_EQ(started[0].procedure, procedure);
+    }
+    EXPECT_EQ(item("ViewLog")->statusTip().toStdString(), "Browse the Usage Log");
+    EXPECT_EQ(item("HelpAbout")->statusTip().toStdString(), "About this program");
 }
 
 TEST_F(MainTest, AProcedureNotBuiltIsReportedByName) {

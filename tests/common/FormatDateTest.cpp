@@ -27,6 +27,10 @@ TEST(FormatDateTest, FormatsInThePictureAndDateZeroIsEmpty) {
     EXPECT_EQ(FormatDate(date, "d99", settings), "MAR 5,2025");
     EXPECT_EQ(FormatDate(date, "d17", settings), runtime::Picture::parse("d17").format(date, settings));
     EXPECT_EQ(FormatDate(0, "d3", settings), "");
+    // "Year Only" shows the year, not the day's number.
+    EXPECT_EQ(FormatDate(date, "n4b", settings), "2025");
+    EXPECT_EQ(FormatDate(date, "N4B  ", settings), "2025");
+    EXPECT_EQ(FormatDate(0, "n4b", settings), "");
 }
 
 } // namespace

@@ -151,7 +151,7 @@ TEST_F(XploreListTest, DraggedColumnsMoveOnePlaceAndSizedOnesKeepTheirWidthInThe
 
     // Wider than a byte holds.
     const double unit = list()->UnitWidth();
-    header()->resizeSection(1, int(std::lround(300 * unit)));
+    header()->resizeSection(1, list()->SectionWidth(300));
     driver.waitIdle();
     EXPECT_TRUE(format().starts_with("40LM|~Team~L@s8@#2#300LM|~Name~L@s16@#1#")) << format();
     // A double click on its edge fits the column to the rows shown.
@@ -160,6 +160,11 @@ TEST_F(XploreListTest, DraggedColumnsMoveOnePlaceAndSizedOnesKeepTheirWidthInThe
     const int fitted = window()->Xplore().Columns().At(2)->look.width;
     EXPECT_LT(fitted, 100);
     EXPECT_GE(fitted * unit, list()->fontMetrics().horizontalAdvance(QString::fromStdString(person(1).name)));
+    // The cell's margins come on top: the widest value shows whole.
+    for (const auto& row : window()->Browse().Page())
+        EXPECT_GE(header()->sectionSize(1), list()->fontMetrics().horizontalAdvance(QString::fromStdString(
+                                                row.queue.show(window()->Xplore().Columns().At(2)->look))) +
+                                                list()->CellPadding());
 
     // Hidden by its command; the last column stays.
     window()->Post(lists::event::HideColumn, list(), 1);

@@ -2,9 +2,11 @@
 // orders and locators, the pick list handing the chosen row back, copies, the clipboard, the category rules.
 
 #include "ContactFixture.h"
+#include "lists/AnsweredTreeMenu.h"
 #include "organiser/BrowseContactCategories2Pane.h"
 #include "organiser/BrowseContacts.h"
 #include "support/PackedField.h"
+#include "support/Screenshot.h"
 #include "ui/ListView.h"
 
 #include <QClipboard>
@@ -81,6 +83,49 @@ TEST_F(ContactListsTest, TheListWindowIsSingleCopiesAContactAndPutsItsAddressOnT
     EXPECT_NE(byValue(contacts[1].ClientID), id);
     EXPECT_EQ(runtime::clip(runtime::text(contacts[1].Company)), "Nav");
     EXPECT_EQ(rowsShown("List"), 2);
+    ASSERT_TRUE(driver.press("CloseButton"));
+}
+
+TEST_F(ContactListsTest, ThePopUpCopiesTheAddressCopiesTheContactAndWritesItAMessage) {
+    driver.start("BrowseContacts");
+    auto* window = dynamic_cast<organiser::BrowseContacts*>(driver.window("BrowseContacts"));
+    ASSERT_NE(window, nullptr);
+    xploretest::AnsweredTreeMenu popup;
+    window->Xplore().SetPopupMenu(popup);
+    auto ownItems = [&popup] { return popup.shown.substr(0, popup.shown.find("-\nOUT ")); };
+    auto choose = [&](const char* item) {
+        popup.answer = item;
+        emit qobject_cast<QWidget*>(driver.control("List"))->customContextMenuRequested({});
+        return driver.waitIdle();
+    };
+    // No contact yet: nothing to copy or write to; the address block is the labels alone.
+    ASSERT_TRUE(choose("CopyToClipboardButton"));
+    EXPECT_EQ(ownItems(), "-\nCopyToClipboardButton &Copy to Clipboard\n-\n~EML Email...\n~CopyButton Cop&y\n");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Work Phone:\r\nHome Phone:"));
+    ASSERT_TRUE(driver.press("CloseButton"));
+
+    const std::int32_t id = addContact("Able", "Ann");
+    files.record<data::CONTACT>().ClientID = id;
+    files.Access<data::CONTACT>().Fetch(data::CONTACT::KeyClientID);
+    runtime::setText(files.record<data::CONTACT>().Email, "ann@example.org");
+    ASSERT_EQ(files.Access<data::CONTACT>().Update(), runtime::Level::Benign);
+    driver.start("BrowseContacts");
+    window = dynamic_cast<organiser::BrowseContacts*>(driver.window("BrowseContacts"));
+    window->Xplore().SetPopupMenu(popup);
+    ASSERT_TRUE(driver.pickRow("List", 0));
+    testsupport::saveScreenshot(window->Window(), "BrowseContacts");
+    ASSERT_TRUE(choose("EML"));
+    EXPECT_EQ(ownItems(), "-\nCopyToClipboardButton &Copy to Clipboard\n-\nEML Email...\nCopyButton Cop&y\n");
+    ASSERT_NE(driver.window("UpdateMessages"), nullptr) << "a new message to the contact";
+    EXPECT_EQ(driver.window()->Window()->windowTitle().toStdString(), "New E-mail Message");
+    EXPECT_EQ(driver.shows("ToEntry"), "ann@example.org");
+    EXPECT_EQ(driver.shows("NameEntry"), "Ann Able");
+    ASSERT_TRUE(driver.press("CancelButton"));
+
+    ASSERT_TRUE(choose("CopyButton"));
+    ASSERT_NE(driver.window("UpdateContacts"), nullptr);
+    EXPECT_EQ(driver.value("LastNameEntry"), "Able");
+    ASSERT_TRUE(driver.press("CancelButton"));
     ASSERT_TRUE(driver.press("CloseButton"));
 }
 

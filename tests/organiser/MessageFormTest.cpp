@@ -3,6 +3,7 @@
 // to a Send Email step.
 
 #include "ContactFixture.h"
+#include "support/Screenshot.h"
 
 #include "mail/SendEmail.h"
 #include "organiser/UpdateMessages.h"
@@ -173,6 +174,17 @@ TEST_F(MessageFormTest, ARefusedRecipientIsShownAsNotSent) {
     driver.press("SendButton");
     EXPECT_TRUE(server.received().empty());
     EXPECT_EQ(driver.dialogs().shown().back().title, "Mail Error");
+    driver.press("CancelButton");
+}
+
+TEST_F(MessageFormTest, AMissingRecipientIsNamedAsTheFieldNotAsItsPrompt) {
+    openNew();
+    driver.setEntry("SubjectEntry", "Hello");
+    testsupport::saveScreenshot(driver.window()->Window(), "UpdateMessages-new");
+    driver.answerMessage(ui::button::Ok, "To (Email Address)\" must be entered.");
+    driver.press("OkButton");
+    EXPECT_NE(driver.window(organiser::UpdateMessagesProcedure), nullptr);
+    EXPECT_EQ(driver.dialogs().shown().back().title, "Missing Information");
     driver.press("CancelButton");
 }
 

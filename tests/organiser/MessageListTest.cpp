@@ -2,11 +2,16 @@
 // message to the step being edited (and to the template step only in wizard mode), and the user lock.
 
 #include "ContactFixture.h"
+#include "support/Screenshot.h"
 
+#include "common/FormatDate.h"
 #include "common/ProgramServices.h"
 #include "organiser/BrowseMessages.h"
 #include "organiser/UpdateMessages.h"
 #include "support/PackedField.h"
+#include "ui/LogicalThreads.h"
+
+#include <QAbstractItemView>
 
 using testsupport::byValue;
 
@@ -16,7 +21,10 @@ class MessageListTest : public contacttest::ContactFixture {
 protected:
     MessageListTest() {
         files.Relate<data::MESSAGES>().Open();
-        organiser::MessageQueuing() = [this](std::int32_t id) { queued.push_back(id); };
+        organiser::MessageQueuing() = [this](std::int32_t id, int thread) {
+            queued.push_back(id);
+            requester = thread;
+        };
     }
     ~MessageListTest() override {
         organiser::MessageQueuing() = {};
@@ -31,7 +39,40 @@ protected:
         return files.record<data::MESSAGES>().EmailID;
     }
     std::vector<std::int32_t> queued;
+    int requester = 0;
 };
+
+TEST_F(MessageListTest, AQueuedSendThatRanRefreshesTheListAndOneThatFailedSaysSo) {
+    const std::int32_t id = addMessage("ann@example.org", "Minutes");
+    driver.start(organiser::BrowseMessagesProcedure);
+    ASSERT_NE(driver.window(organiser::BrowseMessagesProcedure), nullptr);
+    driver.pickRow("List", 0);
+    driver.press("SendButton");
+    ASSERT_EQ(queued, std::vector<std::int32_t>{id});
+    EXPECT_EQ(requester, driver.window()->Thread());
+    auto lastSent = [this] {
+        auto* view = qobject_cast<QAbstractItemView*>(driver.control("List"));
+        return view->model()->index(0, 4).data().toString().toStdString();
+    };
+    EXPECT_EQ(lastSent(), "");
+
+    // The tick sent it and stored the day, as the Send Email step does.
+    files.record<data::MESSAGES>().EmailID = id;
+    ASSERT_EQ(files.Access<data::MESSAGES>().Fetch(data::MESSAGES::KeyEmailID), runtime::Level::Benign);
+    files.record<data::MESSAGES>().LastDateSent = 72768;
+    ASSERT_EQ(files.Access<data::MESSAGES>().Update(), runtime::Level::Benign);
+    ui::LogicalThreads::instance().post(organiser::MessageSentEvent, requester, id);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(lastSent(), engine::FormatDate(72768, runtime::text(globals->GLO.DateFormat)));
+    testsupport::saveScreenshot(driver.window()->Window(), "BrowseMessages");
+
+    driver.answerMessage(ui::button::Ok, "Could not send:  ann@example.org");
+    ui::LogicalThreads::instance().post(organiser::MessageNotSentEvent, requester, id);
+    ASSERT_TRUE(driver.waitIdle());
+    ASSERT_FALSE(driver.dialogs().shown().empty());
+    EXPECT_EQ(driver.dialogs().shown().back().title, "Mail Error");
+    driver.press("CloseButton");
+}
 
 TEST_F(MessageListTest, CopyNeedsARowAndSendQueuesOneSendPerPress) {
     driver.start(organiser::BrowseMessagesProcedure);

@@ -2,14 +2,18 @@
 
 #include "ReportsFixture.h"
 
+#include "common/ProgramServices.h"
 #include "reports/About.h"
 #include "reports/LogLineIndex.h"
 #include "reports/PrintLog.h"
 #include "reports/Splash.h"
 #include "reports/ViewAsciiLog.h"
 #include "runtime/FixedText.h"
+#include "runtime/IniFile.h"
 #include "runtime/Picture.h"
+#include "support/Screenshot.h"
 #include "ui/Events.h"
+#include "ui/LogicalThreads.h"
 #include "ui/WindowManager.h"
 
 #include <QAbstractItemView>
@@ -107,6 +111,47 @@ TEST_F(FrameWindowsTest, AboutShowsTheBuildDateInTheShortDateFormat) {
     EXPECT_FALSE(qobject_cast<QLabel*>(driver.control("Logo"))->pixmap().isNull()) << "the logo is in the resources";
     ASSERT_TRUE(driver.press("CloseButton"));
     EXPECT_EQ(driver.window(reports::AboutProcedure), nullptr);
+}
+
+TEST_F(FrameWindowsTest, AboutOffersHelpAndKeepsNoPlace) {
+    int helped = 0;
+    engine::programServices().help = [&helped] { ++helped; };
+    driver.start(reports::AboutProcedure);
+    ASSERT_NE(driver.window(reports::AboutProcedure), nullptr) << driver.problem();
+    testsupport::saveScreenshot(driver.window(reports::AboutProcedure)->Window(), "About");
+    ASSERT_TRUE(driver.press("HelpButton"));
+    EXPECT_EQ(helped, 1);
+    QWidget* window = driver.window(reports::AboutProcedure)->Window();
+    window->move(window->pos() + QPoint(30, 20));
+    window->resize(window->size() + QSize(40, 10));
+    driver.waitIdle();
+    ASSERT_TRUE(driver.press("CloseButton"));
+    EXPECT_TRUE(runtime::IniFile(folder / "POSITION.INI").keys(reports::AboutProcedure).empty());
+    engine::programServices().help = {};
+
+    driver.start(reports::AboutProcedure);
+    EXPECT_FALSE(qobject_cast<QWidget*>(driver.control("HelpButton"))->isEnabled()) << "no help without the program";
+    ASSERT_TRUE(driver.press("CloseButton"));
+}
+
+TEST_F(FrameWindowsTest, AMovedOrResizedWindowKeepsItsPlaceBeforeItCloses) {
+    driver.start(reports::ViewAsciiLogProcedure);
+    QWidget* window = driver.window(reports::ViewAsciiLogProcedure)->Window();
+    ASSERT_NE(window, nullptr) << driver.problem();
+    window->move(70, 60);
+    window->resize(window->size() + QSize(50, 30));
+    driver.waitIdle();
+    runtime::IniFile positions(folder / "POSITION.INI");
+    EXPECT_EQ(positions.getLong(reports::ViewAsciiLogProcedure, "XPos", -1), 70);
+    EXPECT_EQ(positions.getLong(reports::ViewAsciiLogProcedure, "YPos", -1), 60);
+    EXPECT_EQ(positions.getLong(reports::ViewAsciiLogProcedure, "Width", -1), window->width());
+
+    // Open when the program ends (File > Exit closes every thread down): its last place is kept.
+    window->move(90, 80);
+    ui::LogicalThreads::instance().closeDown();
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(driver.window(reports::ViewAsciiLogProcedure), nullptr);
+    EXPECT_EQ(runtime::IniFile(folder / "POSITION.INI").getLong(reports::ViewAsciiLogProcedure, "XPos", -1), 90);
 }
 
 TEST_F(FrameWindowsTest, WithLoggingOffTheViewerNotesItOnceAndLoggingStaysOff) {

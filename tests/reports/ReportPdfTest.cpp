@@ -274,4 +274,16 @@ TEST_F(ReportPdfTest, EveryReportPrintsItsRowsInOrderWithPagesNumbered) {
     }
 }
 
+TEST_F(ReportPdfTest, YearOnlyPrintsEachDatesYear) {
+    runtime::setText(globals->GLO.DateFormat, "n4b");
+    const std::string text = run("PrintBriefSchedule", [&] { proceed(driver); });
+    std::size_t at = 0;
+    for (const char* expected : {"2000", "Old report", "2000", "Backup office", "2000", "Call Anna"}) {
+        at = text.find(expected, at);
+        ASSERT_NE(at, std::string::npos) << expected << " in:\n" << text;
+    }
+    EXPECT_EQ(text.find("3/22/2000"), std::string::npos) << text;
+    EXPECT_EQ(text.find("72768"), std::string::npos) << "the day's number" << text;
+}
+
 } // namespace

@@ -230,7 +230,7 @@ TEST_F(SetupTest, WithoutTheLockPasswordTheWindowDoesNotOpen) {
     EXPECT_EQ(stored("StartUpSchedule"), "") << "nothing stored";
 }
 
-TEST_F(SetupTest, AnInactiveStartWarnsAndOkKeepsTheStoredSchedulerSetting) {
+TEST_F(SetupTest, AnInactiveStartWarnsAndOkStoresTheSchedulerInactive) {
     commandLine.Inactive = true;
     engine::programServices().inactiveStart = true;
     loadSettings();
@@ -238,9 +238,9 @@ TEST_F(SetupTest, AnInactiveStartWarnsAndOkKeepsTheStoredSchedulerSetting) {
     ASSERT_TRUE(open()) << driver.problem();
     EXPECT_EQ(driver.value("SchedulerActive"), "0");
     ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
-    EXPECT_EQ(stored("StartUpActive"), "0") << "the next run without /I starts active";
+    EXPECT_EQ(stored("StartUpActive"), "1") << "later runs start inactive too";
 
-    // Checking the box is the user's choice, and leaving it checked stores active too.
+    // Checking the box stores active again.
     driver.answerMessage(ui::button::Ok, std::string(reports::InactiveWarning));
     ASSERT_TRUE(open()) << driver.problem();
     driver.press("SchedulerActive");

@@ -6,6 +6,7 @@
 #include "scripts/ScriptTextReference.h"
 #include "scripts/ScriptTextSearchAndReplace.h"
 #include "scripts/ScriptTextTransfer.h"
+#include "support/Screenshot.h"
 
 #include "common/LineEnds.h"
 #include "data/QvFileSetFixture.h"
@@ -68,7 +69,7 @@ TEST_F(ScriptTextWindowsTest, AScriptWrittenAsTextIsStoredRunAndReadBackTheSame)
                                "END\n"
                                "SET LAST done";
     edit();
-    EXPECT_EQ(runtime::clip(shown()), "\n") << "no steps yet";
+    EXPECT_EQ(shown(), "") << "no steps yet";
     type(script);
     driver.press("OkButton");
     EXPECT_EQ(driver.window(), nullptr);
@@ -127,6 +128,25 @@ TEST_F(ScriptTextWindowsTest, ClipboardTextIsTakenWithAnyLineEndsAndCopiedWithou
     driver.answerMessage(ui::button::Ok, "Nothing to save.");
     driver.press("OkButton");
     EXPECT_EQ(stored().size(), 4u);
+}
+
+TEST_F(ScriptTextWindowsTest, OkOnABoxThatShowsNothingSavesNothing) {
+    edit();
+    EXPECT_EQ(shown(), "") << "a task without steps";
+    testsupport::saveScreenshot(driver.window()->Window(), "ScriptEditAsText-empty");
+    driver.answerMessage(ui::button::Ok, "Nothing to save.");
+    driver.press("OkButton");
+    EXPECT_EQ(driver.window(), nullptr);
+
+    // Line ends and blanks alone are nothing to save either, and leave the stored steps as they were.
+    edit();
+    type("SET A 1");
+    driver.press("OkButton");
+    edit();
+    type("\n  \n\n");
+    driver.answerMessage(ui::button::Ok, "Nothing to save.");
+    driver.press("OkButton");
+    EXPECT_EQ(stored().size(), 1u);
 }
 
 TEST_F(ScriptTextWindowsTest, SearchAndReplaceWorksOnTheTextInTheBox) {

@@ -3,6 +3,7 @@
 // files with every token answered in the windows.
 
 #include "scripts/TemplateTokenWindows.h"
+#include "support/Screenshot.h"
 
 #include "scripting/StoredScriptSteps.h"
 #include "scripts/CopyScriptTemplateToScript.h"
@@ -16,7 +17,9 @@
 #include "support/PackedField.h"
 #include "ui/WindowTestDriver.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -111,6 +114,23 @@ TEST_F(TemplateTokenWindowsTest, TheAnswerOpensFilledInAndOkAnswersWhatWasEntere
         ASSERT_TRUE(driver.setEntry("AnswerEntry", std::string(300, 'x'))) << driver.problem();
         ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
         EXPECT_EQ(answered, std::string(255, 'x')) << "the answer holds 255 characters";
+    }
+}
+
+TEST_F(TemplateTokenWindowsTest, TheAnswerHasTheFocusSoWhatIsTypedGoesThere) {
+    for (TokenKind kind : Kinds) {
+        SCOPED_TRACE(procedureOf(kind));
+        ask(kind, "Something", "");
+        ASSERT_NE(prompt(), nullptr) << driver.problem();
+        auto* answer = qobject_cast<QWidget*>(driver.control("AnswerEntry"));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused == answer || answer->isAncestorOf(focused)) << focused->objectName().toStdString();
+        testsupport::saveScreenshot(prompt()->Window(), std::string(procedureOf(kind)));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(focused, &press);
+        ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+        EXPECT_EQ(answered, "a");
     }
 }
 

@@ -4,9 +4,12 @@
 
 #include "ScheduleListFixture.h"
 
+#include "lists/XploreBarGraph.h"
 #include "lists/XploreEvents.h"
+#include "lists/XploreGraphArea.h"
 #include "support/LayoutCheck.h"
 #include "support/PackedField.h"
+#include "support/Screenshot.h"
 #include "tasks/ScheduleRowLook.h"
 
 #include <QAbstractButton>
@@ -353,6 +356,42 @@ TEST_F(ScheduleListTest, ThePopUpFilterKeepsToTheCellsValueOnEveryTabUntilCancel
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_NE(listPopup.shown.find("~ADDF1 Add Filter of (Repeat rule of the task="), std::string::npos)
         << listPopup.shown;
+}
+
+TEST_F(ScheduleListTest, AColumnOfFewValuesIsGraphedFromThePopUp) {
+    open();
+    ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::AllByDate)));
+    auto* view = qobject_cast<QTableView*>(driver.control("List"));
+    auto rightClickOn = [&](int column, const char* answer) {
+        listPopup.answer = answer;
+        emit view->customContextMenuRequested({view->columnViewportPosition(column - 1) + 2, 2});
+        return driver.waitIdle();
+    };
+    // Column 6 is the description: one value a task, nothing to graph.
+    ASSERT_TRUE(rightClickOn(6, ""));
+    EXPECT_NE(listPopup.shown.find("~GBR Graph on "), std::string::npos) << listPopup.shown;
+    // Column 5 is the category: General and Work.
+    ASSERT_TRUE(rightClickOn(5, "GBR"));
+    EXPECT_NE(listPopup.shown.find("\nGBR Graph on "), std::string::npos) << listPopup.shown;
+    auto* graph = dynamic_cast<lists::XploreBarGraph*>(driver.window(lists::XploreBarGraph::Procedure));
+    ASSERT_NE(graph, nullptr) << driver.problem();
+    const lists::GraphLayout layout = graph->Form().GraphArea->Layout();
+    ASSERT_EQ(layout.bars.size(), 2u);
+    EXPECT_EQ(layout.bars[0].label, "General");
+    EXPECT_EQ(layout.bars[1].label, "Work");
+    testsupport::saveScreenshot(graph->Window(), "XploreBarGraph-categories");
+    ASSERT_TRUE(driver.press("OkButton"));
+    EXPECT_EQ(driver.window(lists::XploreBarGraph::Procedure), nullptr);
+}
+
+TEST_F(ScheduleListTest, ColumnsShowTheirValuesAsDeclaredAndAfterBestFit) {
+    open();
+    ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::AllByDate)));
+    expectColumnsShowTheirValues("as declared", true);
+    testsupport::saveScreenshot(list()->Window(), std::string(listProcedure) + "-columns");
+    ASSERT_TRUE(driver.pickRow("List", 0));
+    ASSERT_TRUE(driver.pressKey(lists::XploreClass::BestFitKey));
+    expectColumnsShowTheirValues("after best fit", false);
 }
 
 TEST_F(ScheduleListTest, ASecondStartBringsTheOpenListForward) {

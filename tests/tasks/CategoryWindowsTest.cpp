@@ -1,8 +1,15 @@
+#include "support/Screenshot.h"
 #include "tasks/BrowseScheduleCategories.h"
 #include "tasks/SelectCategories.h"
 #include "tasks/UpdateCategories.h"
 
 #include "TaskEditorFixture.h"
+#include "lists/AnsweredTreeMenu.h"
+#include "lists/XploreEvents.h"
+#include "runtime/IniFile.h"
+
+#include <QHeaderView>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +75,7 @@ TEST_F(CategoryWindowsTest, CategoriesAreAddedRenamedAndDeletedUnlessTasksUseThe
 
     // "Work" holds a task: renaming or deleting it is refused.
     ASSERT_TRUE(driver.pickRow("CategoryList", 3));
-    EXPECT_EQ(rowsOf("TaskList"), 1);
+    EXPECT_EQ(rowsOf("List"), 1);
     ASSERT_TRUE(driver.press("CategoryDeleteButton"));
     ASSERT_NE(driver.window("UpdateCategories"), nullptr);
     EXPECT_FALSE(driver.setEntry("CategoryEntry", "x"));
@@ -90,6 +97,56 @@ TEST_F(CategoryWindowsTest, CategoriesAreAddedRenamedAndDeletedUnlessTasksUseThe
     ASSERT_TRUE(driver.press("CloseButton"));
 }
 
+TEST_F(CategoryWindowsTest, TheTaskListSortsByHeaderKeepsItsLayoutAndCopiesFromItsPopUp) {
+    addTask("Payroll");
+    addTask("Audit");
+    addTask("Backup", "Run Program");
+    driver.start("BrowseScheduleCategories");
+    auto* window = dynamic_cast<tasks::BrowseScheduleCategories*>(driver.window("BrowseScheduleCategories"));
+    ASSERT_NE(window, nullptr) << driver.problem();
+    xploretest::AnsweredTreeMenu popup;
+    window->TaskListEnhancement().SetPopupMenu(popup);
+    ASSERT_TRUE(driver.pickRow("CategoryList", 2)); // Work
+    auto descriptions = [&] {
+        std::vector<std::string> shown;
+        for (int row = 0; row < rowsOf("List"); ++row)
+            shown.push_back(cell("List", row, 2));
+        return shown;
+    };
+    ASSERT_EQ(descriptions(), (std::vector<std::string>{"Payroll", "Audit", "Backup"}));
+    testsupport::saveScreenshot(window->Window(), "BrowseScheduleCategories");
+    // A click on the description's header sorts by it, within the category; again for descending.
+    window->Post(lists::event::LeftButtonUp, driver.control("List"), 3);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Audit", "Backup", "Payroll"}));
+    ASSERT_TRUE(driver.pickRow("CategoryList", 0)); // General: none of them
+    EXPECT_EQ(rowsOf("List"), 0);
+    ASSERT_TRUE(driver.pickRow("CategoryList", 2));
+    EXPECT_EQ(rowsOf("List"), 3);
+
+    // The pop-up carries Cop&y, which copies the highlighted task.
+    ASSERT_TRUE(driver.pickRow("List", 0));
+    popup.answer = "TaskCopyButton";
+    emit qobject_cast<QWidget*>(driver.control("List"))->customContextMenuRequested({});
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(popup.shown.substr(0, popup.shown.find('\n')), "TaskCopyButton Cop&y");
+    ASSERT_NE(editor(), nullptr) << driver.problem();
+    EXPECT_EQ(title(), "New Task  (Audit)");
+    ASSERT_TRUE(driver.press("CancelButton"));
+
+    // A column made wider is kept for the next opening.
+    auto* view = qobject_cast<QTableView*>(driver.control("List"));
+    const int wider = view->columnWidth(2) + 40;
+    view->horizontalHeader()->resizeSection(2, wider);
+    ASSERT_TRUE(driver.waitIdle());
+    ASSERT_TRUE(driver.press("CloseButton"));
+    EXPECT_FALSE(runtime::IniFile(folder.path() / "POSITION.INI").get("BrowseScheduleCategories", "?List").empty());
+    driver.start("BrowseScheduleCategories");
+    ASSERT_NE(driver.window("BrowseScheduleCategories"), nullptr);
+    EXPECT_EQ(qobject_cast<QTableView*>(driver.control("List"))->columnWidth(2), wider);
+    ASSERT_TRUE(driver.press("CloseButton"));
+}
+
 TEST_F(CategoryWindowsTest, TheTaskListShowsEnabledTasksOfTheCategoryAndCopiesThem) {
     const std::int32_t payroll = addTask("Payroll");
     addStep(payroll, 1);
@@ -107,24 +164,24 @@ TEST_F(CategoryWindowsTest, TheTaskListShowsEnabledTasksOfTheCategoryAndCopiesTh
     driver.start("BrowseScheduleCategories");
     ASSERT_NE(driver.window("BrowseScheduleCategories"), nullptr) << driver.problem();
     ASSERT_TRUE(driver.pickRow("CategoryList", 0)); // General
-    EXPECT_EQ(rowsOf("TaskList"), 0);
+    EXPECT_EQ(rowsOf("List"), 0);
     EXPECT_FALSE(enabled("TaskCopyButton"));
     ASSERT_TRUE(driver.pickRow("CategoryList", 2)); // Work
-    ASSERT_EQ(rowsOf("TaskList"), 1);
-    EXPECT_EQ(cell("TaskList", 0, 0), "27/03/2000");
-    EXPECT_EQ(cell("TaskList", 0, 2), "Payroll");
+    ASSERT_EQ(rowsOf("List"), 1);
+    EXPECT_EQ(cell("List", 0, 0), "27/03/2000");
+    EXPECT_EQ(cell("List", 0, 2), "Payroll");
     EXPECT_TRUE(enabled("TaskCopyButton"));
     screenshot(driver.window(), "browse-schedule-categories");
 
     // Copy opens the editor as an insert of the highlighted task.
-    ASSERT_TRUE(driver.pickRow("TaskList", 0));
+    ASSERT_TRUE(driver.pickRow("List", 0));
     ASSERT_TRUE(driver.press("TaskCopyButton")) << driver.problem();
     ASSERT_NE(editor(), nullptr) << driver.problem();
     EXPECT_EQ(title(), "New Task  (Payroll)");
     EXPECT_EQ(driver.value("CategoryCombo"), "Work");
     ASSERT_TRUE(driver.setEntry("DescriptionEntry", "Payroll (copy)"));
     ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
-    EXPECT_EQ(rowsOf("TaskList"), 2);
+    EXPECT_EQ(rowsOf("List"), 2);
     const std::vector<data::SCHEDULE> saved = tasks();
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(runtime::text(saved[2].Description), "Payroll (copy)");

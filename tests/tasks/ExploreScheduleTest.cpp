@@ -3,6 +3,7 @@
 // commands it shares with the schedule list, its "&More..." menu, midnight, and its look at its minimum size.
 
 #include "ScheduleListFixture.h"
+#include "support/Screenshot.h"
 
 #include "lists/XploreEvents.h"
 #include "reports/SelectDateRange.h"
@@ -287,6 +288,15 @@ TEST_F(ExploreScheduleTest, OverMidnightTodaysListShowsTheNewDay) {
     EXPECT_EQ(text("DateText"), engine::FormatDate(Today + 1, "@d2"));
     ASSERT_TRUE(driver.press("NewButton"));
     EXPECT_EQ(callsOf(tasks::UpdateScheduleProcedure).back().dateToUse, std::to_string(Today + 1));
+}
+
+TEST_F(ExploreScheduleTest, ColumnsShowTheirValuesAsDeclaredAndAfterBestFit) {
+    open();
+    expectColumnsShowTheirValues("as declared", true);
+    testsupport::saveScreenshot(list()->Window(), std::string(listProcedure) + "-columns");
+    ASSERT_TRUE(driver.pickRow("List", 0));
+    ASSERT_TRUE(driver.pressKey(lists::XploreClass::BestFitKey));
+    expectColumnsShowTheirValues("after best fit", false);
 }
 
 TEST_F(ExploreScheduleTest, ItJoinsTheScheduleListsAndASecondStartBringsItForward) {

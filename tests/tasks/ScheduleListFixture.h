@@ -12,11 +12,15 @@
 #include "runtime/FixedText.h"
 #include "tasks/BrowseSchedule.h"
 #include "tasks/ScheduleListServices.h"
+#include "ui/ListView.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/Requests.h"
 #include "ui/WindowTestDriver.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -185,6 +189,26 @@ protected:
         window->grab().save(QString(VELMORA_BINARY_DIR) + "/" +
                             QString::fromUtf8(listProcedure.data(), int(listProcedure.size())) + ".png");
         return window;
+    }
+    // Every value (and header) of the list shows whole: its column has room for its text and the cell's margins.
+    void expectColumnsShowTheirValues(const std::string& when, bool headers) {
+        auto* view = qobject_cast<ui::ListView*>(driver.control("List"));
+        ASSERT_NE(view, nullptr);
+        const QFontMetrics metrics = view->fontMetrics();
+        QHeaderView* header = view->horizontalHeader();
+        const int headerMargin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int column = 0; column + 1 < view->model()->columnCount(); ++column) { // the last one stretches
+            const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+            for (const QString& line : title.split(QLatin1Char('\n')))
+                if (headers)
+                    EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(line) + headerMargin)
+                        << when << ": header " << line.toStdString();
+            for (int row = 0; row < view->model()->rowCount(); ++row) {
+                const QString value = view->model()->index(row, column).data().toString();
+                EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(value) + view->CellPadding())
+                    << when << ": " << title.toStdString() << " " << value.toStdString();
+            }
+        }
     }
     // How often the thread is among the schedule lists the tick tells of changes.
     long inScheduleLists(int thread) const {

@@ -5,12 +5,17 @@
 #include "lists/AnsweredTreeMenu.h"
 #include "runtime/Date.h"
 #include "scripting/StoredScriptSteps.h"
+#include "support/LayoutCheck.h"
 #include "support/PackedField.h"
+#include "support/Screenshot.h"
 #include "tasks/ScheduleListServices.h"
 #include "ui/ProcedureRegistry.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -149,6 +154,28 @@ TEST_F(WizardWindowsTest, TheBirthdayWizardBuildsAYearlyReminderPageByPage) {
     ASSERT_TRUE(driver.press("CancelButton"));
     EXPECT_EQ(tasks().size(), 1u);
     EXPECT_EQ(rows<data::CATEGORIES>(data::CATEGORIES::KeyCategory).size(), categories.size());
+}
+
+TEST_F(WizardWindowsTest, TheBirthdayWizardsFirstPageShowsItsTextsWholeAtItsUsualSize) {
+    driver.start(tasks::WizardNewBirthdaysProcedure);
+    ui::WindowManager* wizard = window(tasks::WizardNewBirthdaysProcedure);
+    ASSERT_NE(wizard, nullptr) << driver.problem();
+    QWidget* shown = wizard->Window();
+    for (const QSize size : {shown->size(), shown->minimumSize()}) {
+        shown->resize(size);
+        driver.waitIdle();
+        const std::size_t checked = testsupport::checkLayout(shown, [](QWidget* control) {
+            return qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control) ||
+                   qobject_cast<QLineEdit*>(control) || qobject_cast<QSpinBox*>(control);
+        });
+        EXPECT_GT(checked, 8u);
+        for (const char* name : {"WarnCheck", "DaysPrompt", "DatePrompt", "ExactRadio", "MonthDayRadio"}) {
+            auto* control = qobject_cast<QWidget*>(driver.control(name));
+            EXPECT_GE(control->width(), control->sizeHint().width()) << name << " at " << size.width();
+        }
+    }
+    testsupport::saveScreenshot(shown, "WizardNewBirthdays");
+    driver.press("CancelButton");
 }
 
 TEST_F(WizardWindowsTest, TheScriptWizardWalksItsFourPagesAndSavesAScriptTask) {

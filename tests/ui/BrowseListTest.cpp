@@ -117,8 +117,7 @@ TEST_F(BrowseListTest, OpensOnItsFirstPageWithItsColumnsAndEndGoesToTheLastRows)
     const Person& first = order.front();
     EXPECT_EQ(cell(0, 3).toStdString(), runtime::Picture::parse("@d6").format(double(first.joined)));
     EXPECT_EQ(cell(0, 4).toStdString(), runtime::Picture::parse("@n5").format(double(first.score)));
-    const double unit = list()->fontMetrics().averageCharWidth() / 4.0;
-    EXPECT_EQ(list()->horizontalHeader()->sectionSize(NameColumn), int(std::lround(60 * unit)));
+    EXPECT_EQ(list()->horizontalHeader()->sectionSize(NameColumn), list()->SectionWidth(60));
     EXPECT_EQ(list()->model()->headerData(NameColumn, Qt::Horizontal).toString(), "Name");
     for (std::size_t row = 0; row < visible; ++row) {
         const QVariant icon = list()->model()->index(int(row), 0).data(Qt::DecorationRole);
