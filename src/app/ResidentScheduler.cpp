@@ -9,6 +9,7 @@
 #include "common/ConfigurationStore.h"
 #include "common/EventLog.h"
 #include "data/ThreadFiles.h"
+#include "mail/MailError.h"
 #include "organiser/BrowseMessages.h"
 #include "organiser/UpdateMessages.h"
 #include "platform/AbsentDesktop.h"

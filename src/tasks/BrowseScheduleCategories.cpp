@@ -82,11 +82,12 @@ ui::Level BrowseScheduleCategories::Init() {
     if (!xplore_.AddAllColumnSortOrders())
         return ui::Level::Fatal;
     xplore_.KeepFileSequenceToOwner();
-    // Whatever the order, only the enabled tasks show.
-    for (int order = 1; order <= tasks_.Orders(); ++order)
-        tasks_.SetFilter(order, EnabledTasksFilter, {});
-    tasks_.SetSort(1);
-    tasks_.AddResetField(ShownCategory);
+    // Whatever the order, only the enabled tasks of the highlighted category show.
+    for (int order = tasks_.Orders(); order >= 1; --order) {
+        tasks_.SetSort(order);
+        tasks_.SetFilter(EnabledTasksFilter);
+        tasks_.AddResetField(ShownCategory);
+    }
     tasks_.SetAskProcedure(UpdateScheduleNumber);
     tasks_.SetUpdateControls(form_.TaskNewButton, form_.TaskEditButton, form_.TaskDeleteButton);
     Post(BrowseOpenedEvent);

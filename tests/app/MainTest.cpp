@@ -119,6 +119,7 @@ TEST_F(MainTest, MenuShortcutsStartTheirItemsThroughTheFrame) {
                                                       {Ctrl | 'T', "BrowseToDoList"},
                                                       {Ctrl | Shift | 'H', "UpdateHotKeys"},
                                                       {119, "ViewAsciiLog"}}; // F8
+    procedures.add("BrowseHotKeys", [this] { started.push_back({"BrowseHotKeys", 0, {}}); });
     startFrame();
     for (const auto& [key, procedure] : cases) {
         started.clear();

@@ -372,7 +372,7 @@ TEST_F(ScheduleListTest, AColumnOfFewValuesIsGraphedFromThePopUp) {
     EXPECT_NE(listPopup.shown.find("~GBR Graph on "), std::string::npos) << listPopup.shown;
     // Column 5 is the category: General and Work.
     ASSERT_TRUE(rightClickOn(5, "GBR"));
-    EXPECT_NE(listPopup.shown.find("\nGBR Graph on "), std::string::npos) << listPopup.shown;
+    EXPECT_NE(listPopup.shown.find(" GBR Graph on Category"), std::string::npos) << listPopup.shown;
     auto* graph = dynamic_cast<lists::XploreBarGraph*>(driver.window(lists::XploreBarGraph::Procedure));
     ASSERT_NE(graph, nullptr) << driver.problem();
     const lists::GraphLayout layout = graph->Form().GraphArea->Layout();

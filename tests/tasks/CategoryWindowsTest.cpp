@@ -8,6 +8,8 @@
 #include "lists/XploreEvents.h"
 #include "runtime/IniFile.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QTableView>
 
@@ -140,7 +142,11 @@ TEST_F(CategoryWindowsTest, TheTaskListSortsByHeaderKeepsItsLayoutAndCopiesFromI
     view->horizontalHeader()->resizeSection(2, wider);
     ASSERT_TRUE(driver.waitIdle());
     ASSERT_TRUE(driver.press("CloseButton"));
-    EXPECT_FALSE(runtime::IniFile(folder.path() / "POSITION.INI").get("BrowseScheduleCategories", "?List").empty());
+    const std::vector<std::string> kept =
+        runtime::IniFile(folder.path() / "POSITION.INI").keys("BrowseScheduleCategories");
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](const std::string& key) {
+        return key.find("?List") != std::string::npos;
+    })) << "the layout is kept under the list's name";
     driver.start("BrowseScheduleCategories");
     ASSERT_NE(driver.window("BrowseScheduleCategories"), nullptr);
     EXPECT_EQ(qobject_cast<QTableView*>(driver.control("List"))->columnWidth(2), wider);

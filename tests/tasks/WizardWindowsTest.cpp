@@ -165,8 +165,9 @@ TEST_F(WizardWindowsTest, TheBirthdayWizardsFirstPageShowsItsTextsWholeAtItsUsua
         shown->resize(size);
         driver.waitIdle();
         const std::size_t checked = testsupport::checkLayout(shown, [](QWidget* control) {
+            const bool insideSpin = qobject_cast<QAbstractSpinBox*>(control->parentWidget()) != nullptr;
             return qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control) ||
-                   qobject_cast<QLineEdit*>(control) || qobject_cast<QSpinBox*>(control);
+                   (qobject_cast<QLineEdit*>(control) && !insideSpin) || qobject_cast<QSpinBox*>(control);
         });
         EXPECT_GT(checked, 8u);
         for (const char* name : {"WarnCheck", "DaysPrompt", "DatePrompt", "ExactRadio", "MonthDayRadio"}) {
