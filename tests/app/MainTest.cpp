@@ -16,6 +16,7 @@
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
 #include "runtime/Picture.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "ui/KeyCodes.h"
 #include "ui/LogicalThreads.h"
@@ -129,6 +130,11 @@ TEST_F(MainTest, MenuShortcutsStartTheirItemsThroughTheFrame) {
     }
     EXPECT_EQ(item("ViewLog")->statusTip().toStdString(), "Browse the Usage Log");
     EXPECT_EQ(item("HelpAbout")->statusTip().toStdString(), "About this program");
+    for (const char* name : {"FileMenu", "ListsMenu", "ActionsMenu"})
+        if (auto* menu = qobject_cast<QMenu*>(driver.control(name))) {
+            menu->adjustSize();
+            testsupport::saveScreenshot(menu, std::string("Main-") + name);
+        }
 }
 
 TEST_F(MainTest, AProcedureNotBuiltIsReportedByName) {

@@ -63,7 +63,7 @@ TEST_F(MessageListTest, AQueuedSendThatRanRefreshesTheListAndOneThatFailedSaysSo
     ui::LogicalThreads::instance().post(organiser::MessageSentEvent, requester, id);
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_NE(lastSent().find("22"), std::string::npos) << lastSent() << ": 22 March 2000";
-    testsupport::saveScreenshot(driver.window()->Window(), "BrowseMessages");
+    testsupport::saveScreenshot(driver.window()->Window(), "BrowseMessages-sent");
 
     driver.answerMessage(ui::button::Ok, "Could not send:  ann@example.org");
     ui::LogicalThreads::instance().post(organiser::MessageNotSentEvent, requester, id);
