@@ -378,15 +378,16 @@ TEST_P(MainHeldWindowTest, HoldsTheTickOnlyWhileOpenAndOpensAgainAfterItCloses) 
     EXPECT_FALSE(frame()->TickHeld());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FramesOwnThread, MainHeldWindowTest,
-    ::testing::Combine(::testing::Values(HeldWindow{"SetupOptions", "Setup"}, HeldWindow{"HelpAbout", "About"},
-                                         HeldWindow{"SetupHousekeeping", "Housekeeping"}),
-                       ::testing::Values(Closing::Button, Closing::Escape, Closing::CloseBox)),
-    [](const auto& info) {
-        static const char* const ways[] = {"Button", "Escape", "CloseBox"};
-        return std::string(std::get<0>(info.param).procedure) + ways[int(std::get<1>(info.param))];
-    });
+std::string heldCaseName(const ::testing::TestParamInfo<std::tuple<HeldWindow, Closing>>& info) {
+    static const char* const ways[] = {"Button", "Escape", "CloseBox"};
+    return std::string(std::get<0>(info.param).procedure) + ways[int(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesOwnThread, MainHeldWindowTest,
+                         ::testing::Combine(::testing::Values(HeldWindow{"SetupOptions", "Setup"},
+                                                              HeldWindow{"HelpAbout", "About"}),
+                                            ::testing::Values(Closing::Button, Closing::Escape, Closing::CloseBox)),
+                         heldCaseName);
 
 TEST_F(MainTest, EscapeLeavesTheFrameOpen) {
     startFrame();

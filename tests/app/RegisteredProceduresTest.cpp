@@ -3,6 +3,7 @@
 // ends it cleanly, after which it opens again. New windows join by registering.
 
 #include "data/QvFileSetFixture.h"
+#include "data/QvRecords.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/WindowManager.h"
@@ -139,6 +140,21 @@ protected:
         EXPECT_EQ(driver.window(), caller) << procedure << " stayed open";
         EXPECT_EQ(ui::LogicalThreads::instance().count(), caller ? 1 : 0) << procedure << " left its thread running";
         EXPECT_TRUE(driver.dialogs().unexpected().empty());
+        EXPECT_EQ(taskRows(), 0) << procedure << " left a task row behind";
+    }
+
+    // The task rows in the data file: a new-task window reserves one while it is open.
+    int taskRows() {
+        auto& access = files.Access<data::SCHEDULE>();
+        if (access.Open() != 0)
+            return -1;
+        files.record<data::SCHEDULE>() = {};
+        int count = 0;
+        files.File<data::SCHEDULE>().set(data::SCHEDULE::KeyID);
+        while (files.File<data::SCHEDULE>().next() == runtime::ErrorCode::NoError)
+            ++count;
+        access.Close();
+        return count;
     }
 
     static constexpr int EscapeKey = 27;

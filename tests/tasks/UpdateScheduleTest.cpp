@@ -113,6 +113,9 @@ TEST_F(TaskEditorTest, WhatIsBeingTypedIsSavedHoweverOkIsPressed) {
         openEditor(ui::InsertRecord);
         ASSERT_NE(editor(), nullptr) << driver.problem();
         ASSERT_TRUE(driver.press("DisplayMessageRadio")) << driver.problem();
+        ASSERT_TRUE(driver.pickTab("Sheet", MessageTab)) << driver.problem();
+        ASSERT_TRUE(driver.setEntry("MessageText", "Stand up")) << driver.problem();
+        ASSERT_TRUE(driver.pickTab("Sheet", BasicsTab)) << driver.problem();
         const std::string description = "Typed " + std::to_string(++typed);
         ASSERT_TRUE(driver.type("DescriptionEntry", description)) << driver.problem();
         ASSERT_TRUE(ok()) << driver.problem();
