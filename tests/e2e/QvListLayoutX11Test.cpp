@@ -138,9 +138,9 @@ TEST_F(QvListLayoutX11Test, AColumnMovedInTheListIsThereAfterARestartAndAltF12Pu
     changes.read();
     EXPECT_EQ(layout(folder), moved);
     EXPECT_EQ(changes.writtenInPlace, 0);
-    // One replacement for the list's fifteen keys and one for each window's place (the frame and the list's),
-    // not one per key.
-    EXPECT_EQ(changes.replaced, 3);
+    // One replacement for the list's fifteen keys, not one per key; the windows' places were stored as they showed
+    // and are not written again unchanged.
+    EXPECT_EQ(changes.replaced, 1);
 
     // Third run: Alt+F12 in the list, "Reset to Default".
     list = startWithList(folder);
