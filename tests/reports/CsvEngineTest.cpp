@@ -157,7 +157,54 @@ TEST_F(CsvEngineTest, UnclosedQuoteAtTheEndIsMarked) {
     ASSERT_GT(engine.CSVReadLine(), 0);
     EXPECT_TRUE(engine.Unclosed());
     EXPECT_EQ(engine.LineNumber(), 2);
+    EXPECT_EQ(engine.Line(), "\"open,b");
+    // The line after the stray quote is a line of its own.
+    ASSERT_GT(engine.CSVReadLine(), 0);
+    EXPECT_FALSE(engine.Unclosed());
+    EXPECT_EQ(engine.Line(), "c");
     EXPECT_EQ(engine.CSVReadLine(), 0);
+}
+
+// Quoting cases over whole files: each line read as its fields ("text|kind"), a line whose quoted field never
+// closes marked with "!" and its number. Such a line never takes the lines after it with it.
+TEST_F(CsvEngineTest, QuotedFieldsCloseOnTheirLineOrAsAFieldClosesOnALaterOne) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* label;
+        std::string bytes;
+        Lines read;
+    } cases[] = {
+        {"stray quote",
+         "0,1,Good,\"fine\"\r\n0,2,Bad,\"unclosed quote here,,,,\r\n0,3,Next,\"x\",1\r\n0,4,More\r\n",
+         {"0|2 1|2 Good|2 fine|1", "!2 0|2 2|2 Bad|2 unclosed quote here,,,,|1", "0|2 3|2 Next|2 x|1 1|2",
+          "0|2 4|2 More|2"}},
+        {"stray quote before lines without quotes", "a,\"b\r\nc,d\r\ne\r\n", {"!1 a|2 b|1", "c|2 d|2", "e|2"}},
+        {"a field closed by a quote not ending it", "\"a\r\nb\"x,c\r\nd\r\n", {"!1 a|1", "b\"x|2 c|2", "d|2"}},
+        {"quote at the end of the file", "a,b\r\nc,\"d", {"a|2 b|2", "!2 c|2 d|1"}},
+        {"quote alone at the end of the file", "a,b\r\n\"\r\n", {"a|2 b|2", "!2 |1"}},
+        {"closing quote at the end of the file", "a,\"b\"", {"a|2 b|1"}},
+        {"embedded new lines",
+         "\"one\r\ntwo\",x\r\n\"3\nfour\"\r\n\"a\r\n\r\nb\",c\r\nlast\r\n",
+         {"one\r\ntwo|1 x|2", "3\nfour|1", "a\r\n\r\nb|1 c|2", "last|2"}},
+        {"two fields over new lines", "\"a\r\nb\",\"c\r\nd\",e\r\n", {"a\r\nb|1 c\r\nd|1 e|2"}},
+        {"doubled quotes",
+         "\"say \"\"hi\"\"\",2\r\n\"\"\"\"\r\n\"a\"\"\r\n\"\"b\",c\r\n",
+         {"say \"hi\"|1 2|2", "\"|1", "a\"\r\n\"b|1 c|2"}},
+    };
+    for (const auto& c : cases) {
+        spit(folder / "in.csv", c.bytes);
+        CsvEngine engine(dialogs);
+        ASSERT_GT(engine.CSVOpenImportFile((folder / "in.csv").string()), 0) << c.label;
+        Lines read;
+        while (engine.CSVReadLine() != 0) {
+            std::string fields = engine.Unclosed() ? "!" + std::to_string(engine.LineNumber()) + " " : "";
+            for (CsvFieldKind kind; (kind = engine.CSVNextField()) != CsvFieldKind::None;)
+                fields += engine.Field() + "|" + std::to_string(static_cast<int>(kind)) + " ";
+            fields.pop_back();
+            read.push_back(fields);
+        }
+        EXPECT_EQ(read, c.read) << c.label;
+    }
 }
 
 TEST_F(CsvEngineTest, RefusesTextOfNoKnownEncodingWithItsLine) {
