@@ -3,6 +3,7 @@
 
 #include "reports/CsvEngine.h"
 
+#include "runtime/SqliteConnection.h"
 #include "support/TempDir.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -12,6 +13,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <sqlite3.h>
 #include <sstream>
 #include <sys/file.h>
 #include <unistd.h>
@@ -257,6 +259,30 @@ TEST_F(CsvEngineTest, ExportFileIsLockedBeforeItIsEmptied) {
     ASSERT_TRUE(engine.CSVWriteLine());
     engine.CSVCloseExportFile();
     EXPECT_EQ(slurp(path), "\"x\"\r\n");
+}
+
+// A data file the program has open, picked in the export or import dialog: neither written over nor opened, so its
+// rows and its locks stay.
+TEST_F(CsvEngineTest, ADataFileInUseIsNeitherWrittenNorRead) {
+    const auto db = folder / "QV97.TPS";
+    runtime::FileErrorState error;
+    auto connection = runtime::SqliteConnection::forThread(db, true, error);
+    ASSERT_TRUE(connection) << error.cause();
+    ASSERT_TRUE(connection->exec("CREATE TABLE t(x); INSERT INTO t VALUES(1)", error)) << error.cause();
+    const std::string before = slurp(db);
+    for (const std::filesystem::path& file : {db, std::filesystem::path(db.string() + "-wal")}) {
+        CsvEngine engine(dialogs);
+        EXPECT_FALSE(engine.CSVCreateExportFile(file.string())) << file;
+        EXPECT_EQ(dialogs.shown().back().title, "Cannot OPEN " + file.string());
+        EXPECT_EQ(dialogs.shown().back().text, "Error #32 - File Is Locked: a data file in use");
+        EXPECT_EQ(engine.CSVOpenImportFile(file.string()), 0) << file;
+        EXPECT_EQ(dialogs.shown().back().title, "Cannot OPEN " + file.string());
+    }
+    EXPECT_EQ(slurp(db), before);
+    runtime::SqliteStatement rows = connection->prepare("SELECT count(*) FROM t", error);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows.step(), SQLITE_ROW);
+    EXPECT_EQ(rows.integer(0), 1);
 }
 
 TEST_F(CsvEngineTest, CancellingTheSaveDialogWritesNothing) {
