@@ -7,10 +7,14 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
@@ -69,6 +73,26 @@ QStringList nameFilters(std::string_view filter) {
     }
     return filters;
 }
+// Icons and type names of a file dialog's entries by their names alone. Qt's own provider reads a file's first
+// bytes when its name does not tell its type, as with the data files: the descriptor it opens and closes on the
+// program's own data file would take the database's locks with it.
+class NameOnlyIconProvider final : public QAbstractFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override {
+        if (!info.isFile())
+            return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+        return QIcon::fromTheme(typeOf(info).iconName(), QAbstractFileIconProvider::icon(File));
+    }
+    QString type(const QFileInfo& info) const override {
+        return info.isFile() ? typeOf(info).comment() : QAbstractFileIconProvider::type(info);
+    }
+
+private:
+    static QMimeType typeOf(const QFileInfo& info) {
+        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    }
+};
+
 } // namespace
 
 namespace {
@@ -111,8 +135,11 @@ int QtDialogs::showMessage(const MessageRequest& request) {
 }
 
 std::optional<std::string> QtDialogs::askFile(const FileRequest& request) {
+    static NameOnlyIconProvider icons;
     QFileDialog dialog(currentOwner(), qt(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
     switch (request.mode) {
     case FileMode::Open:
         dialog.setFileMode(QFileDialog::ExistingFile);
