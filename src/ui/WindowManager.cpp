@@ -15,10 +15,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -118,6 +120,13 @@ protected:
                 event->ignore();
                 enqueue(event::CloseWindow, nullptr);
                 return true;
+            case QEvent::KeyPress:
+                // Escape no control took: a dialog would only hide itself, its procedure and caller left waiting.
+                if (qobject_cast<QDialog*>(widget) && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+                    enqueue(event::CloseWindow, nullptr);
+                    return true;
+                }
+                break;
             case QEvent::Move:
                 enqueue(event::Moved, nullptr);
                 break;
