@@ -231,8 +231,8 @@ TEST_F(QvDataLocksX11Test, AForecastReportLeavesNoWorkFile) {
     ASSERT_TRUE(watch->until([&] { return (preview = shown("Preview", true)) != 0; }, std::chrono::seconds(60)))
         << output(*qv);
     EXPECT_FALSE(workFiles(folder.path()).empty()) << "the forecast made no work file";
-    // Cancel: the forecast is not printed, and its work file goes all the same.
-    ASSERT_TRUE(keys(preview, {"Tab", "Tab", "space"}));
+    // Escape answers Cancel: the forecast is not printed, and its work file goes all the same.
+    ASSERT_TRUE(keys(preview, {"Escape"}));
     EXPECT_TRUE(folder.waitFor([&] { return workFiles(folder.path()).empty(); }, std::chrono::seconds(30)))
         << testing::PrintToString(workFiles(folder.path()));
     qv->signal(SIGTERM);
