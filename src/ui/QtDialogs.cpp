@@ -1,5 +1,6 @@
 #include "ui/QtDialogs.h"
 
+#include "runtime/SqliteLocks.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProgressWindow.h"
 #include "ui/QtWait.h"
@@ -161,10 +162,20 @@ std::optional<std::string> QtDialogs::askFile(const FileRequest& request) {
         else
             dialog.selectFile(qt(request.file));
     }
-    waitFor(dialog);
-    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    while (true) {
+        waitFor(dialog);
+        if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        std::string chosen = dialog.selectedFiles().front().toStdString();
+        // Written over, a data file the program has open would be destroyed under it.
+        if (request.mode != FileMode::Save || !runtime::HeldDatabaseFile(chosen))
+            return chosen;
+        MessageRequest refusal;
+        refusal.text = std::string(DataFileInUseText);
+        refusal.title = request.title;
+        refusal.icon = Icon::Exclamation;
+        showMessage(refusal);
+    }
 }
 
 std::unique_ptr<Progress> QtDialogs::showProgress(std::string_view title, std::string_view text) {
