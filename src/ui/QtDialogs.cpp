@@ -85,7 +85,13 @@ public:
         return QIcon::fromTheme(typeOf(info).iconName(), QAbstractFileIconProvider::icon(File));
     }
     QString type(const QFileInfo& info) const override {
-        return info.isFile() ? typeOf(info).comment() : QAbstractFileIconProvider::type(info);
+        if (!info.isFile())
+            return QAbstractFileIconProvider::type(info);
+        const QMimeType type = typeOf(info);
+        // A name that tells nothing gives its extension, as "TPS File".
+        if (type.isDefault())
+            return info.suffix().isEmpty() ? QStringLiteral("File") : info.suffix().toUpper() + QStringLiteral(" File");
+        return type.comment();
     }
 
 private:
