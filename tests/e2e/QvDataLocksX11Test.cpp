@@ -9,12 +9,14 @@
 
 #include "common/ConfigurationStore.h"
 #include "common/SettingKeys.h"
+#include "data/DataFolderLock.h"
 #include "data/QvRecords.h"
 #include "runtime/DriverFactory.h"
 #include "runtime/FixedText.h"
 #include "scripts/ScriptTextReader.h"
 #include "support/ReaderElsewhere.h"
 #include "ui/ScriptedDialogs.h"
+#include "upgrade/FolderSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +262,24 @@ TEST(QvUpgradeWhileRunningTest, TheUpgradeProgramLeavesAFolderInUseAlone) {
     qv->signal(SIGTERM);
     EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
     EXPECT_EQ(e2etest::integrity(folder.path()), "intact");
+}
+
+// The folder held by another program (the upgrade program, or a run started before): the program says that
+// Velmora runs there and opens, upgrades and creates nothing in it.
+TEST(QvUpgradeWhileRunningTest, TheProgramLeavesAFolderHeldByAnotherAlone) {
+    e2etest::QvDataFolder folder;
+    data::DataFolderLock held;
+    ASSERT_TRUE(held.take(folder.path()));
+    const auto before = upgradetest::folderSnapshot(folder.path());
+    auto qv = folder.startQv();
+    ASSERT_TRUE(qv->started());
+    const auto told = qv->waitForLine(
+        [](const std::string& line) {
+            return line.find("Velmora already runs on the data folder") != std::string::npos;
+        },
+        std::chrono::seconds(30));
+    qv->signal(SIGTERM);
+    EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 1);
+    ASSERT_TRUE(told.has_value()) << testing::PrintToString(qv->lines());
+    EXPECT_EQ(upgradetest::folderSnapshot(folder.path()), before);
 }
