@@ -18,12 +18,15 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
@@ -33,6 +36,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace ui {
 
@@ -79,6 +83,27 @@ QObject* controlOf(QObject* object) {
 // A list, tree or table; not the header views inside a table, which share its selection.
 const QAbstractItemView* listControl(const QWidget* widget) {
     return qobject_cast<const QHeaderView*>(widget) ? nullptr : qobject_cast<const QAbstractItemView*>(widget);
+}
+
+// The decorations the window manager puts around a window, as it put them around one shown already; before any
+// is shown, a title bar and a border, generously.
+QMargins frameMarginsLike(const QWidget* shown) {
+    if (!shown || !shown->isVisible()) {
+        shown = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->frameGeometry() != top->geometry()) {
+                shown = top;
+                break;
+            }
+    }
+    if (shown && shown->isVisible()) {
+        const QRect outer = shown->frameGeometry();
+        const QRect inner = shown->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    }
+    constexpr int border = 4;
+    return QMargins(border, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
 }
 
 bool isInputControl(const QWidget* widget) {
@@ -264,6 +289,7 @@ void WindowManager::OpenWindow(QWidget* window) {
     events_ = std::make_unique<WindowEvents>(thread_, id_);
     Connect(window);
     WindowPositionIni::global().fetch(procedureName_, *window);
+    PlaceOnScreen(*window);
     if (LogicalThread* thread = LogicalThreads::instance().find(thread_))
         thread->windows_.push_back(this);
     openWindows().push_back(this);
@@ -272,6 +298,48 @@ void WindowManager::OpenWindow(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void WindowManager::PlaceOnScreen(QWidget& window) {
+    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    // The size the window shows at: its layout's minimum is settled on showing otherwise.
+    if (window.layout())
+        window.layout()->activate();
+    QWidget* owner = window.parentWidget();
+    // Another window of this procedure still open (a second reminder): this one opens cascaded from the newest.
+    QWidget* sibling = nullptr;
+    for (const WindowManager* open : openWindows())
+        if (open != this && open->procedureName_ == procedureName_ && open->window_ && open->window_->isVisible())
+            sibling = open->window_;
+    const QMargins frame = frameMarginsLike(owner ? owner : sibling);
+    const QSize frameSize = window.size().grownBy(frame);
+    std::optional<QPoint> where;
+    if (sibling) {
+        const int step = std::max(frame.top(), QFontMetrics(window.font()).height());
+        where = sibling->pos() + QPoint(step, step);
+    } else if (window.testAttribute(Qt::WA_Moved)) {
+        where = window.pos(); // kept from the last time, perhaps on a larger screen
+    } else if (owner) {
+        const QRect over = owner->frameGeometry();
+        where = over.center() - QPoint(frameSize.width() / 2, frameSize.height() / 2);
+    }
+    QScreen* screen = where ? QGuiApplication::screenAt(*where) : nullptr;
+    if (!screen && owner)
+        screen = owner->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect fitted = FitFrame(QRect(where.value_or(area.topLeft()), frameSize), area);
+    // A cascade that would run off the area starts again at its corner.
+    if (sibling && fitted.topLeft() != *where)
+        fitted.moveTopLeft(area.topLeft());
+    window.resize(fitted.size().shrunkBy(frame).expandedTo(window.minimumSize()));
+    // Nothing to go by: the window manager places it, the whole window now fitting.
+    if (where)
+        window.move(fitted.topLeft());
 }
 
 void WindowManager::Connect(QWidget* window) {
@@ -350,6 +418,7 @@ void WindowManager::SaveWindowState() {
 }
 
 void WindowManager::Ask() {
+    FocusOnOpen();
     LogicalThreads& threads = LogicalThreads::instance();
     LogicalThread* thread = threads.find(thread_);
     while (thread && !closing_) {
@@ -374,6 +443,13 @@ void WindowManager::Ask() {
             break;
     }
     closing_ = false;
+}
+
+void WindowManager::FocusOnOpen() {
+    // A control Init chose keeps the focus; otherwise typing goes to the first field, not to whatever control the
+    // toolkit reaches first (a hidden sheet's tab bar, a button).
+    if (window_ && !window_->focusWidget())
+        FocusFirstField(window_);
 }
 
 void WindowManager::Reset(bool force) {

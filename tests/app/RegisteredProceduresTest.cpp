@@ -5,9 +5,12 @@
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/WindowManager.h"
+#include "ui/WindowPositionIni.h"
 #include "ui/WindowTestDriver.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <fstream>
@@ -76,6 +79,35 @@ TEST_P(RegisteredProcedureTest, OpensWithoutAMessageAndClosesByItsButton) {
     EXPECT_EQ(driver.window(), nullptr) << procedure << " stayed open";
     EXPECT_EQ(ui::LogicalThreads::instance().count(), 0) << procedure << " left its thread running";
     EXPECT_TRUE(driver.dialogs().unexpected().empty());
+}
+
+// Run on the work areas of common screens (a ctest entry each): a window with nothing kept from before opens whole
+// inside the area, its frame included; a position kept from a larger screen is brought back inside it.
+TEST_P(RegisteredProcedureTest, FirstOpensInsideTheWorkArea) {
+    const std::string& procedure = GetParam();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (area.width() < 1024 || area.height() < 768)
+        GTEST_SKIP() << "smaller than the screens the windows are made for";
+    if (fileFirst.count(procedure) || sayFirst.count(procedure))
+        GTEST_SKIP() << "asks before its window opens";
+    std::ofstream(folder / "KEYCODES.TXT") << "[ENTER]  Enter\r\n";
+    for (const bool keptFromLarger : {false, true}) {
+        SCOPED_TRACE(keptFromLarger ? "kept from a larger screen" : "first opening");
+        if (keptFromLarger)
+            ui::WindowPositionIni::global().ini().put(procedure, {{"XPos", "1700"},
+                                                                  {"YPos", "1300"},
+                                                                  {"Width", std::to_string(area.width() + 300)},
+                                                                  {"Height", std::to_string(area.height() + 200)},
+                                                                  {"Maximized", "0"}});
+        ASSERT_GT(driver.start(procedure), 0);
+        ASSERT_NE(driver.window(), nullptr) << procedure << " opened no window. " << driver.problem();
+        const QWidget* window = driver.window()->Window();
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << procedure << " at " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        ASSERT_TRUE(driver.closeWindow());
+        ASSERT_EQ(driver.window(), nullptr);
+    }
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::string>& info) {
