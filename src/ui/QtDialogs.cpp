@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -48,8 +49,11 @@ void keepTitleWhole(QMessageBox& box) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    const QFontMetrics metrics(box.font());
-    const int barControls = 8 * metrics.height();
+    // Title bars commonly set the title in bold, beside an icon and three buttons.
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int barControls = 10 * metrics.height();
     const QMargins margins = grid->contentsMargins();
     const int wanted = metrics.horizontalAdvance(box.windowTitle()) + barControls - margins.left() - margins.right();
     grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,

@@ -281,8 +281,11 @@ QWidget* WindowManager::ModalOwner() const {
 void WindowManager::OpenWindow(QWidget* window) {
     window_ = window;
     if (window->parentWidget()) {
-        // Another window of this thread is open: this one is modal to it, as a procedure called on its thread.
-        window->setWindowFlag(Qt::Window, true);
+        // Another window of this thread is open: this one is modal to it, as a procedure called on its thread. A
+        // dialog to the window manager, which keeps it above its owner: a plain window would let a click on the
+        // owner bring the owner up over it, where the owner takes no input.
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
         window->setWindowModality(Qt::WindowModal);
     }
     window->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -102,6 +103,26 @@ TEST_F(FirstFieldTest, EachWindowAndWizardPageOpensWithItsFirstFieldFocused) {
         ASSERT_TRUE(driver.closeWindow());
         EXPECT_EQ(driver.window(), nullptr);
     }
+}
+
+// The contact picker of the task editor is a dialog of the editor to the window manager, which keeps it above the
+// editor; the editor takes no input while it is open.
+TEST_F(FirstFieldTest, APickListIsAModalDialogOfTheFormThatAskedForIt) {
+    runtime::setText(globals->GLO.PrimeTaskType, "");
+    ASSERT_GT(driver.start("UpdateSchedule"), 0);
+    ASSERT_TRUE(driver.pickTab("Sheet", 3)) << driver.problem(); // Display Message
+    ASSERT_TRUE(driver.press("ContactButton")) << driver.problem();
+    ui::WindowManager* editor = driver.window("UpdateSchedule");
+    ui::WindowManager* picker = driver.window("BrowseContacts");
+    ASSERT_NE(picker, nullptr) << driver.problem();
+    const QWidget& pickerWindow = *picker->Window();
+    EXPECT_EQ(pickerWindow.windowType(), Qt::Dialog);
+    EXPECT_EQ(pickerWindow.windowModality(), Qt::WindowModal);
+    ASSERT_NE(pickerWindow.windowHandle(), nullptr);
+    EXPECT_EQ(pickerWindow.windowHandle()->transientParent(), editor->Window()->windowHandle());
+    EXPECT_EQ(focused(), "List");
+    ASSERT_TRUE(driver.press("CloseButton"));
+    EXPECT_EQ(driver.window(), editor);
 }
 
 TEST_F(FirstFieldTest, ReturnInAPickListChoosesTheHighlightedRow) {
