@@ -296,6 +296,8 @@ ui::Level Main::Init() {
     changeNotification_.Open(std::filesystem::current_path(error));
 
     Open(*form_);
+    // The frame stays until it is closed or the program exits; Escape is no way to do either.
+    SetEscapeCloses(false);
     running = this;
     Window()->setWindowIcon(desktop::AppIcon(desktop::icon::Tray));
     buildToolBar();

@@ -3,9 +3,36 @@
 #include "ui/LogicalThreads.h"
 #include "ui_ProgressWindow.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
+
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+// Escape and the close box press Cancel: the work decides when the window goes, and never loses it unseen.
+class PressesCancel : public QObject {
+public:
+    PressesCancel(QAbstractButton& cancel, QObject* parent) : QObject(parent), cancel_(cancel) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool escape = event->type() == QEvent::KeyPress &&
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+                            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+        if (!escape && event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        if (cancel_.isEnabled())
+            cancel_.click();
+        return true;
+    }
+
+private:
+    QAbstractButton& cancel_;
+};
+} // namespace
 
 ProgressWindow::ProgressWindow(std::string_view title, std::string_view text, QWidget* owner)
     : form_(std::make_unique<Ui::ProgressWindow>()), window_(std::make_unique<QWidget>(owner, Qt::Dialog)) {
@@ -14,6 +41,7 @@ ProgressWindow::ProgressWindow(std::string_view title, std::string_view text, QW
     window_->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     form_->Text->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
     QObject::connect(form_->CancelButton, &QPushButton::clicked, window_.get(), [this] { cancelled_ = true; });
+    window_->installEventFilter(new PressesCancel(*form_->CancelButton, window_.get()));
     window_->show();
 }
 

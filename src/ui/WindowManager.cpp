@@ -15,11 +15,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -127,7 +129,8 @@ bool& GlobalCopy() {
 // Turns what happens to a window and its controls into events on the window's logical thread.
 class WindowEvents : public QObject {
 public:
-    WindowEvents(int thread, int window) : thread_(thread), window_(window) {}
+    WindowEvents(WindowManager& manager, int thread, int window)
+        : manager_(manager), thread_(thread), window_(window) {}
 
     void enqueue(int number, QObject* control, int keycode = 0) {
         enqueueTo(thread_, QueuedEvent{number, control, window_, keycode});
@@ -143,6 +146,14 @@ protected:
                 event->ignore();
                 enqueue(event::CloseWindow, nullptr);
                 return true;
+            case QEvent::KeyPress:
+                // Reaches the window only when no control took it. Taken here, before a dialog's own Escape hides
+                // the window behind the procedure's back.
+                if (isEscape(*static_cast<QKeyEvent*>(event))) {
+                    manager_.TakeEscape();
+                    return true;
+                }
+                break;
             case QEvent::Move:
                 enqueue(event::Moved, nullptr);
                 break;
@@ -179,6 +190,11 @@ protected:
     }
 
 private:
+    static bool isEscape(const QKeyEvent& key) {
+        return key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    }
+
+    WindowManager& manager_;
     int thread_;
     int window_;
 };
@@ -289,8 +305,15 @@ void WindowManager::OpenWindow(QWidget* window) {
         window->setWindowModality(Qt::WindowModal);
     }
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    events_ = std::make_unique<WindowEvents>(thread_, id_);
+    events_ = std::make_unique<WindowEvents>(*this, thread_, id_);
     Connect(window);
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        // Whatever else ends a dialog (its reject or accept slot) ends the procedure as its close box would, so its
+        // caller never waits on a window that is gone.
+        QObject::connect(dialog, &QDialog::finished, events_.get(), [this] {
+            hiddenByDialog_ = true;
+            Enqueue(event::CloseWindow, nullptr);
+        });
     WindowPositionIni::global().fetch(procedureName_, *window);
     PlaceOnScreen(*window);
     if (LogicalThread* thread = LogicalThreads::instance().find(thread_))
@@ -435,6 +458,9 @@ void WindowManager::Ask() {
         event_ = *next;
         if (event_.number == event::CloseDown)
             thread->closingDown_ = true;
+        // A button, menu item or key acts on what was typed: the entry being edited is taken first, as if left.
+        if (event_.number == event::Accepted && !AcceptPendingEdit())
+            continue;
         // A control's field takes what was entered before the window hears of it, and the control then shows the
         // field as its picture writes it.
         if (event_.number == event::Accepted)
@@ -444,6 +470,9 @@ void WindowManager::Ask() {
             }
         if (TakeEvent() == Level::Fatal || thread->closingDown_)
             break;
+        // A dialog hidden by its own slots stays open when the procedure kept it.
+        if (std::exchange(hiddenByDialog_, false) && window_ && !closing_)
+            window_->show();
     }
     closing_ = false;
 }
@@ -453,6 +482,40 @@ void WindowManager::FocusOnOpen() {
     // toolkit reaches first (a hidden sheet's tab bar, a button).
     if (window_ && !window_->focusWidget())
         FocusFirstField(window_);
+}
+
+bool WindowManager::AcceptPendingEdit() {
+    QObject* pressed = event_.control;
+    auto* pressedWidget = qobject_cast<QWidget*>(pressed);
+    if (!window_ || !pressed || pressed == cancel_.data() || (pressedWidget && isInputControl(pressedWidget)))
+        return true;
+    QWidget* focused = window_->focusWidget();
+    auto* edited = focused ? qobject_cast<QWidget*>(controlOf(focused)) : nullptr;
+    const Binding* binding = edited && edited != pressed ? FindBinding(edited) : nullptr;
+    if (!binding || !edited->isEnabled() || ControlValue(edited) == binding->field.get())
+        return true;
+    if (auto* text = qobject_cast<QTextEdit*>(edited))
+        text->document()->setModified(false);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(edited))
+        plain->document()->setModified(false);
+    const QueuedEvent action = event_;
+    event_ = QueuedEvent{event::Accepted, edited, id_, 0};
+    Update(edited);
+    Display(edited);
+    const Level level = TakeEvent();
+    event_ = action;
+    // A refused entry keeps the focus and the action waits for the user.
+    return level == Level::Benign && !closing_ && window_;
+}
+
+void WindowManager::TakeEscape() {
+    if (!escapeCloses_ || closing_)
+        return;
+    // Escape is Cancel: the window's own Cancel when it shows one, else its close box.
+    if (cancel_ && cancel_->isVisible() && cancel_->isEnabled())
+        Enqueue(event::Accepted, cancel_.data());
+    else
+        Enqueue(event::CloseWindow, nullptr);
 }
 
 void WindowManager::Reset(bool force) {

@@ -110,6 +110,9 @@ public:
     // Makes a key (runtime key code) send AlertKey to this window (its components alert their keys too).
     void Alert(int keycode);
 
+    // Escape pressed in the window with no control taking it: Cancel, unless the window ignores Escape.
+    void TakeEscape();
+
 protected:
     // The start of a form that adds, changes, views or deletes one record on its caller's request: Select opens the
     // record to view (as a change), Delete to be deleted, no request adds a new one. Then Init, and the caller's
@@ -154,6 +157,8 @@ protected:
 
     // Asks the window to close; the loop ends once the close is taken.
     void Close() { Post(ui::event::CloseWindow); }
+    // A window that Escape leaves alone (the frame); others end on Escape as on Cancel.
+    void SetEscapeCloses(bool closes) { escapeCloses_ = closes; }
     // Gives the control the focus, bringing its tab forward first.
     void Select(QWidget* control);
     // A timer event every so many hundredths of a second (0: none).
@@ -201,6 +206,9 @@ private:
     void ConnectControl(QObject* control);
     void Enqueue(int number, QObject* control, int keycode = 0);
     bool AcceptAll();
+    // Takes the entry that has the focus into its field when it changed, before the button or item of the Accepted
+    // event acts; false when the entry refused and the action must not run.
+    bool AcceptPendingEdit();
     void RestoreHistory(QObject* control);
     void ApplyViewOnly();
     const Binding* FindBinding(const QObject* control) const;
@@ -218,6 +226,8 @@ private:
     bool primed_ = false;
     bool registered_ = false;
     bool viewOnly_ = false;
+    bool escapeCloses_ = true;
+    bool hiddenByDialog_ = false;
     bool viewKeepsOk_ = false;
     std::vector<QPointer<QWidget>> viewDisabled_;
     PrimaryFile* primary_ = nullptr;

@@ -191,6 +191,34 @@ bool WindowTestDriver::setEntry(std::string_view name, std::string_view text) {
     return waitIdle();
 }
 
+bool WindowTestDriver::type(std::string_view name, std::string_view text) {
+    QWidget* widget = usable(name);
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    QLineEdit* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(widget);
+    if (!line)
+        return widget ? fail("control " + std::string(name) + " is no one-line entry") : false;
+    if (line->isReadOnly())
+        return fail("entry " + std::string(name) + " is read-only");
+    line->setFocus(Qt::TabFocusReason);
+    if (!waitIdle())
+        return false;
+    line->selectAll();
+    line->insert(qt(text));
+    return waitIdle();
+}
+
+bool WindowTestDriver::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return fail("waited in vain");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!waitIdle())
+            return false;
+    }
+    return true;
+}
+
 bool WindowTestDriver::press(std::string_view name) {
     QWidget* widget = usable(name);
     auto* button = qobject_cast<QAbstractButton*>(widget);
@@ -198,6 +226,24 @@ bool WindowTestDriver::press(std::string_view name) {
         return widget ? fail("control " + std::string(name) + " is no button") : false;
     button->click();
     return waitIdle();
+}
+
+bool WindowTestDriver::pressMnemonic(std::string_view name) {
+    auto* button = qobject_cast<QAbstractButton*>(usable(name));
+    if (!button)
+        return fail("no button " + std::string(name));
+    const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+    if (mnemonic.isEmpty())
+        return fail("button " + std::string(name) + " has no mnemonic");
+    bool clicked = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(button, &QAbstractButton::clicked, button, [&clicked] { clicked = true; });
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : button->window();
+    const QKeyCombination combination = mnemonic[0];
+    qt_sendShortcutOverrideEvent(target, 0, combination.key(), combination.keyboardModifiers());
+    const bool pressed = waitUntil([&clicked] { return clicked; });
+    QObject::disconnect(watch);
+    return pressed && waitIdle();
 }
 
 bool WindowTestDriver::pickTab(std::string_view name, int index) {

@@ -6,6 +6,7 @@
 
 #include "ui/ScriptedDialogs.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -44,7 +45,15 @@ public:
 
     // Types the text over an entry's contents and leaves it with Enter (a drop list picks the item instead).
     bool setEntry(std::string_view name, std::string_view text);
+    // Types the text over a one-line entry's contents and stays in it, as a person who has not left the field yet.
+    bool type(std::string_view name, std::string_view text);
+    // Runs the program's events until done holds (a button pressed by its mnemonic clicks a moment later); false
+    // when the time runs out first.
+    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
     bool press(std::string_view name);
+    // Presses a button by its mnemonic (Alt and its underlined letter) through the keyboard's shortcut path, with the
+    // focus left where it is, and waits until the button was clicked.
+    bool pressMnemonic(std::string_view name);
     bool pickTab(std::string_view name, int index);
     bool pickRow(std::string_view name, int row);
     // Double-click or Enter on a list row.

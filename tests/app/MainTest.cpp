@@ -18,8 +18,10 @@
 #include "runtime/Picture.h"
 #include "support/TempDir.h"
 #include "ui/LogicalThreads.h"
+#include "ui/ProcedureRegistry.h"
 #include "ui/WindowTestDriver.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -313,6 +316,85 @@ TEST_F(MainTest, AWindowOnTheFramesThreadHoldsTheTickUntilItCloses) {
     frame()->Post(ui::event::Timer);
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(ticks, 1);
+}
+
+// The real windows the frame calls on its own thread, each closed as a user closes it.
+enum class Closing { Button, Escape, CloseBox };
+struct HeldWindow {
+    const char* item;
+    const char* procedure;
+};
+class MainHeldWindowTest : public MainTest, public ::testing::WithParamInterface<std::tuple<HeldWindow, Closing>> {};
+
+TEST_P(MainHeldWindowTest, HoldsTheTickOnlyWhileOpenAndOpensAgainAfterItCloses) {
+    const auto& [held, closing] = GetParam();
+    const std::string procedure = held.procedure;
+    procedures.add(procedure, [procedure] { ui::ProcedureRegistry::global().call(procedure); });
+    startFrame();
+    choose(held.item);
+    ui::WindowManager* window = driver.window(procedure);
+    ASSERT_NE(window, nullptr) << driver.problem();
+    EXPECT_TRUE(frame()->TickHeld());
+    clock.set(Wednesday, Noon + 6000);
+    frame()->Post(ui::event::Timer);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(ticks, 0);
+
+    auto closeButton = [&] {
+        for (QAbstractButton* button : window->Window()->findChildren<QAbstractButton*>()) {
+            const QString caption = button->text().remove('&');
+            if (button->isVisible() && button->isEnabled() && (caption == "Cancel" || caption == "Close"))
+                return button;
+        }
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+    switch (closing) {
+    case Closing::Button:
+        ASSERT_NE(closeButton(), nullptr);
+        closeButton()->click();
+        break;
+    case Closing::Escape:
+        ASSERT_TRUE(driver.pressKey(27)) << driver.problem();
+        break;
+    case Closing::CloseBox:
+        ASSERT_TRUE(driver.closeWindow(procedure)) << driver.problem();
+        break;
+    }
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(driver.window(procedure), nullptr) << "still open";
+    EXPECT_FALSE(frame()->TickHeld());
+    // What fell due while the window was open runs at the next tick.
+    frame()->Post(ui::event::Timer);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(ticks, 1);
+
+    choose(held.item);
+    window = driver.window(procedure);
+    ASSERT_NE(window, nullptr) << "does not open again";
+    ASSERT_NE(closeButton(), nullptr);
+    closeButton()->click();
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(driver.window(procedure), nullptr);
+    EXPECT_FALSE(frame()->TickHeld());
+}
+
+std::string heldCaseName(const ::testing::TestParamInfo<std::tuple<HeldWindow, Closing>>& info) {
+    static const char* const ways[] = {"Button", "Escape", "CloseBox"};
+    return std::string(std::get<0>(info.param).procedure) + ways[int(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesOwnThread, MainHeldWindowTest,
+                         ::testing::Combine(::testing::Values(HeldWindow{"SetupOptions", "Setup"},
+                                                              HeldWindow{"HelpAbout", "About"}),
+                                            ::testing::Values(Closing::Button, Closing::Escape, Closing::CloseBox)),
+                         heldCaseName);
+
+TEST_F(MainTest, EscapeLeavesTheFrameOpen) {
+    startFrame();
+    ASSERT_TRUE(driver.pressKey(27));
+    EXPECT_NE(frame(), nullptr);
+    EXPECT_TRUE(frameWindow()->isVisible());
+    EXPECT_FALSE(frameWindow()->isMinimized());
 }
 
 TEST_F(MainTest, FrameEventsReachTheScheduler) {

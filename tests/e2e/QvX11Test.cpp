@@ -4,8 +4,8 @@
 
 namespace e2etest {
 
-bool QvX11Test::ctrlAltGrabbedElsewhere(unsigned long keysym) {
-    Display* display = session->display();
+template <class Desktop> bool QvX11TestOn<Desktop>::ctrlAltGrabbedElsewhere(unsigned long keysym) {
+    Display* display = this->session->display();
     const int keycode = XKeysymToKeycode(display, keysym);
     platform::X11ErrorTrap trap(display);
     XGrabKey(display, keycode, ControlMask | Mod1Mask, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync);
@@ -15,5 +15,7 @@ bool QvX11Test::ctrlAltGrabbedElsewhere(unsigned long keysym) {
     XSync(display, False);
     return refused;
 }
+
+template class QvX11TestOn<testsupport::X11DesktopTest>;
 
 } // namespace e2etest

@@ -1,5 +1,6 @@
 #pragma once
-// The program's windows on the test's X server, found by their titles and driven by keys from outside.
+// The program's windows on the test's X server, found by their titles and driven by keys from outside: on a bare X
+// server (QvX11Test) or on one with a window manager (QvX11TestOn<X11WindowManagerTest>).
 
 #include "support/X11Desktop.h"
 
@@ -9,13 +10,13 @@
 
 namespace e2etest {
 
-class QvX11Test : public testsupport::X11DesktopTest {
+template <class Desktop> class QvX11TestOn : public Desktop {
 protected:
     // Whether another client holds the grab of the key with Ctrl+Alt: a grab of our own is then refused.
     bool ctrlAltGrabbedElsewhere(unsigned long keysym);
     // The shown top-level window whose title begins with the text (or is the text, when whole); 0 when none.
     platform::WindowId shown(std::string_view title, bool whole = false) {
-        for (const platform::WindowEntry& entry : windows->topWindows())
+        for (const platform::WindowEntry& entry : this->windows->topWindows())
             if (entry.visible && (whole ? entry.text == title : entry.text.substr(0, title.size()) == title))
                 return entry.id;
         return 0;
@@ -23,12 +24,15 @@ protected:
     // Brings the window forward and presses the keys there, paced as a person types so each key is taken before
     // the next arrives.
     bool keys(platform::WindowId window, const std::vector<std::string>& presses, int delayMs = 150) {
-        if (!windows->activate(window) || !watch->until([&] { return windows->foreground() == window; }))
+        if (!this->windows->activate(window) ||
+            !this->watch->until([&] { return this->windows->foreground() == window; }))
             return false;
         for (const std::string& press : presses)
-            xdotool({"key", "--clearmodifiers", "--delay", std::to_string(delayMs), press});
+            this->xdotool({"key", "--clearmodifiers", "--delay", std::to_string(delayMs), press});
         return true;
     }
 };
+
+using QvX11Test = QvX11TestOn<testsupport::X11DesktopTest>;
 
 } // namespace e2etest

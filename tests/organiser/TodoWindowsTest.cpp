@@ -9,6 +9,8 @@
 #include "runtime/Picture.h"
 #include "support/PackedField.h"
 
+#include <functional>
+
 using testsupport::byValue;
 
 namespace {
@@ -78,6 +80,39 @@ TEST_F(TodoWindowsTest, ANewItemGetsDefaultsAndStampsAndAUniqueNumber) {
     EXPECT_EQ(byValue(made.LastChangeDate), clock.now().date);
     EXPECT_EQ(byValue(made.OriginalID), 3);
     driver.press("CloseButton");
+}
+
+TEST_F(TodoWindowsTest, WhatIsBeingTypedIsSavedHoweverOkIsPressedAndEscapeSavesNothing) {
+    driver.start(organiser::BrowseToDoListProcedure);
+    ASSERT_NE(driver.window(organiser::BrowseToDoListProcedure), nullptr) << driver.problem();
+    // OK by its mnemonic or a click leaves the focus in the entry; Return leaves the entry first.
+    const std::function<bool()> oks[] = {[this] { return driver.pressMnemonic("OkButton"); },
+                                         [this] { return driver.pressKey(13); },
+                                         [this] { return driver.press("OkButton"); }};
+    std::vector<std::string> typed;
+    for (const auto& ok : oks) {
+        ASSERT_TRUE(driver.press("NewButton"));
+        ASSERT_NE(driver.window(organiser::UpdateTodoProcedure), nullptr) << driver.problem();
+        typed.push_back("Typed " + std::to_string(typed.size() + 1));
+        ASSERT_TRUE(driver.type("ToDoEntry", typed.back())) << driver.problem();
+        ASSERT_TRUE(ok()) << driver.problem();
+        ASSERT_TRUE(driver.waitUntil([this] { return driver.window(organiser::UpdateTodoProcedure) == nullptr; }));
+    }
+    // Escape is Cancel: the form ends, the list goes on.
+    ASSERT_TRUE(driver.press("NewButton"));
+    ASSERT_TRUE(driver.type("ToDoEntry", "Not wanted")) << driver.problem();
+    ASSERT_TRUE(driver.pressKey(27));
+    EXPECT_EQ(driver.window(organiser::UpdateTodoProcedure), nullptr);
+    ASSERT_NE(driver.window(organiser::BrowseToDoListProcedure), nullptr);
+    std::vector<std::string> saved;
+    for (const data::TODO& item : rows<data::TODO>())
+        saved.emplace_back(runtime::text(item.ToDo));
+    EXPECT_EQ(saved, typed);
+    ASSERT_TRUE(driver.press("NewButton"));
+    EXPECT_NE(driver.window(organiser::UpdateTodoProcedure), nullptr);
+    ASSERT_TRUE(driver.press("CancelButton"));
+    ASSERT_TRUE(driver.press("CloseButton"));
+    EXPECT_EQ(driver.window(), nullptr);
 }
 
 TEST_F(TodoWindowsTest, TheSwitchAndTheBoxStampOnlyWhenAnItemBecomesDone) {

@@ -252,6 +252,24 @@ TEST_F(ScriptStepEditorTest, FileDialogsReplaceAFieldOnlyWhenAFileIsChosen) {
     EXPECT_TRUE(stored().empty());
 }
 
+TEST_F(ScriptStepEditorTest, WhatIsBeingTypedIsSavedHoweverOkIsPressed) {
+    // OK by its mnemonic or a click leaves the focus in the entry; Return leaves the entry first.
+    const std::function<bool()> oks[] = {[this] { return driver.pressMnemonic("OkButton"); },
+                                         [this] { return driver.pressKey(13); },
+                                         [this] { return driver.press("OkButton"); }};
+    for (const auto& ok : oks) {
+        ASSERT_NO_FATAL_FAILURE(open(ui::InsertRecord, stepOf("")));
+        ASSERT_NO_FATAL_FAILURE(chooseAction("Send Keys"));
+        ASSERT_TRUE(driver.type("KeystrokesEntry", "echo hi[ENTER]")) << driver.problem();
+        ASSERT_TRUE(ok()) << driver.problem();
+        ASSERT_TRUE(driver.waitUntil([this] { return driver.window(UpdateScriptingProcedure) == nullptr; }));
+        EXPECT_EQ(response, ui::RequestCompleted);
+        ASSERT_FALSE(stored().empty());
+        EXPECT_EQ(runtime::text(stored().back().Keystrokes), "echo hi[ENTER]");
+    }
+    EXPECT_EQ(stored().size(), 3u);
+}
+
 TEST_F(ScriptStepEditorTest, AStepIsNeverSavedWithoutATask) {
     driver.answerMessage(ui::button::Ok, "Unable to attach script to scheduled item.  Schedule ID is 0.");
     open(ui::InsertRecord, {}, 0);

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testsupport::byValue;
 
 namespace {
@@ -92,13 +94,44 @@ TEST_F(TaskEditorTest, ANewTaskOfEachTypeIsSavedAndReadBack) {
 }
 
 TEST_F(TaskEditorTest, ACancelledNewTaskLeavesNoRowBehind) {
-    openEditor(ui::InsertRecord);
-    ASSERT_NE(editor(), nullptr) << driver.problem();
-    EXPECT_EQ(tasks().size(), 1u); // the reserved number, disabled
-    EXPECT_EQ(tasks()[0].Disabled, 1);
-    ASSERT_TRUE(driver.press("CancelButton"));
-    EXPECT_EQ(response, ui::RequestCancelled);
-    EXPECT_TRUE(tasks().empty());
+    // Cancel, Escape and the close box end the editor alike.
+    const std::function<bool()> cancels[] = {[this] { return driver.press("CancelButton"); },
+                                             [this] { return driver.pressKey(27); },
+                                             [this] { return driver.closeWindow("UpdateSchedule"); }};
+    for (const auto& cancel : cancels) {
+        openEditor(ui::InsertRecord);
+        ASSERT_NE(editor(), nullptr) << driver.problem();
+        EXPECT_EQ(tasks().size(), 1u); // the reserved number, disabled
+        EXPECT_EQ(tasks()[0].Disabled, 1);
+        ASSERT_TRUE(driver.setEntry("DescriptionEntry", "Not wanted")) << driver.problem();
+        ASSERT_TRUE(cancel()) << driver.problem();
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(response, ui::RequestCancelled);
+        EXPECT_TRUE(tasks().empty());
+    }
+}
+
+TEST_F(TaskEditorTest, WhatIsBeingTypedIsSavedHoweverOkIsPressed) {
+    // OK by its mnemonic or a click leaves the focus in the entry; Return leaves the entry first.
+    const std::function<bool()> oks[] = {[this] { return driver.pressMnemonic("OkButton"); },
+                                         [this] { return driver.pressKey(13); },
+                                         [this] { return driver.press("OkButton"); }};
+    int typed = 0;
+    for (const auto& ok : oks) {
+        openEditor(ui::InsertRecord);
+        ASSERT_NE(editor(), nullptr) << driver.problem();
+        ASSERT_TRUE(driver.press("DisplayMessageRadio")) << driver.problem();
+        ASSERT_TRUE(driver.pickTab("Sheet", MessageTab)) << driver.problem();
+        ASSERT_TRUE(driver.setEntry("MessageText", "Stand up")) << driver.problem();
+        ASSERT_TRUE(driver.pickTab("Sheet", BasicsTab)) << driver.problem();
+        const std::string description = "Typed " + std::to_string(++typed);
+        ASSERT_TRUE(driver.type("DescriptionEntry", description)) << driver.problem();
+        ASSERT_TRUE(ok()) << driver.problem();
+        ASSERT_TRUE(driver.waitUntil([this] { return editor() == nullptr; })) << description;
+        EXPECT_EQ(response, ui::RequestCompleted);
+        ASSERT_FALSE(tasks().empty());
+        EXPECT_EQ(runtime::text(tasks().back().Description), description);
+    }
 }
 
 TEST_F(TaskEditorTest, ANewTaskStartsOnTheListsDayWithTheCategoryLastUsedForItsType) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -158,26 +159,35 @@ TEST_F(QtDialogsTest, ABoxWithItsOwnButtonsAnswersTheNumberPressed) {
     EXPECT_EQ(ask([](QMessageBox& shown) { shown.reject(); }), 0);
 }
 
-TEST_F(QtDialogsTest, AProgressWindowHearsCancel) {
-    int steps = 0;
-    // Started without waiting: the thread never rests until Cancel is pressed.
-    ui::LogicalThreads::instance().start([&] {
-        auto progress = ui::dialogs().openProgress("Processing Records", "0% Completed");
-        for (int percent = 0; !progress->cancelled(); percent = (percent + 1) % 100, ++steps)
-            progress->setPercent(percent);
-    });
-    // The loop yields on every step: let it run a little, then press Cancel.
-    for (int round = 0; round < 10; ++round)
-        QCoreApplication::sendPostedEvents();
-    QPushButton* cancel = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->windowTitle() == "Processing Records")
-            cancel = widget->findChild<QPushButton*>("CancelButton");
-    ASSERT_NE(cancel, nullptr);
-    cancel->click();
-    ASSERT_TRUE(driver.waitIdle());
-    EXPECT_GT(steps, 0);
-    EXPECT_EQ(ui::LogicalThreads::instance().count(), 0);
+TEST_F(QtDialogsTest, AProgressWindowHearsCancelEscapeAndItsCloseBox) {
+    const std::function<void(QWidget&)> cancels[] = {
+        [](QWidget& window) { window.findChild<QPushButton*>("CancelButton")->click(); },
+        [](QWidget& window) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &escape);
+        },
+        [](QWidget& window) { window.close(); }};
+    for (const auto& cancel : cancels) {
+        int steps = 0;
+        // Started without waiting: the thread never rests until Cancel is pressed.
+        ui::LogicalThreads::instance().start([&] {
+            auto progress = ui::dialogs().openProgress("Processing Records", "0% Completed");
+            for (int percent = 0; !progress->cancelled(); percent = (percent + 1) % 100, ++steps)
+                progress->setPercent(percent);
+        });
+        // The loop yields on every step: let it run a little, then cancel.
+        for (int round = 0; round < 10; ++round)
+            QCoreApplication::sendPostedEvents();
+        QWidget* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->windowTitle() == "Processing Records")
+                window = widget;
+        ASSERT_NE(window, nullptr);
+        cancel(*window);
+        ASSERT_TRUE(driver.waitIdle());
+        EXPECT_GT(steps, 0);
+        EXPECT_EQ(ui::LogicalThreads::instance().count(), 0);
+    }
 }
 
 TEST_F(QtDialogsTest, AFileDialogsAllFilesFilterShowsFilesWithoutADot) {

@@ -1,0 +1,207 @@
+// The frame's menu walked from the keyboard as a person tries out the program, on a real X server with a window
+// manager: every item but Exit opened in turn by its menu's Alt key and its own letters, the window it opens closed
+// by Escape, then the next item. A task falls due during the walk and must run once, so no window may hold the
+// scheduler after it has gone; after the walk the menu still opens windows, and no reserved task row is left blank.
+
+#include "QvProgram.h"
+#include "QvX11Test.h"
+
+#include "data/QvRecords.h"
+#include "runtime/FixedText.h"
+#include "support/FakePrograms.h"
+#include "support/X11WindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view FrameTitle = "Velmora 2000";
+constexpr std::string_view SplashTitle = "Velmora";
+constexpr std::string_view TaskProgram = "/bin/true";
+constexpr std::string_view TaskLabel = "Run Program";
+constexpr std::string_view TaskDescription = "Touch base";
+
+struct MenuItem {
+    std::string_view item;         // as the menus read
+    std::vector<std::string> keys; // pressed in the frame
+    std::string_view window;       // how the title of the window it opens begins
+};
+
+// Alt and the menu's letter, then the letters of the sub-menu and the item. Where two items of one menu share a
+// letter, the letter moves between them and Return chooses. No item is disabled at start (the frame enables the
+// hot-key items itself); File > Exit ends the program and is left out.
+const std::vector<MenuItem> Menu = {
+    {"File > Setup > Options", {"alt+f", "s", "o"}, "Options"},
+    {"File > Setup > Task Categories", {"alt+f", "s", "t"}, "Task Categories"},
+    {"File > Setup > Contact Categories", {"alt+f", "s", "c"}, "Contact Categories"},
+    {"File > Setup > Clipboard Categories", {"alt+f", "s", "l"}, "Clipboard Categories"},
+    {"File > Setup > Holidays", {"alt+f", "s", "h"}, "Holidays"},
+    {"File > Setup > Script Templates", {"alt+f", "s", "s"}, "Script Templates"},
+    {"File > Setup > Housekeeping", {"alt+f", "s", "k"}, "Housekeeping"},
+    {"File > Import > Schedule", {"alt+f", "i", "s"}, "Import File"},
+    {"File > Import > Contacts", {"alt+f", "i", "c"}, "Import File"},
+    {"File > Import > To Do", {"alt+f", "i", "t"}, "Import File"},
+    {"File > Export > Schedule", {"alt+f", "e", "s"}, "Choose Fields for Export"},
+    {"File > Export > Contacts", {"alt+f", "e", "c"}, "Choose Fields for Export"},
+    {"File > Export > To Do", {"alt+f", "e", "t"}, "Choose Fields for Export"},
+    {"File > View Log", {"alt+f", "l"}, "Event Log"},
+    {"File > Backup/Restore", {"alt+f", "b"}, "Backup/Restore"},
+    // It has no letter of its own: the sub-menu opens on it, its first item.
+    {"File > Support Tools > View Current Script", {"alt+f", "t", "Return"}, "Current Script"},
+    {"File > Support Tools > Report Bug", {"alt+f", "t", "r"}, "Bug Reporting"},
+    {"File > Support Tools > Explore Schedule", {"alt+f", "t", "s"}, "List of Scheduled Tasks"},
+    {"File > Support Tools > File Manager", {"alt+f", "t", "f"}, "File Manager"},
+    {"Lists > Scheduled Tasks", {"alt+l", "s"}, "Scheduled Tasks"},
+    {"Lists > Hot Keys", {"alt+l", "k"}, "Hot Keys"},
+    {"Lists > To Do Items", {"alt+l", "t"}, "To Do Items"},
+    {"Lists > Contacts", {"alt+l", "c"}, "Contacts"},
+    {"Lists > E-mail Messages", {"alt+l", "e"}, "E-mail Messages"},
+    {"Lists > Clipboard Saver", {"alt+l", "b"}, "Clipboard Manager"},
+    {"Lists > Users", {"alt+l", "u"}, "Users"},
+    {"Lists > Task Categories", {"alt+l", "g"}, "Task Categories"},
+    {"Lists > Contact Categories", {"alt+l", "n"}, "Contact Categories"},
+    {"Lists > Clipboard Categories", {"alt+l", "l"}, "Clipboard Categories"},
+    {"Actions > New Message (Wizard)", {"alt+a", "m"}, "Display Message Wizard"},
+    {"Actions > New Program (Wizard)", {"alt+a", "p"}, "Start Program Wizard"},
+    {"Actions > New Script (Wizard)", {"alt+a", "s"}, "New Script Task Wizard"},
+    {"Actions > New Task (Tabbed)", {"alt+a", "t"}, "New Task"},
+    {"Actions > Enter Birthdays", {"alt+a", "b"}, "Birthday/Anniversary Wizard"},
+    {"Actions > New Hot Key", {"alt+a", "h"}, "New Hot Key"},
+    {"Actions > New Contact w/Reminder", {"alt+a", "c"}, "New Contact"},
+    {"Reports > Schedule > Brief Schedule", {"alt+r", "s", "b"}, "Report Criteria"},
+    {"Reports > Schedule > All in Date Order", {"alt+r", "s", "a"}, "Preview"},
+    {"Reports > Schedule > All in Category Order", {"alt+r", "s", "c", "Return"}, "Preview"},
+    {"Reports > Schedule > Specific Category", {"alt+r", "s", "s"}, "Select a Category"},
+    {"Reports > Schedule > Checklist Style", {"alt+r", "s", "c", "c", "Return"}, "Report Criteria"},
+    {"Reports > To Do List > Priority", {"alt+r", "t", "p"}, "Preview"},
+    {"Reports > To Do List > Category", {"alt+r", "t", "c"}, "Select a Category"},
+    {"Reports > Contacts", {"alt+r", "c"}, "Preview"},
+    {"Reports > Categories", {"alt+r", "g"}, "Preview"},
+    {"Reports > Custom Reports", {"alt+r", "r"}, "Report Criteria"},
+    {"Help > Web Site", {"alt+h", "w"}, "Web Site"},
+    {"Help > E-mail for Support", {"alt+h", "e"}, "E-mail for Support"},
+    {"Help > About", {"alt+h", "a"}, "About"},
+};
+
+class QvMenuWalkX11Test : public e2etest::QvX11TestOn<testsupport::X11WindowManagerTest> {
+protected:
+    // The shown top-level windows other than the frame, topmost first, with their titles.
+    std::vector<platform::WindowEntry> others() {
+        std::vector<platform::WindowEntry> found;
+        for (const platform::WindowEntry& entry : windows->topWindows())
+            if (entry.visible && entry.id != frame)
+                found.push_back(entry);
+        return found;
+    }
+    static std::string titles(const std::vector<platform::WindowEntry>& entries) {
+        std::string text;
+        for (const platform::WindowEntry& entry : entries)
+            text += " [" + entry.text + "]";
+        return text;
+    }
+    // Opens the item from the frame and closes its window with Escape; empty when that went as it should, else what
+    // went wrong. A window that shows on the way is passed over; what is left at the end is closed as its close box
+    // would close it, so the walk can go on.
+    std::string openAndEscape(const MenuItem& item) {
+        std::string fault = escapeFrom(item);
+        if (std::vector<platform::WindowEntry> left = others(); !left.empty()) {
+            for (const platform::WindowEntry& entry : left)
+                windows->close(entry.id);
+            watch->until([&] { return others().empty(); }, std::chrono::seconds(10));
+        }
+        return fault;
+    }
+    std::string escapeFrom(const MenuItem& item) {
+        if (!keys(frame, item.keys))
+            return "the frame could not be brought forward";
+        std::vector<platform::WindowEntry> opened;
+        platform::WindowId window = 0;
+        const auto found = [&] {
+            opened = others();
+            const auto it = std::find_if(opened.begin(), opened.end(), [&](const platform::WindowEntry& entry) {
+                return entry.text.starts_with(item.window);
+            });
+            window = it == opened.end() ? 0 : it->id;
+            return window != 0;
+        };
+        if (!watch->until(found, std::chrono::seconds(10)))
+            return "no window [" + std::string(item.window) + "] opened; shown:" + titles(opened);
+        if (!keys(window, {"Escape"}))
+            return "its window could not be brought forward";
+        if (!watch->until([&] { return (opened = others()).empty(); }, std::chrono::seconds(10)))
+            return "Escape left" + titles(opened);
+        return {};
+    }
+    // The lines the task's runs left in the event log.
+    int taskRuns(const e2etest::QvDataFolder& folder) {
+        const std::vector<e2etest::LogLine> lines = e2etest::logLines(folder.path());
+        return int(std::count_if(lines.begin(), lines.end(), [](const e2etest::LogLine& line) {
+            return line.label == TaskLabel && line.text.find(TaskProgram) != std::string::npos;
+        }));
+    }
+
+    platform::WindowId frame = 0;
+};
+
+TEST_F(QvMenuWalkX11Test, EveryMenuItemOpensAWindowThatEscapeClosesAndATaskDueMeanwhileRunsOnce) {
+    e2etest::QvDataFolder folder("LogEvents=1\n");
+    // The web and mail items hand their address to the desktop's opener: here one that finds no program for it
+    // (as on a desktop without a browser), so they say so in a message of their own on any machine.
+    const testsupport::ScopedEnvironment path("PATH", testsupport::pathWithFirst(folder / "bin"));
+    testsupport::writeProgram(folder / "bin" / "xdg-open", "exit 3");
+    // Due well into the walk, which takes half a minute and more.
+    constexpr std::int32_t DueIn = 30 * 100;
+    const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(DueIn / 100);
+    folder.withFiles([&](data::QvFileSet& files) {
+        files.Access<data::SCHEDULE>().Open();
+        data::SCHEDULE task = e2etest::dailyTask(TaskDescription, TaskLabel, DueIn);
+        runtime::setText(task.Command, TaskProgram);
+        runtime::setText(task.Path, folder.path().string());
+        e2etest::addTask(files, task);
+        files.Access<data::SCHEDULE>().Close();
+    });
+
+    auto qv = folder.startQv(server->display(), "xcb");
+    ASSERT_TRUE(qv->started());
+    ASSERT_TRUE(watch->until([&] { return (frame = shown(FrameTitle)) != 0; })) << "no frame";
+    // The splash comes and goes on its timer; the walk begins after it.
+    const auto splash = [&] { return shown(SplashTitle, true) != 0; };
+    watch->until(splash, std::chrono::seconds(10));
+    ASSERT_TRUE(watch->until([&] { return !splash(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(watch->until([&] { return others().empty(); })) << "windows at start:" << titles(others());
+
+    int missedInARow = 0;
+    for (const MenuItem& item : Menu) {
+        const std::string fault = openAndEscape(item);
+        EXPECT_EQ(fault, "") << item.item;
+        // A menu that has stopped opening windows would only fail the same way for every item left.
+        missedInARow = fault.starts_with("no window") ? missedInARow + 1 : 0;
+        ASSERT_LT(missedInARow, 3) << "the menu no longer opens windows; the walk ends here";
+    }
+    const auto walkEnd = std::chrono::steady_clock::now();
+    // The scheduler looks every second; a run is logged within a few of its due moment.
+    const auto runWait =
+        std::chrono::duration_cast<std::chrono::seconds>(std::max(due - walkEnd, {})) + std::chrono::seconds(10);
+    EXPECT_TRUE(folder.waitFor([&] { return taskRuns(folder) > 0; }, runWait))
+        << "the task due during the walk did not run";
+    EXPECT_TRUE(walkEnd > due) << "the walk ended before the task was due: it no longer tests the scheduler";
+    // The frame's items still open their windows.
+    EXPECT_EQ(openAndEscape(Menu.front()), "") << Menu.front().item << ", again after the walk";
+
+    qv->signal(SIGTERM);
+    EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
+    EXPECT_EQ(taskRuns(folder), 1);
+    // The task and the history row of its run; the new-task windows closed by Escape left no reserved row.
+    const std::vector<data::SCHEDULE> rows = e2etest::taskRows(folder);
+    EXPECT_EQ(rows.size(), 2u);
+    for (const data::SCHEDULE& row : rows)
+        EXPECT_EQ(runtime::text(row.Description), TaskDescription) << "task row " << row.ID;
+}
+
+} // namespace
