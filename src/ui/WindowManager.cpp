@@ -329,9 +329,14 @@ void WindowManager::OpenWindow(QWidget* window) {
 void WindowManager::PlaceOnScreen(QWidget& window) {
     if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    // The size the window shows at: its layout's minimum is settled on showing otherwise.
+    // The size the window shows at: its layout's minimum, or for a window given no size the size the toolkit
+    // would give it on showing (which it still does, unless the size has to change to fit).
     if (window.layout())
         window.layout()->activate();
+    if (!window.testAttribute(Qt::WA_Resized)) {
+        window.adjustSize();
+        window.setAttribute(Qt::WA_Resized, false);
+    }
     QWidget* owner = window.parentWidget();
     // Another window of this procedure still open (a second reminder): this one opens cascaded from the newest.
     QWidget* sibling = nullptr;
@@ -362,7 +367,8 @@ void WindowManager::PlaceOnScreen(QWidget& window) {
     // A cascade that would run off the area starts again at its corner.
     if (sibling && fitted.topLeft() != *where)
         fitted.moveTopLeft(area.topLeft());
-    window.resize(fitted.size().shrunkBy(frame).expandedTo(window.minimumSize()));
+    if (const QSize size = fitted.size().shrunkBy(frame).expandedTo(window.minimumSize()); size != window.size())
+        window.resize(size);
     // Nothing to go by: the window manager places it, the whole window now fitting.
     if (where)
         window.move(fitted.topLeft());

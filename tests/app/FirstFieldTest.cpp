@@ -106,7 +106,7 @@ TEST_F(FirstFieldTest, EachWindowAndWizardPageOpensWithItsFirstFieldFocused) {
 }
 
 // The contact picker of the task editor is a dialog of the editor to the window manager, which keeps it above the
-// editor; the editor takes no input while it is open.
+// editor; the editor takes no input while it is open, and Escape closes the picker.
 TEST_F(FirstFieldTest, APickListIsAModalDialogOfTheFormThatAskedForIt) {
     runtime::setText(globals->GLO.PrimeTaskType, "");
     ASSERT_GT(driver.start("UpdateSchedule"), 0);
@@ -121,7 +121,7 @@ TEST_F(FirstFieldTest, APickListIsAModalDialogOfTheFormThatAskedForIt) {
     ASSERT_NE(pickerWindow.windowHandle(), nullptr);
     EXPECT_EQ(pickerWindow.windowHandle()->transientParent(), editor->Window()->windowHandle());
     EXPECT_EQ(focused(), "List");
-    ASSERT_TRUE(driver.press("CloseButton"));
+    ASSERT_TRUE(driver.pressKey(27)); // Escape
     EXPECT_EQ(driver.window(), editor);
 }
 
