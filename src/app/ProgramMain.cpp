@@ -1,6 +1,5 @@
 #include "app/ProgramMain.h"
 
-#include "app/DataFolderLock.h"
 #include "app/DialogErrorDisplay.h"
 #include "app/ProgramCommandLine.h"
 #include "app/ResidentScheduler.h"
@@ -8,6 +7,7 @@
 #include "common/EventLog.h"
 #include "common/Halt.h"
 #include "common/OpenDataFile.h"
+#include "data/DataFolderLock.h"
 #include "data/DialogFolderAsker.h"
 #include "data/QvFiles.h"
 #include "desktop/QtTrayIcon.h"
@@ -91,9 +91,9 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
 
-    DataFolderLock lock;
+    data::DataFolderLock lock;
     if (!endRequested && !lock.take(folder)) {
-        const std::string text = DataFolderLock::alreadyRunningText(folder);
+        const std::string text = data::DataFolderLock::alreadyRunningText(folder);
         std::cerr << "velmora: " << text << '\n';
         ui::dialogs().message(text, ProductNameText, ui::Icon::Exclamation);
         desktop::TerminationSignals::instance().setHandler({});

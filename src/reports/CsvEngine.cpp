@@ -29,36 +29,51 @@ void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// Whether the line, read from its first field with the rules of CSVNextField, ends inside a quoted field.
-bool endsInsideQuotes(std::string_view line) {
-    std::size_t pos = 0;
-    while (pos < line.size()) {
-        if (line.find_first_not_of(Blanks, pos) == std::string_view::npos)
-            return false;
-        if (line[pos] == '"') {
-            std::size_t i = pos + 1;
-            while (true) {
-                i = line.find('"', i);
-                if (i == std::string_view::npos)
-                    return true;
-                if (i + 1 < line.size() && line[i + 1] == '"') {
-                    i += 2;
-                    continue;
-                }
-                break;
-            }
-            pos = i + 2;
-        } else {
-            const std::size_t comma = line.find(',', pos);
-            if (comma == std::string_view::npos)
-                return false;
-            pos = comma + 1;
+// The first double quote from pos that closes a quoted field: one not doubled. npos when the text holds none.
+std::size_t closingQuote(std::string_view text, std::size_t pos) {
+    while ((pos = text.find('"', pos)) != std::string_view::npos) {
+        if (pos + 1 < text.size() && text[pos + 1] == '"') {
+            pos += 2;
+            continue;
         }
+        return pos;
     }
-    return false;
+    return std::string_view::npos;
 }
 
 } // namespace
+
+// How the fields of one line of the file end, read with the rules of CSVNextField. inside: the line begins in a
+// quoted field opened on a line before it. Such a field must close as the writer closes one, its quote followed
+// by a comma or the end of the line; any other character there means its opening quote was a stray one.
+CsvEngine::QuoteState CsvEngine::Scan(std::string_view line, bool inside) {
+    std::size_t pos = 0;
+    if (inside) {
+        const std::size_t close = closingQuote(line, 0);
+        if (close == std::string_view::npos)
+            return QuoteState::Open;
+        if (close + 1 < line.size() && line[close + 1] != ',' &&
+            line.find_first_not_of(Blanks, close + 1) != std::string_view::npos)
+            return QuoteState::Stray;
+        pos = close + 2;
+    }
+    while (pos < line.size()) {
+        if (line.find_first_not_of(Blanks, pos) == std::string_view::npos)
+            return QuoteState::Closed;
+        if (line[pos] == '"') {
+            const std::size_t close = closingQuote(line, pos + 1);
+            if (close == std::string_view::npos)
+                return QuoteState::Open;
+            pos = close + 2;
+        } else {
+            const std::size_t comma = line.find(',', pos);
+            if (comma == std::string_view::npos)
+                return QuoteState::Closed;
+            pos = comma + 1;
+        }
+    }
+    return QuoteState::Closed;
+}
 
 CsvEngine::CsvEngine(ui::Dialogs& dialogs) : dialogs_(dialogs) {}
 
@@ -228,40 +243,70 @@ std::int64_t CsvEngine::CSVOpenImportFile(std::string_view name) {
     }
 }
 
+bool CsvEngine::nextFileLine(FileLine& out) {
+    if (!pending_.empty()) {
+        out = std::move(pending_.front());
+        pending_.pop_front();
+        return true;
+    }
+    if (!file_.readLine(out.text, out.bytes))
+        return false;
+    out.end = std::string(file_.lineEnd());
+    out.number = file_.lineNumber();
+    return true;
+}
+
 std::int64_t CsvEngine::CSVReadLine() {
     line_.clear();
     position_ = 0;
     unclosed_ = false;
     std::int64_t taken = 0;
-    std::string part;
-    std::int64_t bytes = 0;
+    FileLine first;
     // Empty lines and lines of blanks hold no field: they are passed over, not taken as the end.
     while (true) {
-        if (!file_.readLine(part, bytes))
+        if (!nextFileLine(first))
             return 0;
-        taken += bytes;
-        if (part.find_first_not_of(Blanks) != std::string::npos)
+        taken += first.bytes;
+        if (first.text.find_first_not_of(Blanks) != std::string::npos)
             break;
     }
-    lineNumber_ = file_.lineNumber();
-    line_ = std::move(part);
-    while (endsInsideQuotes(line_)) {
-        const std::string_view end = file_.lineEnd();
-        if (end.empty() || !file_.readLine(part, bytes)) {
-            unclosed_ = true;
+    lineNumber_ = first.number;
+    line_ = std::move(first.text);
+    QuoteState state = Scan(line_, false);
+    // A quoted field open at the end of the line goes on over the lines after it, line breaks kept, as long as it
+    // closes there as a field closes.
+    std::vector<FileLine> more;
+    std::string end = first.end;
+    while (state == QuoteState::Open && !end.empty()) {
+        FileLine next;
+        if (!nextFileLine(next))
             break;
+        state = Scan(next.text, true);
+        end = next.end;
+        more.push_back(std::move(next));
+    }
+    if (state == QuoteState::Closed) {
+        std::string_view lineEnd = first.end;
+        for (FileLine& next : more) {
+            line_ += lineEnd;
+            line_ += next.text;
+            lineEnd = next.end;
+            taken += next.bytes;
         }
-        line_ += end;
-        line_ += part;
-        taken += bytes;
+        return taken;
     }
+    // The field never closes as a field closes: its quote was a stray one. The line stands alone, its field taking
+    // the rest of it, and the lines looked at go back to be read as lines of their own.
+    unclosed_ = true;
+    for (auto next = more.rbegin(); next != more.rend(); ++next)
+        pending_.push_front(std::move(*next));
     return taken;
 }
 
 void CsvEngine::SetLine(std::string line) {
     line_ = std::move(line);
     position_ = 0;
-    unclosed_ = endsInsideQuotes(line_);
+    unclosed_ = Scan(line_, false) != QuoteState::Closed;
 }
 
 CsvFieldKind CsvEngine::CSVNextField() {
@@ -273,17 +318,7 @@ CsvFieldKind CsvEngine::CSVNextField() {
         return CsvFieldKind::None;
     }
     if (line_[position_] == '"') {
-        std::size_t i = position_ + 1;
-        while (true) {
-            i = line_.find('"', i);
-            if (i == std::string::npos)
-                break;
-            if (i + 1 < line_.size() && line_[i + 1] == '"') {
-                i += 2;
-                continue;
-            }
-            break;
-        }
+        const std::size_t i = closingQuote(line_, position_ + 1);
         const std::size_t start = position_ + 1;
         std::string_view raw = i == std::string::npos ? std::string_view(line_).substr(start)
                                                       : std::string_view(line_).substr(start, i - start);
@@ -317,10 +352,12 @@ void CsvEngine::CSVDeformatField(std::string_view picture) {
 }
 
 void CsvEngine::CSVRewind(bool readAhead) {
+    pending_.clear();
     file_.rewind(readAhead);
 }
 
 void CsvEngine::CSVCloseImportFile() {
+    pending_.clear();
     file_.close();
 }
 

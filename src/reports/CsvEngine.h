@@ -9,12 +9,16 @@
 // second character) decides how a value goes out: S text between double quotes with inner quotes doubled; N the
 // bare number; any other letter the value formatted with the picture, between double quotes. A quoted value keeps
 // its line breaks and tabs as they are, so reading gives it back whole: a line break inside a quoted field does not
-// end the line being read. Empty lines in a file are passed over.
+// end the line being read, as long as the field closes on a later line as a field closes (its quote followed by a
+// comma or the line's end). One that does not had a stray opening quote: its line is read alone, the field taking
+// the rest of it, the line is marked, and the lines after it are read as lines of their own. Empty lines in a file
+// are passed over.
 
 #include "reports/CsvTextFile.h"
 #include "ui/Dialogs.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -63,8 +67,13 @@ public:
     const std::string& Field() const { return field_; }
     // The number of the file line the current line starts on, from 1.
     int LineNumber() const { return lineNumber_; }
-    // Whether the current line ends inside a quoted field (the file ended before its closing quote).
+    // Whether a quoted field of the current line does not close on it, nor as a field closes on the lines after it
+    // (a stray quote, or the file ends first): the line is then read alone.
     bool Unclosed() const { return unclosed_; }
+
+    enum class QuoteState { Closed, Open, Stray };
+    // How the fields of one line of the file end; inside: the line begins in a quoted field of the lines before.
+    static QuoteState Scan(std::string_view line, bool inside);
 
     // 'S', 'N' or the picture's type letter as written (another letter means a formatted value); ' ' when none.
     static char TypeLetter(std::string_view picture);
@@ -76,9 +85,19 @@ private:
     void showError(std::string_view caption);
     int showFileError(std::string_view caption, int buttons, int defaultButton);
     std::int64_t openOnce(const std::string& name, bool givenName);
+    // A line of the file as it stands in it.
+    struct FileLine {
+        std::string text;
+        std::int64_t bytes = 0;
+        std::string end; // its line end, "" for a last line without one
+        int number = 0;
+    };
+    // The next line of the file, after the ones given back.
+    bool nextFileLine(FileLine& line);
 
     ui::Dialogs& dialogs_;
     CsvTextFile file_;
+    std::deque<FileLine> pending_; // lines looked at for a field that never closed, to be read again
     std::string line_;
     std::string field_;
     std::size_t position_ = 0; // 0-based; npos when the line has no further field

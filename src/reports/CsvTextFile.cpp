@@ -1,6 +1,7 @@
 #include "reports/CsvTextFile.h"
 
 #include "runtime/ErrorCode.h"
+#include "runtime/SqliteLocks.h"
 
 #include <array>
 #include <cerrno>
@@ -67,9 +68,23 @@ bool CsvTextFile::fail(int error) {
     return false;
 }
 
+// A data file the program has open is neither read nor written as CSV text: a descriptor of its own, once closed,
+// would take the database's locks with it, and writing would destroy it.
+bool CsvTextFile::refuseDataFile(const std::string& name) {
+    if (!runtime::HeldDatabaseFile(name))
+        return false;
+    failure_.code = static_cast<int>(runtime::ErrorCode::FileLocked);
+    failure_.text = std::string(runtime::errorText(runtime::ErrorCode::FileLocked)) + ": a data file in use";
+    return true;
+}
+
 bool CsvTextFile::create(const std::string& name, bool& lockFailed) {
     close();
     lockFailed = false;
+    if (refuseDataFile(name)) {
+        lockFailed = true;
+        return false;
+    }
     struct stat before {};
     const bool existed = ::stat(name.c_str(), &before) == 0;
     fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
@@ -132,6 +147,8 @@ bool CsvTextFile::closeWrite() {
 bool CsvTextFile::openRead(const std::string& name) {
     close();
     badLine_ = 0;
+    if (refuseDataFile(name))
+        return false;
     fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0)
         return fail(errno);

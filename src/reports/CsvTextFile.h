@@ -7,6 +7,8 @@
 // byte order mark before the first line is skipped. The whole file is checked once on open: UTF-8 text is taken as
 // it is, text in the Windows-1252 code page is turned into UTF-8 line by line, and anything else is refused with
 // the number of the first line that is neither.
+//
+// A data file the program holds open (its database, log or shared memory) is refused either way.
 
 #include <cstdint>
 #include <string>
@@ -66,6 +68,7 @@ public:
 
 private:
     bool fail(int error);
+    bool refuseDataFile(const std::string& name);
     bool fill();
     bool checkEncoding();
 

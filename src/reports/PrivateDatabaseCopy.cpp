@@ -1,6 +1,7 @@
 #include "reports/PrivateDatabaseCopy.h"
 
 #include "common/SettingKeys.h"
+#include "runtime/SqliteLocks.h"
 
 #include <sqlite3.h>
 
@@ -17,6 +18,7 @@ using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 
 std::optional<Database> open(const std::filesystem::path& file, int flags, std::string& error) {
     sqlite3* db = nullptr;
+    runtime::UseDescriptionLocks();
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close_v2(db);

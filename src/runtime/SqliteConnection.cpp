@@ -1,6 +1,7 @@
 #include "runtime/SqliteConnection.h"
 
 #include "runtime/FixedText.h"
+#include "runtime/SqliteLocks.h"
 #include "runtime/ThreadContext.h"
 
 #include <algorithm>
@@ -184,6 +185,7 @@ SqliteConnection::~SqliteConnection() {
 std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& file, bool create,
                                                               FileErrorState& error) {
     thread_local std::unordered_map<std::string, std::weak_ptr<SqliteConnection>> connections;
+    UseDescriptionLocks();
     error = {};
     std::error_code ec;
     fs::path absolute = fs::absolute(file, ec);

@@ -1,6 +1,7 @@
 #include "runtime/SqliteFile.h"
 
 #include "runtime/FixedText.h"
+#include "runtime/SqliteLocks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -270,7 +271,21 @@ ErrorCode SqliteFile::remove() {
                 connection_->exec(
                     "DELETE FROM " + std::string(OwnerTable) + " WHERE name=" + SqliteSchema::literal(table), state);
     step.finish(done);
+    // A container left without a table goes from the disk too, once no connection of the process holds it.
+    bool emptied = false;
+    if (done) {
+        SqliteStatement left = connection_->prepare("SELECT count(*) FROM sqlite_master WHERE type='table' AND name<>" +
+                                                        SqliteSchema::literal(OwnerTable),
+                                                    state);
+        emptied = left && left.step() == SQLITE_ROW && left.integer(0) == 0;
+    }
+    const std::filesystem::path container = connection_->path();
     detach();
+    if (emptied && !HeldDatabaseFile(container)) {
+        std::error_code ignored;
+        for (std::string_view part : {"", "-wal", "-shm"})
+            std::filesystem::remove(container.string() + std::string(part), ignored);
+    }
     return done ? succeed() : fail(state);
 }
 

@@ -3,6 +3,7 @@
 #include "runtime/FixedText.h"
 #include "runtime/SqliteConnection.h"
 #include "runtime/SqliteFile.h"
+#include "runtime/SqliteLocks.h"
 #include "runtime/SqliteSchema.h"
 
 #include <algorithm>
@@ -514,6 +515,7 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
         header.write("\0\0\0\0", 4);
     }
     sqlite3* damaged = nullptr;
+    UseDescriptionLocks();
     sqlite3_open_v2(source.c_str(), &damaged, SQLITE_OPEN_READWRITE, nullptr);
     // Schema entries whose pages are gone would make SQLite refuse the whole schema, and so every table.
     sqlite3_exec(damaged, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);

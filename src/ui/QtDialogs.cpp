@@ -1,5 +1,6 @@
 #include "ui/QtDialogs.h"
 
+#include "runtime/SqliteLocks.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProgressWindow.h"
 #include "ui/QtWait.h"
@@ -7,13 +8,17 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -90,6 +95,32 @@ QStringList nameFilters(std::string_view filter) {
     }
     return filters;
 }
+// Icons and type names of a file dialog's entries by their names alone. Qt's own provider reads a file's first
+// bytes when its name does not tell its type, as with the data files: the descriptor it opens and closes on the
+// program's own data file would take the database's locks with it.
+class NameOnlyIconProvider final : public QAbstractFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override {
+        if (!info.isFile())
+            return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+        return QIcon::fromTheme(typeOf(info).iconName(), QAbstractFileIconProvider::icon(File));
+    }
+    QString type(const QFileInfo& info) const override {
+        if (!info.isFile())
+            return QAbstractFileIconProvider::type(info);
+        const QMimeType type = typeOf(info);
+        // A name that tells nothing gives its extension, as "TPS File".
+        if (type.isDefault())
+            return info.suffix().isEmpty() ? QStringLiteral("File") : info.suffix().toUpper() + QStringLiteral(" File");
+        return type.comment();
+    }
+
+private:
+    static QMimeType typeOf(const QFileInfo& info) {
+        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    }
+};
+
 } // namespace
 
 namespace {
@@ -134,8 +165,11 @@ int QtDialogs::showMessage(const MessageRequest& request) {
 }
 
 std::optional<std::string> QtDialogs::askFile(const FileRequest& request) {
+    static NameOnlyIconProvider icons;
     QFileDialog dialog(currentOwner(), qt(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
     switch (request.mode) {
     case FileMode::Open:
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -157,10 +191,20 @@ std::optional<std::string> QtDialogs::askFile(const FileRequest& request) {
         else
             dialog.selectFile(qt(request.file));
     }
-    waitFor(dialog);
-    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    while (true) {
+        waitFor(dialog);
+        if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        std::string chosen = dialog.selectedFiles().front().toStdString();
+        // Written over, a data file the program has open would be destroyed under it.
+        if (request.mode != FileMode::Save || !runtime::HeldDatabaseFile(chosen))
+            return chosen;
+        MessageRequest refusal;
+        refusal.text = std::string(DataFileInUseText);
+        refusal.title = request.title;
+        refusal.icon = Icon::Exclamation;
+        showMessage(refusal);
+    }
 }
 
 std::unique_ptr<Progress> QtDialogs::showProgress(std::string_view title, std::string_view text) {

@@ -6,6 +6,10 @@
 
 namespace ui {
 
+// Said when a save dialog is answered with a data file the program has open; the dialog then asks again.
+inline constexpr std::string_view DataFileInUseText =
+    "That is a data file Velmora has open.  Please pick another file.";
+
 class QtDialogs : public Dialogs {
 protected:
     int showMessage(const MessageRequest& request) override;

@@ -1,9 +1,11 @@
 #include "upgrade/UpgradeProgram.h"
 
+#include "data/DataFolderLock.h"
 #include "data/DataFolderSearch.h"
 #include "data/QvFiles.h"
 #include "data/StandardWarningBox.h"
 #include "runtime/DriverFactory.h"
+#include "ui/Dialogs.h"
 
 #include <iostream>
 #include <system_error>
@@ -160,6 +162,11 @@ void UpgradeProgram::closeAll() {
         file->close();
 }
 
+std::string FolderInUseText(const std::filesystem::path& folder) {
+    return "Velmora is running on the data folder " + folder.string() +
+           ".  Its files were left as they are: close Velmora, then run the upgrade again.";
+}
+
 int RunUpgrade(std::span<const std::string> arguments, data::DataFolderAsker& asker) {
     namespace fs = std::filesystem;
     std::error_code ignored;
@@ -170,6 +177,15 @@ int RunUpgrade(std::span<const std::string> arguments, data::DataFolderAsker& as
         pathFolder = fs::absolute(path, ignored);
     data::DataFolderSearch search;
     search.settle(data::DataFolderMarker, pathFolder, asker);
+    // Rewriting files that a running qv has open would pull them from under it.
+    data::DataFolderLock lock;
+    const fs::path folder = fs::current_path(ignored);
+    if (!lock.take(folder)) {
+        const std::string text = FolderInUseText(folder);
+        std::cerr << "qvupg: " << text << '\n';
+        ui::dialogs().message(text, WindowTitle, ui::Icon::Exclamation);
+        return 1;
+    }
     UpgradeProgram program;
     return program.Main() ? 0 : 1;
 }

@@ -63,9 +63,13 @@ private:
     std::optional<std::string> halted_;
 };
 
+// What the program says when Velmora holds the data folder: the files are in use and are left alone.
+std::string FolderInUseText(const std::filesystem::path& folder);
+
 // The whole program on its arguments: settles the data folder as the main program does (DATA= and PATH=, the
-// marker, PATHS.INI, the user's answer), runs the upgrade there and answers the exit code: 0 when every file is
-// current, 1 when the run ended on an error.
+// marker, PATHS.INI, the user's answer), takes the folder's lock as the main program does, runs the upgrade there
+// and answers the exit code: 0 when every file is current, 1 when the run ended on an error or the folder is in
+// use.
 int RunUpgrade(std::span<const std::string> arguments, data::DataFolderAsker& asker);
 
 } // namespace upgrade

@@ -3,6 +3,7 @@
 
 #include "reports/CsvEngine.h"
 
+#include "runtime/SqliteConnection.h"
 #include "support/TempDir.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -12,6 +13,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <sqlite3.h>
 #include <sstream>
 #include <sys/file.h>
 #include <unistd.h>
@@ -157,7 +159,54 @@ TEST_F(CsvEngineTest, UnclosedQuoteAtTheEndIsMarked) {
     ASSERT_GT(engine.CSVReadLine(), 0);
     EXPECT_TRUE(engine.Unclosed());
     EXPECT_EQ(engine.LineNumber(), 2);
+    EXPECT_EQ(engine.Line(), "\"open,b");
+    // The line after the stray quote is a line of its own.
+    ASSERT_GT(engine.CSVReadLine(), 0);
+    EXPECT_FALSE(engine.Unclosed());
+    EXPECT_EQ(engine.Line(), "c");
     EXPECT_EQ(engine.CSVReadLine(), 0);
+}
+
+// Quoting cases over whole files: each line read as its fields ("text|kind"), a line whose quoted field never
+// closes marked with "!" and its number. Such a line never takes the lines after it with it.
+TEST_F(CsvEngineTest, QuotedFieldsCloseOnTheirLineOrAsAFieldClosesOnALaterOne) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* label;
+        std::string bytes;
+        Lines read;
+    } cases[] = {
+        {"stray quote",
+         "0,1,Good,\"fine\"\r\n0,2,Bad,\"unclosed quote here,,,,\r\n0,3,Next,\"x\",1\r\n0,4,More\r\n",
+         {"0|2 1|2 Good|2 fine|1", "!2 0|2 2|2 Bad|2 unclosed quote here,,,,|1", "0|2 3|2 Next|2 x|1 1|2",
+          "0|2 4|2 More|2"}},
+        {"stray quote before lines without quotes", "a,\"b\r\nc,d\r\ne\r\n", {"!1 a|2 b|1", "c|2 d|2", "e|2"}},
+        {"a field closed by a quote not ending it", "\"a\r\nb\"x,c\r\nd\r\n", {"!1 a|1", "b\"x|2 c|2", "d|2"}},
+        {"quote at the end of the file", "a,b\r\nc,\"d", {"a|2 b|2", "!2 c|2 d|1"}},
+        {"quote alone at the end of the file", "a,b\r\n\"\r\n", {"a|2 b|2", "!2 |1"}},
+        {"closing quote at the end of the file", "a,\"b\"", {"a|2 b|1"}},
+        {"embedded new lines",
+         "\"one\r\ntwo\",x\r\n\"3\nfour\"\r\n\"a\r\n\r\nb\",c\r\nlast\r\n",
+         {"one\r\ntwo|1 x|2", "3\nfour|1", "a\r\n\r\nb|1 c|2", "last|2"}},
+        {"two fields over new lines", "\"a\r\nb\",\"c\r\nd\",e\r\n", {"a\r\nb|1 c\r\nd|1 e|2"}},
+        {"doubled quotes",
+         "\"say \"\"hi\"\"\",2\r\n\"\"\"\"\r\n\"a\"\"\r\n\"\"b\",c\r\n",
+         {"say \"hi\"|1 2|2", "\"|1", "a\"\r\n\"b|1 c|2"}},
+    };
+    for (const auto& c : cases) {
+        spit(folder / "in.csv", c.bytes);
+        CsvEngine engine(dialogs);
+        ASSERT_GT(engine.CSVOpenImportFile((folder / "in.csv").string()), 0) << c.label;
+        Lines read;
+        while (engine.CSVReadLine() != 0) {
+            std::string fields = engine.Unclosed() ? "!" + std::to_string(engine.LineNumber()) + " " : "";
+            for (CsvFieldKind kind; (kind = engine.CSVNextField()) != CsvFieldKind::None;)
+                fields += engine.Field() + "|" + std::to_string(static_cast<int>(kind)) + " ";
+            fields.pop_back();
+            read.push_back(fields);
+        }
+        EXPECT_EQ(read, c.read) << c.label;
+    }
 }
 
 TEST_F(CsvEngineTest, RefusesTextOfNoKnownEncodingWithItsLine) {
@@ -210,6 +259,30 @@ TEST_F(CsvEngineTest, ExportFileIsLockedBeforeItIsEmptied) {
     ASSERT_TRUE(engine.CSVWriteLine());
     engine.CSVCloseExportFile();
     EXPECT_EQ(slurp(path), "\"x\"\r\n");
+}
+
+// A data file the program has open, picked in the export or import dialog: neither written over nor opened, so its
+// rows and its locks stay.
+TEST_F(CsvEngineTest, ADataFileInUseIsNeitherWrittenNorRead) {
+    const auto db = folder / "QV97.TPS";
+    runtime::FileErrorState error;
+    auto connection = runtime::SqliteConnection::forThread(db, true, error);
+    ASSERT_TRUE(connection) << error.cause();
+    ASSERT_TRUE(connection->exec("CREATE TABLE t(x); INSERT INTO t VALUES(1)", error)) << error.cause();
+    const std::string before = slurp(db);
+    for (const std::filesystem::path& file : {db, std::filesystem::path(db.string() + "-wal")}) {
+        CsvEngine engine(dialogs);
+        EXPECT_FALSE(engine.CSVCreateExportFile(file.string())) << file;
+        EXPECT_EQ(dialogs.shown().back().title, "Cannot OPEN " + file.string());
+        EXPECT_EQ(dialogs.shown().back().text, "Error #32 - File Is Locked: a data file in use");
+        EXPECT_EQ(engine.CSVOpenImportFile(file.string()), 0) << file;
+        EXPECT_EQ(dialogs.shown().back().title, "Cannot OPEN " + file.string());
+    }
+    EXPECT_EQ(slurp(db), before);
+    runtime::SqliteStatement rows = connection->prepare("SELECT count(*) FROM t", error);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows.step(), SQLITE_ROW);
+    EXPECT_EQ(rows.integer(0), 1);
 }
 
 TEST_F(CsvEngineTest, CancellingTheSaveDialogWritesNothing) {

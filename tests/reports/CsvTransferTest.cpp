@@ -268,6 +268,15 @@ TEST_F(CsvTransferTest, AFailingLineLeavesTheDataAsItWas) {
     EXPECT_EQ(importFile(CsvFile::Schedule, "open.csv"), CsvImport::Outcome::Failed);
     EXPECT_NE(dialogs.shown().back().text.find("Line 3"), std::string::npos) << dialogs.shown().back().text;
     EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
+
+    // A stray quote amid five lines, the lines after it holding quoted fields: the import stops at its line rather
+    // than taking those lines into one text.
+    spit(folder / "stray.csv", "\"SCH:Offset\",\"SCH:Every\",\"SCH:Description\",\"SCH:Command\"\r\n"
+                               "0,1,\"Good\",\"\"\r\n0,2,Bad,\"unclosed quote here,,,,\r\n0,3,\"Next\",\"\"\r\n"
+                               "0,4,\"More\",\"\"\r\n0,5,\"Last\",\"\"\r\n");
+    EXPECT_EQ(importFile(CsvFile::Schedule, "stray.csv"), CsvImport::Outcome::Failed);
+    EXPECT_NE(dialogs.shown().back().text.find("Line 3: "), std::string::npos) << dialogs.shown().back().text;
+    EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
 }
 
 TEST_F(CsvTransferTest, CancelledImportLeavesTheDataAsItWas) {

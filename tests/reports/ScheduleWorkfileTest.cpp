@@ -54,7 +54,9 @@ protected:
         const std::string name(runtime::text(globals->GLO.ScheduleWorkFilename));
         EXPECT_FALSE(name.empty());
         work.Remove();
-        EXPECT_FALSE(std::filesystem::exists(folder / name)) << "the work file is removed";
+        // The driver adds its extension to the name: nothing of that name is left, log files included.
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            EXPECT_NE(entry.path().filename().string().rfind(name, 0), 0u) << entry.path() << " is left";
         return runs;
     }
 

@@ -1,4 +1,5 @@
 #include "ui/Dialogs.h"
+#include "runtime/SqliteConnection.h"
 #include "support/TempDir.h"
 #include "ui/LogicalThreads.h"
 #include "ui/QtDialogs.h"
@@ -8,15 +9,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 class DialogsTest : public ::testing::Test {
@@ -203,4 +212,89 @@ TEST_F(QtDialogsTest, AFileDialogsAllFilesFilterShowsFilesWithoutADot) {
     dialog->reject();
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(chosen, std::nullopt);
+}
+
+// A file dialog on the data folder names the files and their types without reading them: a descriptor opened and
+// closed on a data file the program has open would take the database's locks with it.
+TEST_F(QtDialogsTest, AFileDialogNamesTheFilesOfAFolderWithoutReadingThem) {
+    const std::filesystem::path data = folder / "QV97.TPS";
+    std::ofstream(data, std::ios::binary) << std::string("SQLite format 3\0", 16) << std::string(4080, '\0');
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, data.c_str(), IN_OPEN), 0);
+    auto opened = [watch] {
+        alignas(inotify_event) char events[4096];
+        return ::read(watch, events, sizeof events) > 0;
+    };
+    driver.start([&] { ui::dialogs().chooseFile({"Choose a File", (folder / "out.csv").string(), "All Files|*.*"}); });
+    QFileDialog* dialog = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+            dialog = found;
+    ASSERT_NE(dialog, nullptr);
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    // The dialog's model lists the folder and learns each file's icon and type on a thread of its own.
+    const QString path = QString::fromStdString(data.string());
+    QElapsedTimer waited;
+    waited.start();
+    while ((!model->index(path).isValid() || model->type(model->index(path)).isEmpty()) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QModelIndex index = model->index(path);
+    ASSERT_TRUE(index.isValid());
+    EXPECT_FALSE(model->type(index).isEmpty());
+    EXPECT_FALSE(model->data(index, Qt::DecorationRole).isNull());
+    EXPECT_FALSE(opened()) << "the dialog read the data file";
+    // Qt's own provider reads such a file to learn its type, and the watch sees it.
+    QFileIconProvider().type(QFileInfo(path));
+    EXPECT_TRUE(opened());
+    dialog->reject();
+    ASSERT_TRUE(driver.waitIdle());
+    ::close(watch);
+}
+
+// A save dialog answered with a data file the program has open asks again: writing there would destroy it.
+TEST_F(QtDialogsTest, ASaveDialogRefusesADataFileInUse) {
+    const std::filesystem::path data = folder / "QV97.TPS";
+    runtime::FileErrorState error;
+    auto connection = runtime::SqliteConnection::forThread(data, true, error);
+    ASSERT_TRUE(connection && connection->exec("CREATE TABLE t(x)", error)) << error.cause();
+    auto dialog = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+                return found;
+        return static_cast<QFileDialog*>(nullptr);
+    };
+    // The dialog's own question whether to replace a file that is there is answered Yes.
+    auto replace = [this] {
+        QTimer::singleShot(0, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* question = qobject_cast<QMessageBox*>(widget); question && question->isVisible())
+                    question->button(QMessageBox::Yes)->click();
+        });
+    };
+    std::optional<std::string> chosen;
+    driver.start([&] {
+        chosen = ui::dialogs().chooseFile(
+            {"Export File", (folder / "out.csv").string(), "All Files|*.*", ui::FileMode::Save, true});
+    });
+    ASSERT_NE(dialog(), nullptr);
+    // Typed as a user types the name.
+    auto type = [&](const std::filesystem::path& file) {
+        dialog()->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(file.string()));
+    };
+    type(data);
+    replace();
+    static_cast<QDialog*>(dialog())->accept();
+    ASSERT_TRUE(driver.waitIdle());
+    QMessageBox* refused = box(QString::fromUtf8(ui::DataFileInUseText.data(), ui::DataFileInUseText.size()));
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->windowTitle(), "Export File");
+    refused->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(driver.waitIdle());
+    ASSERT_NE(dialog(), nullptr) << "the dialog asks again";
+    type(folder / "other.csv");
+    static_cast<QDialog*>(dialog())->accept();
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(chosen, (folder / "other.csv").string());
 }

@@ -92,9 +92,17 @@ TEST_F(WindowManagerTest, CancelOrTheCloseBoxGivesBackThePrimedRecord) {
     EXPECT_EQ(driver.window("TestForm"), nullptr);
     EXPECT_EQ(driver.shows("ResponseLabel"), "2");
 
+    // Escape from an entry ends the form the same way, and its caller goes on.
+    ASSERT_TRUE(driver.press("NewButton"));
+    ASSERT_TRUE(driver.setEntry("NameEntry", "Escaped"));
+    constexpr int EscapeKey = 27; // the runtime's key code of Escape
+    ASSERT_TRUE(driver.pressKey(EscapeKey)) << driver.problem();
+    EXPECT_EQ(driver.window("TestForm"), nullptr);
+    EXPECT_EQ(driver.shows("ResponseLabel"), "2");
+
     EXPECT_TRUE(TestTable::global().rows.empty());
     EXPECT_TRUE(TestTable::global().reserved.empty());
-    EXPECT_EQ(TestTable::global().cancelledPrimes, 2);
+    EXPECT_EQ(TestTable::global().cancelledPrimes, 3);
 }
 
 TEST_F(WindowManagerTest, ChangeEditsTheRecordTheCallerLoaded) {

@@ -2,6 +2,7 @@
 
 #include "FolderSnapshot.h"
 #include "OlderDeclaration.h"
+#include "data/DataFolderLock.h"
 #include "data/QvFiles.h"
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
@@ -163,6 +164,36 @@ TEST_F(UpgradeProgramTest, BothProgramsOpenTheUpgradedFilesAtTheSameVersions) {
             }
     EXPECT_EQ(checked, 22);
     EXPECT_EQ(snapshot(), before);
+}
+
+// The folder held by a running main program: the run says so, opens no data file and leaves the folder as it was;
+// once the folder is free, the run goes ahead.
+TEST_F(UpgradeProgramTest, AFolderTheMainProgramHoldsIsLeftAlone) {
+    ASSERT_TRUE(run());
+    addTasks(3);
+    const auto before = snapshot();
+    struct NoAsker : data::DataFolderAsker {
+        std::optional<std::filesystem::path> selectFolder(std::string_view, const std::filesystem::path&) override {
+            return std::nullopt;
+        }
+        void showMessage(std::string_view, std::string_view) override {}
+    } asker;
+    const std::vector<std::string> arguments{"PATH=" + dir.path().string()};
+    {
+        data::DataFolderLock running;
+        ASSERT_TRUE(running.take(dir.path()));
+        EXPECT_EQ(upgrade::RunUpgrade(arguments, asker), 1);
+        ASSERT_EQ(dialogs->shown().size(), 1u);
+        EXPECT_EQ(dialogs->shown().back().text, upgrade::FolderInUseText(dir.path()));
+        EXPECT_NE(
+            upgrade::FolderInUseText(dir.path()).find("Velmora is running on the data folder " + dir.path().string()),
+            std::string::npos);
+        auto after = snapshot();
+        after.erase(std::string(data::DataFolderLockFile));
+        EXPECT_EQ(after, before);
+    }
+    EXPECT_EQ(upgrade::RunUpgrade(arguments, asker), 0);
+    EXPECT_EQ(dialogs->shown().size(), 1u);
 }
 
 TEST_F(UpgradeProgramTest, AnOlderTableIsConvertedByNameWithTheOlderFileName) {

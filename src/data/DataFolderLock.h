@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace data {
 
 // The file locked in the data folder.
 inline constexpr std::string_view DataFolderLockFile = "QV.LCK";
@@ -31,4 +31,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace engine
+} // namespace data

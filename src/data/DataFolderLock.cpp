@@ -1,11 +1,11 @@
-#include "app/DataFolderLock.h"
+#include "data/DataFolderLock.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace engine {
+namespace data {
 
 DataFolderLock::~DataFolderLock() {
     release();
@@ -44,4 +44,4 @@ std::string DataFolderLock::alreadyRunningText(const std::filesystem::path& fold
     return "Velmora already runs on the data folder " + folder.string() + ".  This second start ends here.";
 }
 
-} // namespace engine
+} // namespace data
