@@ -332,6 +332,9 @@ ui::Level Main::Init() {
         if (QAction* enabled = action(item))
             enabled->setEnabled(true);
     trayItems_.at("HotKeys")->setEnabled(true);
+    // The users list is not offered from the menu at start.
+    if (QAction* users = action("ListUsers"))
+        users->setEnabled(false);
     restoreClipboard();
     if (services_.scheduler)
         scheduler_ = services_.scheduler(*this);

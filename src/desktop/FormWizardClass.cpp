@@ -1,5 +1,6 @@
 #include "desktop/FormWizardClass.h"
 
+#include "ui/Controls.h"
 #include "ui/Events.h"
 #include "ui/WindowManager.h"
 
@@ -132,8 +133,12 @@ void FormWizardClass::TakeNewSelection() {
         if (ok_)
             ok_->setDefault(true);
     }
-    if (sheet_ && pages_.CurTabNum >= 1 && pages_.CurTabNum <= sheet_->count())
+    if (sheet_ && pages_.CurTabNum >= 1 && pages_.CurTabNum <= sheet_->count() &&
+        sheet_->currentIndex() != pages_.CurTabNum - 1) {
         sheet_->setCurrentIndex(pages_.CurTabNum - 1);
+        // Typing on a new page goes to its first field, not to the button that turned the page.
+        ui::FocusFirstField(sheet_->currentWidget());
+    }
 }
 
 void FormWizardClass::ReadSheet() {

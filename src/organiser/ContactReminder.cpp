@@ -2,10 +2,9 @@
 
 #include "common/ConfigurationStore.h"
 #include "runtime/FixedText.h"
-#include "schedule/SchedulerTick.h"
+#include "schedule/ScheduleChanged.h"
 #include "schedule/TaskWords.h"
 #include "scripting/ContactLine.h"
-#include "ui/LogicalThreads.h"
 
 namespace organiser {
 
@@ -83,16 +82,7 @@ bool InsertReminderTask(data::QvFileSet& files, const data::CONTACT& contact, co
     }
     schedule.Close();
     if (inserted) {
-        ui::LogicalThreads& threads = ui::LogicalThreads::instance();
-        data::QvGlobals& globals = files.globals();
-        std::vector<int> lists;
-        globals.BrowseScheduleThreadQueue.with([&lists](std::vector<data::BrowseScheduleThreadEntry>& entries) {
-            for (const data::BrowseScheduleThreadEntry& entry : entries)
-                lists.push_back(int(entry.BrowseScheduleThread));
-        });
-        for (int thread : lists)
-            threads.post(engine::kEventScheduleChanged, thread);
-        threads.post(engine::kEventScheduleChanged, int(globals.GLO.MainThread));
+        engine::PostScheduleChanged(files.globals());
     }
     return inserted;
 }

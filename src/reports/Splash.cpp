@@ -53,9 +53,9 @@ ui::Level Splash::Init() {
     form_ = std::make_unique<Ui::Splash>();
     // Frameless, without a task-bar entry and filled in before it is first shown: it is mapped once, centred at
     // its full size. Changing the flags of a shown window hides it and has the window manager place it afresh,
-    // at times in the screen's corner over the tray.
+    // at times in the screen's corner over the tray. Above other windows: the start-up lists open meanwhile.
     Open(*form_, [this](QWidget& window) {
-        window.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+        window.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         form_->Logo->setPixmap(QPixmap(QString::fromUtf8(LogoResource.data(), qsizetype(LogoResource.size()))));
         form_->VersionText->setText(QString::fromStdString(VersionLine()));
     });

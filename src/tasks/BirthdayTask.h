@@ -3,6 +3,7 @@
 // is known, and the advance warning. Each build overwrites the description, message, next run and warning.
 
 #include "data/QvRecords.h"
+#include "runtime/Time.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,8 @@ inline constexpr std::string_view OccasionOther = "Other";
 inline constexpr std::string_view AccuracyExact = "Exact";       // the full date, with the year
 inline constexpr std::string_view AccuracyMonthDay = "Birthday"; // only month and day
 inline constexpr std::string_view RemindersCategory = "Reminders";
-inline constexpr std::int32_t BirthdayTime = 2160000; // 06:00
+// 06:00 as the editor stores it: the time base counts midnight as 1.
+inline constexpr std::int32_t BirthdayTime = runtime::makeTime(6, 0);
 
 struct BirthdayInput {
     std::string_view occasion = OccasionBirthday;

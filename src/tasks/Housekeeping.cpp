@@ -3,12 +3,12 @@
 #include "data/ThreadFiles.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
+#include "schedule/ScheduleChanged.h"
 #include "tasks/HousekeepingActions.h"
 #include "tasks/RescheduleAllTasksGetDate.h"
 #include "tasks/ScheduleListServices.h"
 #include "tasks/TaskFormHelpers.h"
 #include "ui/Dialogs.h"
-#include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/WindowPositionIni.h"
 
@@ -109,10 +109,7 @@ ui::Level Housekeeping::Kill() {
     const ui::Level level = WindowManager::Kill();
     if (filesOpen_) {
         // The open schedule lists show the changes; the frame's thread is this one.
-        files.globals().BrowseScheduleThreadQueue.with([](const std::vector<data::BrowseScheduleThreadEntry>& lists) {
-            for (const data::BrowseScheduleThreadEntry& list : lists)
-                ui::LogicalThreads::instance().post(ScheduleChangedEvent, list.BrowseScheduleThread);
-        });
+        engine::PostScheduleChanged(files.globals(), engine::ScheduleChangedTo::Lists);
         files.Access<data::TODO>().Close();
         files.Access<data::SCHEDULE>().Close();
         files.Access<data::CONFIGURATION>().Close();

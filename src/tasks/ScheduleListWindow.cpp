@@ -9,6 +9,7 @@
 #include "runtime/FixedText.h"
 #include "runtime/SqliteFile.h"
 #include "schedule/DescribeSchedule.h"
+#include "schedule/ScheduleChanged.h"
 #include "tasks/ScheduleFieldList.h"
 #include "tasks/ScheduleListServices.h"
 #include "tasks/ScheduleRowLook.h"
@@ -410,8 +411,7 @@ bool ScheduleListWindow::passwordGranted() const {
 }
 
 void ScheduleListWindow::postToMain() const {
-    if (const int main = data::ThreadGlobals().GLO.MainThread; main != 0)
-        ui::LogicalThreads::instance().post(ScheduleChangedEvent, main);
+    engine::PostScheduleChanged(data::ThreadGlobals(), engine::ScheduleChangedTo::Frame);
 }
 
 void ScheduleListWindow::copy() {

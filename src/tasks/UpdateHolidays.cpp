@@ -5,12 +5,12 @@
 #include "data/ThreadFiles.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
+#include "schedule/ScheduleChanged.h"
 #include "tasks/EasterQuickPick.h"
 #include "tasks/HolidayTasks.h"
 #include "tasks/TaskProcedures.h"
 #include "ui/Controls.h"
 #include "ui/LayoutMinimum.h"
-#include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 
 namespace tasks {
@@ -27,19 +27,6 @@ constexpr std::string_view HolidayDatePrompt = "Holiday Date";
 
 data::HOLIDAYS& holiday() {
     return data::ThreadFiles().record<data::HOLIDAYS>();
-}
-
-// The tasks changed: the scheduler and the open schedule lists look again.
-void tellScheduleChanged(data::QvGlobals& globals) {
-    std::vector<int> threads;
-    globals.BrowseScheduleThreadQueue.with([&threads](std::vector<data::BrowseScheduleThreadEntry>& entries) {
-        for (const data::BrowseScheduleThreadEntry& entry : entries)
-            threads.push_back(int(entry.BrowseScheduleThread));
-    });
-    if (globals.GLO.MainThread != 0)
-        threads.push_back(int(globals.GLO.MainThread));
-    for (int thread : threads)
-        ui::LogicalThreads::instance().post(ScheduleChangedEvent, thread);
 }
 
 } // namespace
@@ -120,7 +107,7 @@ ui::Level UpdateHolidays::TakeCompleted() {
     if (Response() == ui::RequestCompleted && request != ui::DeleteRecord) {
         data::QvFileSet& files = data::ThreadFiles();
         if (HolidayTasks::SkipRunsOnHoliday(files, date) > 0)
-            tellScheduleChanged(files.globals());
+            engine::PostScheduleChanged(files.globals());
     }
     return level;
 }

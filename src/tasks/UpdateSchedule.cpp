@@ -11,6 +11,7 @@
 #include "runtime/SqliteFile.h"
 #include "schedule/NextOccurrence.h"
 #include "schedule/PrepareScheduleRecord.h"
+#include "schedule/ScheduleChanged.h"
 #include "schedule/TaskWords.h"
 #include "tasks/Calendar.h"
 #include "tasks/ScheduleListServices.h"
@@ -20,13 +21,14 @@
 #include "tasks/UpdateScheduleExceptionsWindow.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
-#include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <filesystem>
@@ -212,6 +214,9 @@ ui::Level UpdateSchedule::Init() {
         SetViewOnly(true);
         Select(form_.CancelButton);
     }
+    // A new task's category is filled in already: typing starts one field on, in the description.
+    if (insert && !special_ && !word(sch().Category).empty())
+        Select(form_.DescriptionEntry);
     return ui::Level::Benign;
 }
 
@@ -432,7 +437,8 @@ ui::Level UpdateSchedule::TakeAccepted() {
         if (word(task.Description).empty())
             runtime::setText(task.Description, DescriptionFromMessage(message_));
     } else if (control == form_.CommandEntry) {
-        if (word(task.Description).empty())
+        // Left empty, the command names nothing: the description stays free for the message.
+        if (word(task.Description).empty() && !word(task.Command).empty())
             runtime::setText(task.Description, DescriptionFromCommand(runtime::text(task.Command)));
     } else if (control == form_.EveryEntry || control == form_.EveryTypeCombo) {
         if (!pass && TicksNoHistory(task.Every, word(task.EveryType)))
@@ -520,6 +526,8 @@ ui::Level UpdateSchedule::TakeSelected() {
         message_ = word(sch().Description);
         Display(form_.MessageText);
         Display(form_.BasicsMessageText);
+        // What the user types next follows the copied description, wherever the click put the cursor in the box.
+        static_cast<QPlainTextEdit*>(control)->moveCursor(QTextCursor::End);
     } else if (control == form_.AlarmFileEntry && form_.AlarmFileEntry->isEnabled() &&
                ui::ControlValue(form_.AlarmFileEntry) == std::string(word(sch().AlarmFile))) {
         rememberWav();
@@ -592,8 +600,9 @@ ui::Level UpdateSchedule::TakeCompleted() {
     if (file.memoCount())
         file.setMemo(0, message_);
     const ui::Level level = WindowManager::TakeCompleted();
-    if (Response() == ui::RequestCompleted && files.globals().GLO.MainThread != 0)
-        ui::LogicalThreads::instance().post(ScheduleChangedEvent, files.globals().GLO.MainThread);
+    // The open schedule lists show the task at once, not at their next tab change.
+    if (Response() == ui::RequestCompleted)
+        engine::PostScheduleChanged(files.globals());
     return level;
 }
 

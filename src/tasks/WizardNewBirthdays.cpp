@@ -6,6 +6,7 @@
 #include "runtime/Picture.h"
 #include "schedule/PrepareScheduleRecord.h"
 #include "schedule/QvScheduleStore.h"
+#include "schedule/ScheduleChanged.h"
 #include "schedule/TaskWords.h"
 #include "tasks/Calendar.h"
 #include "tasks/TaskEditorRules.h"
@@ -33,15 +34,6 @@ public:
     }
 };
 
-void postScheduleChanged(data::QvGlobals& globals) {
-    ui::LogicalThreads& threads = ui::LogicalThreads::instance();
-    if (globals.GLO.MainThread != 0)
-        threads.post(ScheduleChangedEvent, globals.GLO.MainThread);
-    globals.BrowseScheduleThreadQueue.with([&](const std::vector<data::BrowseScheduleThreadEntry>& lists) {
-        for (const data::BrowseScheduleThreadEntry& list : lists)
-            threads.post(ScheduleChangedEvent, list.BrowseScheduleThread);
-    });
-}
 } // namespace
 
 WizardNewBirthdays::WizardNewBirthdays() : WindowManager(std::string(WizardNewBirthdaysProcedure)) {}
@@ -222,7 +214,7 @@ ui::Level WizardNewBirthdays::Kill() {
     store_.reset();
     if (filesOpen_) {
         if (Response() == ui::RequestCompleted)
-            postScheduleChanged(files.globals());
+            engine::PostScheduleChanged(files.globals());
         files.Access<data::HOLIDAYS>().Close();
         files.Access<data::CATEGORIES>().Close();
         files.Relate<data::SCHEDULE>().Close();

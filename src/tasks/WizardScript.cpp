@@ -9,6 +9,7 @@
 #include "schedule/NextOccurrence.h"
 #include "schedule/PrepareScheduleRecord.h"
 #include "schedule/QvScheduleStore.h"
+#include "schedule/ScheduleChanged.h"
 #include "schedule/TaskWords.h"
 #include "scripting/DescribeScriptItem.h"
 #include "scripting/StoredScriptSteps.h"
@@ -26,7 +27,6 @@
 #include "tasks/UpdateScheduleExceptionsWindow.h"
 #include "ui/Dialogs.h"
 #include "ui/ListView.h"
-#include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/QtTreeMenu.h"
 
@@ -70,17 +70,6 @@ void showTab(QTabWidget* sheet, QWidget* page, bool shown) {
     sheet->setTabEnabled(index, shown);
 }
 
-void postScheduleChanged(data::QvGlobals& globals, bool toLists) {
-    ui::LogicalThreads& threads = ui::LogicalThreads::instance();
-    if (globals.GLO.MainThread != 0)
-        threads.post(ScheduleChangedEvent, globals.GLO.MainThread);
-    if (!toLists)
-        return;
-    globals.BrowseScheduleThreadQueue.with([&](const std::vector<data::BrowseScheduleThreadEntry>& lists) {
-        for (const data::BrowseScheduleThreadEntry& list : lists)
-            threads.post(ScheduleChangedEvent, list.BrowseScheduleThread);
-    });
-}
 } // namespace
 
 // The task's steps: the action and what the step does.
@@ -630,14 +619,16 @@ ui::Level WizardScript::Kill() {
     store_.reset();
     if (filesOpen_) {
         if (saved)
-            postScheduleChanged(files.globals(), !hotKey_);
+            engine::PostScheduleChanged(files.globals(), hotKey_ ? engine::ScheduleChangedTo::Frame
+                                                                 : engine::ScheduleChangedTo::FrameAndLists);
         files.Access<data::SCRIPTING>().Close();
         files.Access<data::SCRIPTTEMPLATES>().Close();
         files.Access<data::HOLIDAYS>().Close();
         files.Access<data::CATEGORIES>().Close();
         files.Relate<data::SCHEDULE>().Close();
         --files.globals().WizardThreadCount;
-        postScheduleChanged(files.globals(), false); // the frame forgets its next check on every close
+        engine::PostScheduleChanged(
+            files.globals(), engine::ScheduleChangedTo::Frame); // the frame forgets its next check on every close
     }
     filesOpen_ = false;
     return level;

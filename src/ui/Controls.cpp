@@ -4,11 +4,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -197,6 +199,47 @@ void SelectControl(QWidget* control) {
     for (auto it = tabs.rbegin(); it != tabs.rend(); ++it)
         it->first->setCurrentWidget(it->second);
     control->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* FirstField(const QWidget* within) {
+    if (!within)
+        return nullptr;
+    QWidget* entry = nullptr;
+    QWidget* choice = nullptr;
+    for (QWidget* widget : TabOrder(within->window())) {
+        if (!within->isAncestorOf(widget) || !widget->isVisibleTo(within->window()) || !widget->isEnabled())
+            continue;
+        if (qobject_cast<QAbstractItemView*>(widget) && !qobject_cast<QHeaderView*>(widget))
+            return widget;
+        const bool takesText = [widget] {
+            if (auto* line = qobject_cast<QLineEdit*>(widget))
+                return !line->isReadOnly();
+            if (auto* text = qobject_cast<QTextEdit*>(widget))
+                return !text->isReadOnly();
+            if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+                return !plain->isReadOnly();
+            if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget))
+                return !spin->isReadOnly();
+            auto* combo = qobject_cast<QComboBox*>(widget);
+            return combo && combo->isEditable();
+        }();
+        const bool chooses =
+            qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget) || qobject_cast<QComboBox*>(widget);
+        if (takesText) {
+            if (!entry)
+                entry = widget;
+        } else if (chooses && !choice) {
+            choice = widget;
+        }
+    }
+    return entry ? entry : choice;
+}
+
+bool FocusFirstField(QWidget* within) {
+    QWidget* field = FirstField(within);
+    if (field)
+        field->setFocus(Qt::TabFocusReason);
+    return field != nullptr;
 }
 
 bool IsRequired(const QWidget* control) {

@@ -44,6 +44,11 @@ bool ShownInForm(const QWidget* control);
 std::vector<QWidget*> TabOrder(const QWidget* window);
 // Gives the control the focus, bringing forward first every tab of a sheet that holds it, outermost first.
 void SelectControl(QWidget* control);
+// Where typing goes first among the controls showing under `within` (a window, or the page of a wizard): its list,
+// else its first entry that takes text, else its first choice; nullptr when none takes the focus.
+QWidget* FirstField(const QWidget* within);
+// Gives FirstField the focus; false when there is none.
+bool FocusFirstField(QWidget* within);
 
 // Text without its first "&" (a prompt of a read-only form).
 std::string WithoutFirstAmpersand(std::string_view text);

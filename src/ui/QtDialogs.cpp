@@ -13,11 +13,15 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStringList>
 
 namespace ui {
@@ -43,6 +47,23 @@ constexpr ButtonMap buttonMap[] = {{button::Ok, QMessageBox::Ok},
                                    {button::No, QMessageBox::No},
                                    {button::Retry, QMessageBox::Retry},
                                    {button::Cancel, QMessageBox::Cancel}};
+
+// A box is as wide as its text, and the window manager cuts a longer title short ("Applicati...e created"): the box
+// is widened to its title and the title bar's icon and buttons.
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    // Title bars commonly set the title in bold, beside an icon and three buttons.
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int barControls = 10 * metrics.height();
+    const QMargins margins = grid->contentsMargins();
+    const int wanted = metrics.horizontalAdvance(box.windowTitle()) + barControls - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 QMessageBox::Icon qtIcon(Icon icon) {
     switch (icon) {
@@ -123,6 +144,7 @@ int QtDialogs::showMessage(const MessageRequest& request) {
         std::vector<QAbstractButton*> pressed;
         for (const std::string& label : request.labels)
             pressed.push_back(box.addButton(qt(label), QMessageBox::AcceptRole));
+        keepTitleWhole(box);
         waitFor(box);
         const auto found = std::find(pressed.begin(), pressed.end(), box.clickedButton());
         return found == pressed.end() ? 0 : int(found - pressed.begin()) + 1;
@@ -133,6 +155,7 @@ int QtDialogs::showMessage(const MessageRequest& request) {
             if (map.value == request.defaultButton)
                 box.setDefaultButton(map.qt);
         }
+    keepTitleWhole(box);
     waitFor(box);
     const QMessageBox::StandardButton chosen = box.standardButton(box.clickedButton());
     for (const ButtonMap& map : buttonMap)

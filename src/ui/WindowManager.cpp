@@ -19,13 +19,16 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace ui {
 
@@ -81,6 +85,27 @@ QObject* controlOf(QObject* object) {
 // A list, tree or table; not the header views inside a table, which share its selection.
 const QAbstractItemView* listControl(const QWidget* widget) {
     return qobject_cast<const QHeaderView*>(widget) ? nullptr : qobject_cast<const QAbstractItemView*>(widget);
+}
+
+// The decorations the window manager puts around a window, as it put them around one shown already; before any
+// is shown, a title bar and a border, generously.
+QMargins frameMarginsLike(const QWidget* shown) {
+    if (!shown || !shown->isVisible()) {
+        shown = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->frameGeometry() != top->geometry()) {
+                shown = top;
+                break;
+            }
+    }
+    if (shown && shown->isVisible()) {
+        const QRect outer = shown->frameGeometry();
+        const QRect inner = shown->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    }
+    constexpr int border = 4;
+    return QMargins(border, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
 }
 
 bool isInputControl(const QWidget* widget) {
@@ -272,8 +297,11 @@ QWidget* WindowManager::ModalOwner() const {
 void WindowManager::OpenWindow(QWidget* window) {
     window_ = window;
     if (window->parentWidget()) {
-        // Another window of this thread is open: this one is modal to it, as a procedure called on its thread.
-        window->setWindowFlag(Qt::Window, true);
+        // Another window of this thread is open: this one is modal to it, as a procedure called on its thread. A
+        // dialog to the window manager, which keeps it above its owner: a plain window would let a click on the
+        // owner bring the owner up over it, where the owner takes no input.
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
         window->setWindowModality(Qt::WindowModal);
     }
     window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -288,6 +316,7 @@ void WindowManager::OpenWindow(QWidget* window) {
         });
     if (keepsPlace_)
         WindowPositionIni::global().fetch(procedureName_, *window);
+    PlaceOnScreen(*window);
     if (LogicalThread* thread = LogicalThreads::instance().find(thread_))
         thread->windows_.push_back(this);
     openWindows().push_back(this);
@@ -296,6 +325,54 @@ void WindowManager::OpenWindow(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void WindowManager::PlaceOnScreen(QWidget& window) {
+    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    // The size the window shows at: its layout's minimum, or for a window given no size the size the toolkit
+    // would give it on showing (which it still does, unless the size has to change to fit).
+    if (window.layout())
+        window.layout()->activate();
+    if (!window.testAttribute(Qt::WA_Resized)) {
+        window.adjustSize();
+        window.setAttribute(Qt::WA_Resized, false);
+    }
+    QWidget* owner = window.parentWidget();
+    // Another window of this procedure still open (a second reminder): this one opens cascaded from the newest.
+    QWidget* sibling = nullptr;
+    for (const WindowManager* open : openWindows())
+        if (open != this && open->procedureName_ == procedureName_ && open->window_ && open->window_->isVisible())
+            sibling = open->window_;
+    const QMargins frame = frameMarginsLike(owner ? owner : sibling);
+    const QSize frameSize = window.size().grownBy(frame);
+    std::optional<QPoint> where;
+    if (sibling) {
+        const int step = std::max(frame.top(), QFontMetrics(window.font()).height());
+        where = sibling->pos() + QPoint(step, step);
+    } else if (window.testAttribute(Qt::WA_Moved)) {
+        where = window.pos(); // kept from the last time, perhaps on a larger screen
+    } else if (owner) {
+        const QRect over = owner->frameGeometry();
+        where = over.center() - QPoint(frameSize.width() / 2, frameSize.height() / 2);
+    }
+    QScreen* screen = where ? QGuiApplication::screenAt(*where) : nullptr;
+    if (!screen && owner)
+        screen = owner->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect fitted = FitFrame(QRect(where.value_or(area.topLeft()), frameSize), area);
+    // A cascade that would run off the area starts again at its corner.
+    if (sibling && fitted.topLeft() != *where)
+        fitted.moveTopLeft(area.topLeft());
+    if (const QSize size = fitted.size().shrunkBy(frame).expandedTo(window.minimumSize()); size != window.size())
+        window.resize(size);
+    // Nothing to go by: the window manager places it, the whole window now fitting.
+    if (where)
+        window.move(fitted.topLeft());
 }
 
 void WindowManager::Connect(QWidget* window) {
@@ -383,6 +460,7 @@ void WindowManager::SaveWindowState() {
 }
 
 void WindowManager::Ask() {
+    FocusOnOpen();
     LogicalThreads& threads = LogicalThreads::instance();
     LogicalThread* thread = threads.find(thread_);
     while (thread && !closing_) {
@@ -413,6 +491,13 @@ void WindowManager::Ask() {
             window_->show();
     }
     closing_ = false;
+}
+
+void WindowManager::FocusOnOpen() {
+    // A control Init chose keeps the focus; otherwise typing goes to the first field, not to whatever control the
+    // toolkit reaches first (a hidden sheet's tab bar, a button).
+    if (window_ && !window_->focusWidget())
+        FocusFirstField(window_);
 }
 
 bool WindowManager::AcceptPendingEdit() {

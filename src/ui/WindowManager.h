@@ -200,6 +200,10 @@ private:
     friend class WindowEvents;
 
     Level TakeOwnEvent();
+    void FocusOnOpen();
+    // Before the window first shows: fitted into the screen's work area, cascaded from an open window of the same
+    // procedure, centred over the window it is modal to.
+    void PlaceOnScreen(QWidget& window);
     QWidget* ModalOwner() const;
     void Connect(QWidget* window);
     void ConnectControl(QObject* control);

@@ -1,5 +1,6 @@
 #include "ui/WindowPositionIni.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <string>
@@ -64,6 +65,19 @@ void WindowPositionIni::update(std::string_view procedure, const QWidget& window
                          {std::string(KeyWidth), std::to_string(normal.width())},
                          {std::string(KeyHeight), std::to_string(normal.height())},
                          {std::string(KeyMaximized), maximized ? "1" : "0"}});
+}
+
+QRect FitFrame(const QRect& frame, const QRect& area) {
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    if (fitted.right() > area.right())
+        fitted.moveRight(area.right());
+    if (fitted.bottom() > area.bottom())
+        fitted.moveBottom(area.bottom());
+    if (fitted.left() < area.left())
+        fitted.moveLeft(area.left());
+    if (fitted.top() < area.top())
+        fitted.moveTop(area.top());
+    return fitted;
 }
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+class QRect;
 class QWidget;
 
 namespace ui {
@@ -36,5 +37,10 @@ public:
 private:
     runtime::IniFile ini_;
 };
+
+// A window's frame (its decorations included) moved into the work area, and first made no bigger than the area
+// where it would not fit: what a position kept from a larger screen or a window taller than a small screen would
+// put out of reach.
+QRect FitFrame(const QRect& frame, const QRect& area);
 
 } // namespace ui

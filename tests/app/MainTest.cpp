@@ -72,7 +72,7 @@ TEST_F(MainTest, StartsWithItsTitleTrayIconStatusZonesAndSplash) {
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].procedure, "Splash");
     EXPECT_NE(started[0].thread, frameThread);
-    EXPECT_TRUE(item("ListUsers")->isEnabled()); // the users list asks the lock password itself
+    EXPECT_FALSE(item("ListUsers")->isEnabled());
     EXPECT_TRUE(item("NewHotKey")->isEnabled());
 }
 

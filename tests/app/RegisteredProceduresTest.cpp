@@ -7,12 +7,15 @@
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/WindowManager.h"
+#include "ui/WindowPositionIni.h"
 #include "ui/WindowTestDriver.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 
 #include <fstream>
@@ -176,6 +179,31 @@ TEST_P(RegisteredProcedureTest, OpensWithoutAMessageClosesAsTheUserClosesItAndOp
     ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
     EXPECT_EQ(driver.window(), nullptr);
     EXPECT_EQ(ui::LogicalThreads::instance().count(), 0);
+}
+
+// Run on the work areas of common screens (a ctest entry each): a window with nothing kept from before opens whole
+// inside the area, its frame included; a position kept from a larger screen is brought back inside it.
+TEST_P(RegisteredProcedureTest, FirstOpensInsideTheWorkArea) {
+    const auto& [procedure, closing] = GetParam();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (area.width() < 1024 || area.height() < 768)
+        GTEST_SKIP() << "smaller than the screens the windows are made for";
+    if (closing != Closing::Button)
+        GTEST_SKIP() << "placed the same however it is closed";
+    for (const bool keptFromLarger : {false, true}) {
+        SCOPED_TRACE(keptFromLarger ? "kept from a larger screen" : "first opening");
+        if (keptFromLarger)
+            ui::WindowPositionIni::global().ini().put(procedure, {{"XPos", "1700"},
+                                                                  {"YPos", "1300"},
+                                                                  {"Width", std::to_string(area.width() + 300)},
+                                                                  {"Height", std::to_string(area.height() + 200)},
+                                                                  {"Maximized", "0"}});
+        ASSERT_NO_FATAL_FAILURE(open(procedure));
+        const QRect frame = driver.window()->Window()->frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << procedure << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        ASSERT_NO_FATAL_FAILURE(close(procedure, closing));
+    }
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<std::string, Closing>>& info) {

@@ -63,7 +63,7 @@ const std::vector<MenuItem> Menu = {
     {"Lists > Contacts", {"alt+l", "c"}, "Contacts"},
     {"Lists > E-mail Messages", {"alt+l", "e"}, "E-mail Messages"},
     {"Lists > Clipboard Saver", {"alt+l", "b"}, "Clipboard Manager"},
-    {"Lists > Users", {"alt+l", "u"}, "Users"},
+    // Lists > Users is disabled at start.
     {"Lists > Task Categories", {"alt+l", "g"}, "Task Categories"},
     {"Lists > Contact Categories", {"alt+l", "n"}, "Contact Categories"},
     {"Lists > Clipboard Categories", {"alt+l", "l"}, "Clipboard Categories"},

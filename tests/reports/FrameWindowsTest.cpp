@@ -94,6 +94,7 @@ TEST_F(FrameWindowsTest, TheSplashIsShownOnceFramelessAndFilledIn) {
     ASSERT_NE(splash(), nullptr) << driver.problem();
     const QWidget* window = splash()->Window();
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint); // not covered by the start-up lists
     ASSERT_EQ(watch.shows.size(), 1u);
     EXPECT_EQ(watch.shows[0].first, Qt::SplashScreen);
     EXPECT_EQ(watch.shows[0].second, window->size());

@@ -160,6 +160,25 @@ TEST_F(ReminderWindowTest, AMessageThreadShowsItsWindowAndIsCounted) {
     EXPECT_EQ(globals->ThreadCount, 0);
 }
 
+// Reminders due close together open one below and right of the other, as cascaded windows do, not on one spot.
+TEST_F(ReminderWindowTest, RemindersDueTogetherCascade) {
+    globals->UseModalMessage = 0;
+    for (int shown = 0; shown < 3; ++shown)
+        windows.startMessageThread(message);
+    driver.waitIdle();
+    std::vector<QPoint> places;
+    for (const ui::WindowManager* open : ui::WindowManager::OpenWindows())
+        if (open->ProcedureName() == "ShowMessageNormal")
+            places.push_back(open->Window()->pos());
+    ASSERT_EQ(places.size(), 3u);
+    for (std::size_t i = 1; i < places.size(); ++i) {
+        EXPECT_GT(places[i].x(), places[i - 1].x());
+        EXPECT_GT(places[i].y(), places[i - 1].y());
+    }
+    while (driver.window())
+        ASSERT_TRUE(driver.press("CloseButton"));
+}
+
 TEST_F(ReminderWindowTest, AMessageThreadTriesTheViewerThenAMessageBox) {
     std::vector<std::string> viewed;
     bool viewerStarts = true;

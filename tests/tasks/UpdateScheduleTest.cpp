@@ -5,6 +5,14 @@
 #include "runtime/Picture.h"
 #include "runtime/Time.h"
 #include "support/PackedField.h"
+#include "tasks/ScheduleListWindow.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -441,6 +449,41 @@ TEST_F(TaskEditorTest, ExceptionsAndCalendarFromTheEditor) {
     EXPECT_EQ(tasks()[0].ExceptHolidays, 1);
     EXPECT_EQ(runtime::text(tasks()[0].ExceptOther), "      Y");
     EXPECT_EQ(byValue(tasks()[0].Date), Today + 14);
+}
+
+// The menu's wizard runs on a thread of its own: the schedule list open meanwhile hears of the new task and shows
+// it at once.
+TEST_F(TaskEditorTest, AnOpenScheduleListShowsATaskTheWizardAdded) {
+    ASSERT_GT(driver.start("BrowseSchedule"), 0);
+    auto* list = dynamic_cast<tasks::ScheduleListWindow*>(driver.window("BrowseSchedule"));
+    ASSERT_NE(list, nullptr) << driver.problem();
+    EXPECT_TRUE(list->Browse().Page().empty());
+    openEditor(ui::InsertRecord, "Run Program");
+    ASSERT_TRUE(driver.setEntry("DescriptionEntry", "Backup"));
+    ASSERT_TRUE(driver.press("NextButton"));
+    ASSERT_TRUE(driver.setEntry("CommandEntry", "/bin/true"));
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    ASSERT_EQ(editor(), nullptr);
+    ASSERT_TRUE(driver.waitIdle());
+    ASSERT_EQ(list->Browse().Page().size(), 1u);
+    data::SCHEDULE shown{};
+    std::memcpy(&shown, list->Browse().Page()[0].source.position.record.data(), sizeof shown);
+    EXPECT_EQ(runtime::text(shown.Description), "Backup");
+    ASSERT_TRUE(driver.closeWindow("BrowseSchedule"));
+}
+
+// Clicked into while empty, the message box takes the description, and what is typed then follows it.
+TEST_F(TaskEditorTest, TypingIntoTheMessageBoxGoesAfterTheDescriptionCopiedIn) {
+    openEditor(ui::InsertRecord, "Display Message");
+    ASSERT_TRUE(driver.setEntry("DescriptionEntry", "Daily standup"));
+    auto* box = qobject_cast<QPlainTextEdit*>(driver.control("BasicsMessageText"));
+    box->setFocus(Qt::MouseFocusReason);
+    box->moveCursor(QTextCursor::Start); // where a click into the empty box leaves it
+    ASSERT_TRUE(driver.waitIdle());
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(" in 5 minutes"));
+    QCoreApplication::sendEvent(box, &typed);
+    EXPECT_EQ(box->toPlainText().toStdString(), "Daily standup in 5 minutes");
+    ASSERT_TRUE(driver.press("CancelButton"));
 }
 
 TEST_F(TaskEditorTest, ScreenshotsOfEveryTab) {

@@ -4,6 +4,7 @@
 #include "TaskEditorFixture.h"
 #include "lists/AnsweredTreeMenu.h"
 #include "runtime/Date.h"
+#include "runtime/Time.h"
 #include "scripting/StoredScriptSteps.h"
 #include "support/LayoutCheck.h"
 #include "support/PackedField.h"
@@ -138,7 +139,8 @@ TEST_F(WizardWindowsTest, TheBirthdayWizardBuildsAYearlyReminderPageByPage) {
     EXPECT_EQ(runtime::text(row.TaskType), "Display Message");
     EXPECT_EQ(runtime::text(row.Category), "Reminders");
     EXPECT_EQ(byValue(row.Date), runtime::makeDate(3, 3, 2001)); // 3 March is past on 22 March 2000
-    EXPECT_EQ(byValue(row.Time), tasks::BirthdayTime);
+    // Shown as 06:00 in lists and reports, not a hundredth before.
+    EXPECT_EQ(runtime::clockTime(byValue(row.Time)), (runtime::ClockTime{6, 0, 0, 0}));
     EXPECT_EQ(byValue(row.AdvanceWarnDate), byValue(row.Date) - 7);
     EXPECT_EQ(row.Disabled, 0);
     // As the message box hands it back: line feeds.

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -127,6 +128,18 @@ TEST_F(QtDialogsTest, ABoxWaitsOnItsOwnThreadAndBoxesMayCloseInAnyOrder) {
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(second, ui::button::No);
     EXPECT_EQ(ui::LogicalThreads::instance().count(), 0);
+}
+
+// The first start's "New Database" box: its title, longer than its text, is not cut short by the title bar.
+TEST_F(QtDialogsTest, ABoxIsWideEnoughForItsTitleAndTheTitleBarsButtons) {
+    const QString title = QStringLiteral("Application data will be created");
+    driver.start([&] { ui::dialogs().message("New Database", title.toStdString(), ui::Icon::Information); });
+    QMessageBox* shown = box("New Database");
+    ASSERT_NE(shown, nullptr);
+    const QFontMetrics metrics(shown->font());
+    EXPECT_GE(shown->width(), metrics.horizontalAdvance(title) + 4 * metrics.height());
+    shown->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(driver.waitIdle());
 }
 
 // A box with buttons of its own answers the number of the one pressed, counted from 1; closed without one, 0.
