@@ -117,6 +117,11 @@ void BM_ConvertTasksByCopy(benchmark::State& state) {
     convertTasks(state, Renamed);
 }
 BENCHMARK(BM_ConvertTasks)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_ConvertTasksByCopy)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ConvertTasksByCopy)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 } // namespace

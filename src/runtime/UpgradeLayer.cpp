@@ -82,7 +82,7 @@ struct StoredColumn {
 
 // Stored column name (upper case) -> its stored spelling and type.
 std::map<std::string, StoredColumn> storedColumnTypes(SqliteConnection& connection, const std::string& table,
-                                                     FileErrorState& error) {
+                                                      FileErrorState& error) {
     std::map<std::string, StoredColumn> columns;
     SqliteStatement statement = connection.prepare("SELECT name, type FROM pragma_table_info(?)", error);
     if (!statement)
@@ -163,10 +163,10 @@ fs::path newestAsideWithoutLog(const fs::path& container) {
     fs::path newest;
     fs::file_time_type newestTime;
     const std::string prefix = container.filename().string() + std::string(DamagedSuffix);
-    for (const auto& entry : fs::directory_iterator(container.parent_path().empty() ? "." : container.parent_path(), ec)) {
+    for (const auto& entry :
+         fs::directory_iterator(container.parent_path().empty() ? "." : container.parent_path(), ec)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with(prefix) ||
-            name.find_first_not_of("0123456789", prefix.size()) != std::string::npos ||
+        if (!name.starts_with(prefix) || name.find_first_not_of("0123456789", prefix.size()) != std::string::npos ||
             fs::exists(withSuffix(entry.path(), "-wal"), ec))
             continue;
         const fs::file_time_type time = entry.last_write_time(ec);
@@ -524,8 +524,8 @@ ErrorCode UpgradeLayer::migrate(SqliteConnection& connection, const std::string&
         std::string tooLong;
         for (std::size_t c = 0; c < schema.columns().size(); ++c)
             if (schema.columns()[c].text && !sources[c].empty())
-                tooLong += std::string(tooLong.empty() ? "" : " OR ") + "length(CAST(" + SqliteSchema::quote(sources[c]) +
-                           " AS BLOB))>" + std::to_string(textSize(decl, c));
+                tooLong += std::string(tooLong.empty() ? "" : " OR ") + "length(CAST(" +
+                           SqliteSchema::quote(sources[c]) + " AS BLOB))>" + std::to_string(textSize(decl, c));
         if (!tooLong.empty()) {
             SqliteStatement any = connection.prepare(
                 "SELECT EXISTS(SELECT 1 FROM " + SqliteSchema::quote(table) + " WHERE " + tooLong + ")", error);
@@ -575,8 +575,8 @@ ErrorCode UpgradeLayer::migrate(SqliteConnection& connection, const std::string&
     return endConversion(connection, opened, done, decl, error);
 }
 
-ErrorCode UpgradeLayer::endConversion(SqliteConnection& connection, bool opened, bool done,
-                                      const FileDeclaration& decl, FileErrorState& error) {
+ErrorCode UpgradeLayer::endConversion(SqliteConnection& connection, bool opened, bool done, const FileDeclaration& decl,
+                                      FileErrorState& error) {
     if (!done && error.code == ErrorCode::DuplicateKey)
         error = layoutError("the rows of " + std::string(decl.label) +
                             " cannot be converted: a unique key would hold "
@@ -751,7 +751,8 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
     for (int n = 1; fs::exists(aside) || fs::exists(withSuffix(aside, "-wal")); ++n)
         aside = withSuffix(container, std::string(DamagedSuffix) + std::to_string(n));
     for (std::string_view part : {"-wal", ""}) {
-        if (!fs::exists(withSuffix(container, part)) || keepAside(withSuffix(container, part), withSuffix(aside, part), ec))
+        if (!fs::exists(withSuffix(container, part)) ||
+            keepAside(withSuffix(container, part), withSuffix(aside, part), ec))
             continue;
         error = {ErrorCode::DriverError, ec.value(),
                  "cannot keep the damaged " + container.filename().string() + " aside: " + ec.message()};

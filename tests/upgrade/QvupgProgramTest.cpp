@@ -63,9 +63,8 @@ protected:
     std::unique_ptr<testsupport::ChildProcess> start() const { return startIn(dir.path()); }
     // The program on a folder; killAt names the point where it is killed, and before it may come a command that
     // runs the program (strace).
-    static std::unique_ptr<testsupport::ChildProcess> startIn(const std::filesystem::path& folder,
-                                                              const std::string& killAt = {},
-                                                              std::vector<std::string> before = {}) {
+    static std::unique_ptr<testsupport::ChildProcess>
+    startIn(const std::filesystem::path& folder, const std::string& killAt = {}, std::vector<std::string> before = {}) {
         before.push_back(VELMORA_BINARY_DIR "/src/qvupg");
         before.push_back("PATH=" + folder.string());
         std::vector<std::pair<std::string, std::string>> env{{"QT_QPA_PLATFORM", "offscreen"}};
@@ -181,10 +180,9 @@ protected:
                                                             upper(table(data::CONTACT::Declaration)) + "','" +
                                                             upper(table(data::SCHEDULE::Declaration)) + "')"),
                   "");
-        const std::string page =
-            upgradetest::query(older / "QV97.TPS", "SELECT pageno FROM dbstat WHERE name='" +
-                                                       table(data::SCHEDULE::Declaration) +
-                                                       "' AND pagetype='leaf' ORDER BY pageno LIMIT 1 OFFSET 20");
+        const std::string page = upgradetest::query(
+            older / "QV97.TPS", "SELECT pageno FROM dbstat WHERE name='" + table(data::SCHEDULE::Declaration) +
+                                    "' AND pagetype='leaf' ORDER BY pageno LIMIT 1 OFFSET 20");
         ASSERT_FALSE(page.empty());
         std::fstream damage(older / "QV97.TPS", std::ios::in | std::ios::out | std::ios::binary);
         damage.seekp(std::streamoff((std::stoll(page) - 1) * 4096));
@@ -193,8 +191,7 @@ protected:
 
     static std::string table(const FileDeclaration& decl) { return resolvePhysicalName(decl.physicalName, decl).table; }
     // A new table of the declaration in the current folder, with count rows filled in by number.
-    template <class Record, class Fill>
-    static void writeRows(const FileDeclaration& decl, int count, Fill fill) {
+    template <class Record, class Fill> static void writeRows(const FileDeclaration& decl, int count, Fill fill) {
         Record record{};
         SqliteFile file(decl, &record);
         ASSERT_EQ(file.create(), ErrorCode::NoError);
@@ -243,9 +240,9 @@ protected:
         tasksKept = count(whole, data::SCHEDULE::Declaration);
         ASSERT_GT(tasksKept, Tasks - 100);
         ASSERT_LT(tasksKept, Tasks);
-        EXPECT_EQ(upgradetest::query(whole / "QV97.TPS",
-                                     "SELECT count(*) FROM pragma_table_info('" + table(data::CONTACT::Declaration) +
-                                         "') WHERE name='DefaultContact'"),
+        EXPECT_EQ(upgradetest::query(whole / "QV97.TPS", "SELECT count(*) FROM pragma_table_info('" +
+                                                             table(data::CONTACT::Declaration) +
+                                                             "') WHERE name='DefaultContact'"),
                   "1");
         EXPECT_TRUE(std::filesystem::exists(whole / "QV97.TPS.damaged"));
         expectAsAWholeRunLeavesIt(whole);
