@@ -1,17 +1,20 @@
 // The upgrade layer converting the task file from the structure before by field names, 10^5 and 10^6 tasks, in one
-// transaction: a structure that only lacks a field (and its key) gets it added in place; one that kept a field
-// under an older name is copied row by row into the new layout, every key built again. Reports rows converted per
-// second. Each older folder is made once and removed when the program ends, so repetitions convert the same file
-// again.
+// transaction: a structure that only lacks a field (and its key) gets it added in place; one that kept a field under
+// an older name has it renamed in place; one holding a text longer than its field now is copied row by row into the
+// new layout, every key built again. Reports rows converted per second. Each older folder is made once and removed
+// when the program ends, so repetitions convert the same file again.
 
 #include "../tests/upgrade/OlderDeclaration.h"
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
+#include "runtime/PhysicalName.h"
+#include "runtime/SqliteConnection.h"
 #include "runtime/SqliteFile.h"
 #include "runtime/UpgradeLayer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,13 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum Older { Lacking, Renamed };
+enum Older { Lacking, Renamed, TooLong };
 
 const upgradetest::OlderDeclaration& olderTasks(Older kind) {
     static const upgradetest::OlderDeclaration lacking(data::SCHEDULE::Declaration, 14, {"OriginalID"});
     static const upgradetest::OlderDeclaration renamed(data::SCHEDULE::Declaration, 14, {"OriginalID"},
                                                        {{"Description", "Descr"}});
-    return kind == Lacking ? lacking : renamed;
+    return kind == Renamed ? renamed : lacking;
 }
 
 // The folders made, removed at the end of the program.
@@ -75,6 +78,17 @@ fs::path olderFolder(Older kind, int rows) {
         }
         file.flush();
         file.close();
+        if (kind == TooLong) {
+            const runtime::PhysicalName where =
+                runtime::resolvePhysicalName(data::SCHEDULE::Declaration.physicalName, data::SCHEDULE::Declaration);
+            runtime::FileErrorState error;
+            auto connection = runtime::SqliteConnection::forThread(where.file, false, error);
+            if (!connection ||
+                !connection->exec("UPDATE " + where.table + " SET Description=printf('%.*c', " +
+                                      std::to_string(sizeof task.Description + 10) + ", 'x') WHERE rowid=1",
+                                  error))
+                std::abort();
+        }
     }
     fs::current_path(saved);
     all.made.emplace(std::pair(kind, rows), made);
@@ -113,10 +127,19 @@ void convertTasks(benchmark::State& state, Older kind) {
 void BM_ConvertTasks(benchmark::State& state) {
     convertTasks(state, Lacking);
 }
-void BM_ConvertTasksByCopy(benchmark::State& state) {
+void BM_ConvertTasksRenamed(benchmark::State& state) {
     convertTasks(state, Renamed);
 }
+void BM_ConvertTasksByCopy(benchmark::State& state) {
+    convertTasks(state, TooLong);
+}
 BENCHMARK(BM_ConvertTasks)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ConvertTasksRenamed)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 BENCHMARK(BM_ConvertTasksByCopy)
     ->Arg(100000)
     ->Arg(1000000)

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -497,28 +498,36 @@ ErrorCode UpgradeLayer::migrate(SqliteConnection& connection, const std::string&
         return error.code;
     // Each declared column and where its values come from: the column of that name, or of an older name.
     std::vector<std::string> sources;
-    std::vector<std::size_t> added;
-    // Whether the stored columns are all declared, by the same name and type: then the new ones can be added in place.
+    // While every stored column keeps its type, the table is changed in place: columns renamed, dropped and added.
+    InPlaceChange change;
     bool inPlace = true;
+    std::set<std::string> used;
     for (std::size_t c = 0; c < schema.columns().size(); ++c) {
         const SqliteSchema::Column& column = schema.columns()[c];
         std::string source;
-        if (auto found = columns.find(upper(column.name)); found != columns.end()) {
-            source = found->second.name;
-            inPlace = inPlace && upper(found->second.type) == (column.text ? "TEXT" : "INTEGER");
-        } else {
+        auto found = columns.find(upper(column.name));
+        if (found == columns.end()) {
             const std::string_view declared =
                 c < decl.fields.size() ? decl.fields[c].name : decl.memos[c - decl.fields.size()].name;
             for (const std::string& older : olderNames(decl, declared))
                 if (auto old = columns.find(upper(older)); old != columns.end() && source.empty())
-                    source = old->second.name;
-            inPlace = inPlace && source.empty();
-            added.push_back(c);
+                    found = old;
+        }
+        if (found != columns.end()) {
+            source = found->second.name;
+            used.insert(found->first);
+            inPlace = inPlace && upper(found->second.type) == (column.text ? "TEXT" : "INTEGER");
+            if (!equalNoCase(source, column.name))
+                change.renamed.emplace_back(source, column.name);
+        } else {
+            change.added.push_back(c);
         }
         sources.push_back(source);
     }
-    inPlace = inPlace && columns.size() + added.size() == schema.columns().size();
-    if (inPlace && added.empty())
+    for (const auto& [key, column] : columns)
+        if (!used.count(key))
+            change.dropped.push_back(column.name);
+    if (inPlace && change.renamed.empty() && change.added.empty() && change.dropped.empty())
         return ErrorCode::NoError;
     if (inPlace) {
         std::string tooLong;
@@ -538,7 +547,7 @@ ErrorCode UpgradeLayer::migrate(SqliteConnection& connection, const std::string&
         }
     }
     if (inPlace)
-        return addColumns(connection, schema, added, error);
+        return changeInPlace(connection, schema, change, error);
 
     const std::string temporary = table + "$upgrade";
     const SqliteSchema target(decl, temporary);
@@ -588,20 +597,19 @@ ErrorCode UpgradeLayer::endConversion(SqliteConnection& connection, bool opened,
     return ErrorCode::NoError;
 }
 
-ErrorCode UpgradeLayer::addColumns(SqliteConnection& connection, const SqliteSchema& schema,
-                                   const std::vector<std::size_t>& added, FileErrorState& error) {
+ErrorCode UpgradeLayer::changeInPlace(SqliteConnection& connection, const SqliteSchema& schema,
+                                      const InPlaceChange& change, FileErrorState& error) {
     const std::string& table = schema.table();
+    const std::string alter = "ALTER TABLE " + SqliteSchema::quote(table);
     bool opened = false;
     if (connection.beginAtomic(opened, error) != ErrorCode::NoError)
         return error.code;
     bool done = true;
-    for (std::size_t c : added) {
-        const SqliteSchema::Column& column = schema.columns()[c];
-        done = done && connection.exec("ALTER TABLE " + SqliteSchema::quote(table) + " ADD COLUMN " +
-                                           SqliteSchema::quote(column.name) +
-                                           (column.text ? " TEXT NOT NULL DEFAULT ''" : " INTEGER NOT NULL DEFAULT 0"),
-                                       error);
-    }
+    // SQLite renames the column in the keys over it too.
+    for (const auto& [from, to] : change.renamed)
+        done = done &&
+               connection.exec(alter + " RENAME COLUMN " + SqliteSchema::quote(from) + " TO " + SqliteSchema::quote(to),
+                               error);
     // A key stored as declared is kept; any other is built again.
     const FileDeclaration& decl = schema.declaration();
     std::vector<bool> kept(decl.keys.size(), false);
@@ -631,6 +639,15 @@ ErrorCode UpgradeLayer::addColumns(SqliteConnection& connection, const SqliteSch
     }
     for (const std::string& index : dropped)
         done = done && connection.exec("DROP INDEX " + SqliteSchema::quote(index), error);
+    // A column can go only once no key is over it; its declared keys do not name it.
+    for (const std::string& column : change.dropped)
+        done = done && connection.exec(alter + " DROP COLUMN " + SqliteSchema::quote(column), error);
+    for (std::size_t c : change.added) {
+        const SqliteSchema::Column& column = schema.columns()[c];
+        done = done && connection.exec(alter + " ADD COLUMN " + SqliteSchema::quote(column.name) +
+                                           (column.text ? " TEXT NOT NULL DEFAULT ''" : " INTEGER NOT NULL DEFAULT 0"),
+                                       error);
+    }
     for (std::size_t k = 0; done && k < decl.keys.size(); ++k)
         done = kept[k] || connection.exec(schema.createIndex(k), error);
     return endConversion(connection, opened, done, decl, error);

@@ -82,9 +82,15 @@ private:
     ErrorCode writeStamp(const PhysicalName& where, const Registration& registration, FileErrorState& error);
     ErrorCode migrate(SqliteConnection& connection, const std::string& table, const FileDeclaration& decl,
                       FileErrorState& error);
-    // The conversion that only adds columns: the rows stay in place and only the keys that changed are built.
-    ErrorCode addColumns(SqliteConnection& connection, const SqliteSchema& schema,
-                         const std::vector<std::size_t>& added, FileErrorState& error);
+    struct InPlaceChange {
+        std::vector<std::pair<std::string, std::string>> renamed; // stored name, declared name
+        std::vector<std::string> dropped;                         // stored names
+        std::vector<std::size_t> added;                           // declared columns
+    };
+    // The conversion that keeps every column's type: the rows stay where they are, columns are renamed, dropped and
+    // added, and only the keys that changed are built.
+    ErrorCode changeInPlace(SqliteConnection& connection, const SqliteSchema& schema, const InPlaceChange& change,
+                            FileErrorState& error);
     // Commits or rolls back a conversion; a conversion counts as done only once committed.
     ErrorCode endConversion(SqliteConnection& connection, bool opened, bool done, const FileDeclaration& decl,
                             FileErrorState& error);

@@ -1,6 +1,7 @@
 #include "runtime/UpgradeLayer.h"
 #include "StorageFixture.h"
 #include "runtime/FileManager.h"
+#include "runtime/PhysicalName.h"
 #include "support/PackedField.h"
 
 #include <sqlite3.h>
@@ -14,20 +15,24 @@ using namespace runtime;
 
 namespace {
 
-// ITEMS as an older version stored it: the name was called Title and was wider; no time, flag, note or memo.
+// ITEMS as an older version stored it: the name was called Title and was wider; a field (with its key) since
+// dropped; no time, flag, note or memo.
 #pragma pack(push, 1)
 struct ITEMS_V1 {
     std::int32_t ID;
     char Title[30];
     char Group[20];
     std::int32_t Date;
+    char Obsolete[8];
 };
 #pragma pack(pop)
 
 constexpr FieldDecl itemFieldsV1[] = {RT_FIELD(ITEMS_V1, ID, Long), RT_FIELD(ITEMS_V1, Title, String),
-                                      RT_FIELD(ITEMS_V1, Group, String), RT_FIELD(ITEMS_V1, Date, Long)};
+                                      RT_FIELD(ITEMS_V1, Group, String), RT_FIELD(ITEMS_V1, Date, Long),
+                                      RT_FIELD(ITEMS_V1, Obsolete, String)};
 constexpr KeyDecl itemKeysV1[] = {{"KeyID", "By ID", {"ID"}, Key::Primary | Key::AutoNumber | Key::Standard},
-                                  {"KeyTitle", "Title", {"Title"}, Key::Standard}};
+                                  {"KeyTitle", "Title", {"Title"}, Key::Standard},
+                                  {"KeyObsolete", "Obsolete", {"Obsolete"}, Key::Standard}};
 constexpr FileDeclaration ItemsV1{.label = "ITEMS",
                                   .prefix = "ITM",
                                   .physicalName = "Test\\!Items",
@@ -42,8 +47,9 @@ constexpr int OldRows = 300;
 
 class UpgradeTest : public StorageTest {
 protected:
-    // Writes OldRows rows with the older layout, registered at its version.
-    void writeOldItems() {
+    // Writes OldRows rows with the older layout, registered at its version, and one more whose title is wider than
+    // the name's field now when wide is set.
+    void writeOldItems(bool wide = true) {
         UpgradeLayer old(dir.path());
         old.UsingFile(ItemsV1, "Items", "ITM");
         ITEMS_V1 record{};
@@ -58,7 +64,12 @@ protected:
             setText(record.Title, i % 3 ? "title " + std::to_string(i) : "same title");
             setText(record.Group, "G" + std::to_string(i % 4));
             record.Date = 1000 + i;
+            setText(record.Obsolete, i % 2 ? "odd" : "even");
             ASSERT_EQ(file.add(), ErrorCode::NoError);
+        }
+        if (!wide) {
+            file.flush();
+            return;
         }
         record = {};
         record.ID = OldRows + 1;
@@ -82,6 +93,41 @@ protected:
         sqlite3_close(db);
         return version;
     }
+    // The rows writeOldItems wrote, as the current layout reads them: new fields blank, duplicates of a key in the
+    // order they were added.
+    void expectOldRows() {
+        ASSERT_EQ(file.set(ItemByID), ErrorCode::NoError);
+        for (int i = 1; i <= OldRows; ++i) {
+            ASSERT_EQ(file.next(), ErrorCode::NoError);
+            ASSERT_EQ(byValue(item.ID), i);
+            EXPECT_EQ(text(item.Name), i % 3 ? "title " + std::to_string(i) : "same title");
+            EXPECT_EQ(text(item.Group), "G" + std::to_string(i % 4));
+            EXPECT_EQ(byValue(item.Date), 1000 + i);
+            EXPECT_EQ(byValue(item.Time), 0);
+            EXPECT_EQ(text(item.Note), "");
+            EXPECT_EQ(file.memo(0), "");
+        }
+        item = {};
+        setText(item.Name, "same title");
+        ASSERT_EQ(file.setFromBuffer(ItemByName), ErrorCode::NoError);
+        ASSERT_EQ(file.next(), ErrorCode::NoError);
+        EXPECT_EQ(byValue(item.ID), 3);
+        ASSERT_EQ(file.next(), ErrorCode::NoError);
+        EXPECT_EQ(byValue(item.ID), 6);
+    }
+    std::string query(const std::string& sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(resolvePhysicalName(tableIn(dir.path(), Items), Items).file.c_str(), &db);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+        std::string result;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            result += (result.empty() ? "" : ",") +
+                      std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return result;
+    }
     ITEMS item{};
     SqliteFile file{Items, &item};
 };
@@ -98,30 +144,36 @@ TEST_F(UpgradeTest, AnOlderTableIsConvertedByFieldNamesKeepingEveryRow) {
     ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
     EXPECT_EQ(storedVersion(), 2);
     EXPECT_EQ(file.records(), OldRows + 1);
-    ASSERT_EQ(file.set(ItemByID), ErrorCode::NoError);
-    for (int i = 1; i <= OldRows; ++i) {
-        ASSERT_EQ(file.next(), ErrorCode::NoError);
-        ASSERT_EQ(byValue(item.ID), i);
-        EXPECT_EQ(text(item.Name), i % 3 ? "title " + std::to_string(i) : "same title");
-        EXPECT_EQ(text(item.Group), "G" + std::to_string(i % 4));
-        EXPECT_EQ(byValue(item.Date), 1000 + i);
-        EXPECT_EQ(byValue(item.Time), 0);
-        EXPECT_EQ(text(item.Note), "");
-        EXPECT_EQ(file.memo(0), "");
-    }
-    ASSERT_EQ(file.next(), ErrorCode::NoError);
-    EXPECT_EQ(text(item.Name), std::string(20, 'w'));
-    // duplicates keep their insertion order through the conversion
+    expectOldRows();
     item = {};
-    setText(item.Name, "same title");
-    ASSERT_EQ(file.setFromBuffer(ItemByName), ErrorCode::NoError);
-    ASSERT_EQ(file.next(), ErrorCode::NoError);
-    EXPECT_EQ(byValue(item.ID), 3);
-    ASSERT_EQ(file.next(), ErrorCode::NoError);
-    EXPECT_EQ(byValue(item.ID), 6);
+    item.ID = OldRows + 1;
+    ASSERT_EQ(file.get(ItemByID), ErrorCode::NoError);
+    EXPECT_EQ(text(item.Name), std::string(20, 'w'));
     file.close();
     ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError); // a second open changes nothing
     EXPECT_EQ(file.records(), OldRows + 1);
+}
+
+// Every value fits its field now: the table is changed where it stands, the field renamed, the one no longer
+// declared dropped with its key, the new ones added, and the rows read as a copy would leave them.
+TEST_F(UpgradeTest, AnOlderTableWhoseValuesFitIsChangedInPlace) {
+    writeOldItems(false);
+    UpgradeLayer layer(dir.path());
+    registerCurrent(layer);
+    file.setName(tableIn(dir.path(), Items));
+    ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
+    EXPECT_EQ(storedVersion(), 2);
+    EXPECT_EQ(file.records(), OldRows);
+    expectOldRows();
+    file.close();
+    EXPECT_EQ(query("SELECT name FROM pragma_table_info('Items') ORDER BY name"),
+              "Date,Flag,Group,ID,Name,Note,Notes,Time");
+    EXPECT_EQ(query("SELECT name FROM sqlite_master WHERE type='index' AND (name LIKE '%Obsolete%' OR name LIKE "
+                    "'%Title%')"),
+              "");
+    EXPECT_EQ(layer.Check(file).code, ErrorCode::NoError);
+    ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError); // a second open changes nothing
+    EXPECT_EQ(file.records(), OldRows);
 }
 
 TEST_F(UpgradeTest, ANewerTableIsRefused) {
