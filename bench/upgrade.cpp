@@ -1,8 +1,8 @@
 // The upgrade layer converting the task file from the structure before by field names, 10^5 and 10^6 tasks, in one
-// transaction: a structure that only lacks a field (and its key) gets it added in place; one that kept a field under
-// an older name has it renamed in place; one holding a text longer than its field now is copied row by row into the
-// new layout, every key built again. Reports rows converted per second. Each older folder is made once and removed
-// when the program ends, so repetitions convert the same file again.
+// transaction, each in place: a structure that only lacks a field (and its key) gets it added; one that kept a field
+// under an older name has it renamed; one holding a text longer than its field now has it cut. Reports rows
+// converted per second. Each older folder is made once and removed when the program ends, so repetitions convert
+// the same file again.
 
 #include "../tests/upgrade/OlderDeclaration.h"
 #include "data/QvRecords.h"
@@ -130,7 +130,7 @@ void BM_ConvertTasks(benchmark::State& state) {
 void BM_ConvertTasksRenamed(benchmark::State& state) {
     convertTasks(state, Renamed);
 }
-void BM_ConvertTasksByCopy(benchmark::State& state) {
+void BM_ConvertTasksCutting(benchmark::State& state) {
     convertTasks(state, TooLong);
 }
 BENCHMARK(BM_ConvertTasks)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -140,7 +140,7 @@ BENCHMARK(BM_ConvertTasksRenamed)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();
-BENCHMARK(BM_ConvertTasksByCopy)
+BENCHMARK(BM_ConvertTasksCutting)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)

@@ -146,6 +146,12 @@ void fitText(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_result_text(context, kept.empty() ? "" : kept.data(), int(kept.size()), SQLITE_TRANSIENT);
 }
 
+bool useFit(SqliteConnection& connection) {
+    return sqlite3_create_function_v2(connection.handle(), FitFunction.data(), 2,
+                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, fitText, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK;
+}
+
 // A second name for a file (a hard link), or where the file system has none, a copy that appears whole.
 bool keepAside(const fs::path& file, const fs::path& aside, std::error_code& ec) {
     fs::create_hard_link(file, aside, ec);
@@ -529,23 +535,9 @@ ErrorCode UpgradeLayer::migrate(SqliteConnection& connection, const std::string&
             change.dropped.push_back(column.name);
     if (inPlace && change.renamed.empty() && change.added.empty() && change.dropped.empty())
         return ErrorCode::NoError;
-    if (inPlace) {
-        std::string tooLong;
-        for (std::size_t c = 0; c < schema.columns().size(); ++c)
-            if (schema.columns()[c].text && !sources[c].empty())
-                tooLong += std::string(tooLong.empty() ? "" : " OR ") + "length(CAST(" +
-                           SqliteSchema::quote(sources[c]) + " AS BLOB))>" + std::to_string(textSize(decl, c));
-        if (!tooLong.empty()) {
-            SqliteStatement any = connection.prepare(
-                "SELECT EXISTS(SELECT 1 FROM " + SqliteSchema::quote(table) + " WHERE " + tooLong + ")", error);
-            if (!any)
-                return error.code;
-            const int rc = any.step();
-            if (rc != SQLITE_ROW)
-                return (error = connection.errorFrom(rc)).code;
-            inPlace = any.integer(0) == 0;
-        }
-    }
+    for (std::size_t c = 0; c < schema.columns().size(); ++c)
+        if (schema.columns()[c].text && !sources[c].empty())
+            change.kept.push_back(c);
     if (inPlace)
         return changeInPlace(connection, schema, change, error);
 
@@ -571,11 +563,7 @@ ErrorCode UpgradeLayer::migrate(SqliteConnection& connection, const std::string&
         select += "," + std::string(FitFunction) + "(" + source + "," + std::to_string(textSize(decl, c)) + ")";
     }
     insert += ")" + select + " FROM " + SqliteSchema::quote(table) + " ORDER BY rowid";
-    done = done &&
-           sqlite3_create_function_v2(connection.handle(), FitFunction.data(), 2,
-                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, fitText, nullptr,
-                                      nullptr, nullptr) == SQLITE_OK &&
-           connection.exec(insert, error);
+    done = done && useFit(connection) && connection.exec(insert, error);
     done = done && connection.exec("DROP TABLE " + SqliteSchema::quote(table), error) &&
            connection.exec("ALTER TABLE " + SqliteSchema::quote(temporary) + " RENAME TO " + SqliteSchema::quote(table),
                            error);
@@ -648,6 +636,19 @@ ErrorCode UpgradeLayer::changeInPlace(SqliteConnection& connection, const Sqlite
                                            (column.text ? " TEXT NOT NULL DEFAULT ''" : " INTEGER NOT NULL DEFAULT 0"),
                                        error);
     }
+    // Text longer than its field now is cut as an assignment to the field would cut it, before the new keys are
+    // built over it.
+    std::string cut, tooLong;
+    for (std::size_t c : change.kept) {
+        const std::string column = SqliteSchema::quote(schema.columns()[c].name);
+        const std::string size = std::to_string(textSize(decl, c));
+        cut += std::string(cut.empty() ? "" : ",") + column + "=" + std::string(FitFunction) + "(" + column + "," +
+               size + ")";
+        tooLong += std::string(tooLong.empty() ? "" : " OR ") + "length(CAST(" + column + " AS BLOB))>" + size;
+    }
+    if (!cut.empty())
+        done = done && useFit(connection) &&
+               connection.exec("UPDATE " + SqliteSchema::quote(table) + " SET " + cut + " WHERE " + tooLong, error);
     for (std::size_t k = 0; done && k < decl.keys.size(); ++k)
         done = kept[k] || connection.exec(schema.createIndex(k), error);
     return endConversion(connection, opened, done, decl, error);

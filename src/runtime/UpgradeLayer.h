@@ -86,9 +86,10 @@ private:
         std::vector<std::pair<std::string, std::string>> renamed; // stored name, declared name
         std::vector<std::string> dropped;                         // stored names
         std::vector<std::size_t> added;                           // declared columns
+        std::vector<std::size_t> kept;                            // declared text columns with stored values
     };
     // The conversion that keeps every column's type: the rows stay where they are, columns are renamed, dropped and
-    // added, and only the keys that changed are built.
+    // added, texts longer than their fields cut, and only the keys that changed are built.
     ErrorCode changeInPlace(SqliteConnection& connection, const SqliteSchema& schema, const InPlaceChange& change,
                             FileErrorState& error);
     // Commits or rolls back a conversion; a conversion counts as done only once committed.

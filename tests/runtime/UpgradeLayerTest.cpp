@@ -43,6 +43,27 @@ constexpr FileDeclaration ItemsV1{.label = "ITEMS",
                                   .version = 1};
 static_assert(checkDeclaration(ItemsV1));
 
+// ITEMS as a still older version stored it: the date as text.
+#pragma pack(push, 1)
+struct ITEMS_V0 {
+    std::int32_t ID;
+    char Title[30];
+    char Group[20];
+    char Date[8];
+};
+#pragma pack(pop)
+
+constexpr FieldDecl itemFieldsV0[] = {RT_FIELD(ITEMS_V0, ID, Long), RT_FIELD(ITEMS_V0, Title, String),
+                                      RT_FIELD(ITEMS_V0, Group, String), RT_FIELD(ITEMS_V0, Date, String)};
+constexpr FileDeclaration ItemsV0{.label = "ITEMS",
+                                  .prefix = "ITM",
+                                  .physicalName = "Test\\!Items",
+                                  .ownerPassword = "pw1",
+                                  .recordSize = sizeof(ITEMS_V0),
+                                  .fields = itemFieldsV0,
+                                  .keys = itemKeysV1,
+                                  .version = 0};
+
 constexpr int OldRows = 300;
 
 class UpgradeTest : public StorageTest {
@@ -154,9 +175,9 @@ TEST_F(UpgradeTest, AnOlderTableIsConvertedByFieldNamesKeepingEveryRow) {
     EXPECT_EQ(file.records(), OldRows + 1);
 }
 
-// Every value fits its field now: the table is changed where it stands, the field renamed, the one no longer
-// declared dropped with its key, the new ones added, and the rows read as a copy would leave them.
-TEST_F(UpgradeTest, AnOlderTableWhoseValuesFitIsChangedInPlace) {
+// Every field keeps its type: the table is changed where it stands, the field renamed, the one no longer declared
+// dropped with its key, the new ones added, and the rows read as a copy would leave them.
+TEST_F(UpgradeTest, AnOlderTableIsChangedInPlaceDroppingAFieldWithItsKey) {
     writeOldItems(false);
     UpgradeLayer layer(dir.path());
     registerCurrent(layer);
@@ -174,6 +195,37 @@ TEST_F(UpgradeTest, AnOlderTableWhoseValuesFitIsChangedInPlace) {
     EXPECT_EQ(layer.Check(file).code, ErrorCode::NoError);
     ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError); // a second open changes nothing
     EXPECT_EQ(file.records(), OldRows);
+}
+
+// A field whose type changed: the rows are copied into the new layout, the text read as the number it holds.
+TEST_F(UpgradeTest, AFieldOfAnotherTypeIsCopiedIntoTheNewLayout) {
+    {
+        UpgradeLayer old(dir.path());
+        old.UsingFile(ItemsV0, "Items", "ITM");
+        ITEMS_V0 record{};
+        SqliteFile older(ItemsV0, &record);
+        older.setName(tableIn(dir.path(), ItemsV0));
+        ASSERT_EQ(older.create(), ErrorCode::NoError);
+        ASSERT_EQ(old.FileOpen(older, OpenMode::Shared), ErrorCode::NoError);
+        for (int i = 1; i <= OldRows; ++i) {
+            record = {};
+            record.ID = i;
+            setText(record.Title, i % 3 ? "title " + std::to_string(i) : "same title");
+            setText(record.Group, "G" + std::to_string(i % 4));
+            setText(record.Date, std::to_string(1000 + i));
+            ASSERT_EQ(older.add(), ErrorCode::NoError);
+        }
+    }
+    UpgradeLayer layer(dir.path());
+    registerCurrent(layer);
+    file.setName(tableIn(dir.path(), Items));
+    ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
+    EXPECT_EQ(storedVersion(), 2);
+    EXPECT_EQ(file.records(), OldRows);
+    expectOldRows();
+    file.close();
+    EXPECT_EQ(query("SELECT type FROM pragma_table_info('Items') WHERE name='Date'"), "INTEGER");
+    EXPECT_EQ(layer.Check(file).code, ErrorCode::NoError);
 }
 
 TEST_F(UpgradeTest, ANewerTableIsRefused) {
