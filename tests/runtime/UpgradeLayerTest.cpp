@@ -55,14 +55,15 @@ struct ITEMS_V0 {
 
 constexpr FieldDecl itemFieldsV0[] = {RT_FIELD(ITEMS_V0, ID, Long), RT_FIELD(ITEMS_V0, Title, String),
                                       RT_FIELD(ITEMS_V0, Group, String), RT_FIELD(ITEMS_V0, Date, String)};
-constexpr FileDeclaration ItemsV0{.label = "ITEMS",
-                                  .prefix = "ITM",
-                                  .physicalName = "Test\\!Items",
-                                  .ownerPassword = "pw1",
-                                  .recordSize = sizeof(ITEMS_V0),
-                                  .fields = itemFieldsV0,
-                                  .keys = itemKeysV1,
-                                  .version = 0};
+constexpr FileDeclaration ItemsV0 = [] {
+    FileDeclaration decl = ItemsV1;
+    decl.recordSize = sizeof(ITEMS_V0);
+    decl.fields = itemFieldsV0;
+    decl.keys = std::span(itemKeysV1).first(2);
+    decl.version = 0;
+    return decl;
+}();
+static_assert(checkDeclaration(ItemsV0));
 
 constexpr int OldRows = 300;
 
