@@ -710,6 +710,9 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
                 fresh->exec(sql, ignored);
         bool opened = false;
         fresh->beginAtomic(opened, ignored);
+        // A row the copy fails to write (a full disk) fails the rebuild: the copy would lack it.
+        FileErrorState failed;
+        bool written = true;
         for (const std::string& table : tables) {
             const std::map<std::string, StoredColumn> columns = storedColumnTypes(*fresh, table, ignored);
             std::string list, marks = "?";
@@ -728,20 +731,24 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
                 if (!add || sqlite3_prepare_v2(damaged, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK)
                     break;
                 sqlite3_bind_int64(rows, 1, last);
-                while (sqlite3_step(rows) == SQLITE_ROW) {
+                while (written && sqlite3_step(rows) == SQLITE_ROW) {
                     if (forward)
                         last = sqlite3_column_int64(rows, 0);
                     for (int c = 0; c <= int(columns.size()); ++c)
                         sqlite3_bind_value(add.get(), c + 1, sqlite3_column_value(rows, c));
-                    if (add.step() == SQLITE_DONE && sqlite3_changes(fresh->handle()) > 0)
+                    const int rc = add.step();
+                    if (rc == SQLITE_DONE && sqlite3_changes(fresh->handle()) > 0)
                         ++rebuild_.rows[table];
+                    else if (rc != SQLITE_DONE) {
+                        failed = fresh->errorFrom(rc);
+                        written = false;
+                    }
                     sqlite3_reset(add.get());
                 }
                 sqlite3_finalize(rows);
             }
         }
-        FileErrorState failed;
-        bool copied = fresh->endAtomic(opened, true, failed) == ErrorCode::NoError;
+        bool copied = fresh->endAtomic(opened, written, failed) == ErrorCode::NoError && written;
         for (const auto& [type, sql] : entries)
             if (type == "index")
                 fresh->exec(sql, ignored); // an index that no longer fits its rows is left for the key rebuild
@@ -752,7 +759,10 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
             sqlite3_close_v2(damaged);
             removeDatabase(source);
             removeDatabase(rebuilt);
-            error = failed;
+            error = failed.code != ErrorCode::NoError
+                        ? failed
+                        : FileErrorState{ErrorCode::DriverError, 0,
+                                         "the rebuilt copy of " + container.filename().string() + " failed"};
             return error.code;
         }
     }
