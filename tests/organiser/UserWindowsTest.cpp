@@ -4,13 +4,20 @@
 
 #include "ContactFixture.h"
 
+#include "common/EventLog.h"
 #include "common/ProgramServices.h"
 #include "organiser/BrowseUsers.h"
 #include "organiser/UpdateQVUSD.h"
 #include "organiser/UpdateUsers.h"
+#include "runtime/Date.h"
 #include "runtime/ErrorClass.h"
+#include "runtime/FixedClock.h"
 #include "runtime/Picture.h"
 #include "support/PackedField.h"
+#include "support/TempDir.h"
+
+#include <fstream>
+#include <iterator>
 
 using testsupport::byValue;
 
@@ -122,6 +129,29 @@ TEST_F(UserWindowsTest, APasswordMustBeTypedTheSameTwiceAndTheListAsksTheLock) {
     ASSERT_EQ(users.size(), 1u);
     EXPECT_EQ(runtime::text(users[0].Password), "secret");
     EXPECT_EQ(byValue(users[0].UsePassword), 1);
+}
+
+// A password saved in the form shows masked in the event log from then on, as a task's command line may hold it.
+TEST_F(UserWindowsTest, ASavedPasswordIsHiddenInTheEventLog) {
+    engine::programServices().passwordValidation = [] { return true; };
+    Call result;
+    call(organiser::UpdateUsersProcedure, ui::InsertRecord, result);
+    ASSERT_NE(driver.window(organiser::UpdateUsersProcedure), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.setEntry("UserEntry", "dave"));
+    ASSERT_TRUE(driver.press("UsePasswordCheck"));
+    ASSERT_TRUE(driver.setEntry("PasswordEntry", "dave-pw-42"));
+    ASSERT_TRUE(driver.setEntry("ConfirmEntry", "dave-pw-42"));
+    ASSERT_TRUE(driver.press("OkButton"));
+    ASSERT_EQ(result.response, ui::RequestCompleted);
+    testsupport::TempDir logFolder;
+    runtime::FixedClock clock{runtime::makeDate(3, 5, 2025), runtime::makeTime(9, 5, 30)};
+    engine::EventLog log(logFolder.path(), clock, {[] { return true; }, [] { return std::string("d3"); }});
+    log.WriteLog("net use x: //srv/share /user:dave dave-pw-42", "Run Program");
+    log.closeLogFile();
+    std::ifstream in(logFolder / "QV98Evnt.LOG");
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(written.find("/user:dave *****"), std::string::npos) << written;
+    EXPECT_EQ(written.find("dave-pw-42"), std::string::npos);
 }
 
 TEST_F(UserWindowsTest, PerUserDetailsStartDisabledAndShowTheUsersDatePicture) {
