@@ -450,6 +450,7 @@ void Main::loadSettings() {
         &data::globals()};
     ProgramSettings settings;
     LoadSettings(settings, sources);
+    HideUserPasswords(services_.files.File<data::USERS>(), services_.log);
     KeepOwnSettings(settings);
 }
 

@@ -182,16 +182,35 @@ SqliteConnection::~SqliteConnection() {
     sqlite3_close_v2(db_);
 }
 
-std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& file, bool create,
-                                                              FileErrorState& error) {
-    thread_local std::unordered_map<std::string, std::weak_ptr<SqliteConnection>> connections;
-    UseDescriptionLocks();
-    error = {};
+namespace {
+
+fs::path connectionPath(const fs::path& file) {
     std::error_code ec;
     fs::path absolute = fs::absolute(file, ec);
     fs::path canonical = fs::weakly_canonical(absolute, ec);
-    if (ec)
-        canonical = absolute;
+    return ec ? absolute : canonical;
+}
+
+std::unordered_map<std::string, std::weak_ptr<SqliteConnection>>& threadConnections() {
+    thread_local std::unordered_map<std::string, std::weak_ptr<SqliteConnection>> connections;
+    return connections;
+}
+
+} // namespace
+
+bool SqliteConnection::openInThread(const fs::path& file) {
+    auto& connections = threadConnections();
+    auto found = connections.find(connectionPath(file).string());
+    return found != connections.end() && !found->second.expired();
+}
+
+std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& file, bool create,
+                                                              FileErrorState& error) {
+    auto& connections = threadConnections();
+    UseDescriptionLocks();
+    error = {};
+    std::error_code ec;
+    const fs::path canonical = connectionPath(file);
     const std::string key = canonical.string();
     if (auto existing = connections[key].lock()) {
         existing->useLockWait();

@@ -66,6 +66,8 @@ public:
     // file answers FileNotFound. A damaged file answers DriverError with SQLite's message.
     static std::shared_ptr<SqliteConnection> forThread(const std::filesystem::path& file, bool create,
                                                        FileErrorState& error);
+    // Whether this thread holds a connection to the file now.
+    static bool openInThread(const std::filesystem::path& file);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
