@@ -182,9 +182,22 @@ SqliteConnection::~SqliteConnection() {
     sqlite3_close_v2(db_);
 }
 
+namespace {
+std::unordered_map<std::string, std::weak_ptr<SqliteConnection>>& threadConnections() {
+    thread_local std::unordered_map<std::string, std::weak_ptr<SqliteConnection>> connections;
+    return connections;
+}
+} // namespace
+
+void SqliteConnection::releaseThreadCaches() {
+    for (auto& [key, weak] : threadConnections())
+        if (const std::shared_ptr<SqliteConnection> connection = weak.lock())
+            sqlite3_db_release_memory(connection->db_);
+}
+
 std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& file, bool create,
                                                               FileErrorState& error) {
-    thread_local std::unordered_map<std::string, std::weak_ptr<SqliteConnection>> connections;
+    auto& connections = threadConnections();
     UseDescriptionLocks();
     error = {};
     std::error_code ec;

@@ -68,6 +68,8 @@ public:
                                                        FileErrorState& error);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
+    // Hands the pages cached by this thread's connections and not in use back to the heap.
+    static void releaseThreadCaches();
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     sqlite3* handle() const { return db_; }
