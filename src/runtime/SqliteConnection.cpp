@@ -340,6 +340,7 @@ bool SqliteConnection::heldByAnother(FileErrorState& error) const {
         return false;
     error.code = ErrorCode::FileLocked;
     error.driverMessage = "another window is changing " + path_.filename().string();
+    error.heldHere = true;
     return true;
 }
 

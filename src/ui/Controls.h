@@ -50,6 +50,10 @@ QWidget* FirstField(const QWidget* within);
 // Gives FirstField the focus; false when there is none.
 bool FocusFirstField(QWidget* within);
 
+// The prompt of a control as the user reads it ("&" and a closing ":" removed): the label whose buddy it is, else
+// the last label declared before it in its window; its object name when there is none.
+std::string PromptOf(const QWidget* control);
+
 // Text without its first "&" (a prompt of a read-only form).
 std::string WithoutFirstAmpersand(std::string_view text);
 // The title of a form opened to view: "View" followed by the title from its first blank on.
