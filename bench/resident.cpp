@@ -46,6 +46,7 @@ struct ProcessFigures {
     double cpuNanoseconds = 0;
     long wakeUps = 0;
     long rssKiB = 0;
+    long anonKiB = 0; // of it, what no file backs: the heap and the like
     long peakKiB = 0;
 };
 
@@ -78,6 +79,7 @@ ProcessFigures figures(pid_t pid) {
     const std::string status((std::istreambuf_iterator<char>(statusFile)), std::istreambuf_iterator<char>());
     f.wakeUps = statusValue(status, "voluntary_ctxt_switches"); // of the main thread, where the frame runs
     f.rssKiB = statusValue(status, "VmRSS");
+    f.anonKiB = statusValue(status, "RssAnon");
     f.peakKiB = statusValue(status, "VmHWM");
     return f;
 }
@@ -130,6 +132,19 @@ public:
         file.flush();
         access.Close();
         files.Kill();
+    }
+
+    long taskCount() {
+        testsupport::CurrentFolder here(dir_.path());
+        runtime::ErrorClass errors;
+        data::QvGlobals globals;
+        data::QvFileSet files(errors, runtime::SystemClock::instance(), globals);
+        files.Init();
+        files.Access<data::SCHEDULE>().Open();
+        const long count = long(files.File<data::SCHEDULE>().records());
+        files.Access<data::SCHEDULE>().Close();
+        files.Kill();
+        return count;
     }
 
     // Whether the log holds a line with that label.
@@ -377,11 +392,14 @@ void writeTaskCsv(const fs::path& file, int count) {
 // Resident size before a job, at its peak, and a few seconds after it ended.
 struct JobFigures {
     long before = 0, peak = 0, after = 0;
+    long anonBefore = 0, anonAfter = 0;
 };
 
 template <class Job> bool measureJob(pid_t pid, Job&& job, JobFigures& figuresOut) {
     settle(pid);
-    figuresOut.before = figures(pid).rssKiB;
+    const ProcessFigures before = figures(pid);
+    figuresOut.before = before.rssKiB;
+    figuresOut.anonBefore = before.anonKiB;
     resetPeak(pid);
     if (!job())
         return false;
@@ -390,6 +408,7 @@ template <class Job> bool measureJob(pid_t pid, Job&& job, JobFigures& figuresOu
     const ProcessFigures after = figures(pid);
     figuresOut.peak = after.peakKiB;
     figuresOut.after = after.rssKiB;
+    figuresOut.anonAfter = after.anonKiB;
     return true;
 }
 
@@ -397,6 +416,7 @@ void report(benchmark::State& state, const std::string& name, const JobFigures& 
     state.counters[name + "_before_mb"] = mib(job.before);
     state.counters[name + "_peak_mb"] = mib(job.peak);
     state.counters[name + "_kept_mb"] = mib(job.after - job.before);
+    state.counters[name + "_kept_anon_mb"] = mib(job.anonAfter - job.anonBefore);
 }
 
 // A report of 10^4 tasks shown in its preview and closed, a CSV import of 10^5 tasks, an export of all of them.
@@ -467,6 +487,11 @@ void BM_BigJobs(benchmark::State& state) {
         report(state, "export", exportJob);
         qv->signal(SIGTERM);
         qv->waitForExit(30s);
+        // What the jobs did: the tasks there are after the import, the lines the export wrote.
+        state.counters["tasks"] = double(folder.taskCount());
+        std::ifstream exportedFile(folder.path() / "export.csv");
+        state.counters["exported_lines"] =
+            double(std::count(std::istreambuf_iterator<char>(exportedFile), std::istreambuf_iterator<char>(), '\n'));
     }
 }
 BENCHMARK(BM_BigJobs)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
