@@ -24,6 +24,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -38,12 +40,13 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // What /proc tells of a process: CPU time (clock ticks of utime and stime, and the scheduler's nanoseconds summed
-// over its threads), wake-ups (voluntary context switches) and resident sizes.
+// over its threads), wake-ups of its main thread (voluntary context switches) and resident sizes.
 struct ProcessFigures {
     double cpuSeconds = 0;
     double cpuNanoseconds = 0;
     long wakeUps = 0;
     long rssKiB = 0;
+    long anonKiB = 0; // of it, what no file backs: the heap and the like
     long peakKiB = 0;
 };
 
@@ -71,13 +74,12 @@ ProcessFigures figures(pid_t pid) {
         double ns = 0;
         schedstat >> ns;
         f.cpuNanoseconds += ns;
-        std::ifstream taskStatus(task.path() / "status");
-        const std::string text((std::istreambuf_iterator<char>(taskStatus)), std::istreambuf_iterator<char>());
-        f.wakeUps += statusValue(text, "voluntary_ctxt_switches");
     }
     std::ifstream statusFile(proc / "status");
     const std::string status((std::istreambuf_iterator<char>(statusFile)), std::istreambuf_iterator<char>());
+    f.wakeUps = statusValue(status, "voluntary_ctxt_switches"); // of the main thread, where the frame runs
     f.rssKiB = statusValue(status, "VmRSS");
+    f.anonKiB = statusValue(status, "RssAnon");
     f.peakKiB = statusValue(status, "VmHWM");
     return f;
 }
@@ -89,6 +91,12 @@ void resetPeak(pid_t pid) {
 
 double mib(long kib) {
     return double(kib) / 1024.0;
+}
+
+// The program measured: this build's, or another build's named by VELMORA_QV (to compare the two).
+std::string program() {
+    const char* other = std::getenv("VELMORA_QV");
+    return other && *other ? other : VELMORA_QV;
 }
 
 // A data folder of the benchmark's own, already chosen and upgraded, logging on, the schedule list closed at start.
@@ -126,6 +134,19 @@ public:
         files.Kill();
     }
 
+    long taskCount() {
+        testsupport::CurrentFolder here(dir_.path());
+        runtime::ErrorClass errors;
+        data::QvGlobals globals;
+        data::QvFileSet files(errors, runtime::SystemClock::instance(), globals);
+        files.Init();
+        files.Access<data::SCHEDULE>().Open();
+        const long count = long(files.File<data::SCHEDULE>().records());
+        files.Access<data::SCHEDULE>().Close();
+        files.Kill();
+        return count;
+    }
+
     // Whether the log holds a line with that label.
     bool logged(std::string_view label) const {
         std::ifstream log(dir_ / "QV98Evnt.LOG");
@@ -151,7 +172,7 @@ public:
     std::unique_ptr<testsupport::ChildProcess> startQv(const std::string& display = {},
                                                        const std::string& platform = "offscreen") const {
         return std::make_unique<testsupport::ChildProcess>(
-            std::vector<std::string>{VELMORA_QV, "PATH=" + dir_.path().string()},
+            std::vector<std::string>{program(), "PATH=" + dir_.path().string()},
             std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", platform},
                                                              {"DISPLAY", display},
                                                              {"XDG_CONFIG_HOME", (dir_ / "config").string()},
@@ -279,6 +300,33 @@ public:
                 return id;
         return 0;
     }
+    std::string title(platform::WindowId window) { return windows_->windowTitle(window); }
+    // The shown top-level windows.
+    std::vector<platform::WindowId> shownWindows() {
+        std::vector<platform::WindowId> ids;
+        for (const platform::WindowEntry& entry : windows_->topWindows())
+            if (entry.visible)
+                ids.push_back(entry.id);
+        return ids;
+    }
+    // A window shown that was not among those before.
+    platform::WindowId waitNew(const std::vector<platform::WindowId>& before, std::chrono::seconds timeout = 120s) {
+        const auto deadline = Clock::now() + timeout;
+        for (; Clock::now() < deadline; std::this_thread::sleep_for(100ms))
+            for (platform::WindowId id : shownWindows())
+                if (std::find(before.begin(), before.end(), id) == before.end())
+                    return id;
+        return 0;
+    }
+    bool waitGone(platform::WindowId window, std::chrono::seconds timeout = 120s) {
+        const auto deadline = Clock::now() + timeout;
+        for (; Clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
+            const std::vector<platform::WindowId> ids = shownWindows();
+            if (std::find(ids.begin(), ids.end(), window) == ids.end())
+                return true;
+        }
+        return false;
+    }
     bool waitGone(std::string_view title, std::chrono::seconds timeout = 600s) {
         const auto deadline = Clock::now() + timeout;
         for (; Clock::now() < deadline; std::this_thread::sleep_for(100ms))
@@ -300,11 +348,11 @@ public:
         return true;
     }
     void type(const std::string& text) { xdotool({"type", "--delay", "20", text}); }
-    // Closes every shown window whose title begins with the text, as its close box would.
+    // Closes every shown window of that title, as its close box would.
     int closeAll(std::string_view title) {
         int closed = 0;
         for (const platform::WindowEntry& entry : windows_->topWindows())
-            if (entry.visible && entry.text.substr(0, title.size()) == title)
+            if (entry.visible && entry.text == title)
                 closed += windows_->close(entry.id);
         return closed;
     }
@@ -344,11 +392,14 @@ void writeTaskCsv(const fs::path& file, int count) {
 // Resident size before a job, at its peak, and a few seconds after it ended.
 struct JobFigures {
     long before = 0, peak = 0, after = 0;
+    long anonBefore = 0, anonAfter = 0;
 };
 
 template <class Job> bool measureJob(pid_t pid, Job&& job, JobFigures& figuresOut) {
     settle(pid);
-    figuresOut.before = figures(pid).rssKiB;
+    const ProcessFigures before = figures(pid);
+    figuresOut.before = before.rssKiB;
+    figuresOut.anonBefore = before.anonKiB;
     resetPeak(pid);
     if (!job())
         return false;
@@ -357,6 +408,7 @@ template <class Job> bool measureJob(pid_t pid, Job&& job, JobFigures& figuresOu
     const ProcessFigures after = figures(pid);
     figuresOut.peak = after.peakKiB;
     figuresOut.after = after.rssKiB;
+    figuresOut.anonAfter = after.anonKiB;
     return true;
 }
 
@@ -364,6 +416,7 @@ void report(benchmark::State& state, const std::string& name, const JobFigures& 
     state.counters[name + "_before_mb"] = mib(job.before);
     state.counters[name + "_peak_mb"] = mib(job.peak);
     state.counters[name + "_kept_mb"] = mib(job.after - job.before);
+    state.counters[name + "_kept_anon_mb"] = mib(job.anonAfter - job.anonBefore);
 }
 
 // A report of 10^4 tasks shown in its preview and closed, a CSV import of 10^5 tasks, an export of all of them.
@@ -389,11 +442,12 @@ void BM_BigJobs(benchmark::State& state) {
         const bool reported = measureJob(
             pid,
             [&] {
+                const std::vector<platform::WindowId> before = desktop.shownWindows();
                 if (!desktop.keys(frame, {"alt+r", "s", "a"}))
                     return false;
-                const platform::WindowId preview = desktop.waitShown("Preview", 120s);
+                const platform::WindowId preview = desktop.waitNew(before);
                 settle(pid);
-                return preview != 0 && desktop.keys(preview, {"Escape"}) && desktop.waitGone("Preview");
+                return preview != 0 && desktop.keys(preview, {"Escape"}) && desktop.waitGone(preview);
             },
             reportJob);
         const bool importedAll =
@@ -421,7 +475,11 @@ void BM_BigJobs(benchmark::State& state) {
                                },
                                exportJob);
         if (!exported) {
-            state.SkipWithError("a job did not run through");
+            std::string titles;
+            for (platform::WindowId id : desktop.shownWindows())
+                titles += " [" + desktop.title(id) + "]";
+            const std::string failed = !reported ? "the report" : !importedAll ? "the import" : "the export";
+            state.SkipWithError((failed + " did not run through; shown:" + titles).c_str());
             return;
         }
         report(state, "report", reportJob);
@@ -429,6 +487,11 @@ void BM_BigJobs(benchmark::State& state) {
         report(state, "export", exportJob);
         qv->signal(SIGTERM);
         qv->waitForExit(30s);
+        // What the jobs did: the tasks there are after the import, the lines the export wrote.
+        state.counters["tasks"] = double(folder.taskCount());
+        std::ifstream exportedFile(folder.path() / "export.csv");
+        state.counters["exported_lines"] =
+            double(std::count(std::istreambuf_iterator<char>(exportedFile), std::istreambuf_iterator<char>(), '\n'));
     }
 }
 BENCHMARK(BM_BigJobs)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
@@ -463,7 +526,7 @@ void BM_WorkingRuns(benchmark::State& state) {
         long afterWarmUp = 0;
         for (int second = 1; second <= runs; ++second) {
             std::this_thread::sleep_until(start + std::chrono::seconds(second));
-            desktop.closeAll("Message ");
+            desktop.closeAll("Message");
             if (second == 100)
                 afterWarmUp = figures(pid).rssKiB;
         }

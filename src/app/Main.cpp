@@ -554,8 +554,10 @@ void Main::updateStatusZones() {
     if (serviceCompanion_) {
         remote_->ShowRemoteTime();
         SetStatusText(3, remote_->DateZone());
-    } else {
-        SetStatusText(3, StatusDateText(services_.clock.today()));
+    } else if (const std::int32_t today = services_.clock.today(); today != statusDate_) {
+        // The day's text is made once a day, not on every tick.
+        statusDate_ = today;
+        SetStatusText(3, StatusDateText(today));
     }
     static const runtime::Picture time = runtime::Picture::parse("@t7");
     SetStatusText(4, time.format(double(services_.clock.timeOfDay())));

@@ -182,6 +182,7 @@ private:
     bool serviceCompanion_ = false;
     int splashThread_ = 0;
     int busyIcon_ = 0;
+    std::int32_t statusDate_ = 0; // the day status zone 3 shows
     int tickHeld_ = 0; // procedures called on this thread that hold the scheduler
 };
 
