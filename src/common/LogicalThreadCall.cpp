@@ -10,6 +10,7 @@ namespace engine {
 
 EventPump LogicalThreadPump() {
     const int thread = ui::LogicalThreads::instance().current().number();
+    ui::LogicalThreads::instance().workBegun();
     auto ready = std::make_shared<std::atomic<bool>>(false);
     EventPump pump;
     pump.wake = [ready, thread] {
@@ -17,6 +18,7 @@ EventPump LogicalThreadPump() {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [thread] {
+                ui::LogicalThreads::instance().workEnded();
                 if (ui::LogicalThread* waiting = ui::LogicalThreads::instance().find(thread))
                     ui::LogicalThreads::instance().wake(*waiting);
             },

@@ -245,6 +245,8 @@ bool FocusFirstField(QWidget* within) {
 std::string PromptOf(const QWidget* control) {
     if (!control)
         return {};
+    if (!control->accessibleName().isEmpty())
+        return std8(control->accessibleName());
     const QLabel* prompt = nullptr;
     bool passed = false;
     for (const QWidget* widget : control->window()->findChildren<QWidget*>()) {
