@@ -348,6 +348,7 @@ public:
         return true;
     }
     void type(const std::string& text) { xdotool({"type", "--delay", "20", text}); }
+    bool close(platform::WindowId window) { return windows_->close(window); }
     // Closes every shown window of that title, as its close box would.
     int closeAll(std::string_view title) {
         int closed = 0;
@@ -447,7 +448,9 @@ void BM_BigJobs(benchmark::State& state) {
                     return false;
                 const platform::WindowId preview = desktop.waitNew(before);
                 settle(pid);
-                return preview != 0 && desktop.keys(preview, {"Escape"}) && desktop.waitGone(preview);
+                // Escape closes the preview; its close box when a key went astray.
+                return preview != 0 && desktop.keys(preview, {"Escape"}) &&
+                       (desktop.waitGone(preview, 15s) || (desktop.close(preview) && desktop.waitGone(preview)));
             },
             reportJob);
         const bool importedAll =
@@ -506,7 +509,8 @@ void BM_WorkingRuns(benchmark::State& state) {
         return;
     }
     const int runs = int(state.range(0));
-    Folder folder("UseQVMsg=0\n");
+    // The messages in reminder windows, or (the default) handed to the outside viewer first, which is not there.
+    Folder folder(state.range(1) ? "" : "UseQVMsg=0\n");
     const runtime::Moment now = runtime::SystemClock::instance().now();
     folder.addTasks(100000, [&](int i, data::SCHEDULE& sch) {
         const bool program = i % 2 == 0;
@@ -538,6 +542,10 @@ void BM_WorkingRuns(benchmark::State& state) {
         qv->waitForExit(30s);
     }
 }
-BENCHMARK(BM_WorkingRuns)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WorkingRuns)
+    ->ArgsProduct({{1000}, {0, 1}})
+    ->ArgNames({"runs", "viewer"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
