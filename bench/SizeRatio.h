@@ -17,7 +17,11 @@ public:
     template <class Work> void time(Work&& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        add(std::chrono::steady_clock::now() - start);
+    }
+    // One pass that took this long.
+    void add(std::chrono::steady_clock::duration taken) {
+        seconds_ += std::chrono::duration<double>(taken).count();
         ++passes_;
     }
     double perPass() const { return passes_ ? seconds_ / double(passes_) : 0.0; }
