@@ -1,5 +1,6 @@
-// The upgrade layer converting the task file from the structure before by field names: 10^6 tasks, every key built
-// again after the copy, in one transaction. Reports rows converted per second.
+// The upgrade layer converting the task file from the structure before by field names: 10^5 and 10^6 tasks, every
+// key built again after the copy, in one transaction. Reports rows converted per second. Each size's older folder
+// is made once and removed when the program ends, so repetitions convert the same file again.
 
 #include "../tests/upgrade/OlderDeclaration.h"
 #include "data/QvRecords.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -17,20 +19,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Rows = 1000000;
-
 const upgradetest::OlderDeclaration& olderTasks() {
     static const upgradetest::OlderDeclaration older(data::SCHEDULE::Declaration, 14, {"OriginalID"});
     return older;
 }
 
-// A folder holding the older task file, made once.
-const fs::path& olderFolder() {
-    static const fs::path folder = [] {
-        fs::path made = fs::temp_directory_path() / ("velmora-bench-upgrade-" + std::to_string(getpid()));
-        fs::create_directories(made / "source");
-        const fs::path saved = fs::current_path();
-        fs::current_path(made / "source");
+// The folders made, removed at the end of the program.
+struct Folders {
+    ~Folders() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    fs::path root = fs::temp_directory_path() / ("velmora-bench-upgrade-" + std::to_string(getpid()));
+    std::map<int, fs::path> made;
+};
+
+Folders& folders() {
+    static Folders all;
+    return all;
+}
+
+// A folder holding the older task file with rows tasks, made once per size.
+fs::path olderFolder(int rows) {
+    Folders& all = folders();
+    if (auto found = all.made.find(rows); found != all.made.end())
+        return found->second;
+    const fs::path made = all.root / std::to_string(rows);
+    fs::create_directories(made / "source");
+    const fs::path saved = fs::current_path();
+    fs::current_path(made / "source");
+    {
         runtime::UpgradeLayer layer(fs::current_path());
         layer.UsingFile(olderTasks().declaration(), "Schedule", "SCH");
         data::SCHEDULE task{};
@@ -38,7 +56,7 @@ const fs::path& olderFolder() {
         file.create();
         layer.FileOpen(file, runtime::OpenMode::Shared);
         file.stream();
-        for (int i = 1; i <= Rows; ++i) {
+        for (int i = 1; i <= rows; ++i) {
             task = {};
             task.ID = i;
             runtime::setText(task.Description, "task number " + std::to_string(i));
@@ -51,15 +69,16 @@ const fs::path& olderFolder() {
         }
         file.flush();
         file.close();
-        fs::current_path(saved);
-        return made;
-    }();
-    return folder;
+    }
+    fs::current_path(saved);
+    all.made.emplace(rows, made);
+    return made;
 }
 
 void BM_ConvertTasks(benchmark::State& state) {
-    const fs::path source = olderFolder() / "source";
-    const fs::path work = olderFolder() / "work";
+    const int rows = int(state.range(0));
+    const fs::path source = olderFolder(rows) / "source";
+    const fs::path work = olderFolder(rows) / "work";
     std::int64_t converted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -78,12 +97,12 @@ void BM_ConvertTasks(benchmark::State& state) {
         converted += file.records();
         file.close();
         fs::current_path(saved);
+        fs::remove_all(work);
         state.ResumeTiming();
     }
-    state.counters["rows"] = double(Rows);
+    state.counters["rows"] = double(rows);
     state.counters["rows_per_second"] = benchmark::Counter(double(converted), benchmark::Counter::kIsRate);
-    fs::remove_all(olderFolder());
 }
-BENCHMARK(BM_ConvertTasks)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ConvertTasks)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace

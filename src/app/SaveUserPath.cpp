@@ -30,4 +30,18 @@ runtime::ErrorCode SaveUserPath(runtime::DataFile& users, std::string_view user,
     return code;
 }
 
+void HideUserPasswords(runtime::DataFile& users, EventLog& log) {
+    const runtime::DataFile::Snapshot kept = users.saveBuffer();
+    const bool opened = !users.isOpen();
+    if (!opened || users.open(runtime::OpenMode::Shared) == runtime::ErrorCode::NoError) {
+        const auto& row = *static_cast<const data::USERS*>(users.record());
+        if (users.set(runtime::FileOrder) == runtime::ErrorCode::NoError)
+            while (users.next() == runtime::ErrorCode::NoError)
+                log.AddSecret(runtime::text(row.Password));
+        if (opened)
+            users.close();
+    }
+    users.restoreBuffer(kept);
+}
+
 } // namespace engine

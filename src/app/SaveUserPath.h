@@ -1,7 +1,8 @@
 #pragma once
 // Every user who runs the program has a USERS row: the first run under a user name adds one, with the folder the
-// program runs in.
+// program runs in. Every user's password is known to the event log as a secret from the start.
 
+#include "common/EventLog.h"
 #include "runtime/DataFile.h"
 
 #include <filesystem>
@@ -13,5 +14,9 @@ namespace engine {
 // already. A blank user name adds nothing.
 runtime::ErrorCode SaveUserPath(runtime::DataFile& users, std::string_view user,
                                 const std::filesystem::path& sourcePath);
+
+// Each stored user's password becomes a secret of the log (a task's command line may hold one). The file is used as
+// SaveUserPath uses it.
+void HideUserPasswords(runtime::DataFile& users, EventLog& log);
 
 } // namespace engine

@@ -12,6 +12,24 @@
 
 namespace engine {
 
+namespace {
+
+std::mutex programSecretsMutex;
+std::vector<std::string> programSecrets;
+
+void addSecret(std::vector<std::string>& secrets, std::string_view secret) {
+    secret = runtime::clip(secret);
+    if (!secret.empty() && std::find(secrets.begin(), secrets.end(), secret) == secrets.end())
+        secrets.emplace_back(secret);
+}
+
+} // namespace
+
+void KeepOutOfEventLog(std::string_view secret) {
+    std::lock_guard lock(programSecretsMutex);
+    addSecret(programSecrets, secret);
+}
+
 EventLog::Settings EventLog::Settings::of(const data::QvGlobals& globals) {
     return {[&globals] { return globals.GLO.UseLog != 0; },
             [&globals] { return std::string(runtime::text(globals.GLO.DateFormat)); }};
@@ -29,10 +47,8 @@ EventLog::~EventLog() {
 }
 
 void EventLog::AddSecret(std::string_view secret) {
-    secret = runtime::clip(secret);
     std::lock_guard lock(mutex_);
-    if (!secret.empty() && std::find(secrets_.begin(), secrets_.end(), secret) == secrets_.end())
-        secrets_.emplace_back(secret);
+    addSecret(secrets_, secret);
 }
 
 bool EventLog::isOpen() {
@@ -64,13 +80,15 @@ bool EventLog::openFile() {
 std::string EventLog::clean(std::string_view text) const {
     std::string out(text);
     // Longer secrets first, so that one holding another is hidden whole.
-    std::vector<const std::string*> secrets;
-    for (const std::string& secret : secrets_)
-        secrets.push_back(&secret);
-    std::sort(secrets.begin(), secrets.end(), [](auto* a, auto* b) { return a->size() > b->size(); });
-    for (const std::string* secret : secrets)
-        for (std::size_t at = 0; (at = out.find(*secret, at)) != std::string::npos; at += HiddenSecret.size())
-            out.replace(at, secret->size(), HiddenSecret);
+    std::vector<std::string> secrets = secrets_;
+    {
+        std::lock_guard lock(programSecretsMutex);
+        secrets.insert(secrets.end(), programSecrets.begin(), programSecrets.end());
+    }
+    std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    for (const std::string& secret : secrets)
+        for (std::size_t at = 0; (at = out.find(secret, at)) != std::string::npos; at += HiddenSecret.size())
+            out.replace(at, secret.size(), HiddenSecret);
     std::replace_if(
         out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
     return out;

@@ -30,6 +30,10 @@ inline constexpr std::string_view LogTimePicture = "t7";
 // How a secret shows in the log.
 inline constexpr std::string_view HiddenSecret = "*****";
 
+// A text that no event log of this program may write, registered where no log is at hand (a user's password saved
+// in its form): every log treats it as its own secrets.
+void KeepOutOfEventLog(std::string_view secret);
+
 class EventLog : public EventLogSink {
 public:
     static constexpr int LinesPerOpen = 101;

@@ -1,5 +1,6 @@
 #include "organiser/UpdateUsers.h"
 
+#include "common/EventLog.h"
 #include "data/ThreadFiles.h"
 #include "organiser/ContactWords.h"
 #include "organiser/MemoField.h"
@@ -82,6 +83,8 @@ ui::Level UpdateUsers::TakeCompleted() {
         Select(form_.ConfirmEntry);
         return ui::Level::Notify;
     }
+    // A command line that holds the password shows it masked in the log from now on.
+    engine::KeepOutOfEventLog(runtime::text(u.Password));
     return RecordForm::TakeCompleted();
 }
 

@@ -161,6 +161,10 @@ bool CsvImport::AnyAssigned() const {
 
 bool CsvImport::mapLine(CsvRecord& record, std::string& error) {
     record.Clear();
+    if (engine_.TooLong()) {
+        error = "The line is longer than " + std::to_string(CsvEngine::MaxLineBytes) + " bytes";
+        return false;
+    }
     if (engine_.Unclosed()) {
         error = "A quoted field has no closing quote";
         return false;

@@ -182,16 +182,41 @@ SqliteConnection::~SqliteConnection() {
     sqlite3_close_v2(db_);
 }
 
-std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& file, bool create,
-                                                              FileErrorState& error) {
-    thread_local std::unordered_map<std::string, std::weak_ptr<SqliteConnection>> connections;
-    UseDescriptionLocks();
-    error = {};
+namespace {
+
+fs::path connectionPath(const fs::path& file) {
     std::error_code ec;
     fs::path absolute = fs::absolute(file, ec);
     fs::path canonical = fs::weakly_canonical(absolute, ec);
-    if (ec)
-        canonical = absolute;
+    return ec ? absolute : canonical;
+}
+
+std::unordered_map<std::string, std::weak_ptr<SqliteConnection>>& threadConnections() {
+    thread_local std::unordered_map<std::string, std::weak_ptr<SqliteConnection>> connections;
+    return connections;
+}
+
+} // namespace
+
+void SqliteConnection::releaseThreadCaches() {
+    for (auto& [key, weak] : threadConnections())
+        if (const std::shared_ptr<SqliteConnection> connection = weak.lock())
+            sqlite3_db_release_memory(connection->db_);
+}
+
+bool SqliteConnection::openInThread(const fs::path& file) {
+    auto& connections = threadConnections();
+    auto found = connections.find(connectionPath(file).string());
+    return found != connections.end() && !found->second.expired();
+}
+
+std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& file, bool create,
+                                                              FileErrorState& error) {
+    auto& connections = threadConnections();
+    UseDescriptionLocks();
+    error = {};
+    std::error_code ec;
+    const fs::path canonical = connectionPath(file);
     const std::string key = canonical.string();
     if (auto existing = connections[key].lock()) {
         existing->useLockWait();
@@ -315,6 +340,7 @@ bool SqliteConnection::heldByAnother(FileErrorState& error) const {
         return false;
     error.code = ErrorCode::FileLocked;
     error.driverMessage = "another window is changing " + path_.filename().string();
+    error.heldHere = true;
     return true;
 }
 

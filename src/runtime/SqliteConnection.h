@@ -66,8 +66,12 @@ public:
     // file answers FileNotFound. A damaged file answers DriverError with SQLite's message.
     static std::shared_ptr<SqliteConnection> forThread(const std::filesystem::path& file, bool create,
                                                        FileErrorState& error);
+    // Whether this thread holds a connection to the file now.
+    static bool openInThread(const std::filesystem::path& file);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
+    // Hands the pages cached by this thread's connections and not in use back to the heap.
+    static void releaseThreadCaches();
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     sqlite3* handle() const { return db_; }

@@ -62,6 +62,7 @@ ErrorCode TextFile::open(unsigned mode) {
     }
     markOpen(mode);
     anchor_ = Anchor::None;
+    endsLine_ = false;
     return succeed();
 }
 
@@ -227,13 +228,23 @@ ErrorCode TextFile::addAutoNumbered(int) {
 ErrorCode TextFile::add() {
     if (ErrorCode code = ready(true); code != ErrorCode::NoError)
         return code;
-    const std::string text = format();
+    std::string text = format();
+    // A last line cut short (a crash mid-write, a file from elsewhere) is ended first: a new record always starts
+    // on a line of its own.
+    if (!endsLine_) {
+        struct stat status {};
+        char last = '\n';
+        if (::fstat(fd_, &status) == 0 && status.st_size > 0 && ::pread(fd_, &last, 1, status.st_size - 1) == 1 &&
+            last != '\n')
+            text.insert(0, 1, '\n');
+    }
     // One write on an O_APPEND descriptor: the record lands whole at the end whoever else is appending.
     ssize_t written = ::write(fd_, text.data(), text.size());
     if (written < 0)
         return failFromErrno(errno);
     if (std::size_t(written) != text.size())
         return fail(ErrorCode::DriverError, 0, "the record was written in part");
+    endsLine_ = text.back() == '\n';
     return succeed();
 }
 

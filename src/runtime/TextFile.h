@@ -64,6 +64,8 @@ private:
 
     std::filesystem::path path_;
     int fd_ = -1;
+    // Whether the file is known to end on a line end (checked at the first add after an open).
+    bool endsLine_ = false;
     Anchor anchor_ = Anchor::None;
     std::int64_t readStart_ = 0; // the record last read (or the noted one)
     std::int64_t readEnd_ = 0;   // where the next one begins

@@ -1,15 +1,19 @@
 #include "runtime/UpgradeLayer.h"
 
 #include "runtime/FixedText.h"
+#include "runtime/KillPoint.h"
 #include "runtime/SqliteConnection.h"
 #include "runtime/SqliteFile.h"
 #include "runtime/SqliteLocks.h"
 #include "runtime/SqliteSchema.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace runtime {
 
@@ -19,6 +23,8 @@ namespace {
 
 constexpr std::string_view DamagedSuffix = ".damaged";
 constexpr std::string_view RebuildSuffix = ".rebuild";
+// The whole rebuilt copy, waiting to take the container's place.
+constexpr std::string_view RebuiltSuffix = ".rebuilt";
 constexpr std::string_view SalvageSuffix = ".salvage";
 constexpr int IntegrityProblemsShown = 5;
 // The header's "version-valid-for" number: cleared, it makes SQLite take the file's real size for the page
@@ -89,10 +95,74 @@ fs::path withSuffix(const fs::path& path, std::string_view suffix) {
     return fs::path(path.string() + std::string(suffix));
 }
 
+bool syncFile(const fs::path& file, std::error_code& ec) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        ec = std::error_code(errno, std::generic_category());
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+// A rename lasts only once the folder holding it is on the disk.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 void removeDatabase(const fs::path& path) {
     std::error_code ignored;
     for (std::string_view suffix : {"", "-wal", "-shm"})
         fs::remove(withSuffix(path, suffix), ignored);
+}
+
+// fit(text, size): the text cut to size bytes without splitting a character, trailing blanks removed.
+constexpr std::string_view FitFunction = "velmora_fit";
+
+void fitText(sqlite3_context* context, int, sqlite3_value** values) {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    const std::string_view text = data ? std::string_view(data, std::size_t(sqlite3_value_bytes(values[0]))) : "";
+    const std::string_view kept = clip(fitUtf8(text, std::size_t(sqlite3_value_int64(values[1]))));
+    sqlite3_result_text(context, kept.empty() ? "" : kept.data(), int(kept.size()), SQLITE_TRANSIENT);
+}
+
+// A second name for a file (a hard link), or where the file system has none, a copy that appears whole.
+bool keepAside(const fs::path& file, const fs::path& aside, std::error_code& ec) {
+    fs::create_hard_link(file, aside, ec);
+    if (!ec)
+        return true;
+    const fs::path part = withSuffix(aside, ".part");
+    if (!fs::copy_file(file, part, fs::copy_options::overwrite_existing, ec) || !syncFile(part, ec))
+        return false;
+    fs::rename(part, aside, ec);
+    return !ec;
+}
+
+// The damaged container kept most lately whose log is not beside it; empty when there is none.
+fs::path newestAsideWithoutLog(const fs::path& container) {
+    std::error_code ec;
+    fs::path newest;
+    fs::file_time_type newestTime;
+    const std::string prefix = container.filename().string() + std::string(DamagedSuffix);
+    for (const auto& entry : fs::directory_iterator(container.parent_path().empty() ? "." : container.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) ||
+            name.find_first_not_of("0123456789", prefix.size()) != std::string::npos ||
+            fs::exists(withSuffix(entry.path(), "-wal"), ec))
+            continue;
+        const fs::file_time_type time = entry.last_write_time(ec);
+        if (newest.empty() || time > newestTime) {
+            newest = entry.path();
+            newestTime = time;
+        }
+    }
+    return newest;
 }
 
 } // namespace
@@ -326,6 +396,8 @@ ErrorCode UpgradeLayer::FileOpen(DataFile& file, unsigned mode) {
     const PhysicalName where = resolvePhysicalName(file.name(), decl);
     // The checks before the open wait for another program's lock as long as the open itself.
     const SqliteLockWait wait(file.lockRecoverSeconds() * 1000);
+    if (FileErrorState cut; finishRebuild(where.file, cut) != ErrorCode::NoError)
+        return file.report(cut);
     if (CheckContainers && fs::exists(where.file)) {
         const std::string checkedKey = containerKey(where.file) + "/" + upper(where.table);
         if (checked_.insert(checkedKey).second) {
@@ -370,6 +442,8 @@ ErrorCode UpgradeLayer::UpgradeFile(DataFile& file) {
     if (decl.driver != Driver::Sqlite)
         return file.report({});
     const PhysicalName where = resolvePhysicalName(file.name(), decl);
+    if (FileErrorState cut; finishRebuild(where.file, cut) != ErrorCode::NoError)
+        return file.report(cut);
     if (!fs::exists(where.file))
         return file.report({ErrorCode::FileNotFound});
     FileErrorState error = checkContainer(where.file);
@@ -443,49 +517,29 @@ ErrorCode UpgradeLayer::migrate(SqliteConnection& connection, const std::string&
         return error.code;
     bool done = connection.exec("DROP TABLE IF EXISTS " + SqliteSchema::quote(temporary), error) &&
                 connection.exec(target.createTable(), error);
-    std::string select = "SELECT rowid";
-    for (const std::string& source : sources)
-        select += "," + (source.empty() ? std::string("NULL") : SqliteSchema::quote(source));
-    select += " FROM " + SqliteSchema::quote(table) + " ORDER BY rowid";
+    // One statement copies the rows: text is cut to the declared size as an assignment to the field would cut it,
+    // a number reads as the field would read it.
     std::string insert = "INSERT INTO " + SqliteSchema::quote(temporary) + "(rowid";
-    std::string marks = "?";
-    for (const SqliteSchema::Column& column : target.columns()) {
+    std::string select = " SELECT rowid";
+    for (std::size_t c = 0; c < target.columns().size(); ++c) {
+        const SqliteSchema::Column& column = target.columns()[c];
         insert += "," + SqliteSchema::quote(column.name);
-        marks += ",?";
-    }
-    insert += ") VALUES(" + marks + ")";
-    if (done) {
-        SqliteStatement rows = connection.prepare(select, error);
-        SqliteStatement add = connection.prepare(insert, error);
-        done = rows && add;
-        int rc = SQLITE_DONE;
-        while (done && (rc = rows.step()) == SQLITE_ROW) {
-            add.bind(1, rows.integer(0));
-            for (std::size_t c = 0; c < target.columns().size(); ++c) {
-                const int column = int(c) + 1;
-                if (!target.columns()[c].text) {
-                    add.bind(column + 1, rows.integer(column));
-                    continue;
-                }
-                // Text is cut to the declared size as an assignment to the field would cut it.
-                std::size_t size =
-                    c < decl.fields.size() ? decl.fields[c].size : decl.memos[c - decl.fields.size()].size;
-                if (c < decl.fields.size() && decl.fields[c].type == FieldType::CString)
-                    --size;
-                add.bind(column + 1, clip(fitUtf8(rows.text(column), size)));
-            }
-            int added = add.step();
-            sqlite3_reset(add.get());
-            if (added != SQLITE_DONE) {
-                error = connection.errorFrom(added);
-                done = false;
-            }
+        const std::string source = sources[c].empty() ? std::string("NULL") : SqliteSchema::quote(sources[c]);
+        if (!column.text) {
+            select += ",ifnull(CAST(" + source + " AS INTEGER),0)";
+            continue;
         }
-        if (done && rc != SQLITE_DONE) {
-            error = connection.errorFrom(rc);
-            done = false;
-        }
+        std::size_t size = c < decl.fields.size() ? decl.fields[c].size : decl.memos[c - decl.fields.size()].size;
+        if (c < decl.fields.size() && decl.fields[c].type == FieldType::CString)
+            --size;
+        select += "," + std::string(FitFunction) + "(" + source + "," + std::to_string(size) + ")";
     }
+    insert += ")" + select + " FROM " + SqliteSchema::quote(table) + " ORDER BY rowid";
+    done = done &&
+           sqlite3_create_function_v2(connection.handle(), FitFunction.data(), 2,
+                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, fitText, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK &&
+           connection.exec(insert, error);
     done = done && connection.exec("DROP TABLE " + SqliteSchema::quote(table), error) &&
            connection.exec("ALTER TABLE " + SqliteSchema::quote(temporary) + " RENAME TO " + SqliteSchema::quote(table),
                            error);
@@ -495,13 +549,22 @@ ErrorCode UpgradeLayer::migrate(SqliteConnection& connection, const std::string&
         error = layoutError("the rows of " + std::string(decl.label) +
                             " cannot be converted: a unique key would hold "
                             "duplicate values");
-    connection.endAtomic(opened, done, error);
-    return done ? ErrorCode::NoError : error.code;
+    const ErrorCode ended = connection.endAtomic(opened, done, error);
+    if (!done || ended != ErrorCode::NoError)
+        return error.code;
+    KillPoint("table-converted");
+    return ErrorCode::NoError;
 }
 
 ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorState& error) {
     rebuild_ = {};
     error = {};
+    // Connections of this thread still on the container would go on with the damaged file once it is replaced.
+    if (SqliteConnection::openInThread(container)) {
+        error = {ErrorCode::DriverError, 0,
+                 "the damaged " + container.filename().string() + " is still open and cannot be rebuilt"};
+        return error.code;
+    }
     const fs::path source = withSuffix(container, SalvageSuffix);
     const fs::path rebuilt = withSuffix(container, RebuildSuffix);
     removeDatabase(source);
@@ -579,27 +642,96 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
                 sqlite3_finalize(rows);
             }
         }
-        fresh->endAtomic(opened, true, ignored);
+        FileErrorState failed;
+        bool copied = fresh->endAtomic(opened, true, failed) == ErrorCode::NoError;
         for (const auto& [type, sql] : entries)
             if (type == "index")
                 fresh->exec(sql, ignored); // an index that no longer fits its rows is left for the key rebuild
+        // The copy leaves its log folded in, so it is one file that can take the container's place.
+        copied = copied && fresh->exec("PRAGMA journal_mode=DELETE", failed);
+        if (!copied) {
+            fresh.reset();
+            sqlite3_close_v2(damaged);
+            removeDatabase(source);
+            removeDatabase(rebuilt);
+            error = failed;
+            return error.code;
+        }
     }
     sqlite3_close_v2(damaged);
     removeDatabase(source);
-    fs::path aside = withSuffix(container, DamagedSuffix);
-    for (int n = 1; fs::exists(aside); ++n)
-        aside = withSuffix(container, std::string(DamagedSuffix) + std::to_string(n));
-    fs::rename(container, aside, ec);
-    if (ec) {
-        error = {ErrorCode::DriverError, ec.value(),
-                 "cannot move the damaged " + container.filename().string() + " aside: " + ec.message()};
+    if (fs::exists(withSuffix(rebuilt, "-wal"), ec)) {
+        error = {ErrorCode::DriverError, 0, "the rebuilt copy of " + container.filename().string() + " kept its log"};
         removeDatabase(rebuilt);
         return error.code;
     }
-    for (std::string_view part : {"-wal", "-shm"})
-        fs::rename(withSuffix(container, part), withSuffix(aside, part), ec);
-    fs::rename(rebuilt, container, ec);
+    KillPoint("rebuild-copied");
+    // The damaged container, its log with it, is kept under a name of its own before the copy may replace it.
+    fs::path aside = withSuffix(container, DamagedSuffix);
+    for (int n = 1; fs::exists(aside) || fs::exists(withSuffix(aside, "-wal")); ++n)
+        aside = withSuffix(container, std::string(DamagedSuffix) + std::to_string(n));
+    for (std::string_view part : {"-wal", ""}) {
+        if (!fs::exists(withSuffix(container, part)) || keepAside(withSuffix(container, part), withSuffix(aside, part), ec))
+            continue;
+        error = {ErrorCode::DriverError, ec.value(),
+                 "cannot keep the damaged " + container.filename().string() + " aside: " + ec.message()};
+        removeDatabase(rebuilt);
+        return error.code;
+    }
+    KillPoint("rebuild-kept");
+    // From this rename on the copy is whole and takes the container's place, at once or on the next open.
+    if (!syncFile(rebuilt, ec) || (fs::rename(rebuilt, withSuffix(container, RebuiltSuffix), ec), ec)) {
+        error = {ErrorCode::DriverError, ec.value(),
+                 "cannot put the rebuilt " + container.filename().string() + " in place: " + ec.message()};
+        removeDatabase(rebuilt);
+        return error.code;
+    }
+    syncFolder(container.parent_path());
+    KillPoint("rebuild-sealed");
+    if (finishRebuild(container, error) != ErrorCode::NoError)
+        return error.code;
     rebuild_.damaged = aside;
+    return ErrorCode::NoError;
+}
+
+ErrorCode UpgradeLayer::finishRebuild(const fs::path& container, FileErrorState& error) {
+    std::error_code ec;
+    const fs::path sealed = withSuffix(container, RebuiltSuffix);
+    fs::path copy;
+    if (fs::exists(sealed, ec))
+        copy = sealed;
+    // The earlier way moved the container aside before the copy came in: a copy without the container (and with no
+    // log of a build cut short) was whole.
+    else if (const fs::path earlier = withSuffix(container, RebuildSuffix);
+             !fs::exists(container, ec) && fs::exists(earlier, ec) && !fs::exists(withSuffix(earlier, "-wal"), ec))
+        copy = earlier;
+    else
+        return ErrorCode::NoError;
+    // The log beside the container is the damaged file's, and kept with it: left there, SQLite would replay it
+    // onto the copy. A log the earlier way left behind goes with the newest damaged file that lacks one.
+    for (std::string_view part : {"-wal", "-shm"}) {
+        const fs::path log = withSuffix(container, part);
+        if (!fs::exists(log, ec))
+            continue;
+        if (copy != sealed && part == "-wal")
+            if (const fs::path aside = newestAsideWithoutLog(container); !aside.empty())
+                fs::rename(log, withSuffix(aside, part), ec);
+        fs::remove(log, ec);
+        if (fs::exists(log)) {
+            error = {ErrorCode::DriverError, ec.value(),
+                     "cannot remove the log of the damaged " + container.filename().string() + ": " + ec.message()};
+            return error.code;
+        }
+    }
+    KillPoint("rebuild-log-gone");
+    fs::rename(copy, container, ec);
+    if (ec) {
+        error = {ErrorCode::DriverError, ec.value(),
+                 "cannot put the rebuilt " + container.filename().string() + " in place: " + ec.message()};
+        return error.code;
+    }
+    syncFolder(container.parent_path());
+    KillPoint("rebuild-replaced");
     return ErrorCode::NoError;
 }
 

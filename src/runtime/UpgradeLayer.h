@@ -3,7 +3,8 @@
 // folder, and on open brings an older table to its declaration by field names (new fields blank or zero, a field
 // renamed through its registered older name, every row kept, rowids and so the order of duplicates too) and stamps
 // the version; a table written by a newer version is refused with LayoutMismatch. A damaged container is reported
-// clearly (SQLite's own message, or the integrity check's) and can be rebuilt, keeping every row still readable.
+// clearly (SQLite's own message, or the integrity check's) and can be rebuilt, keeping every row still readable; a
+// rebuild cut short is finished by the next open.
 // The upgrade program drives the same layer.
 
 #include "runtime/FileManager.h"
@@ -80,7 +81,11 @@ private:
     ErrorCode writeStamp(const PhysicalName& where, const Registration& registration, FileErrorState& error);
     ErrorCode migrate(SqliteConnection& connection, const std::string& table, const FileDeclaration& decl,
                       FileErrorState& error);
+    // A rebuild builds a copy beside the container, keeps the damaged file aside under a second name, marks the
+    // copy whole and only then lets it replace the container, so a run cut short at any point leaves either the
+    // container as it was or a whole copy that the next open puts in its place.
     ErrorCode rebuildContainer(const std::filesystem::path& container, FileErrorState& error);
+    ErrorCode finishRebuild(const std::filesystem::path& container, FileErrorState& error);
     FileErrorState checkContainer(const std::filesystem::path& container);
     FileErrorState checkTable(const std::filesystem::path& container, const std::string& table);
     std::vector<std::string> olderNames(const FileDeclaration& decl, std::string_view name) const;
