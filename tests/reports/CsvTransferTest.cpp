@@ -300,8 +300,9 @@ TEST_F(CsvTransferTest, HostileFilesImportNothingAndNameTheirLine) {
         spit(folder / "hostile.csv", c.bytes);
         CsvImport in(CsvFile::Schedule, files, dialogs);
         ASSERT_EQ(in.Open((folder / "hostile.csv").string()), c.opens);
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(in.Run(), CsvImport::Outcome::Failed);
+        }
         in.Close();
         ASSERT_FALSE(dialogs.shown().empty());
         EXPECT_NE(dialogs.shown().back().text.find(c.message), std::string::npos) << dialogs.shown().back().text;
