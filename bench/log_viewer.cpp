@@ -1,8 +1,9 @@
 // The event-log viewer over a log of 10^3 and 10^6 lines (the log is never trimmed): its first page read as the
-// window opens, the window opened and left to catch up with the whole log (its timer indexes one chunk at a time,
-// so the window is usable meanwhile), the whole log indexed, a search from the top that finds only the last line,
-// and pages read at places spread over the log as a user scrolls. The first page reads only the first chunk, so both
-// sizes should show it in about the same time.
+// window opens, the window opened and left to catch up with the whole log (its timer indexes for a short while at a
+// time, so the window is usable meanwhile), the whole log indexed, a search from the top that finds only the last
+// line, pages read at places spread over the log as a user scrolls, and the look for new lines after the log grew.
+// The first page reads only the first chunk and a look reads only the new tail, so both sizes should show them in
+// about the same time; the larger runs report how many times the lines and the time (size_x, time_x).
 
 #include "common/EventLog.h"
 #include "data/QvGlobals.h"
@@ -14,10 +15,14 @@
 #include "ui/WindowManager.h"
 #include "ui/WindowTestDriver.h"
 
+#include "SizeRatio.h"
+
 #include <QAbstractItemView>
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +120,10 @@ void BM_OpenViewerAndCatchUp(benchmark::State& state) {
     ui::WindowTestDriver driver(folder.path());
     runtime::FixedClock clock{72768, 4320001};
     engine::EventLog log(folder.path(), clock, engine::EventLog::Settings::of(data::globals()));
+    const int lines = int(state.range(0));
+    bench::PassTimer timer;
     for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
         driver.start([&] { ui::CallProcedure<reports::ViewAsciiLog>(folder.path(), &log); });
         auto* list = driver.window(reports::ViewAsciiLogProcedure)
                          ? qobject_cast<QAbstractItemView*>(driver.control("LogList"))
@@ -124,11 +132,49 @@ void BM_OpenViewerAndCatchUp(benchmark::State& state) {
             state.SkipWithError(("the viewer did not open on the log: " + driver.problem()).c_str());
             break;
         }
+        // Caught up: every line of the log is a row of the list.
+        for (int round = 0; list->model()->rowCount() < lines && round < 100000; ++round)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        if (list->model()->rowCount() != lines) {
+            state.SkipWithError("the viewer did not catch up with the log");
+            break;
+        }
+        timer.add(std::chrono::steady_clock::now() - started);
         benchmark::DoNotOptimize(list->model()->index(0, 0).data());
         driver.press("CloseButton");
     }
     fs::current_path(fs::temp_directory_path());
     state.SetLabel(std::to_string(state.range(0)) + " lines");
+    bench::ReportGrowth(state, "open and catch up", double(lines), timer.perPass());
+}
+
+// The open viewer's look for new lines after the log grew by a hundred: only the new tail is read, so the size of
+// the log before it does not count. The log is cut back to its size afterwards.
+void BM_CatchUpWithNewLines(benchmark::State& state) {
+    const LogFolder& folder = folderOf(int(state.range(0)));
+    const std::uintmax_t size = fs::file_size(folder.file());
+    reports::LogLineIndex index(folder.file());
+    index.Open();
+    reports::LogLineModel model(index);
+    model.IndexMore(std::size_t(size) + 1);
+    const int before = model.rowCount();
+    constexpr int Added = 100;
+    bench::PassTimer timer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            std::ofstream out(folder.file(), std::ios::binary | std::ios::app);
+            for (int i = 0; i < Added; ++i)
+                out << "22/03/2000 12:00:00   Run Program                     Backup of the day finished\r\n";
+        }
+        state.ResumeTiming();
+        timer.time([&] { model.IndexMore(CatchUpChunk); });
+    }
+    if (model.rowCount() != before + Added * int(state.iterations()))
+        state.SkipWithError("the new lines were not all shown");
+    fs::resize_file(folder.file(), size);
+    state.SetLabel(std::to_string(state.range(0)) + " lines");
+    bench::ReportGrowth(state, "catch up", double(state.range(0)), timer.perPass());
 }
 
 void BM_IndexWholeLog(benchmark::State& state) {
@@ -181,3 +227,4 @@ BENCHMARK(BM_OpenViewerAndCatchUp)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMi
 BENCHMARK(BM_IndexWholeLog)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchToTheLastLine)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPagesAcrossTheLog)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatchUpWithNewLines)->Arg(1000)->Arg(1000000)->Iterations(200)->Unit(benchmark::kMillisecond);

@@ -474,13 +474,28 @@ void Main::buildToolBar() {
     form_->ToolBar->addSeparator();
     animation_ = new QLabel(form_->ToolBar);
     animation_->setObjectName(QStringLiteral("Animation"));
+    // A fixed size: a new picture every second then repaints the label alone, not the laid-out tool bar.
+    animation_->setFixedSize(form_->ToolBar->iconSize());
     form_->ToolBar->addWidget(animation_);
     SetScriptMarker({}, false);
 }
 
 void Main::SetAnimation(std::string_view icon) {
-    if (animation_)
-        animation_->setPixmap(desktop::AppIcon(icon).pixmap(form_->ToolBar->iconSize()));
+    if (!animation_ || icon == animationIcon_)
+        return;
+    animationIcon_ = icon;
+    // Each picture is scaled once for the run; the tick shows one of a handful every second.
+    auto frame = animationFrames_.find(animationIcon_);
+    if (frame == animationFrames_.end())
+        frame = animationFrames_
+                    .emplace(animationIcon_, desktop::AppIcon(icon).pixmap(animation_->size(),
+                                                                           animation_->devicePixelRatioF()))
+                    .first;
+    animation_->setPixmap(frame->second);
+}
+
+std::string Main::Animation() const {
+    return animationIcon_;
 }
 
 void Main::SetScriptMarker(std::string_view marker, bool enabled) {
@@ -539,10 +554,13 @@ void Main::updateStatusZones() {
     if (serviceCompanion_) {
         remote_->ShowRemoteTime();
         SetStatusText(3, remote_->DateZone());
-    } else {
-        SetStatusText(3, StatusDateText(services_.clock.today()));
+    } else if (const std::int32_t today = services_.clock.today(); today != statusDate_) {
+        // The day's text is made once a day, not on every tick.
+        statusDate_ = today;
+        SetStatusText(3, StatusDateText(today));
     }
-    SetStatusText(4, runtime::Picture::parse("@t7").format(double(services_.clock.timeOfDay())));
+    static const runtime::Picture time = runtime::Picture::parse("@t7");
+    SetStatusText(4, time.format(double(services_.clock.timeOfDay())));
 }
 
 void Main::ShowIdleIcon() {

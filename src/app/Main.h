@@ -12,6 +12,8 @@
 #include "ui/ProcedureRegistry.h"
 #include "ui/WindowManager.h"
 
+#include <QPixmap>
+
 #include <array>
 #include <functional>
 #include <map>
@@ -105,6 +107,7 @@ public:
     void ShowBusyIcon();
     // The tool bar's busy animation picture (an icon name such as "~wrka.ico").
     void SetAnimation(std::string_view icon);
+    std::string Animation() const;
     // The script control: enabled with its marker while a script runs, disabled without one otherwise.
     void SetScriptMarker(std::string_view marker, bool enabled);
     std::string ScriptMarker() const;
@@ -171,12 +174,15 @@ private:
     std::map<std::string, QAction*, std::less<>> trayItems_;
     std::array<QLabel*, 4> zones_{};
     QLabel* animation_ = nullptr;
+    std::string animationIcon_;                               // the picture shown there
+    std::map<std::string, QPixmap, std::less<>> animationFrames_; // the pictures scaled to the label
     QLabel* scriptMarker_ = nullptr;
     bool openedFiles_ = false;
     bool exitConfirmed_ = false;
     bool serviceCompanion_ = false;
     int splashThread_ = 0;
     int busyIcon_ = 0;
+    std::int32_t statusDate_ = 0; // the day status zone 3 shows
     int tickHeld_ = 0; // procedures called on this thread that hold the scheduler
 };
 

@@ -30,19 +30,26 @@ QtTrayIcon::QtTrayIcon() : icon_(std::make_unique<QSystemTrayIcon>()) {
 QtTrayIcon::~QtTrayIcon() = default;
 
 bool QtTrayIcon::add(const std::string& icon, const std::string& tip) {
+    shownIcon_ = icon;
     icon_->setIcon(AppIcon(icon));
     icon_->setToolTip(QString::fromStdString(tip));
     icon_->show();
     return available();
 }
 
+// The tick sets the icon and tip every second, mostly to what they are: the desktop hears only of a change.
 bool QtTrayIcon::setIcon(const std::string& icon) {
-    icon_->setIcon(AppIcon(icon));
+    if (icon != shownIcon_) {
+        shownIcon_ = icon;
+        icon_->setIcon(AppIcon(icon));
+    }
     return icon_->isVisible();
 }
 
 bool QtTrayIcon::setTip(const std::string& tip) {
-    icon_->setToolTip(QString::fromStdString(tip));
+    const QString text = QString::fromStdString(tip);
+    if (text != icon_->toolTip())
+        icon_->setToolTip(text);
     return icon_->isVisible();
 }
 

@@ -24,6 +24,7 @@ public:
 
 private:
     std::unique_ptr<QSystemTrayIcon> icon_;
+    std::string shownIcon_;
     ClickHandler handler_;
 };
 

@@ -61,10 +61,7 @@ ui::Level UpdateClipboard::Init() {
 
     data::CLIPBOARD& c = entry();
     const std::size_t memo = std::size_t(contentsMemo());
-    Bind(form_.ContentsText, ui::Field{[memo] { return clipFile().memo(memo); },
-                                       [memo](std::string_view text) {
-                                           clipFile().setMemo(memo, std::string(runtime::fitUtf8(text, ContentsSize)));
-                                       }});
+    Bind(form_.ContentsText, ui::MemoField(clipFile(), memo, ContentsSize));
     Bind(form_.CategoryEntry, ui::TextField(c.Category));
     Bind(form_.KeepCheck, ui::NumberField(c.ClipKeep));
     Bind(form_.DateEntry, ui::PictureField(c.ClipDate, runtime::Picture::parse(DatePicture)));

@@ -201,17 +201,10 @@ void UpdateContacts::bindFields() {
     Bind(form_.EmailEntry, ui::TextField(c.Email));
     Bind(form_.WebSiteEntry, ui::TextField(c.WebSite));
     runtime::DataFile& file = files.File<data::CONTACT>();
-    Bind(form_.NotesText,
-         ui::Field{[&file] { return file.memo(0); },
-                   [&file](std::string_view text) {
-                       file.setMemo(0, std::string(runtime::fitUtf8(text, data::CONTACT::NotesMemo.size)));
-                   }});
+    Bind(form_.NotesText, ui::MemoField(file, 0, data::CONTACT::NotesMemo.size));
     Bind(form_.DateEntry, ui::PictureField(reminderValues_.date, runtime::Picture::parse(datePicture())));
     Bind(form_.TimeEntry, ui::PictureField(reminderValues_.time, runtime::Picture::parse(TimePicture)));
-    Bind(form_.MessageText, ui::Field{[this] { return reminderValues_.message; },
-                                      [this](std::string_view text) {
-                                          reminderValues_.message = runtime::fitUtf8(text, ReminderMessageSize);
-                                      }});
+    Bind(form_.MessageText, ui::TextField(reminderValues_.message, ReminderMessageSize));
 }
 
 void UpdateContacts::setTitle() {

@@ -158,11 +158,7 @@ void UpdateMessages::bindFields() {
     Bind(form_.SubjectEntry, ui::TextField(m.Subject));
     Bind(form_.AttachmentEntry, ui::TextField(m.Attachment));
     runtime::DataFile& file = data::ThreadFiles().File<data::MESSAGES>();
-    Bind(form_.MessageText,
-         ui::Field{[&file] { return file.memo(0); },
-                   [&file](std::string_view text) {
-                       file.setMemo(0, std::string(runtime::fitUtf8(text, data::MESSAGES::MessageMemo.size)));
-                   }});
+    Bind(form_.MessageText, ui::MemoField(file, 0, data::MESSAGES::MessageMemo.size));
 }
 
 void UpdateMessages::setTitle() {

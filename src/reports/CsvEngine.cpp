@@ -1,5 +1,6 @@
 #include "reports/CsvEngine.h"
 
+#include "common/LogicalThreadCall.h"
 #include "runtime/Picture.h"
 
 #include <cctype>
@@ -46,7 +47,7 @@ std::size_t closingQuote(std::string_view text, std::size_t pos) {
 // How the fields of one line of the file end, read with the rules of CSVNextField. inside: the line begins in a
 // quoted field opened on a line before it. Such a field must close as the writer closes one, its quote followed
 // by a comma or the end of the line; any other character there means its opening quote was a stray one.
-CsvEngine::QuoteState CsvEngine::Scan(std::string_view line, bool inside) {
+CsvEngine::QuoteState CsvEngine::Scan(std::string_view line, bool inside, std::size_t* openedAt) {
     std::size_t pos = 0;
     if (inside) {
         const std::size_t close = closingQuote(line, 0);
@@ -62,8 +63,11 @@ CsvEngine::QuoteState CsvEngine::Scan(std::string_view line, bool inside) {
             return QuoteState::Closed;
         if (line[pos] == '"') {
             const std::size_t close = closingQuote(line, pos + 1);
-            if (close == std::string_view::npos)
+            if (close == std::string_view::npos) {
+                if (openedAt)
+                    *openedAt = pos;
                 return QuoteState::Open;
+            }
             pos = close + 2;
         } else {
             const std::size_t comma = line.find(',', pos);
@@ -204,9 +208,32 @@ void CsvEngine::CSVCloseExportFile() {
         showError("Cannot CLOSE ");
 }
 
+bool CsvEngine::openChecked(const std::string& name) {
+    // Opening decides whether the file is a data file in use, on this thread; reading it through is the worker's.
+    if (!file_.open(name))
+        return false;
+    return engine::OffLogicalThread<bool>([this] { return file_.check() && checkLines(); });
+}
+
+bool CsvEngine::checkLines() {
+    pending_.clear();
+    while (CSVReadLine() != 0) {
+        if (tooLong_)
+            return file_.refuseLine(lineNumber_, "is longer than " + std::to_string(MaxLineBytes) + " bytes");
+        std::size_t fields = 0;
+        while (CSVNextField() != CsvFieldKind::None)
+            if (++fields > MaxFields)
+                return file_.refuseLine(lineNumber_, "has more than " + std::to_string(MaxFields) + " fields");
+    }
+    CSVRewind(false);
+    line_.clear();
+    field_.clear();
+    return true;
+}
+
 std::int64_t CsvEngine::openOnce(const std::string& name, bool givenName) {
     CSVFileName = name;
-    if (!file_.openRead(CSVFileName)) {
+    if (!openChecked(CSVFileName)) {
         showError("Cannot OPEN ");
         return 0;
     }
@@ -232,7 +259,7 @@ std::int64_t CsvEngine::CSVOpenImportFile(std::string_view name) {
         if (!chosen || chosen->empty())
             return 0;
         CSVFileName = *chosen;
-        if (!file_.openRead(CSVFileName)) {
+        if (!openChecked(CSVFileName)) {
             showError("Cannot OPEN ");
             return 0;
         }
@@ -253,6 +280,7 @@ bool CsvEngine::nextFileLine(FileLine& out) {
         return false;
     out.end = std::string(file_.lineEnd());
     out.number = file_.lineNumber();
+    out.tooLong = file_.tooLong();
     return true;
 }
 
@@ -260,6 +288,7 @@ std::int64_t CsvEngine::CSVReadLine() {
     line_.clear();
     position_ = 0;
     unclosed_ = false;
+    tooLong_ = false;
     std::int64_t taken = 0;
     FileLine first;
     // Empty lines and lines of blanks hold no field: they are passed over, not taken as the end.
@@ -267,20 +296,36 @@ std::int64_t CsvEngine::CSVReadLine() {
         if (!nextFileLine(first))
             return 0;
         taken += first.bytes;
-        if (first.text.find_first_not_of(Blanks) != std::string::npos)
+        if (first.tooLong || first.text.find_first_not_of(Blanks) != std::string::npos)
             break;
     }
     lineNumber_ = first.number;
+    if (first.tooLong) {
+        tooLong_ = true;
+        return taken;
+    }
     line_ = std::move(first.text);
-    QuoteState state = Scan(line_, false);
+    std::size_t openedAt = 0;
+    QuoteState state = Scan(line_, false, &openedAt);
+    if (state == QuoteState::Open && openedAt + 1 < line_.size() &&
+        line_.find_first_not_of('"', openedAt + 1) == std::string::npos)
+        state = QuoteState::Stray;
     // A quoted field open at the end of the line goes on over the lines after it, line breaks kept, as long as it
-    // closes there as a field closes.
+    // closes there as a field closes, and the lines joined stay within a line's length.
     std::vector<FileLine> more;
     std::string end = first.end;
+    std::size_t joined = line_.size();
     while (state == QuoteState::Open && !end.empty()) {
         FileLine next;
         if (!nextFileLine(next))
             break;
+        joined += end.size() + next.text.size();
+        if (next.tooLong || joined > MaxLineBytes) {
+            // No field runs on that far: the quote was a stray one.
+            more.push_back(std::move(next));
+            state = QuoteState::Stray;
+            break;
+        }
         state = Scan(next.text, true);
         end = next.end;
         more.push_back(std::move(next));

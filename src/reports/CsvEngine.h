@@ -11,8 +11,15 @@
 // its line breaks and tabs as they are, so reading gives it back whole: a line break inside a quoted field does not
 // end the line being read, as long as the field closes on a later line as a field closes (its quote followed by a
 // comma or the line's end). One that does not had a stray opening quote: its line is read alone, the field taking
-// the rest of it, the line is marked, and the lines after it are read as lines of their own. Empty lines in a file
+// the rest of it, the line is marked, and the lines after it are read as lines of their own. So is a field whose
+// text on its first line is nothing but quotes (a run of quotes is no text that goes on over a line break: taken
+// so, a line of them would swallow the next one that ends in a quote). Empty lines in a file
 // are passed over.
+//
+// A file to import is read through once as it opens, on a worker thread while the window's thread waits (so the
+// scheduler goes on): it is refused, with the number of the line, when a line is longer than MaxLineBytes (a
+// quoted field over several lines counts them all), has more than MaxFields fields, holds a NUL or is text of no
+// known encoding. No line held or taken apart is then ever larger than that.
 
 #include "reports/CsvTextFile.h"
 #include "ui/Dialogs.h"
@@ -29,6 +36,8 @@ enum class CsvFieldKind { None = 0, Quoted = 1, Unquoted = 2 };
 class CsvEngine {
 public:
     static constexpr std::size_t MaxPicture = 30;
+    static constexpr std::size_t MaxLineBytes = CsvTextFile::MaxLineBytes;
+    static constexpr std::size_t MaxFields = 1024;
     static constexpr std::string_view ExportTitle = "Export File";
     static constexpr std::string_view ImportTitle = "Import File";
     static constexpr std::string_view ExportFilter = "Export Files|*.CSV;*.csv|All Files|*.*";
@@ -51,7 +60,8 @@ public:
     bool CSVWriteLine();
     void CSVCloseExportFile();
 
-    // Reading. The file's size in bytes, 0 when cancelled, failed (reported) or, for a given name, empty.
+    // Reading. The file's size in bytes, 0 when cancelled, failed or refused by the check (reported) or, for a given
+    // name, empty.
     std::int64_t CSVOpenImportFile(std::string_view name);
     // The next line that is not empty: the bytes it took in the file (line ends and passed-over empty lines
     // included), 0 at the end of the file. A quoted field may run over several lines of the file.
@@ -70,10 +80,13 @@ public:
     // Whether a quoted field of the current line does not close on it, nor as a field closes on the lines after it
     // (a stray quote, or the file ends first): the line is then read alone.
     bool Unclosed() const { return unclosed_; }
+    // Whether the current line is longer than MaxLineBytes; it is then read as no field at all.
+    bool TooLong() const { return tooLong_; }
 
     enum class QuoteState { Closed, Open, Stray };
     // How the fields of one line of the file end; inside: the line begins in a quoted field of the lines before.
-    static QuoteState Scan(std::string_view line, bool inside);
+    // openedAt, when given, gets where the field left open begins (its opening quote).
+    static QuoteState Scan(std::string_view line, bool inside, std::size_t* openedAt = nullptr);
 
     // 'S', 'N' or the picture's type letter as written (another letter means a formatted value); ' ' when none.
     static char TypeLetter(std::string_view picture);
@@ -85,12 +98,16 @@ private:
     void showError(std::string_view caption);
     int showFileError(std::string_view caption, int buttons, int defaultButton);
     std::int64_t openOnce(const std::string& name, bool givenName);
+    // Opens the file and reads it through once (see above), off the calling logical thread.
+    bool openChecked(const std::string& name);
+    bool checkLines();
     // A line of the file as it stands in it.
     struct FileLine {
         std::string text;
         std::int64_t bytes = 0;
         std::string end; // its line end, "" for a last line without one
         int number = 0;
+        bool tooLong = false;
     };
     // The next line of the file, after the ones given back.
     bool nextFileLine(FileLine& line);
@@ -104,6 +121,7 @@ private:
     bool firstField_ = true;
     bool deformatted_ = false;
     bool unclosed_ = false;
+    bool tooLong_ = false;
     int lineNumber_ = 0;
 };
 

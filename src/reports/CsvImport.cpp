@@ -2,6 +2,7 @@
 
 #include "common/OpenDataFile.h"
 #include "reports/CsvExport.h"
+#include "runtime/KeysBuiltAfter.h"
 #include "runtime/SqliteFile.h"
 #include "runtime/SqliteSchema.h"
 #include "runtime/Transaction.h"
@@ -56,62 +57,6 @@ private:
     }
     std::vector<runtime::SqliteConnection*> connections_;
     std::vector<std::int64_t> before_;
-};
-
-// The secondary keys of the files, dropped while a large import adds its rows and built again before the commit:
-// SQLite builds a key from all rows at once, sorted, far faster than it keeps it in order one row at a time. Unique
-// keys stay, so a duplicate is still refused on its own line. All of it happens inside the import's transaction,
-// so a rollback puts the keys back untouched.
-class KeysBuiltAfter {
-public:
-    // Worth it when the rows to come outnumber those already there: building goes over every row of the file.
-    static constexpr std::int64_t MinimumRows = 5000;
-
-    bool active() const { return active_; }
-
-    void drop(const std::vector<runtime::DataFile*>& files) {
-        active_ = true;
-        for (runtime::DataFile* file : files) {
-            auto* table = dynamic_cast<runtime::SqliteFile*>(file);
-            runtime::SqliteConnection* connection = table ? table->connection() : nullptr;
-            if (!connection)
-                continue;
-            runtime::FileErrorState error;
-            std::vector<std::pair<std::string, std::string>> found;
-            {
-                runtime::SqliteStatement statement = connection->prepare(
-                    "SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name=? AND sql IS NOT NULL", error);
-                if (!statement)
-                    continue;
-                statement.bind(1, std::string_view(table->location().table));
-                while (statement.step() == SQLITE_ROW) {
-                    const std::string sql(statement.text(1));
-                    if (sql.rfind("CREATE UNIQUE", 0) != 0)
-                        found.emplace_back(statement.text(0), sql);
-                }
-            }
-            for (const auto& [name, sql] : found)
-                if (connection->exec("DROP INDEX " + runtime::SqliteSchema::quote(name), error))
-                    dropped_.push_back({connection, sql});
-        }
-    }
-
-    // Builds every dropped key again; false (with the reason) when one cannot be built.
-    bool build(runtime::FileErrorState& error) {
-        for (const Dropped& key : dropped_)
-            if (!key.connection->exec(key.sql, error))
-                return false;
-        dropped_.clear();
-        return true;
-    }
-
-private:
-    struct Dropped {
-        runtime::SqliteConnection* connection;
-        std::string sql;
-    };
-    bool active_ = false;
-    std::vector<Dropped> dropped_;
 };
 
 } // namespace
@@ -216,6 +161,10 @@ bool CsvImport::AnyAssigned() const {
 
 bool CsvImport::mapLine(CsvRecord& record, std::string& error) {
     record.Clear();
+    if (engine_.TooLong()) {
+        error = "The line is longer than " + std::to_string(CsvEngine::MaxLineBytes) + " bytes";
+        return false;
+    }
     if (engine_.Unclosed()) {
         error = "A quoted field has no closing quote";
         return false;
@@ -285,7 +234,7 @@ CsvImport::Outcome CsvImport::Run() {
         bytes += engine_.CSVReadLine();
     record.StartNumbering();
     const std::int64_t existing = file.records();
-    KeysBuiltAfter keys;
+    runtime::KeysBuiltAfter keys;
     int shown = 0;
     for (bool more = true; more;) {
         for (int n = 0; n < LinesPerStep; ++n) {
@@ -307,7 +256,7 @@ CsvImport::Outcome CsvImport::Run() {
         // Once the first lines tell how long a line is, the size of the file tells roughly how many follow.
         if (!keys.active() && added_ >= DeferKeysAfter) {
             const std::int64_t expected = added_ * size_ / std::max<std::int64_t>(bytes, 1) - added_;
-            if (expected >= KeysBuiltAfter::MinimumRows && expected > existing)
+            if (expected >= runtime::KeysBuiltAfter::MinimumRows && expected > existing)
                 keys.drop(files);
         }
         const int percent =

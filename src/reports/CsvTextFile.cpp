@@ -145,6 +145,10 @@ bool CsvTextFile::closeWrite() {
 }
 
 bool CsvTextFile::openRead(const std::string& name) {
+    return open(name) && check();
+}
+
+bool CsvTextFile::open(const std::string& name) {
     close();
     badLine_ = 0;
     if (refuseDataFile(name))
@@ -159,22 +163,32 @@ bool CsvTextFile::openRead(const std::string& name) {
         return fail(error);
     }
     size_ = facts.st_size;
-    if (!checkEncoding()) {
-        close();
-        return false;
-    }
+    encoding_ = Encoding::Utf8;
     return rewind(false);
 }
 
-bool CsvTextFile::checkEncoding() {
+bool CsvTextFile::refuseLine(int line, std::string_view what) {
+    badLine_ = line;
+    failure_.code = static_cast<int>(runtime::ErrorCode::DriverError);
+    failure_.text = "Line " + std::to_string(line) + " " + std::string(what);
+    close();
+    return false;
+}
+
+bool CsvTextFile::check() {
     // Valid UTF-8 throughout is UTF-8; a file with high bytes that never form a UTF-8 character is a code page
     // file; a mix of both is damaged and refused where the first bad line is.
     encoding_ = Encoding::Utf8;
+    badLine_ = 0;
     int firstBad = 0;
     bool sawUtf8 = false;
     std::string line;
     std::int64_t bytes = 0;
     while (readLine(line, bytes)) {
+        if (tooLong_)
+            return refuseLine(lineNumber_, "is longer than " + std::to_string(MaxLineBytes) + " bytes");
+        if (line.find('\0') != std::string::npos)
+            return refuseLine(lineNumber_, "holds a NUL character");
         if (IsUtf8(line)) {
             sawUtf8 = sawUtf8 || HasUtf8Sequence(line);
             continue;
@@ -193,12 +207,9 @@ bool CsvTextFile::checkEncoding() {
         else
             encoding_ = Encoding::Windows1252;
     }
-    if (badLine_ != 0) {
-        failure_.code = static_cast<int>(runtime::ErrorCode::DriverError);
-        failure_.text = "Line " + std::to_string(badLine_) + " is neither UTF-8 nor Windows-1252 text";
-        return false;
-    }
-    return true;
+    if (badLine_ != 0)
+        return refuseLine(badLine_, "is neither UTF-8 nor Windows-1252 text");
+    return rewind(false);
 }
 
 bool CsvTextFile::fill() {
@@ -225,15 +236,27 @@ bool CsvTextFile::fill() {
 bool CsvTextFile::readLine(std::string& line, std::int64_t& bytes) {
     if (fd_ < 0)
         return false;
+    tooLong_ = false;
+    bytes = 0;
     std::size_t end;
-    while ((end = buffer_.find('\n', taken_)) == std::string::npos)
+    std::size_t scanned = 0; // bytes from taken_ already searched for the line's end
+    while ((end = buffer_.find('\n', taken_ + scanned)) == std::string::npos) {
+        if (buffer_.size() - taken_ > MaxLineBytes + 1) {
+            // Passed over up to its end, never held whole: only its length counts.
+            tooLong_ = true;
+            bytes += static_cast<std::int64_t>(buffer_.size() - taken_);
+            buffer_.clear();
+            taken_ = 0;
+        }
+        scanned = buffer_.size() - taken_;
         if (!fill())
             break;
-    if (taken_ >= buffer_.size())
+    }
+    if (taken_ >= buffer_.size() && !tooLong_)
         return false;
     const std::size_t stop = end == std::string::npos ? buffer_.size() : end + 1;
     std::string_view raw(buffer_.data() + taken_, stop - taken_);
-    bytes = static_cast<std::int64_t>(raw.size());
+    bytes += static_cast<std::int64_t>(raw.size());
     taken_ = stop;
     lineEnd_ = "";
     if (!raw.empty() && raw.back() == '\n') {
@@ -248,6 +271,11 @@ bool CsvTextFile::readLine(std::string& line, std::int64_t& bytes) {
         raw.remove_prefix(ByteOrderMark.size());
     atStart_ = false;
     ++lineNumber_;
+    if (tooLong_ || raw.size() > MaxLineBytes) {
+        tooLong_ = true;
+        line.clear();
+        return true;
+    }
     if (encoding_ == Encoding::Windows1252 && !IsUtf8(raw)) {
         line.clear();
         Windows1252ToUtf8(raw, line);
@@ -266,6 +294,7 @@ bool CsvTextFile::rewind(bool readAhead) {
     taken_ = 0;
     atEnd_ = false;
     atStart_ = true;
+    tooLong_ = false;
     lineNumber_ = 0;
     return true;
 }

@@ -2,6 +2,10 @@
 
 #include "runtime/FixedText.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -11,6 +15,7 @@ namespace reports {
 namespace {
 
 constexpr std::size_t SearchChunk = 1 << 20;
+constexpr std::size_t SeenBytes = 64; // compared again at each look
 
 std::string_view withoutLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
@@ -31,37 +36,107 @@ bool containsNoCase(std::string_view haystack, std::string_view needle) {
 
 LogLineIndex::LogLineIndex(std::filesystem::path file) : path_(std::move(file)) {}
 
+LogLineIndex::~LogLineIndex() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
 bool LogLineIndex::Open() {
-    file_.open(path_, std::ios::binary);
-    return file_.is_open();
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd_ >= 0;
+}
+
+std::size_t LogLineIndex::readAt(std::uint64_t offset, char* into, std::size_t bytes) const {
+    std::size_t got = 0;
+    while (got < bytes) {
+        const ssize_t n = ::pread(fd_, into + got, bytes - got, off_t(offset + got));
+        if (n <= 0)
+            break;
+        got += std::size_t(n);
+    }
+    return got;
+}
+
+void LogLineIndex::addStart(std::uint64_t offset) {
+    while (higher_.size() < (offset >> 32))
+        higher_.push_back(starts_.size());
+    starts_.push_back(std::uint32_t(offset));
+}
+
+std::uint64_t LogLineIndex::lineStart(std::size_t line) const {
+    const auto block = std::upper_bound(higher_.begin(), higher_.end(), line) - higher_.begin();
+    return (std::uint64_t(block) << 32) | starts_[line];
+}
+
+bool LogLineIndex::sameFile(std::uint64_t size) {
+    if (size < indexed_)
+        return false;
+    struct stat named {
+    }, open{};
+    if (::fstat(fd_, &open) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+        (named.st_ino != open.st_ino || named.st_dev != open.st_dev))
+        return false;
+    std::string now(seen_.size(), '\0');
+    return readAt(indexed_ - seen_.size(), now.data(), now.size()) == now.size() && now == seen_;
+}
+
+void LogLineIndex::startOver() {
+    // A file replaced under the name is read from the new one; a file merely cut keeps its descriptor.
+    if (int fresh = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC); fresh >= 0) {
+        ::close(fd_);
+        fd_ = fresh;
+    }
+    starts_.clear();
+    higher_.clear();
+    indexed_ = 0;
+    seen_.clear();
+    ++generation_;
 }
 
 bool LogLineIndex::IndexMore(std::size_t maxBytes) {
-    if (!file_.is_open())
+    if (fd_ < 0)
         return false;
-    std::error_code error;
-    const std::uint64_t size = std::filesystem::file_size(path_, error);
-    if (error || size <= indexed_) {
+    struct stat named {};
+    if (::stat(path_.c_str(), &named) != 0) { // gone: what was read stays shown
         atEnd_ = true;
         return false;
     }
-    const std::size_t want = std::size_t(std::min<std::uint64_t>(size - indexed_, maxBytes));
-    std::string chunk(want, '\0');
-    file_.clear();
-    file_.seekg(std::streamoff(indexed_));
-    file_.read(chunk.data(), std::streamsize(want));
-    const std::size_t got = std::size_t(file_.gcount());
+    std::uint64_t size = std::uint64_t(named.st_size);
+    bool changed = false;
+    if (!sameFile(size)) {
+        startOver();
+        struct stat open {};
+        size = ::fstat(fd_, &open) == 0 ? std::uint64_t(open.st_size) : 0;
+        changed = true;
+    }
+    if (size <= indexed_) {
+        atEnd_ = true;
+        return changed;
+    }
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(size - indexed_, std::max<std::size_t>(maxBytes, 1)));
+    if (chunk_.size() < want)
+        chunk_.resize(want);
+    const std::size_t got = readAt(indexed_, chunk_.data(), want);
     if (got == 0) {
         atEnd_ = true;
-        return false;
+        return changed;
     }
     // A line begins at the start of the file and after every line feed that has something behind it.
     if (starts_.empty())
-        starts_.push_back(0);
-    for (const char* at = chunk.data();
-         (at = static_cast<const char*>(std::memchr(at, '\n', got - std::size_t(at - chunk.data())))); ++at)
-        starts_.push_back(indexed_ + std::uint64_t(at - chunk.data()) + 1);
+        addStart(0);
+    const char* begin = chunk_.data();
+    const char* end = begin + got;
+    for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at))));)
+        addStart(indexed_ + std::uint64_t(++at - begin));
     indexed_ += got;
+    // What the next look compares: the last bytes looked at.
+    const std::size_t keep = std::min<std::size_t>(SeenBytes, std::size_t(indexed_));
+    if (got >= keep)
+        seen_.assign(end - keep, keep);
+    else
+        seen_ = seen_.substr(seen_.size() - (keep - got)) + std::string(begin, got);
     atEnd_ = indexed_ >= size;
     return true;
 }
@@ -70,24 +145,21 @@ std::size_t LogLineIndex::LineCount() const {
     if (starts_.empty())
         return 0;
     // The entry after the last line feed is a line only once it holds something.
-    return starts_.back() < indexed_ ? starts_.size() : starts_.size() - 1;
+    return lineStart(starts_.size() - 1) < indexed_ ? starts_.size() : starts_.size() - 1;
 }
 
 std::uint64_t LogLineIndex::lineEnd(std::size_t line) const {
-    return line + 1 < starts_.size() ? starts_[line + 1] : indexed_;
+    return line + 1 < starts_.size() ? lineStart(line + 1) : indexed_;
 }
 
 std::string LogLineIndex::Line(std::size_t line) {
     if (line >= LineCount())
         return {};
-    const std::uint64_t start = starts_[line];
+    const std::uint64_t start = lineStart(line);
     // Enough for the shown width and a line end.
     const std::size_t length = std::size_t(std::min<std::uint64_t>(lineEnd(line) - start, LineWidth + 2));
     std::string text(length, '\0');
-    file_.clear();
-    file_.seekg(std::streamoff(start));
-    file_.read(text.data(), std::streamsize(length));
-    text.resize(std::size_t(file_.gcount()));
+    text.resize(readAt(start, text.data(), length));
     return std::string(runtime::fitUtf8(withoutLineEnd(text), LineWidth));
 }
 
@@ -96,17 +168,14 @@ std::optional<std::size_t> LogLineIndex::Find(std::string_view text, std::size_t
     std::string chunk;
     for (std::size_t line = from; line < count;) {
         // Read whole lines, about a chunk at a time.
-        const std::uint64_t start = starts_[line];
+        const std::uint64_t start = lineStart(line);
         std::size_t last = line;
         while (last + 1 < count && lineEnd(last + 1) - start <= SearchChunk)
             ++last;
         chunk.resize(std::size_t(lineEnd(last) - start));
-        file_.clear();
-        file_.seekg(std::streamoff(start));
-        file_.read(chunk.data(), std::streamsize(chunk.size()));
-        chunk.resize(std::size_t(file_.gcount()));
+        chunk.resize(readAt(start, chunk.data(), chunk.size()));
         for (std::size_t i = line; i <= last; ++i) {
-            const std::size_t begin = std::size_t(starts_[i] - start);
+            const std::size_t begin = std::size_t(lineStart(i) - start);
             if (begin >= chunk.size())
                 return std::nullopt;
             const std::size_t end = std::min(chunk.size(), std::size_t(lineEnd(i) - start));

@@ -23,15 +23,29 @@ QVariant LogLineModel::data(const QModelIndex& index, int role) const {
     return line;
 }
 
-void LogLineModel::IndexMore(std::size_t maxBytes) {
-    if (!index_.IndexMore(maxBytes))
+void LogLineModel::IndexMore(std::size_t chunkBytes, std::chrono::nanoseconds budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    bool changed = false;
+    do
+        changed |= index_.IndexMore(chunkBytes);
+    while (!index_.AtEnd() && std::chrono::steady_clock::now() < until);
+    if (!changed)
         return;
+    const int rows = int(std::min<std::size_t>(index_.LineCount(), std::numeric_limits<int>::max()));
+    if (index_.Generation() != generation_) {
+        // Another file, or the same one cut or rewritten: none of the rows shown holds any more.
+        beginResetModel();
+        generation_ = index_.Generation();
+        cache_.clear();
+        rows_ = rows;
+        endResetModel();
+        return;
+    }
     // The last row may have been a line still being written.
     if (rows_ > 0) {
         cache_.erase(rows_ - 1);
         emit dataChanged(this->index(rows_ - 1), this->index(rows_ - 1));
     }
-    const int rows = int(std::min<std::size_t>(index_.LineCount(), std::numeric_limits<int>::max()));
     if (rows > rows_) {
         beginInsertRows({}, rows_, rows - 1);
         rows_ = rows;

@@ -6,6 +6,8 @@
 
 #include <QAbstractListModel>
 
+#include <chrono>
+#include <cstdint>
 #include <unordered_map>
 
 namespace reports {
@@ -17,14 +19,17 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    // Indexes more of the file and shows what it added: new rows, and the last row again when it grew.
-    void IndexMore(std::size_t maxBytes);
+    // Indexes more of the file, a chunk of chunkBytes at a time for as long as the budget lasts (one chunk at least),
+    // and then shows what it added: new rows, and the last row again when it grew; all rows anew when the index
+    // started afresh.
+    void IndexMore(std::size_t chunkBytes, std::chrono::nanoseconds budget = {});
 
 private:
     static constexpr std::size_t CacheSize = 512;
 
     LogLineIndex& index_;
     int rows_ = 0;
+    std::uint64_t generation_ = 0;
     mutable std::unordered_map<int, QString> cache_;
 };
 

@@ -13,6 +13,11 @@
 #include "ui_ViewAsciiLog.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+
+#include <chrono>
 
 namespace reports {
 
@@ -20,8 +25,10 @@ namespace {
 
 constexpr int MinimumWidthUnits = 328;
 constexpr int MinimumHeightUnits = 166;
-// While the index catches up with the file it takes this much per timer event, then looks for new lines now and then.
+// While the index catches up with the file it reads chunks for a short while per timer event, so the window answers
+// meanwhile, then looks for new lines now and then.
 constexpr std::size_t IndexChunk = 8u << 20;
+constexpr std::chrono::milliseconds CatchUpBudget{40};
 constexpr int CatchUpHundredths = 1;
 constexpr int FollowHundredths = 100;
 
@@ -74,11 +81,20 @@ ui::Level ViewAsciiLog::Init() {
     form_ = std::make_unique<Ui::ViewAsciiLog>();
     Open(*form_);
     SetCancelControl(form_->CloseButton);
-    form_->LogList->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Rows of one height and a column as wide as the widest line: the view then places and paints only the rows in
+    // sight, however long the log (a list view lays every row out again whenever rows come).
+    QTableView* list = form_->LogList;
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFontMetrics metrics(list->font());
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setMinimumSectionSize(1);
+    list->verticalHeader()->setDefaultSectionSize(metrics.height() + 2);
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     model_ = new LogLineModel(*index_, form_->LogList);
     form_->LogList->setModel(model_);
     WatchList(form_->LogList);
-    model_->IndexMore(IndexChunk);
+    list->setColumnWidth(0, metrics.horizontalAdvance(QString(int(LogLineIndex::LineWidth) + 1, QLatin1Char('M'))));
+    model_->IndexMore(IndexChunk, CatchUpBudget);
     SetTimer(index_->AtEnd() ? FollowHundredths : CatchUpHundredths);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
     return ui::Level::Benign;
@@ -92,7 +108,7 @@ ui::Level ViewAsciiLog::Kill() {
 ui::Level ViewAsciiLog::TakeWindowEvent() {
     if (Event() == ui::event::Timer && model_) {
         const bool catchingUp = !index_->AtEnd();
-        model_->IndexMore(IndexChunk);
+        model_->IndexMore(IndexChunk, CatchUpBudget);
         if (catchingUp && index_->AtEnd())
             SetTimer(FollowHundredths);
         else if (!catchingUp && !index_->AtEnd())

@@ -50,6 +50,20 @@ Position DataFile::position() const {
     return current_;
 }
 
+ErrorCode DataFile::putChanged(const Position& noted) {
+    // A driver without column writes: the stored row (with its memos) read again, the buffer's fields over it.
+    const std::vector<unsigned char> fields(static_cast<const unsigned char*>(record_),
+                                            static_cast<const unsigned char*>(record_) + decl_.recordSize);
+    if (ErrorCode code = reget(noted); code != ErrorCode::NoError)
+        return code;
+    std::memcpy(record_, fields.data(), fields.size());
+    return put();
+}
+
+ErrorCode DataFile::shiftKey(int, std::int64_t, std::int64_t, std::int64_t) {
+    return notKept("key shifts");
+}
+
 ErrorCode DataFile::send(std::string_view command) {
     constexpr std::string_view Recover = "RECOVER=";
     if (command.size() > Recover.size() && compareNoCase(command.substr(0, Recover.size()), Recover) == 0) {

@@ -103,8 +103,15 @@ public:
     virtual ErrorCode add() = 0;
     // Writes the buffer over the row last read or added; its key values may change.
     virtual ErrorCode put() = 0;
+    // Writes the fields in which the buffer differs from the noted row's image over that row; its other fields and
+    // its memos stay as stored, so keys over unchanged fields are not rewritten. The row becomes the current one.
+    virtual ErrorCode putChanged(const Position& noted);
     // Deletes the row last read or added.
     virtual ErrorCode erase() = 0;
+    // Adds `by` to the last component of a unique key for the rows that equal the buffer in its leading components
+    // and whose last one lies from `from` through `through`; those rows may land on each other's values, but on no
+    // other row's. All the rows move or none does.
+    virtual ErrorCode shiftKey(int key, std::int64_t from, std::int64_t through, std::int64_t by);
     // Numbers the last component of an auto-numbered key (one above the highest among the rows that share its
     // leading components) and adds the buffer, as one indivisible step.
     virtual ErrorCode addAutoNumbered(int key) = 0;

@@ -36,6 +36,8 @@ struct FileErrorState {
     // container the system refused, or another file than the data file (the upgrade layer's registry). Empty
     // otherwise.
     std::string file{};
+    // Another window of this program holds the file in a transaction of its own (FileLocked): it ends by itself.
+    bool heldHere = false;
 
     // The error text shown in messages: the runtime's text and the code in parentheses, or for a driver error the
     // driver's message and its code ("Record Not Found (35)", "database disk image is malformed (11)"), followed by

@@ -198,6 +198,12 @@ std::unordered_map<std::string, std::weak_ptr<SqliteConnection>>& threadConnecti
 
 } // namespace
 
+void SqliteConnection::releaseThreadCaches() {
+    for (auto& [key, weak] : threadConnections())
+        if (const std::shared_ptr<SqliteConnection> connection = weak.lock())
+            sqlite3_db_release_memory(connection->db_);
+}
+
 bool SqliteConnection::openInThread(const fs::path& file) {
     auto& connections = threadConnections();
     auto found = connections.find(connectionPath(file).string());
@@ -334,6 +340,7 @@ bool SqliteConnection::heldByAnother(FileErrorState& error) const {
         return false;
     error.code = ErrorCode::FileLocked;
     error.driverMessage = "another window is changing " + path_.filename().string();
+    error.heldHere = true;
     return true;
 }
 

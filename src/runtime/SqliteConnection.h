@@ -70,6 +70,8 @@ public:
     static bool openInThread(const std::filesystem::path& file);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
+    // Hands the pages cached by this thread's connections and not in use back to the heap.
+    static void releaseThreadCaches();
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     sqlite3* handle() const { return db_; }

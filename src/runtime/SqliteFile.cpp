@@ -568,6 +568,101 @@ ErrorCode SqliteFile::put() {
     return writeRow(false);
 }
 
+ErrorCode SqliteFile::putChanged(const Position& noted) {
+    if (ErrorCode code = ready(true); code != ErrorCode::NoError)
+        return code;
+    if (noted.row == 0 || noted.record.size() != declaration().recordSize)
+        return fail(ErrorCode::RecordNotAvailable);
+    const auto* now = static_cast<const unsigned char*>(record());
+    std::vector<std::size_t> changed;
+    for (std::size_t f = 0; f < declaration().fields.size(); ++f) {
+        const FieldDecl& field = declaration().fields[f];
+        if (std::memcmp(now + field.offset, noted.record.data() + field.offset, field.size) != 0)
+            changed.push_back(f);
+    }
+    if (changed.empty()) {
+        setCurrent(noted.row);
+        return succeed();
+    }
+    FileErrorState state;
+    if (connection_->beforeWrite(state) != ErrorCode::NoError)
+        return fail(state);
+    SqliteStatement statement = prepared(schema_->updateFields(changed), state);
+    if (!statement)
+        return fail(state);
+    schema_->bindFields(statement, record(), changed);
+    statement.bind(int(changed.size()) + 1, noted.row);
+    FileErrorState after;
+    const int rc = runWrite(statement, after);
+    if (rc != SQLITE_DONE)
+        return fail(connection_->errorFrom(rc));
+    if (sqlite3_changes(connection_->handle()) == 0)
+        return fail(ErrorCode::RecordNotFound);
+    setCurrent(noted.row);
+    return after.code == ErrorCode::NoError ? succeed() : fail(after);
+}
+
+int SqliteFile::runWrite(SqliteStatement& statement, FileErrorState& after) {
+    const int rc = statement.step();
+    connection_->afterWrite(after);
+    return rc;
+}
+
+ErrorCode SqliteFile::shiftKey(int key, std::int64_t from, std::int64_t through, std::int64_t by) {
+    if (ErrorCode code = ready(true); code != ErrorCode::NoError)
+        return code;
+    if (key < 0 || key >= static_cast<int>(declaration().keys.size()) || !declaration().keys[std::size_t(key)].unique())
+        return fail(ErrorCode::DriverError, 0, "the key is not unique");
+    const KeyDecl& k = declaration().keys[std::size_t(key)];
+    if (isText(declaration().fields[declaration().partField(k.parts[k.count - 1])].type))
+        return fail(ErrorCode::DriverError, 0, "the key does not end in a number");
+    if (from > through || by == 0)
+        return succeed();
+    FileErrorState state;
+    if (connection_->beforeWrite(state) != ErrorCode::NoError)
+        return fail(state);
+    AtomicStep step(*connection_, state);
+    if (!step.started())
+        return fail(state);
+    // Inside a transaction of the caller's, a savepoint takes back the first half when the second fails.
+    if (!connection_->exec("SAVEPOINT shift_key", state)) {
+        step.finish(false);
+        return fail(state);
+    }
+    // A unique key is checked row by row, so the rows first go above every value of the key, where none can meet
+    // another, and then come down onto their places.
+    std::int64_t highest = through;
+    ErrorCode code = highestOf(std::size_t(key), highest);
+    highest = std::max(highest, through);
+    const std::int64_t park = highest + 1 - from;
+    auto shift = [&](std::int64_t low, std::int64_t high, std::int64_t add) {
+        SqliteStatement statement = prepared(schema_->shiftLast(std::size_t(key)), state);
+        if (!statement)
+            return fail(state);
+        schema_->bindKey(statement, std::size_t(key), record(), k.count - 1);
+        statement.bind(int(k.count), low);
+        statement.bind(int(k.count) + 1, high);
+        statement.bind(int(k.count) + 2, add);
+        FileErrorState after;
+        const int rc = runWrite(statement, after);
+        if (rc != SQLITE_DONE)
+            return fail(connection_->errorFrom(rc));
+        return after.code == ErrorCode::NoError ? succeed() : fail(after);
+    };
+    if (code == ErrorCode::NoError)
+        code = shift(from, through, park);
+    if (code == ErrorCode::NoError)
+        code = shift(from + park, through + park, by - park);
+    FileErrorState ignored;
+    if (code != ErrorCode::NoError)
+        connection_->exec("ROLLBACK TO shift_key", ignored);
+    connection_->exec("RELEASE shift_key", ignored);
+    if (step.finish(code == ErrorCode::NoError) != ErrorCode::NoError && code == ErrorCode::NoError)
+        code = fail(state);
+    page_.clear();
+    return code == ErrorCode::NoError ? succeed() : code;
+}
+
 ErrorCode SqliteFile::erase() {
     if (ErrorCode code = ready(true); code != ErrorCode::NoError)
         return code;
@@ -592,6 +687,20 @@ ErrorCode SqliteFile::erase() {
     return after.code == ErrorCode::NoError ? succeed() : fail(after);
 }
 
+ErrorCode SqliteFile::highestOf(std::size_t key, std::int64_t& highest) {
+    FileErrorState state;
+    SqliteStatement statement = prepared(schema_->highest(key), state);
+    if (!statement)
+        return fail(state);
+    schema_->bindKey(statement, key, record(), declaration().keys[key].count - 1);
+    const int rc = statement.step();
+    if (rc == SQLITE_ROW)
+        highest = statement.integer(0);
+    else if (rc != SQLITE_DONE)
+        return fail(connection_->errorFrom(rc));
+    return succeed();
+}
+
 ErrorCode SqliteFile::addAutoNumbered(int key) {
     if (ErrorCode code = ready(true); code != ErrorCode::NoError)
         return code;
@@ -604,20 +713,7 @@ ErrorCode SqliteFile::addAutoNumbered(int key) {
     if (!step.started())
         return fail(state);
     std::int64_t highest = 0;
-    ErrorCode code = ErrorCode::NoError;
-    {
-        SqliteStatement statement = prepared(schema_->highest(std::size_t(key)), state);
-        if (!statement) {
-            code = fail(state);
-        } else {
-            schema_->bindKey(statement, std::size_t(key), record(), k.count - 1);
-            int rc = statement.step();
-            if (rc == SQLITE_ROW)
-                highest = statement.integer(0);
-            else if (rc != SQLITE_DONE)
-                code = fail(connection_->errorFrom(rc));
-        }
-    }
+    ErrorCode code = highestOf(std::size_t(key), highest);
     if (code == ErrorCode::NoError) {
         buffer().setInteger(declaration().partField(k.parts[k.count - 1]), std::max<std::int64_t>(highest, 0) + 1);
         code = writeRow(true);

@@ -40,7 +40,9 @@ public:
 
     ErrorCode add() override;
     ErrorCode put() override;
+    ErrorCode putChanged(const Position& noted) override;
     ErrorCode erase() override;
+    ErrorCode shiftKey(int key, std::int64_t from, std::int64_t through, std::int64_t by) override;
     ErrorCode addAutoNumbered(int key) override;
 
     ErrorCode reget(const Position& position) override;
@@ -84,6 +86,11 @@ private:
     void startWalk(int key, Anchor anchor, const void* values, std::int64_t row);
     ErrorCode written(int rc);
     ErrorCode writeRow(bool insert);
+    // The highest value of the key's last component among the rows equal to the buffer in the leading ones
+    // (left as it was when there are none).
+    ErrorCode highestOf(std::size_t key, std::int64_t& highest);
+    // Runs a write statement as the driver's writes run (batches, stamps); answers SQLite's result.
+    int runWrite(SqliteStatement& statement, FileErrorState& after);
     ErrorCode createIndexes();
     // The connection's statement for a query of the schema, found again without a lookup by its text.
     SqliteStatement prepared(const std::string& sql, FileErrorState& error);

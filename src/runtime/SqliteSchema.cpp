@@ -9,7 +9,7 @@ namespace runtime {
 
 namespace {
 
-enum Kind : std::uint32_t { Whole, Equal, Beyond, Get, Highest, ByRow, Count, Insert, Update, Erase };
+enum Kind : std::uint32_t { Whole, Equal, Beyond, Get, Highest, ByRow, Count, Insert, Update, Erase, Shift };
 
 std::uint32_t queryId(int key, bool forward, Kind kind, std::uint32_t detail) {
     return (std::uint32_t(key + 1) << 16) | (forward ? 0x8000u : 0u) | (std::uint32_t(kind) << 8) | detail;
@@ -145,6 +145,20 @@ const std::string& SqliteSchema::update() const {
     });
 }
 
+const std::string& SqliteSchema::updateFields(std::span<const std::size_t> fields) const {
+    std::string id;
+    for (std::size_t field : fields)
+        id.append(reinterpret_cast<const char*>(&field), sizeof field);
+    auto found = fieldUpdates_.find(id);
+    if (found == fieldUpdates_.end()) {
+        std::string sql = "UPDATE " + quote(table_) + " SET ";
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            sql += (i ? "," : "") + quote(columns_[fields[i]].name) + "=?";
+        found = fieldUpdates_.emplace(std::move(id), sql + " WHERE rowid=?").first;
+    }
+    return found->second;
+}
+
 std::string SqliteSchema::orderBy(int key, bool forward) const {
     std::string sql;
     if (key >= 0) {
@@ -171,6 +185,20 @@ std::string where(std::initializer_list<std::string> terms) {
 }
 
 } // namespace
+
+const std::string& SqliteSchema::shiftLast(std::size_t key) const {
+    return cached(queryId(int(key), true, Shift, 0), [&] {
+        const KeyDecl& k = decl_.keys[key];
+        std::string terms;
+        for (std::size_t p = 0; p + 1 < k.count; ++p)
+            terms += keyColumn(key, p) + "=?" + std::to_string(p + 1) + " AND ";
+        const std::string last = quote(columns_[decl_.partField(k.parts[k.count - 1])].name);
+        const std::string n = std::to_string(k.count);
+        terms += last + " BETWEEN ?" + n + " AND ?" + std::to_string(k.count + 1);
+        return "UPDATE " + quote(table_) + " SET " + last + "=" + last + "+?" + std::to_string(k.count + 2) +
+               where({keyCondition(key), terms});
+    });
+}
 
 const std::string& SqliteSchema::walkWhole(int key, bool forward) const {
     return cached(queryId(key, forward, Whole, 0), [&] {
@@ -239,6 +267,18 @@ void SqliteSchema::bindKey(SqliteStatement& statement, std::size_t key, const vo
             statement.bindInPlace(int(p + 1), buffer.text(field));
         else
             statement.bind(int(p + 1), buffer.integer(field));
+    }
+}
+
+void SqliteSchema::bindFields(SqliteStatement& statement, const void* record,
+                              std::span<const std::size_t> fields) const {
+    RecordBuffer buffer(decl_, const_cast<void*>(record));
+    int index = 1;
+    for (std::size_t f : fields) {
+        if (isText(decl_.fields[f].type))
+            statement.bindInPlace(index++, buffer.text(f));
+        else
+            statement.bind(index++, buffer.integer(f));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "runtime/FileDeclaration.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,6 +46,11 @@ public:
     const std::string& insert() const; // columns
     const std::string& update() const; // columns, then the rowid
     const std::string& erase() const;  // ?1 rowid
+    // The named fields only: their values in the order given, then the rowid.
+    const std::string& updateFields(std::span<const std::size_t> fields) const;
+    // Adds a number to the last component of a key for the rows equal in the leading ones and with the last in a
+    // range: leading values, then the range's ends, then the number added.
+    const std::string& shiftLast(std::size_t key) const;
     std::string emptyAll() const;
 
     // Walks. Bindings: the key's values (as bindKey binds them), then the rowid when the query takes one, then the
@@ -61,6 +67,8 @@ public:
     // The binders bind texts in place: the record and memos must stay unchanged until the statement is released.
     // Binds the first count components of the key from a record image, from parameter 1 on.
     void bindKey(SqliteStatement& statement, std::size_t key, const void* record, std::size_t count) const;
+    // Binds the named fields from parameter 1 on.
+    void bindFields(SqliteStatement& statement, const void* record, std::span<const std::size_t> fields) const;
     // Binds every column (fields then memos) from parameter 1 on; memos are cut to their sizes.
     void bindRow(SqliteStatement& statement, const void* record, const std::vector<std::string>& memos) const;
     // Reads a result row (rowid in column 0) into a record image and memos.
@@ -85,6 +93,7 @@ private:
     std::vector<Column> columns_;
     std::string columnList_;
     mutable std::unordered_map<std::uint32_t, std::string> queries_;
+    mutable std::unordered_map<std::string, std::string> fieldUpdates_; // by the fields' numbers as bytes
 };
 
 } // namespace runtime

@@ -397,7 +397,9 @@ SchedulerTick::Claim SchedulerTick::claimRun(data::SCHEDULE& sch, runtime::Momen
         written.push_back(&s_.files.File<data::SCRIPTING>());
     runtime::Transaction transaction;
     if (transaction.begin(written, s_.lockWaitSeconds) != runtime::ErrorCode::NoError) {
-        writeFailed(transaction.failedFile() ? *transaction.failedFile() : file, transaction.error());
+        // A window's transaction (an import) ends by itself: the next tick tries again, and nobody is alarmed.
+        if (!transaction.error().heldHere)
+            writeFailed(transaction.failedFile() ? *transaction.failedFile() : file, transaction.error());
         return Claim::Failed;
     }
     // Only now, with the write lock held, is the stored row sure to stay as read until the commit.

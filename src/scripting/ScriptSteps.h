@@ -20,6 +20,14 @@ public:
 
     // The owner's steps in sequence order. A read error ends the list: the steps before it stay in it.
     virtual StoreError read(data::LONG owner, std::vector<data::SCRIPTING>& steps) = 0;
+    // The sequence numbers of the owner's steps, in order; a read error ends the list as in read.
+    virtual StoreError sequences(data::LONG owner, std::vector<data::LONG>& numbers) {
+        std::vector<data::SCRIPTING> steps;
+        StoreError failed = read(owner, steps);
+        for (const data::SCRIPTING& step : steps)
+            numbers.push_back(data::LONG{step.Sequence}); // a packed field: copied, never bound by reference
+        return failed;
+    }
     // The highest sequence number among the owner's steps; 0 when there are none.
     virtual data::LONG lastSequence(data::LONG owner) = 0;
     virtual bool exists(data::LONG owner, data::LONG sequence) = 0;
@@ -33,6 +41,19 @@ public:
     virtual StoreError removeAll(data::LONG owner) = 0;
     // Gives the owner's step numbered `from` the number `to`.
     virtual StoreError renumber(data::LONG owner, data::LONG from, data::LONG to) = 0;
+    // Adds `by` to the numbers of the owner's steps numbered from `from` through `through`; the numbers they land
+    // on are free but for steps of the range. This one renumbers a step at a time, in the order that keeps the
+    // numbers unique throughout.
+    virtual StoreError shift(data::LONG owner, data::LONG from, data::LONG through, data::LONG by) {
+        for (data::LONG i = 0; i <= through - from; ++i) {
+            const data::LONG step = by > 0 ? through - i : from + i;
+            if (!exists(owner, step))
+                continue;
+            if (StoreError failed = renumber(owner, step, step + by))
+                return failed;
+        }
+        return std::nullopt;
+    }
 
     // The writes between begin and commit stand or fall together.
     virtual StoreError begin() = 0;

@@ -92,6 +92,17 @@ StoreError StoredScriptSteps<Record>::read(data::LONG owner, std::vector<data::S
     });
 }
 
+template <class Record>
+StoreError StoredScriptSteps<Record>::sequences(data::LONG owner, std::vector<data::LONG>& numbers) {
+    file_.send("QUICKSCAN=on");
+    StoreError failed = walk(owner, [&]() -> StoreError {
+        numbers.push_back(record_.Sequence);
+        return std::nullopt;
+    });
+    file_.send("QUICKSCAN=off");
+    return failed;
+}
+
 template <class Record> data::LONG StoredScriptSteps<Record>::lastSequence(data::LONG owner) {
     if (ready() || seek(owner, LastSequence) != ErrorCode::NoError)
         return 0;
@@ -153,6 +164,16 @@ StoreError StoredScriptSteps<Record>::renumber(data::LONG owner, data::LONG from
         return failure();
     record_.Sequence = to;
     if (file_.put() != ErrorCode::NoError)
+        return failure();
+    return std::nullopt;
+}
+
+template <class Record>
+StoreError StoredScriptSteps<Record>::shift(data::LONG owner, data::LONG from, data::LONG through, data::LONG by) {
+    if (StoreError failed = ready())
+        return failed;
+    Owned<Record>::setOwner(record_, owner);
+    if (file_.shiftKey(Owned<Record>::Key, from, through, by) != ErrorCode::NoError)
         return failure();
     return std::nullopt;
 }

@@ -16,6 +16,8 @@ public:
     int LockWaitSeconds = 2; // how long a batch waits for another writer of the container
 
     StoreError read(data::LONG owner, std::vector<data::SCRIPTING>& steps) override;
+    // Only the numbers, read ahead in large pages.
+    StoreError sequences(data::LONG owner, std::vector<data::LONG>& numbers) override;
     data::LONG lastSequence(data::LONG owner) override;
     bool exists(data::LONG owner, data::LONG sequence) override;
     StoreError add(const data::SCRIPTING& step) override;
@@ -23,6 +25,8 @@ public:
     StoreError remove(data::LONG owner, data::LONG sequence) override;
     StoreError removeAll(data::LONG owner) override;
     StoreError renumber(data::LONG owner, data::LONG from, data::LONG to) override;
+    // One statement for the whole range, however long.
+    StoreError shift(data::LONG owner, data::LONG from, data::LONG through, data::LONG by) override;
     StoreError begin() override;
     StoreError commit() override;
     void rollback() override;

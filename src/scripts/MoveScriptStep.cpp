@@ -2,6 +2,9 @@
 
 #include "scripting/ScriptWords.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace scripts {
 
 namespace {
@@ -19,20 +22,33 @@ bool applyPlan(ScriptSteps& steps, ui::Dialogs& dialogs, data::LONG taskId, cons
     };
     if (StoreError failed = steps.begin())
         return fail(*failed, plan.changes.front().from, plan.changes.front().kind);
-    for (const SequenceChange& change : plan.changes)
-        if (StoreError failed = steps.renumber(taskId, change.from, change.to))
+    const std::vector<SequenceChange>& changes = plan.changes;
+    for (std::size_t first = 0; first < changes.size();) {
+        // A run of steps on neighbouring numbers that all move by the same amount is one shift of their range.
+        const SequenceChange& change = changes[first];
+        const data::LONG by = change.to - change.from;
+        std::size_t last = first;
+        while (last + 1 < changes.size() && changes[last + 1].kind == change.kind &&
+               changes[last + 1].to - changes[last + 1].from == by &&
+               std::abs(changes[last + 1].from - changes[last].from) == 1 &&
+               (last == first || changes[last + 1].from - changes[last].from == changes[first + 1].from - change.from))
+            ++last;
+        const data::LONG low = std::min(change.from, changes[last].from);
+        const data::LONG high = std::max(change.from, changes[last].from);
+        StoreError failed =
+            last == first ? steps.renumber(taskId, change.from, change.to) : steps.shift(taskId, low, high, by);
+        if (failed)
             return fail(*failed, change.from, change.kind);
+        first = last + 1;
+    }
     if (StoreError failed = steps.commit())
         return fail(*failed, plan.changes.back().to, plan.changes.back().kind);
     return true;
 }
 
 std::vector<data::LONG> sequencesOf(ScriptSteps& steps, data::LONG taskId) {
-    std::vector<data::SCRIPTING> script;
-    steps.read(taskId, script);
     std::vector<data::LONG> sequences;
-    for (const data::SCRIPTING& step : script)
-        sequences.push_back(data::LONG{step.Sequence}); // a packed field: copied, never bound by reference
+    steps.sequences(taskId, sequences);
     return sequences;
 }
 

@@ -1,5 +1,6 @@
 #include "tasks/RescheduleAllTasks.h"
 
+#include "runtime/KeysBuiltAfter.h"
 #include "runtime/Transaction.h"
 #include "schedule/AdjustNextOccurrence.h"
 #include "schedule/NextOccurrence.h"
@@ -8,6 +9,7 @@
 #include "schedule/TaskWords.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,13 @@ namespace tasks {
 
 namespace {
 
-constexpr std::int64_t RowsPerCommit = 2000; // rows handled in one transaction
+// Every commit writes out the index pages the batch touched, and rows in ID order touch the date keys all over:
+// small transactions would write the same pages again and again, so the whole run commits rarely.
+constexpr std::int64_t RowsPerCommit = 200000;
+constexpr std::int64_t RowsPerRead = 2000; // rows read before they are worked on and written
+// What every move writes. The keys over the other fields a move may write (the advance warning, the disabled mark
+// of an ended task) are kept in order row by row: only the rows whose values change touch them.
+constexpr std::string_view MovedFields[] = {"Date", "Time"};
 constexpr int LockWaitSeconds = 1;
 
 } // namespace
@@ -81,45 +89,57 @@ RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after
         files.errors().Throw(runtime::Msg::PutError, context);
     };
 
-    // A batch of rows is read, then worked on and written in one transaction: a write never lands between two
-    // reads of the walk, which would make each read start its query again.
-    struct Read {
-        runtime::Position position;
-        data::SCHEDULE record;
+    // A batch of rows is read, then worked on and written: a write never lands between two reads of the walk,
+    // which would make each read start its query again. Many batches share a transaction; in a large file the keys
+    // over the moved fields are set aside meanwhile and built once before the commit.
+    std::optional<runtime::KeysBuiltAfter> keys;
+    auto begin = [&] {
+        // The transaction covers the shifted copies the exceptions store as well as the rows themselves.
+        if (transaction.begin({&file, &steps}, LockWaitSeconds) != runtime::ErrorCode::NoError) {
+            fail(transaction.error());
+            return false;
+        }
+        if (total >= runtime::KeysBuiltAfter::MinimumRows)
+            keys.emplace().drop({&file}, MovedFields);
+        return true;
     };
-    std::vector<Read> batch;
-    batch.reserve(RowsPerCommit);
+    // What was written before a failure or a cancel stays rescheduled.
+    auto commit = [&] {
+        runtime::FileErrorState state;
+        if (keys && !keys->build(state)) {
+            transaction.rollback();
+            if (!count.failed)
+                fail(state);
+        } else if (transaction.commit() != runtime::ErrorCode::NoError && !count.failed) {
+            fail(transaction.error());
+        }
+        keys.reset();
+    };
+    std::vector<runtime::Position> batch;
+    batch.reserve(RowsPerRead);
     file.send("QUICKSCAN=on");
     file.set(data::SCHEDULE::KeyID);
     int shown = 0;
+    std::int64_t written = 0; // rows handled in the open transaction
     bool more = true;
     while (more && !count.failed && !progress->cancelled()) {
         batch.clear();
-        while (batch.size() < std::size_t(RowsPerCommit) && (more = file.next() == runtime::ErrorCode::NoError))
-            batch.push_back({file.position(), sch});
-        if (batch.empty())
+        while (batch.size() < std::size_t(RowsPerRead) && (more = file.next() == runtime::ErrorCode::NoError))
+            batch.push_back(file.position());
+        if (batch.empty() || (!transaction.active() && !begin()))
             break;
-        // The batch covers the shifted copies the exceptions store as well as the rows themselves.
-        if (transaction.begin({&file, &steps}, LockWaitSeconds) != runtime::ErrorCode::NoError) {
-            fail(transaction.error());
-            break;
-        }
-        for (const Read& read : batch) {
+        for (const runtime::Position& read : batch) {
             if (progress->cancelled())
                 break;
             ++count.read;
-            data::SCHEDULE task = read.record;
-            // A row already at its first run after the moment is left unwritten.
+            data::SCHEDULE task;
+            std::memcpy(static_cast<void*>(&task), read.record.data(), sizeof task);
+            // A row already at its first run after the moment is left unwritten; the others get only the fields
+            // that moved, so the keys over the rest stay as they are.
             if (RescheduleTask(task, after, store, messages) != Rescheduled::Untouched &&
-                std::memcmp(static_cast<const void*>(&task), static_cast<const void*>(&read.record), sizeof task) !=
-                    0) {
-                // The row as stored (its memo with it), then the rescheduled fields over it.
-                if (file.reget(read.position) != runtime::ErrorCode::NoError) {
-                    fail(file.error());
-                    break;
-                }
+                std::memcmp(static_cast<const void*>(&task), read.record.data(), sizeof task) != 0) {
                 sch = task;
-                if (file.put() != runtime::ErrorCode::NoError) {
+                if (file.putChanged(read) != runtime::ErrorCode::NoError) {
                     fail(file.error());
                     break;
                 }
@@ -132,18 +152,21 @@ RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after
                 progress->setPercent(percent);
             }
         }
-        // What was written before a failure stays rescheduled.
-        if (transaction.commit() != runtime::ErrorCode::NoError && !count.failed)
-            fail(transaction.error());
+        written += std::int64_t(batch.size());
+        if (!more || count.failed || progress->cancelled() || written >= RowsPerCommit) {
+            written = 0;
+            commit();
+        }
         if (!more)
             break;
         // The walk goes on after the last row read.
-        file.reset(data::SCHEDULE::KeyID, batch.back().position);
+        file.reset(data::SCHEDULE::KeyID, batch.back());
         file.next();
     }
+    if (transaction.active())
+        commit();
     file.send("QUICKSCAN=off");
     count.cancelled = progress->cancelled();
-    file.send("QUICKSCAN=off");
     sch = kept;
     return count;
 }

@@ -281,10 +281,10 @@ void UpdateSchedule::bindFields() {
     bind(form_.TaskTypeGroup, ui::TextField(task.TaskType));
     bind(form_.CategoryCombo, ui::TextField(task.Category));
     bind(form_.DescriptionEntry, ui::TextField(task.Description));
-    bind(form_.BasicsMessageText, ui::TextField(message_));
+    bind(form_.BasicsMessageText, ui::TextField(message_, data::SCHEDULE::MessageMemo.size));
     bind(form_.CommandEntry, ui::TextField(task.Command));
     bind(form_.PathEntry, ui::TextField(task.Path));
-    bind(form_.MessageText, ui::TextField(message_));
+    bind(form_.MessageText, ui::TextField(message_, data::SCHEDULE::MessageMemo.size));
     BindRepeatRule(form_, task, [this](QWidget* control, ui::Field field) { bind(control, std::move(field)); });
     bind(form_.StartDateEntry, ui::PictureField(task.Date, date));
     bind(form_.StartTimeEntry, ui::PictureField(task.Time, time));

@@ -242,6 +242,34 @@ bool FocusFirstField(QWidget* within) {
     return field != nullptr;
 }
 
+std::string PromptOf(const QWidget* control) {
+    if (!control)
+        return {};
+    if (!control->accessibleName().isEmpty())
+        return std8(control->accessibleName());
+    const QLabel* prompt = nullptr;
+    bool passed = false;
+    for (const QWidget* widget : control->window()->findChildren<QWidget*>()) {
+        if (widget == control) {
+            passed = true;
+            continue;
+        }
+        auto* label = qobject_cast<const QLabel*>(widget);
+        if (label && label->buddy() == control) {
+            prompt = label;
+            break;
+        }
+        if (label && !passed)
+            prompt = label;
+    }
+    QString text = prompt ? prompt->text() : control->objectName();
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return std8(text.trimmed());
+}
+
 bool IsRequired(const QWidget* control) {
     return control && control->property(RequiredProperty).toBool();
 }

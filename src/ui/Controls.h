@@ -50,6 +50,11 @@ QWidget* FirstField(const QWidget* within);
 // Gives FirstField the focus; false when there is none.
 bool FocusFirstField(QWidget* within);
 
+// The name of a control's field as the user reads it: its accessible name when the form gives one ("Start Date"
+// where the prompt says "Start"), else its prompt ("&" and a closing ":" removed): the label whose buddy it is, or
+// the last label declared before it in its window; its object name when there is none.
+std::string PromptOf(const QWidget* control);
+
 // Text without its first "&" (a prompt of a read-only form).
 std::string WithoutFirstAmpersand(std::string_view text);
 // The title of a form opened to view: "View" followed by the title from its first blank on.

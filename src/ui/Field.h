@@ -1,9 +1,14 @@
 #pragma once
 // A record field a control shows and edits: read and written as text, as the control holds it. The window
 // copies fields to its controls (Display) and controls to their fields (Update, and before every Accepted event of
-// the control).
+// the control). A field that holds only so many bytes says so, and its control takes no more; a field whose
+// picture reads only some texts (a date, a time) says which, and the window refuses any other with a message.
 
 #include "runtime/Picture.h"
+
+namespace runtime {
+class DataFile;
+}
 
 #include <cmath>
 #include <cstddef>
@@ -19,6 +24,10 @@ struct Field {
     std::function<std::string()> get;
     std::function<void(std::string_view)> set;
     bool numeric = false; // zero counts as empty for a required control
+    std::size_t limit = 0; // the most bytes of UTF-8 the field holds; 0 when it sets no limit of its own
+    // Whether the field can take the text; empty when it takes any. kind names what it holds in the message.
+    std::function<bool(std::string_view)> reads = {};
+    std::string_view kind = {};
 };
 
 // A STRING(n) field of a record: blank-padded, at most n bytes.
@@ -26,7 +35,11 @@ Field TextField(char* data, std::size_t size);
 template <std::size_t N> Field TextField(char (&field)[N]) {
     return TextField(field, N);
 }
-Field TextField(std::string& value);
+// A text of the window's own; with a limit, at most that many bytes (cut at a character boundary).
+Field TextField(std::string& value, std::size_t limit = 0);
+// A memo of a data file, at most size bytes; a memo the file does not declare (index npos) shows nothing and keeps
+// nothing.
+Field MemoField(runtime::DataFile& file, std::size_t index, std::size_t size);
 
 // The number fields of a packed record sit at any address, where no reference or typed pointer may reach them, so a
 // control holds the address of the field's bytes and copies the value in and out. NumberField and PictureField are
@@ -63,12 +76,21 @@ requires std::is_integral_v<T> Field NumberFieldAt(void* field) {
 }
 #define NumberField(field) NumberFieldAt<std::remove_cvref_t<decltype(field)>>(static_cast<void*>(&(field)))
 
-// A date, time or number shown through a picture ("@d6", "@t4", "@n3"): text the picture cannot read gives 0.
+// Whether a date or time picture reads the text as a date or time that exists (a blank text is none, 0); any text
+// for other pictures. Empty for pictures that read every text.
+std::function<bool(std::string_view)> PictureReads(const runtime::Picture& picture);
+std::string_view PictureKindName(const runtime::Picture& picture);
+
+// A date, time or number shown through a picture ("@d6", "@t4", "@n3"). A date or time that does not exist is
+// refused by the window; set alone gives 0 for a text the picture cannot read.
 template <class T>
 requires std::is_integral_v<T> Field PictureFieldAt(void* field, runtime::Picture picture) {
-    return Field{
-        [field, picture] { return picture.format(double(readField<T>(field))); },
-        [field, picture](std::string_view text) { writeField(field, T(std::llround(picture.deformat(text)))); }, true};
+    return Field{[field, picture] { return picture.format(double(readField<T>(field))); },
+                 [field, picture](std::string_view text) { writeField(field, T(std::llround(picture.deformat(text)))); },
+                 true,
+                 0,
+                 PictureReads(picture),
+                 PictureKindName(picture)};
 }
 #define PictureField(field, picture)                                                                                   \
     PictureFieldAt<std::remove_cvref_t<decltype(field)>>(static_cast<void*>(&(field)), picture)

@@ -1,5 +1,6 @@
 #include "ui/LogicalThreads.h"
 
+#include "runtime/ReleaseMemory.h"
 #include "ui/Events.h"
 
 #include <QCoreApplication>
@@ -103,8 +104,11 @@ void LogicalThreads::resume(int number) {
     thread->coroutine_->resume();
     current_ = outer;
     runtime::ThreadContext::makeCurrent(outerContext);
-    if (thread->coroutine_->finished())
+    if (thread->coroutine_->finished()) {
         threads_.erase(number);
+        // What the procedure read and built is free now: the program goes back to its size before the work.
+        runtime::ReleaseFreeMemory();
+    }
 }
 
 void LogicalThreads::suspendCurrent() {

@@ -46,8 +46,14 @@ public:
     // Makes a thread look at its queue again soon.
     void wake(LogicalThread& thread);
 
-    // Nothing is ready to run: no thread waits to be resumed.
-    bool idle() const { return pendingWakes_ == 0; }
+    // Work a thread waits for on a worker OS thread: begun before it waits, ended when the worker's result is back
+    // (on the GUI thread). Meanwhile the program is not idle.
+    void workBegun() { ++working_; }
+    void workEnded() { --working_; }
+    bool working() const { return working_ != 0; }
+
+    // Nothing is ready to run: no thread waits to be resumed, nor for a worker.
+    bool idle() const { return pendingWakes_ == 0 && working_ == 0; }
     // Starts the numbering at 1 again; only when no thread runs (a test that plays a fresh program).
     bool restartNumbering();
 
@@ -63,6 +69,7 @@ private:
     LogicalThread* current_ = nullptr;
     int next_ = 1;
     int pendingWakes_ = 0;
+    int working_ = 0;
 };
 
 } // namespace ui

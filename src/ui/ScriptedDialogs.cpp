@@ -1,5 +1,9 @@
 #include "ui/ScriptedDialogs.h"
 
+#include "ui/LogicalThreads.h"
+
+#include <QCoreApplication>
+
 namespace ui {
 
 class ScriptedDialogs::ScriptedProgress : public Progress {
@@ -8,9 +12,13 @@ public:
         : owner_(owner), index_(index), cancelAt_(cancelAt) {}
     void setText(std::string_view text) override { owner_.shown_[index_].texts.emplace_back(text); }
     void setPercent(int percent) override {
+        const bool changed = owner_.shown_[index_].percents.empty() || owner_.shown_[index_].percents.back() != percent;
         owner_.shown_[index_].percents.push_back(percent);
         if (cancelAt_ >= 0 && percent >= cancelAt_)
             cancelled_ = true;
+        // As a progress window does: each change lets the other threads run once.
+        if (changed && QCoreApplication::instance() && LogicalThreads::instance().current().number() != 0)
+            LogicalThreads::instance().yield();
     }
     bool cancelled() const override { return cancelled_; }
 

@@ -1,10 +1,13 @@
 #include "ui/WindowManager.h"
 
+#include "runtime/FixedText.h"
 #include "ui/Controls.h"
+#include "ui/Dialogs.h"
 #include "ui/KeyCodes.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureThreadQueue.h"
 #include "ui/SaveWindowState.h"
+#include "ui/TextLimit.h"
 #include "ui/WindowPositionIni.h"
 
 #include <QAbstractButton>
@@ -37,6 +40,7 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 
@@ -478,9 +482,12 @@ void WindowManager::Ask() {
         if (event_.number == event::Accepted && !AcceptPendingEdit())
             continue;
         // A control's field takes what was entered before the window hears of it, and the control then shows the
-        // field as its picture writes it.
+        // field as its picture writes it. A text the field cannot take stays in the control, and the window hears
+        // nothing of it.
         if (event_.number == event::Accepted)
             if (auto* control = qobject_cast<QWidget*>(event_.control)) {
+                if (const Binding* binding = FindBinding(control); binding && !Readable(*binding))
+                    continue;
                 Update(control);
                 Display(control);
             }
@@ -510,6 +517,8 @@ bool WindowManager::AcceptPendingEdit() {
     const Binding* binding = edited && edited != pressed ? FindBinding(edited) : nullptr;
     if (!binding || !edited->isEnabled() || ControlValue(edited) == binding->field.get())
         return true;
+    if (!Readable(*binding))
+        return false;
     if (auto* text = qobject_cast<QTextEdit*>(edited))
         text->document()->setModified(false);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(edited))
@@ -676,6 +685,8 @@ bool WindowManager::AcceptAll() {
         done.push_back(&binding);
         if (!ShownInForm(binding.control) || !binding.control->isEnabled())
             return true;
+        if (!Readable(binding))
+            return false;
         binding.field.set(ControlValue(binding.control));
         event_ = QueuedEvent{event::Accepted, binding.control, id_, 0};
         return TakeEvent() == Level::Benign;
@@ -697,8 +708,25 @@ bool WindowManager::AcceptAll() {
 void WindowManager::Bind(QWidget* control, ui::Field field) {
     if (!control)
         return;
+    LimitText(control, field.limit);
     bindings_.push_back(Binding{control, std::move(field)});
     Display(control);
+}
+
+bool WindowManager::Readable(const Binding& binding) {
+    if (!binding.field.reads)
+        return true;
+    const std::string text = ControlValue(binding.control);
+    if (binding.field.reads(text))
+        return true;
+    std::string kind(binding.field.kind.empty() ? std::string_view("value") : binding.field.kind);
+    dialogs().message(PromptOf(binding.control) + ": \"" + std::string(runtime::clip(text)) + "\" is not a valid " + kind +
+                          ".",
+                      "Invalid " + std::string(1, char(std::toupper(static_cast<unsigned char>(kind[0])))) +
+                          kind.substr(1),
+                      Icon::Exclamation);
+    Select(binding.control);
+    return false;
 }
 
 const WindowManager::Binding* WindowManager::FindBinding(const QObject* control) const {

@@ -200,6 +200,9 @@ private:
     friend class WindowEvents;
 
     Level TakeOwnEvent();
+    // Whether the control's text is one its field can take; when not, the user is told which field and the control
+    // keeps the text and the focus.
+    bool Readable(const Binding& binding);
     void FocusOnOpen();
     // Before the window first shows: fitted into the screen's work area, cascaded from an open window of the same
     // procedure, centred over the window it is modal to.

@@ -93,7 +93,9 @@ bool WindowTestDriver::waitIdle() {
     int quiet = 0;
     for (int round = 0; round < 100000; ++round) {
         QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // A thread waiting for a worker goes on when the worker's result is posted back: waited for, not spun.
+        QCoreApplication::processEvents(threads.idle() || !threads.working() ? QEventLoop::AllEvents
+                                                                             : QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Settled once a whole round found nothing to run.
         quiet = threads.idle() ? quiet + 1 : 0;

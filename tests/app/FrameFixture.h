@@ -13,6 +13,7 @@
 #include "common/EventLog.h"
 #include "data/QvFileSet.h"
 #include "data/QvGlobals.h"
+#include "data/ThreadFiles.h"
 #include "desktop/FakeTrayIcon.h"
 #include "desktop/KTRegistryClass.h"
 #include "platform/FakeHotKeys.h"
@@ -196,6 +197,12 @@ public:
     runtime::FixedClock clock{Wednesday, Noon};
     runtime::ErrorClass errors;
     data::QvFileSet files{errors, clock};
+    // The windows the frame calls on its own thread work on its files; others get sets of their own.
+    data::ThreadFileSource source{files, [this] {
+                                      auto own = std::make_unique<data::QvFileSet>(errors, clock);
+                                      own->Init();
+                                      return own;
+                                  }};
     engine::ConfigurationStore configuration{folder.path(), driver.dialogs(), folder.path(), folder / "win.ini"};
     engine::EventLog log{folder.path(), clock, engine::EventLog::Settings::of(data::globals())};
     desktop::KTRegistryClass registry{folder / "registry.ini"};

@@ -410,7 +410,8 @@ std::string heldCaseName(const ::testing::TestParamInfo<std::tuple<HeldWindow, C
 
 INSTANTIATE_TEST_SUITE_P(FramesOwnThread, MainHeldWindowTest,
                          ::testing::Combine(::testing::Values(HeldWindow{"SetupOptions", "Setup"},
-                                                              HeldWindow{"HelpAbout", "About"}),
+                                                              HeldWindow{"HelpAbout", "About"},
+                                                              HeldWindow{"SetupHousekeeping", "Housekeeping"}),
                                             ::testing::Values(Closing::Button, Closing::Escape, Closing::CloseBox)),
                          heldCaseName);
 

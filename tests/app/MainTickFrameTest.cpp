@@ -2,6 +2,7 @@
 
 #include "FrameFixture.h"
 
+#include <QEvent>
 #include <QLabel>
 
 #include <fstream>
@@ -50,6 +51,34 @@ TEST_F(MainTickFrameTest, AnimationAndScriptMarker) {
     tick->clearScriptMarker();
     EXPECT_EQ(driver.shows("ScriptMarker"), "");
     EXPECT_FALSE(item("StopScriptsButton")->isEnabled());
+}
+
+// The animation turns every second: each new picture repaints its label and never lays out the tool bar again.
+TEST_F(MainTickFrameTest, AnimationFramesLeaveTheToolBarLayoutAlone) {
+    QLabel* animation = label("Animation");
+    ASSERT_NE(animation, nullptr);
+    QWidget* toolBar = animation->parentWidget();
+    tick->setAnimation("~wrka.ico");
+    driver.waitIdle();
+    const QRect place = animation->geometry();
+
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    toolBar->installEventFilter(&requests);
+    for (int second = 0; second < 14; ++second) {
+        tick->setAnimation(std::string("~wrk") + char('a' + second % 7) + (second < 7 ? ".ico" : "s.ico"));
+        driver.waitIdle();
+    }
+    toolBar->removeEventFilter(&requests);
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(animation->geometry(), place);
+    EXPECT_EQ(frame()->Animation(), "~wrkgs.ico");
+    EXPECT_FALSE(animation->pixmap().isNull());
 }
 
 TEST_F(MainTickFrameTest, MinimisedRestoredAndTheLock) {

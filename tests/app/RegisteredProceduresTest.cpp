@@ -65,8 +65,7 @@ private:
     std::string callee_;
 };
 
-class RegisteredProcedureTest : public datatest::QvFileSetTest,
-                                public ::testing::WithParamInterface<std::tuple<std::string, Closing>> {
+class RegisteredWindowTest : public datatest::QvFileSetTest {
 protected:
     // The button that closes the window as a user would: its caption is Cancel or Close.
     QAbstractButton* closingButton() const {
@@ -163,6 +162,12 @@ protected:
     static constexpr int EscapeKey = 27;
 };
 
+class RegisteredProcedureTest : public RegisteredWindowTest,
+                                public ::testing::WithParamInterface<std::tuple<std::string, Closing>> {};
+
+// A window is placed the same however it is closed, so this runs once per window.
+class FirstPlacementTest : public RegisteredWindowTest, public ::testing::WithParamInterface<std::string> {};
+
 TEST_P(RegisteredProcedureTest, OpensWithoutAMessageClosesAsTheUserClosesItAndOpensAgain) {
     const auto& [procedure, closing] = GetParam();
     ASSERT_NO_FATAL_FAILURE(open(procedure));
@@ -183,13 +188,11 @@ TEST_P(RegisteredProcedureTest, OpensWithoutAMessageClosesAsTheUserClosesItAndOp
 
 // Run on the work areas of common screens (a ctest entry each): a window with nothing kept from before opens whole
 // inside the area, its frame included; a position kept from a larger screen is brought back inside it.
-TEST_P(RegisteredProcedureTest, FirstOpensInsideTheWorkArea) {
-    const auto& [procedure, closing] = GetParam();
+TEST_P(FirstPlacementTest, FirstOpensInsideTheWorkArea) {
+    const std::string& procedure = GetParam();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     if (area.width() < 1024 || area.height() < 768)
         GTEST_SKIP() << "smaller than the screens the windows are made for";
-    if (closing != Closing::Button)
-        GTEST_SKIP() << "placed the same however it is closed";
     for (const bool keptFromLarger : {false, true}) {
         SCOPED_TRACE(keptFromLarger ? "kept from a larger screen" : "first opening");
         if (keptFromLarger)
@@ -202,23 +205,31 @@ TEST_P(RegisteredProcedureTest, FirstOpensInsideTheWorkArea) {
         const QRect frame = driver.window()->Window()->frameGeometry();
         EXPECT_TRUE(area.contains(frame))
             << procedure << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-        ASSERT_NO_FATAL_FAILURE(close(procedure, closing));
+        ASSERT_NO_FATAL_FAILURE(close(procedure, Closing::Button));
     }
 }
 
-std::string caseName(const ::testing::TestParamInfo<std::tuple<std::string, Closing>>& info) {
+// A test name may hold only letters, digits and underscores.
+std::string identifierOf(const std::string& procedure) {
     std::string name;
-    for (char c : std::get<0>(info.param))
+    for (char c : procedure)
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<std::string, Closing>>& info) {
     static const char* const ways[] = {"_Button", "_Escape", "_CloseBox"};
-    return name + ways[int(std::get<1>(info.param))];
+    return identifierOf(std::get<0>(info.param)) + ways[int(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, RegisteredProcedureTest,
                          ::testing::Combine(::testing::ValuesIn(ui::ProcedureRegistry::global().names()),
                                             ::testing::Values(Closing::Button, Closing::Escape, Closing::CloseBox)),
                          caseName);
+INSTANTIATE_TEST_SUITE_P(Every, FirstPlacementTest, ::testing::ValuesIn(ui::ProcedureRegistry::global().names()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return identifierOf(info.param); });
 // Until the first window registers.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RegisteredProcedureTest);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FirstPlacementTest);
 
 } // namespace

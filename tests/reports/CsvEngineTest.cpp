@@ -189,6 +189,11 @@ TEST_F(CsvEngineTest, QuotedFieldsCloseOnTheirLineOrAsAFieldClosesOnALaterOne) {
          "\"one\r\ntwo\",x\r\n\"3\nfour\"\r\n\"a\r\n\r\nb\",c\r\nlast\r\n",
          {"one\r\ntwo|1 x|2", "3\nfour|1", "a\r\n\r\nb|1 c|2", "last|2"}},
         {"two fields over new lines", "\"a\r\nb\",\"c\r\nd\",e\r\n", {"a\r\nb|1 c\r\nd|1 e|2"}},
+        {"lines of 5,001 quotes",
+         std::string(5001, '"') + "\r\n" + std::string(5001, '"') + "\r\nnext\"\r\n\"\"\"\r\nx\"\r\n",
+         {"!1 " + std::string(2500, '"') + "|1", "!2 " + std::string(2500, '"') + "|1", "next\"|2", "!4 \"|1",
+          "x\"|2"}},
+        {"a text that begins on the next line", "\"\r\nx\",1\r\n", {"\r\nx|1 1|2"}},
         {"doubled quotes",
          "\"say \"\"hi\"\"\",2\r\n\"\"\"\"\r\n\"a\"\"\r\n\"\"b\",c\r\n",
          {"say \"hi\"|1 2|2", "\"|1", "a\"\r\n\"b|1 c|2"}},
@@ -220,6 +225,38 @@ TEST_F(CsvEngineTest, RefusesTextOfNoKnownEncodingWithItsLine) {
     // A byte the code page leaves undefined is refused where it stands.
     lines("a\r\nb\x81\r\n");
     EXPECT_NE(dialogs.shown().back().text.find("Line 2"), std::string::npos);
+}
+
+// Hostile files are refused as they open, naming the line, however long a line runs: no line is held whole.
+TEST_F(CsvEngineTest, HostileFilesAreRefusedWithTheirLine) {
+    std::string numbers;
+    for (int i = 0; i < 1000000; ++i)
+        numbers += "1,";
+    const struct {
+        const char* label;
+        std::string bytes;
+        std::string refused; // the message's text after "Error #90 - "
+    } cases[] = {
+        {"10^6 empty fields", "\"h\"\r\n" + std::string(1000000, ','), "Line 2 has more than 1024 fields"},
+        {"10^6 numbers", "\"h\"\r\n\r\n" + numbers + "\r\nlast\r\n", "Line 3 is longer than 1048576 bytes"},
+        {"no line end", "a\r\n" + std::string(3 << 20, 'x'), "Line 2 is longer than 1048576 bytes"},
+        {"NUL", std::string("\"ok\"\r\n\"nul\0inside\"\r\n", 20), "Line 2 holds a NUL character"},
+        {"NUL in a code page file", std::string("\"Caf\xE9\"\r\n\0\r\n", 12), "Line 2 holds a NUL character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::int64_t size = -1;
+        EXPECT_TRUE(lines(c.bytes, &size).empty());
+        EXPECT_EQ(size, 0);
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_EQ(dialogs.shown().back().text, "Error #90 - " + c.refused);
+        EXPECT_EQ(dialogs.shown().back().title, "Cannot OPEN " + (folder / "in.csv").string());
+    }
+    // At the limits a file is taken.
+    const std::string widest = std::string(CsvEngine::MaxFields - 1, ',') + "\r\n";
+    EXPECT_EQ(lines(widest), (std::vector<std::string>{widest.substr(0, widest.size() - 2)}));
+    const std::string longest(CsvEngine::MaxLineBytes, 'x');
+    EXPECT_EQ(lines(longest + "\r\n" + longest), (std::vector<std::string>{longest, longest}));
 }
 
 TEST_F(CsvEngineTest, OpeningAskAgainForAnEmptyFileAndReportsFailures) {

@@ -279,6 +279,37 @@ TEST_F(CsvTransferTest, AFailingLineLeavesTheDataAsItWas) {
     EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
 }
 
+// Hostile files: refused as they open with the line and what is wrong with it, or at the line by the import; the
+// data stays as it was either way.
+TEST_F(CsvTransferTest, HostileFilesImportNothingAndNameTheirLine) {
+    fillTasks();
+    const struct {
+        const char* label;
+        std::string bytes;
+        std::string message; // what the message box says
+        bool opens;          // refused by the import, not as the file opens
+    } cases[] = {
+        {"10^6 fields", "\"SCH:Description\"\r\n" + std::string(1000000, ','), "Line 2 has more than 1024 fields",
+         false},
+        {"NUL", std::string("\"SCH:Description\"\r\n\"nul\0inside\"\r\n", 33), "Line 2 holds a NUL character", false},
+        {"5,001 quotes", "\"SCH:Description\"\r\n" + std::string(5001, '"') + "\r\n" + std::string(5001, '"') + "\r\n",
+         "Line 2: A quoted field has no closing quote. Nothing was imported.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        spit(folder / "hostile.csv", c.bytes);
+        CsvImport in(CsvFile::Schedule, files, dialogs);
+        ASSERT_EQ(in.Open((folder / "hostile.csv").string()), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(in.Run(), CsvImport::Outcome::Failed);
+        }
+        in.Close();
+        ASSERT_FALSE(dialogs.shown().empty());
+        EXPECT_NE(dialogs.shown().back().text.find(c.message), std::string::npos) << dialogs.shown().back().text;
+        EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
+    }
+}
+
 TEST_F(CsvTransferTest, CancelledImportLeavesTheDataAsItWas) {
     fillTasks();
     std::string lines = "\"SCH:Description\"\r\n";

@@ -5,6 +5,7 @@
 #include "common/ProgramServices.h"
 #include "reports/About.h"
 #include "reports/LogLineIndex.h"
+#include "reports/LogLineModel.h"
 #include "reports/PrintLog.h"
 #include "reports/Splash.h"
 #include "reports/ViewAsciiLog.h"
@@ -18,11 +19,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -236,6 +241,73 @@ TEST(LogLineIndexTest, IndexesInChunksPicksUpAppendedLinesAndCutsLongOnes) {
     EXPECT_EQ(index.Find("NEW", 0), std::optional<std::size_t>(4));
     EXPECT_EQ(index.Find("first", 1), std::nullopt);
     EXPECT_EQ(index.Line(9), "");
+}
+
+TEST(LogLineIndexTest, AFileCutRewrittenOrReplacedIsIndexedAfresh) {
+    testsupport::TempDir folder;
+    const auto path = folder / "log.txt";
+    std::ofstream(path, std::ios::binary) << "one\r\ntwo\r\n";
+    reports::LogLineIndex index(path);
+    ASSERT_TRUE(index.Open());
+    reports::LogLineModel model(index);
+    model.IndexMore(1 << 20);
+    ASSERT_EQ(model.rowCount(), 2);
+    auto rows = [&] {
+        std::string shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown += model.data(model.index(row)).toString().toStdString() + "|";
+        return shown;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::string rows;
+        std::uint64_t generation;
+    };
+    const Change changes[] = {
+        {"grown: only the tail is read", [&] { std::ofstream(path, std::ios::app) << "three\r\n"; }, "one|two|three|",
+         0},
+        {"nothing new", [] {}, "one|two|three|", 0},
+        {"cut short", [&] { std::filesystem::resize_file(path, 5); }, "one|", 1},
+        {"rewritten in place, longer than before",
+         [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << "uno\r\ndos\r\ntres\r\n"; }, "uno|dos|tres|",
+         2},
+        {"replaced under its name",
+         [&] {
+             std::ofstream(folder / "new.txt", std::ios::binary) << "fresh\r\nlog\r\nnow\r\nlonger\r\n";
+             std::filesystem::rename(folder / "new.txt", path);
+         },
+         "fresh|log|now|longer|", 3},
+        {"deleted: what was read stays", [&] { std::filesystem::remove(path); }, "fresh|log|now|longer|", 3},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        model.IndexMore(1 << 20);
+        EXPECT_EQ(rows(), change.rows);
+        EXPECT_EQ(index.Generation(), change.generation);
+        EXPECT_TRUE(index.AtEnd());
+    }
+}
+
+TEST_F(FrameWindowsTest, TheOpenViewerShowsLinesWrittenMeanwhile) {
+    data::globals().GLO.UseLog = 1;
+    log.WriteLog("First", "Run Program");
+    log.closeLogFile();
+    driver.start(reports::ViewAsciiLogProcedure);
+    ASSERT_NE(driver.window(reports::ViewAsciiLogProcedure), nullptr) << driver.problem();
+    auto* list = qobject_cast<QAbstractItemView*>(driver.control("LogList"));
+    const int before = list->model()->rowCount();
+    log.WriteLog("Second", "Run Program");
+    log.closeLogFile();
+    // The viewer looks for new lines on its timer: wait for that, not for a set time.
+    QElapsedTimer waited;
+    waited.start();
+    while (list->model()->rowCount() == before && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    ASSERT_EQ(list->model()->rowCount(), before + 1);
+    EXPECT_NE(list->model()->index(before, 0).data().toString().toStdString().find("Second"), std::string::npos);
+    driver.press("CloseButton");
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "StorageFixture.h"
+#include "runtime/Transaction.h"
 #include "support/PackedField.h"
 #include "support/ReadOnlyPath.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -220,6 +222,90 @@ TEST_F(SqliteFileTest, PositionRegetAndReset) {
     EXPECT_EQ(file.reget(noted), ErrorCode::RecordNotFound);
     ASSERT_EQ(file.reset(ItemByName, noted), ErrorCode::NoError); // gone: the walk starts after where it was
     EXPECT_EQ(walk(file, item), (std::vector<int>{1, 6, 5}));
+}
+
+TEST_F(SqliteFileTest, PutChangedWritesOnlyTheFieldsThatDiffer) {
+    item = {};
+    item.ID = 3;
+    ASSERT_EQ(file.get(ItemByID), ErrorCode::NoError);
+    file.setMemo(0, "kept memo");
+    ASSERT_EQ(file.put(), ErrorCode::NoError);
+    const runtime::Position noted = file.position();
+    // Someone else renames the row after it was noted; the buffer changes the date and forgets the memo.
+    runtime::setText(item.Name, "renamed");
+    ASSERT_EQ(file.put(), ErrorCode::NoError);
+    std::memcpy(&item, noted.record.data(), sizeof item);
+    item.Date = 9;
+    file.setMemo(0, "");
+    ASSERT_EQ(file.putChanged(noted), ErrorCode::NoError);
+
+    item = {};
+    item.ID = 3;
+    ASSERT_EQ(file.get(ItemByID), ErrorCode::NoError);
+    EXPECT_EQ(byValue(item.Date), 9);
+    EXPECT_EQ(runtime::text(item.Name), "renamed");
+    EXPECT_EQ(file.memo(0), "kept memo");
+    ASSERT_EQ(file.set(ItemNewest), ErrorCode::NoError); // the key over the date follows it
+    EXPECT_EQ(walk(file, item), (std::vector<int>{5, 2, 1, 6, 3, 4}));
+
+    // Nothing that differs: nothing written, and a row that has gone is told.
+    std::memcpy(&item, noted.record.data(), sizeof item);
+    EXPECT_EQ(file.putChanged(noted), ErrorCode::NoError);
+    ASSERT_EQ(file.reget(noted), ErrorCode::NoError);
+    ASSERT_EQ(file.erase(), ErrorCode::NoError);
+    item.Date = 1;
+    EXPECT_EQ(file.putChanged(noted), ErrorCode::RecordNotFound);
+}
+
+TEST(SqliteShiftKeyTest, ARangeMovesAsOneWithinItsOwnerOrNotAtAll) {
+    testsupport::TempDir dir;
+    STEPS step{};
+    SqliteFile steps(Steps, &step);
+    steps.setName(tableIn(dir.path(), Steps));
+    ASSERT_EQ(steps.create(), ErrorCode::NoError);
+    ASSERT_EQ(steps.open(), ErrorCode::NoError);
+    auto add = [&](int item, int seq) {
+        step = {};
+        step.ItemID = item;
+        step.Seq = seq;
+        runtime::setText(step.Action, std::to_string(item) + "." + std::to_string(seq));
+        ASSERT_EQ(steps.add(), ErrorCode::NoError);
+    };
+    for (int seq : {1, 2, 3, 5, 6})
+        add(7, seq);
+    add(6, 9);
+    add(8, 1);
+    auto listing = [&](int item) {
+        std::string out;
+        step = {};
+        step.ItemID = item;
+        steps.setFromBuffer(0);
+        while (steps.next() == ErrorCode::NoError && step.ItemID == item)
+            out += std::to_string(byValue(step.Seq)) + "=" + std::string(runtime::text(step.Action)) + " ";
+        return out;
+    };
+    step = {};
+    step.ItemID = 7;
+    // Onto each other's numbers and up past the highest; the gap at 4 stays a gap.
+    ASSERT_EQ(steps.shiftKey(0, 1, 3, 1), ErrorCode::NoError);
+    EXPECT_EQ(listing(7), "2=7.1 3=7.2 4=7.3 5=7.5 6=7.6 ");
+    step.ItemID = 7;
+    ASSERT_EQ(steps.shiftKey(0, 5, 6, 2), ErrorCode::NoError);
+    step.ItemID = 7;
+    ASSERT_EQ(steps.shiftKey(0, 2, 4, -1), ErrorCode::NoError);
+    EXPECT_EQ(listing(7), "1=7.1 2=7.2 3=7.3 7=7.5 8=7.6 ");
+    EXPECT_EQ(listing(6), "9=6.9 ");
+    EXPECT_EQ(listing(8), "1=8.1 ");
+
+    // A range that would land on a step outside it moves nothing, inside a transaction too.
+    runtime::Transaction transaction;
+    ASSERT_EQ(transaction.begin({&steps}, 1), ErrorCode::NoError);
+    step.ItemID = 7;
+    EXPECT_NE(steps.shiftKey(0, 1, 3, 4), ErrorCode::NoError);
+    ASSERT_EQ(transaction.commit(), ErrorCode::NoError);
+    EXPECT_EQ(listing(7), "1=7.1 2=7.2 3=7.3 7=7.5 8=7.6 ");
+    step.ItemID = 7;
+    EXPECT_EQ(steps.shiftKey(1, 1, 3, 1), ErrorCode::DriverError) << "only a unique key";
 }
 
 TEST_F(SqliteFileTest, EmptyAndRecords) {

@@ -138,6 +138,26 @@ TEST_F(StoredScriptStepsTest, StepsMoveAndRenumberInTheFile) {
     EXPECT_EQ(listing(tasks, Task), "1:Comment:D\n2:Comment:C\n3:Comment:E\n4:Comment:B\n5:Comment:A\n");
 }
 
+TEST_F(StoredScriptStepsTest, LongMovesOverGapsLeaveTheOtherScriptsAlone) {
+    const std::pair<data::LONG, const char*> script[] = {{1, "A"}, {2, "B"}, {3, "C"}, {5, "E"}, {6, "F"}, {7, "G"}};
+    for (const auto& [sequence, command] : script)
+        ASSERT_EQ(tasks.add(StepBuilder("Comment", Task, sequence).command(command)), std::nullopt);
+    addComments(tasks, OtherTask, {"x", "y", "z"});
+    ASSERT_EQ(tasks.add(StepBuilder("Comment", Task - 1, 9).command("before")), std::nullopt);
+
+    EXPECT_EQ(MoveScriptStep(tasks, dialogs, Task, 7, MoveMode::Top), 1);
+    EXPECT_EQ(listing(tasks, Task), "1:Comment:G\n2:Comment:A\n3:Comment:B\n5:Comment:C\n6:Comment:E\n7:Comment:F\n");
+    addComments(tasks, Task, {"H"});
+    EXPECT_EQ(MoveScriptStep(tasks, dialogs, Task, 8, MoveMode::AfterInsert, 1), 2);
+    EXPECT_EQ(listing(tasks, Task),
+              "1:Comment:G\n2:Comment:H\n3:Comment:A\n5:Comment:B\n6:Comment:C\n7:Comment:E\n8:Comment:F\n");
+    EXPECT_EQ(MoveScriptStep(tasks, dialogs, Task, 1, MoveMode::Bottom), 8);
+    EXPECT_EQ(listing(tasks, Task),
+              "1:Comment:H\n2:Comment:A\n3:Comment:B\n5:Comment:C\n6:Comment:E\n7:Comment:F\n8:Comment:G\n");
+    EXPECT_EQ(listing(tasks, OtherTask), "1:Comment:x\n2:Comment:y\n3:Comment:z\n");
+    EXPECT_EQ(listing(tasks, Task - 1), "9:Comment:before\n");
+}
+
 std::string contents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;

@@ -3,12 +3,14 @@
 
 #include "TaskEditorFixture.h"
 #include "runtime/Date.h"
+#include "runtime/SqliteFile.h"
 #include "runtime/Transaction.h"
 #include "schedule/NextOccurrence.h"
 #include "schedule/TaskWords.h"
 #include "support/PackedField.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <map>
 #include <random>
@@ -264,6 +266,25 @@ TEST_F(HousekeepingTest, RescheduleAllOverAHundredThousandTasksMatchesTheComputa
     EXPECT_GT(moved, Count / 2);
     EXPECT_GT(ended, 0);
     EXPECT_TRUE(messages.shown.empty());
+
+    // The keys over the moved fields, set aside during the run, are all there again and in order.
+    auto& access = files.Access<data::SCHEDULE>();
+    access.Open();
+    auto& table = dynamic_cast<runtime::SqliteFile&>(files.File<data::SCHEDULE>());
+    runtime::FileErrorState error;
+    {
+        runtime::SqliteStatement statement =
+            table.connection()->prepare("SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name=?", error);
+        ASSERT_TRUE(statement);
+        statement.bind(1, std::string_view(table.schema()->table()));
+        ASSERT_EQ(statement.step(), SQLITE_ROW);
+        EXPECT_EQ(statement.integer(0), std::int64_t(data::SCHEDULE::Declaration.keys.size()));
+    }
+    access.Close();
+    const std::vector<data::SCHEDULE> byDate = this->rows<data::SCHEDULE>(data::SCHEDULE::KeyDate);
+    ASSERT_EQ(byDate.size(), std::size_t(Count));
+    for (std::size_t i = 1; i < byDate.size(); ++i)
+        ASSERT_LE(runtime::CompareDateTime(byDate[i - 1].Date, byDate[i - 1].Time, byDate[i].Date, byDate[i].Time), 0);
 }
 
 TEST_F(HousekeepingTest, CancelKeepsWhatWasRescheduled) {

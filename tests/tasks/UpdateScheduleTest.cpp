@@ -499,3 +499,49 @@ TEST_F(TaskEditorTest, ScreenshotsOfEveryTab) {
 }
 
 } // namespace
+
+// The message box takes no more than the task's message holds, so what is saved is what shows; a start date or an
+// end time that does not exist is refused naming its field, and nothing is saved until it is mended.
+TEST_F(TaskEditorTest, TheMessageTakesNoMoreThanItHoldsAndImpossibleMomentsAreRefused) {
+    openEditor(ui::InsertRecord);
+    ASSERT_NE(editor(), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.press("DisplayMessageRadio")) << driver.problem();
+    ASSERT_TRUE(driver.pickTab("Sheet", MessageTab)) << driver.problem();
+    auto* box = qobject_cast<QPlainTextEdit*>(driver.control("MessageText"));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->insertPlainText(QString(65580, QChar('m')));
+    const std::string shown = box->toPlainText().toStdString();
+    EXPECT_EQ(shown.size(), std::size_t(data::SCHEDULE::MessageMemo.size));
+    ASSERT_TRUE(driver.pickTab("Sheet", BasicsTab)) << driver.problem();
+    ASSERT_TRUE(driver.type("DescriptionEntry", "Long message")) << driver.problem();
+    ASSERT_TRUE(driver.pickTab("Sheet", SchedulingTab)) << driver.problem();
+
+    const struct {
+        const char* entry;
+        const char* typed;
+        const char* message;
+    } impossible[] = {
+        {"StartDateEntry", "31/02/2026", "Start Date: \"31/02/2026\" is not a valid date."},
+        {"StartDateEntry", "FEB 31,2026", "Start Date: \"FEB 31,2026\" is not a valid date."},
+        {"EndTimeEntry", "25:99", "End Time"},
+    };
+    for (const auto& c : impossible) {
+        const std::string before = driver.shows(c.entry);
+        driver.answerMessage(ui::button::Ok, c.message);
+        ASSERT_TRUE(driver.setEntry(c.entry, c.typed)) << driver.problem();
+        EXPECT_EQ(driver.shows(c.entry), c.typed);
+        // OK is refused with the same message while the entry holds it.
+        driver.answerMessage(ui::button::Ok, c.message);
+        ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+        ASSERT_NE(editor(), nullptr);
+        for (const data::SCHEDULE& stored : tasks())
+            EXPECT_NE(runtime::text(stored.Description), "Long message") << "saved with " << c.typed;
+        ASSERT_TRUE(driver.setEntry(c.entry, before)) << driver.problem();
+    }
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    ASSERT_TRUE(driver.waitUntil([this] { return editor() == nullptr; }));
+    ASSERT_EQ(tasks().size(), 1u);
+    EXPECT_EQ(runtime::text(tasks()[0].Description), "Long message");
+    EXPECT_TRUE(messageOf(tasks()[0].ID) == shown);
+}

@@ -322,9 +322,15 @@ TEST_F(WindowManagerTest, APictureEntryShowsAndReadsItsFieldThroughThePicture) {
     EXPECT_EQ(buffer.Date, 72768);
     ASSERT_TRUE(driver.setEntry("DateEntry", "1/3/2000"));
     EXPECT_EQ(driver.shows("DateEntry"), "1/03/2000"); // shown as the picture writes it
+    // Text the picture cannot read is refused, naming the field: the entry keeps it, the field its date.
+    driver.answerMessage(ui::button::Ok, "\"not a date\" is not a valid date.");
     ASSERT_TRUE(driver.setEntry("DateEntry", "not a date"));
+    EXPECT_EQ(driver.dialogs().shown().back().title, "Invalid Date");
+    EXPECT_EQ(buffer.Date, 72747);
+    EXPECT_EQ(driver.shows("DateEntry"), "not a date");
+    // A blank entry is no date.
+    ASSERT_TRUE(driver.setEntry("DateEntry", ""));
     EXPECT_EQ(buffer.Date, 0);
-    EXPECT_EQ(driver.shows("DateEntry"), "");
     buffer.Date = 72769;
     driver.window("TestForm")->Reset();
     EXPECT_EQ(driver.shows("DateEntry"), "23/03/2000");

@@ -1,0 +1,551 @@
+// The resident program as the desktop runs it: the real qv started on a data folder of its own and measured from
+// outside, through /proc. Idle: the CPU time a minute of doing nothing costs with the busy animation and the status
+// bar running, its wake-ups and its resident size. Start-up: from the start to the "Started" line of the log, over
+// an empty folder and one of 10^6 tasks. Big jobs (on Xvfb, driven by keys as a user drives them): the resident
+// size before, at the peak of and a few seconds after a report of 10^4 tasks, a CSV import of 10^5 tasks and an
+// export of them all. Working: the resident size over 10^3 runs of program and message tasks, one a second as the
+// tick runs them, the reminder windows closed as they come.
+
+#include "data/QvFileSet.h"
+#include "desktop/FolderChangeNotification.h"
+#include "platform/X11Session.h"
+#include "platform/X11WindowSystem.h"
+#include "runtime/ErrorClass.h"
+#include "runtime/FixedText.h"
+#include "runtime/Picture.h"
+#include "runtime/SystemClock.h"
+#include "support/ChildProcess.h"
+#include "support/CurrentFolder.h"
+#include "support/TempDir.h"
+#include "support/XvfbServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// What /proc tells of a process: CPU time (clock ticks of utime and stime, and the scheduler's nanoseconds summed
+// over its threads), wake-ups of its main thread (voluntary context switches) and resident sizes.
+struct ProcessFigures {
+    double cpuSeconds = 0;
+    double cpuNanoseconds = 0;
+    long wakeUps = 0;
+    long rssKiB = 0;
+    long anonKiB = 0; // of it, what no file backs: the heap and the like
+    long peakKiB = 0;
+};
+
+long statusValue(const std::string& status, const std::string& key) {
+    const std::size_t at = status.find(key + ":");
+    return at == std::string::npos ? 0 : std::atol(status.c_str() + at + key.size() + 1);
+}
+
+ProcessFigures figures(pid_t pid) {
+    ProcessFigures f;
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    std::ifstream statFile(proc / "stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which may hold blanks: utime and stime are the 14th and 15th.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; fields >> field && i <= 15; ++i)
+        if (i >= 14)
+            ticks += std::atof(field.c_str());
+    f.cpuSeconds = ticks / double(sysconf(_SC_CLK_TCK));
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator(proc / "task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double ns = 0;
+        schedstat >> ns;
+        f.cpuNanoseconds += ns;
+    }
+    std::ifstream statusFile(proc / "status");
+    const std::string status((std::istreambuf_iterator<char>(statusFile)), std::istreambuf_iterator<char>());
+    f.wakeUps = statusValue(status, "voluntary_ctxt_switches"); // of the main thread, where the frame runs
+    f.rssKiB = statusValue(status, "VmRSS");
+    f.anonKiB = statusValue(status, "RssAnon");
+    f.peakKiB = statusValue(status, "VmHWM");
+    return f;
+}
+
+// Starts the peak resident size afresh.
+void resetPeak(pid_t pid) {
+    std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5";
+}
+
+double mib(long kib) {
+    return double(kib) / 1024.0;
+}
+
+// The program measured: this build's, or another build's named by VELMORA_QV (to compare the two).
+std::string program() {
+    const char* other = std::getenv("VELMORA_QV");
+    return other && *other ? other : VELMORA_QV;
+}
+
+// A data folder of the benchmark's own, already chosen and upgraded, logging on, the schedule list closed at start.
+class Folder {
+public:
+    explicit Folder(const std::string& settings = {}) {
+        for (const char* marker : {"QV97.TPS", "UPG.TPS"})
+            std::ofstream(dir_ / marker);
+        std::ofstream(dir_ / "qv98.INI") << "[Settings]\nStartUpSchedule=1\nLogEvents=1\n" << settings;
+    }
+
+    const fs::path& path() const { return dir_.path(); }
+
+    // Adds count tasks made by make(i, task) in one stream of writes.
+    void addTasks(int count, const std::function<void(int, data::SCHEDULE&)>& make) {
+        testsupport::CurrentFolder here(dir_.path());
+        runtime::ErrorClass errors;
+        data::QvGlobals globals;
+        data::QvFileSet files(errors, runtime::SystemClock::instance(), globals);
+        files.Init();
+        auto& access = files.Access<data::SCHEDULE>();
+        access.Open();
+        runtime::DataFile& file = files.File<data::SCHEDULE>();
+        file.stream();
+        data::SCHEDULE& sch = files.record<data::SCHEDULE>();
+        for (int i = 0; i < count; ++i) {
+            file.clear();
+            data::clearRecord(sch);
+            sch.ID = i + 1;
+            make(i, sch);
+            file.add();
+        }
+        file.flush();
+        access.Close();
+        files.Kill();
+    }
+
+    long taskCount() {
+        testsupport::CurrentFolder here(dir_.path());
+        runtime::ErrorClass errors;
+        data::QvGlobals globals;
+        data::QvFileSet files(errors, runtime::SystemClock::instance(), globals);
+        files.Init();
+        files.Access<data::SCHEDULE>().Open();
+        const long count = long(files.File<data::SCHEDULE>().records());
+        files.Access<data::SCHEDULE>().Close();
+        files.Kill();
+        return count;
+    }
+
+    // Whether the log holds a line with that label.
+    bool logged(std::string_view label) const {
+        std::ifstream log(dir_ / "QV98Evnt.LOG");
+        for (std::string line; std::getline(log, line);)
+            if (line.size() > 22 && runtime::clip(line.substr(22, 32)) == label)
+                return true;
+        return false;
+    }
+
+    // Waits until done() holds, looking again whenever a file of the folder is written.
+    bool waitFor(const std::function<bool()>& done, std::chrono::seconds timeout = 120s) const {
+        desktop::FolderChangeNotification written;
+        written.Open(dir_.path());
+        const auto deadline = Clock::now() + timeout;
+        while (!done()) {
+            if (Clock::now() >= deadline)
+                return false;
+            written.Signalled(200);
+        }
+        return true;
+    }
+
+    std::unique_ptr<testsupport::ChildProcess> startQv(const std::string& display = {},
+                                                       const std::string& platform = "offscreen") const {
+        return std::make_unique<testsupport::ChildProcess>(
+            std::vector<std::string>{program(), "PATH=" + dir_.path().string()},
+            std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", platform},
+                                                             {"DISPLAY", display},
+                                                             {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+                                                             {"XDG_DATA_HOME", (dir_ / "share").string()}},
+            true);
+    }
+
+private:
+    testsupport::TempDir dir_;
+};
+
+// A task of the type given, at the moment given, then every day.
+void dailyTask(data::SCHEDULE& sch, std::string_view description, std::string_view type, runtime::Moment at) {
+    runtime::setText(sch.Description, description);
+    runtime::setText(sch.TaskType, type);
+    runtime::setText(sch.ScheduleType, "Custom");
+    sch.Every = 1;
+    runtime::setText(sch.EveryType, "day(s)");
+    sch.Date = at.date;
+    sch.Time = std::max(at.time, 1);
+}
+
+// Future tasks, a day's worth from tomorrow on, so the tip shows the next one and nothing falls due.
+void futureTasks(Folder& folder, int count) {
+    const runtime::Moment now = runtime::SystemClock::instance().now();
+    folder.addTasks(count, [&](int i, data::SCHEDULE& sch) {
+        dailyTask(sch, "Task " + std::to_string(i), "Display Message",
+                  {now.date + 1 + i / 40, (i % 40) * 200000 + 100});
+    });
+}
+
+bool started(testsupport::ChildProcess& qv, const Folder& folder) {
+    return qv.started() && folder.waitFor([&] { return folder.logged("Started"); });
+}
+
+// Waits until the process has used no CPU for a whole quiet span: the start-up windows are up and the splash gone.
+void settle(pid_t pid, std::chrono::milliseconds quiet = 1500ms, std::chrono::seconds timeout = 120s) {
+    const auto deadline = Clock::now() + timeout;
+    double last = figures(pid).cpuNanoseconds;
+    auto since = Clock::now();
+    while (Clock::now() < deadline && Clock::now() - since < quiet) {
+        std::this_thread::sleep_for(100ms);
+        const double now = figures(pid).cpuNanoseconds;
+        // A tick costs well under a few milliseconds.
+        if (now - last > 5e6)
+            since = Clock::now();
+        last = now;
+    }
+}
+
+// A minute of doing nothing, with the next task ahead: CPU seconds a minute (from utime+stime, and exactly from
+// the scheduler's count), wake-ups a minute and the resident size at its start and end.
+void BM_IdleMinute(benchmark::State& state) {
+    Folder folder;
+    futureTasks(folder, 1000);
+    for (auto _ : state) {
+        auto qv = folder.startQv();
+        if (!started(*qv, folder)) {
+            state.SkipWithError("qv did not start");
+            return;
+        }
+        settle(qv->pid());
+        std::this_thread::sleep_for(5s); // past the splash and the first history chore
+        const ProcessFigures before = figures(qv->pid());
+        std::this_thread::sleep_for(60s);
+        const ProcessFigures after = figures(qv->pid());
+        state.SetIterationTime(60);
+        state.counters["cpu_s_per_min"] = after.cpuSeconds - before.cpuSeconds;
+        state.counters["cpu_ms_per_min_exact"] = (after.cpuNanoseconds - before.cpuNanoseconds) / 1e6;
+        state.counters["wakeups_per_min"] = double(after.wakeUps - before.wakeUps);
+        state.counters["rss_mb_start"] = mib(before.rssKiB);
+        state.counters["rss_mb_end"] = mib(after.rssKiB);
+    }
+}
+BENCHMARK(BM_IdleMinute)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// From the start to the "Started" line of the log, over an empty folder and one of 10^6 tasks.
+void BM_StartUp(benchmark::State& state) {
+    static std::map<std::int64_t, std::unique_ptr<Folder>> folders;
+    auto& folder = folders[state.range(0)];
+    if (!folder) {
+        folder = std::make_unique<Folder>();
+        if (state.range(0) > 0)
+            futureTasks(*folder, int(state.range(0)));
+    }
+    for (auto _ : state) {
+        fs::remove(folder->path() / "QV98Evnt.LOG");
+        const auto start = Clock::now();
+        auto qv = folder->startQv();
+        if (!started(*qv, *folder)) {
+            state.SkipWithError("qv did not start");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        qv->signal(SIGTERM);
+        qv->waitForExit(30s);
+    }
+}
+BENCHMARK(BM_StartUp)->Arg(0)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The program on an X server of its own, driven by keys from outside.
+class Desktop {
+public:
+    Desktop() {
+        std::string error;
+        if (server_.running())
+            session_ = platform::X11Session::Open(&error, server_.display());
+        if (session_)
+            windows_ = std::make_unique<platform::X11WindowSystem>(session_);
+    }
+    bool running() const { return windows_ != nullptr; }
+    const std::string& display() const { return server_.display(); }
+
+    // The shown top-level window whose title begins with the text; 0 when none.
+    platform::WindowId shown(std::string_view title) {
+        for (const platform::WindowEntry& entry : windows_->topWindows())
+            if (entry.visible && entry.text.substr(0, title.size()) == title)
+                return entry.id;
+        return 0;
+    }
+    platform::WindowId waitShown(std::string_view title, std::chrono::seconds timeout = 60s) {
+        const auto deadline = Clock::now() + timeout;
+        for (platform::WindowId id = 0; Clock::now() < deadline; std::this_thread::sleep_for(100ms))
+            if ((id = shown(title)) != 0)
+                return id;
+        return 0;
+    }
+    std::string title(platform::WindowId window) { return windows_->windowTitle(window); }
+    // The shown top-level windows.
+    std::vector<platform::WindowId> shownWindows() {
+        std::vector<platform::WindowId> ids;
+        for (const platform::WindowEntry& entry : windows_->topWindows())
+            if (entry.visible)
+                ids.push_back(entry.id);
+        return ids;
+    }
+    // A window shown that was not among those before.
+    platform::WindowId waitNew(const std::vector<platform::WindowId>& before, std::chrono::seconds timeout = 120s) {
+        const auto deadline = Clock::now() + timeout;
+        for (; Clock::now() < deadline; std::this_thread::sleep_for(100ms))
+            for (platform::WindowId id : shownWindows())
+                if (std::find(before.begin(), before.end(), id) == before.end())
+                    return id;
+        return 0;
+    }
+    bool waitGone(platform::WindowId window, std::chrono::seconds timeout = 120s) {
+        const auto deadline = Clock::now() + timeout;
+        for (; Clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
+            const std::vector<platform::WindowId> ids = shownWindows();
+            if (std::find(ids.begin(), ids.end(), window) == ids.end())
+                return true;
+        }
+        return false;
+    }
+    bool waitGone(std::string_view title, std::chrono::seconds timeout = 600s) {
+        const auto deadline = Clock::now() + timeout;
+        for (; Clock::now() < deadline; std::this_thread::sleep_for(100ms))
+            if (shown(title) == 0)
+                return true;
+        return false;
+    }
+    // Brings the window forward and presses the keys there, paced as a person types.
+    bool keys(platform::WindowId window, const std::vector<std::string>& presses) {
+        windows_->activate(window);
+        const auto deadline = Clock::now() + 20s;
+        while (windows_->foreground() != window) {
+            if (Clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        for (const std::string& press : presses)
+            xdotool({"key", "--clearmodifiers", "--delay", "150", press});
+        return true;
+    }
+    void type(const std::string& text) { xdotool({"type", "--delay", "20", text}); }
+    bool close(platform::WindowId window) { return windows_->close(window); }
+    // Closes every shown window of that title, as its close box would.
+    int closeAll(std::string_view title) {
+        int closed = 0;
+        for (const platform::WindowEntry& entry : windows_->topWindows())
+            if (entry.visible && entry.text == title)
+                closed += windows_->close(entry.id);
+        return closed;
+    }
+
+private:
+    void xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        testsupport::RunAndRead(args, {{"DISPLAY", server_.display()}});
+    }
+
+    testsupport::XvfbServer server_;
+    std::shared_ptr<platform::X11Session> session_;
+    std::unique_ptr<platform::X11WindowSystem> windows_;
+};
+
+// Answers the file dialog of that title with the file.
+bool answerFileDialog(Desktop& desktop, std::string_view title, const fs::path& file) {
+    const platform::WindowId dialog = desktop.waitShown(title);
+    if (dialog == 0 || !desktop.keys(dialog, {"ctrl+a"}))
+        return false;
+    desktop.type(file.string());
+    return desktop.keys(dialog, {"Return"}) && desktop.waitGone(title, 60s);
+}
+
+// A CSV file of count tasks with the labels of their fields in its first line, dated from tomorrow on.
+void writeTaskCsv(const fs::path& file, int count) {
+    const runtime::Moment now = runtime::SystemClock::instance().now();
+    std::ofstream csv(file, std::ios::binary);
+    csv << "\"SCH:TaskType\",\"SCH:Description\",\"SCH:ScheduleType\",\"SCH:Every\",\"SCH:EveryType\",\"SCH:Date\","
+           "\"SCH:Time\"\r\n";
+    for (int i = 0; i < count; ++i)
+        csv << "\"Display Message\",\"Imported " << i << "\",\"Custom\",1,\"day(s)\",\""
+            << runtime::formatPicture(double(now.date + 1 + i / 40), "@d17") << "\",\""
+            << runtime::formatPicture(double((i % 40) * 200000 + 100), "@t7") << "\"\r\n";
+}
+
+// Resident size before a job, at its peak, and a few seconds after it ended.
+struct JobFigures {
+    long before = 0, peak = 0, after = 0;
+    long anonBefore = 0, anonAfter = 0;
+};
+
+template <class Job> bool measureJob(pid_t pid, Job&& job, JobFigures& figuresOut) {
+    settle(pid);
+    const ProcessFigures before = figures(pid);
+    figuresOut.before = before.rssKiB;
+    figuresOut.anonBefore = before.anonKiB;
+    resetPeak(pid);
+    if (!job())
+        return false;
+    settle(pid);
+    std::this_thread::sleep_for(3s);
+    const ProcessFigures after = figures(pid);
+    figuresOut.peak = after.peakKiB;
+    figuresOut.after = after.rssKiB;
+    figuresOut.anonAfter = after.anonKiB;
+    return true;
+}
+
+void report(benchmark::State& state, const std::string& name, const JobFigures& job) {
+    state.counters[name + "_before_mb"] = mib(job.before);
+    state.counters[name + "_peak_mb"] = mib(job.peak);
+    state.counters[name + "_kept_mb"] = mib(job.after - job.before);
+    state.counters[name + "_kept_anon_mb"] = mib(job.anonAfter - job.anonBefore);
+}
+
+// A report of 10^4 tasks shown in its preview and closed, a CSV import of 10^5 tasks, an export of all of them.
+void BM_BigJobs(benchmark::State& state) {
+    Desktop desktop;
+    if (!desktop.running()) {
+        state.SkipWithError("no X server (Xvfb) for the program");
+        return;
+    }
+    Folder folder;
+    futureTasks(folder, 10000);
+    const fs::path imported = folder.path() / "import.csv";
+    writeTaskCsv(imported, int(state.range(0)));
+    for (auto _ : state) {
+        auto qv = folder.startQv(desktop.display(), "xcb");
+        const platform::WindowId frame = started(*qv, folder) ? desktop.waitShown("Velmora 2000") : 0;
+        if (frame == 0) {
+            state.SkipWithError("qv did not start");
+            return;
+        }
+        const pid_t pid = qv->pid();
+        JobFigures reportJob, importJob, exportJob;
+        const bool reported = measureJob(
+            pid,
+            [&] {
+                const std::vector<platform::WindowId> before = desktop.shownWindows();
+                if (!desktop.keys(frame, {"alt+r", "s", "a"}))
+                    return false;
+                const platform::WindowId preview = desktop.waitNew(before);
+                settle(pid);
+                // Escape closes the preview; its close box when a key went astray.
+                return preview != 0 && desktop.keys(preview, {"Escape"}) &&
+                       (desktop.waitGone(preview, 15s) || (desktop.close(preview) && desktop.waitGone(preview)));
+            },
+            reportJob);
+        const bool importedAll =
+            reported && measureJob(
+                            pid,
+                            [&] {
+                                if (!desktop.keys(frame, {"alt+f", "i", "s"}) ||
+                                    !answerFileDialog(desktop, "Import File", imported))
+                                    return false;
+                                const platform::WindowId assign = desktop.waitShown("Assign fields for Import");
+                                return assign != 0 && desktop.keys(assign, {"alt+o"}) &&
+                                       desktop.waitGone("Assign fields for Import");
+                            },
+                            importJob);
+        const bool exported =
+            importedAll && measureJob(
+                               pid,
+                               [&] {
+                                   if (!desktop.keys(frame, {"alt+f", "e", "s"}))
+                                       return false;
+                                   const platform::WindowId fields = desktop.waitShown("Choose Fields for Export");
+                                   return fields != 0 && desktop.keys(fields, {"alt+o"}) &&
+                                          answerFileDialog(desktop, "Export File", folder.path() / "export.csv") &&
+                                          desktop.waitGone("Choose Fields for Export");
+                               },
+                               exportJob);
+        if (!exported) {
+            std::string titles;
+            for (platform::WindowId id : desktop.shownWindows())
+                titles += " [" + desktop.title(id) + "]";
+            const std::string failed = !reported ? "the report" : !importedAll ? "the import" : "the export";
+            state.SkipWithError((failed + " did not run through; shown:" + titles).c_str());
+            return;
+        }
+        report(state, "report", reportJob);
+        report(state, "import", importJob);
+        report(state, "export", exportJob);
+        qv->signal(SIGTERM);
+        qv->waitForExit(30s);
+        // What the jobs did: the tasks there are after the import, the lines the export wrote.
+        state.counters["tasks"] = double(folder.taskCount());
+        std::ifstream exportedFile(folder.path() / "export.csv");
+        state.counters["exported_lines"] =
+            double(std::count(std::istreambuf_iterator<char>(exportedFile), std::istreambuf_iterator<char>(), '\n'));
+    }
+}
+BENCHMARK(BM_BigJobs)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Runs of program and message tasks, one a second as the tick runs them, out of 10^5 tasks due at once; the
+// reminder windows closed as they come. The resident size after the first 100 runs and at the end, and its growth
+// per run between them.
+void BM_WorkingRuns(benchmark::State& state) {
+    Desktop desktop;
+    if (!desktop.running()) {
+        state.SkipWithError("no X server (Xvfb) for the program");
+        return;
+    }
+    const int runs = int(state.range(0));
+    // The messages in reminder windows, or (the default) handed to the outside viewer first, which is not there.
+    Folder folder(state.range(1) ? "" : "UseQVMsg=0\n");
+    const runtime::Moment now = runtime::SystemClock::instance().now();
+    folder.addTasks(100000, [&](int i, data::SCHEDULE& sch) {
+        const bool program = i % 2 == 0;
+        dailyTask(sch, (program ? "Program " : "Message ") + std::to_string(i),
+                  program ? "Run Program" : "Display Message", runtime::normalized({now.date, now.time - 6000}));
+        if (program)
+            runtime::setText(sch.Command, "/bin/true");
+    });
+    for (auto _ : state) {
+        auto qv = folder.startQv(desktop.display(), "xcb");
+        if (!started(*qv, folder) || desktop.waitShown("Velmora 2000") == 0) {
+            state.SkipWithError("qv did not start");
+            return;
+        }
+        const pid_t pid = qv->pid();
+        const auto start = Clock::now();
+        long afterWarmUp = 0;
+        for (int second = 1; second <= runs; ++second) {
+            std::this_thread::sleep_until(start + std::chrono::seconds(second));
+            desktop.closeAll("Message");
+            if (second == 100)
+                afterWarmUp = figures(pid).rssKiB;
+        }
+        const long end = figures(pid).rssKiB;
+        state.counters["rss_mb_after_100_runs"] = mib(afterWarmUp);
+        state.counters["rss_mb_end"] = mib(end);
+        state.counters["rss_kb_per_run"] = double(end - afterWarmUp) / double(runs - 100);
+        qv->signal(SIGTERM);
+        qv->waitForExit(30s);
+    }
+}
+BENCHMARK(BM_WorkingRuns)
+    ->ArgsProduct({{1000}, {0, 1}})
+    ->ArgNames({"runs", "viewer"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+} // namespace

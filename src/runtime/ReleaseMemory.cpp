@@ -1,0 +1,14 @@
+#include "runtime/ReleaseMemory.h"
+
+#include "runtime/SqliteConnection.h"
+
+#include <malloc.h>
+
+namespace runtime {
+
+void ReleaseFreeMemory() {
+    SqliteConnection::releaseThreadCaches();
+    malloc_trim(0);
+}
+
+} // namespace runtime
