@@ -1,6 +1,8 @@
-// The upgrade layer converting the task file from the structure before by field names: 10^5 and 10^6 tasks, every
-// key built again after the copy, in one transaction. Reports rows converted per second. Each size's older folder
-// is made once and removed when the program ends, so repetitions convert the same file again.
+// The upgrade layer converting the task file from the structure before by field names, 10^5 and 10^6 tasks, in one
+// transaction: a structure that only lacks a field (and its key) gets it added in place; one that kept a field
+// under an older name is copied row by row into the new layout, every key built again. Reports rows converted per
+// second. Each older folder is made once and removed when the program ends, so repetitions convert the same file
+// again.
 
 #include "../tests/upgrade/OlderDeclaration.h"
 #include "data/QvRecords.h"
@@ -19,9 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const upgradetest::OlderDeclaration& olderTasks() {
-    static const upgradetest::OlderDeclaration older(data::SCHEDULE::Declaration, 14, {"OriginalID"});
-    return older;
+enum Older { Lacking, Renamed };
+
+const upgradetest::OlderDeclaration& olderTasks(Older kind) {
+    static const upgradetest::OlderDeclaration lacking(data::SCHEDULE::Declaration, 14, {"OriginalID"});
+    static const upgradetest::OlderDeclaration renamed(data::SCHEDULE::Declaration, 14, {"OriginalID"},
+                                                       {{"Description", "Descr"}});
+    return kind == Lacking ? lacking : renamed;
 }
 
 // The folders made, removed at the end of the program.
@@ -31,7 +37,7 @@ struct Folders {
         fs::remove_all(root, ignored);
     }
     fs::path root = fs::temp_directory_path() / ("velmora-bench-upgrade-" + std::to_string(getpid()));
-    std::map<int, fs::path> made;
+    std::map<std::pair<Older, int>, fs::path> made;
 };
 
 Folders& folders() {
@@ -39,20 +45,20 @@ Folders& folders() {
     return all;
 }
 
-// A folder holding the older task file with rows tasks, made once per size.
-fs::path olderFolder(int rows) {
+// A folder holding the older task file with rows tasks, made once per kind and size.
+fs::path olderFolder(Older kind, int rows) {
     Folders& all = folders();
-    if (auto found = all.made.find(rows); found != all.made.end())
+    if (auto found = all.made.find({kind, rows}); found != all.made.end())
         return found->second;
-    const fs::path made = all.root / std::to_string(rows);
+    const fs::path made = all.root / (std::to_string(kind) + "-" + std::to_string(rows));
     fs::create_directories(made / "source");
     const fs::path saved = fs::current_path();
     fs::current_path(made / "source");
     {
         runtime::UpgradeLayer layer(fs::current_path());
-        layer.UsingFile(olderTasks().declaration(), "Schedule", "SCH");
+        layer.UsingFile(olderTasks(kind).declaration(), "Schedule", "SCH");
         data::SCHEDULE task{};
-        runtime::SqliteFile file(olderTasks().declaration(), &task);
+        runtime::SqliteFile file(olderTasks(kind).declaration(), &task);
         file.create();
         layer.FileOpen(file, runtime::OpenMode::Shared);
         file.stream();
@@ -71,14 +77,14 @@ fs::path olderFolder(int rows) {
         file.close();
     }
     fs::current_path(saved);
-    all.made.emplace(rows, made);
+    all.made.emplace(std::pair(kind, rows), made);
     return made;
 }
 
-void BM_ConvertTasks(benchmark::State& state) {
+void convertTasks(benchmark::State& state, Older kind) {
     const int rows = int(state.range(0));
-    const fs::path source = olderFolder(rows) / "source";
-    const fs::path work = olderFolder(rows) / "work";
+    const fs::path source = olderFolder(kind, rows) / "source";
+    const fs::path work = olderFolder(kind, rows) / "work";
     std::int64_t converted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -88,6 +94,7 @@ void BM_ConvertTasks(benchmark::State& state) {
         fs::current_path(work);
         runtime::UpgradeLayer layer(work);
         layer.UsingFile(data::SCHEDULE::Declaration, "Schedule", "SCH");
+        layer.AlternateFieldName("SCH:Description", "SCH:Descr");
         data::SCHEDULE task{};
         runtime::SqliteFile file(data::SCHEDULE::Declaration, &task);
         state.ResumeTiming();
@@ -103,6 +110,18 @@ void BM_ConvertTasks(benchmark::State& state) {
     state.counters["rows"] = double(rows);
     state.counters["rows_per_second"] = benchmark::Counter(double(converted), benchmark::Counter::kIsRate);
 }
+void BM_ConvertTasks(benchmark::State& state) {
+    convertTasks(state, Lacking);
+}
+void BM_ConvertTasksByCopy(benchmark::State& state) {
+    convertTasks(state, Renamed);
+}
 BENCHMARK(BM_ConvertTasks)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ConvertTasksByCopy)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,6 +15,29 @@ namespace runtime {
 namespace {
 
 constexpr std::size_t ReadChunk = 64 * 1024;
+
+// Appenders of one file (other threads' and other programs' descriptions) take turns on a byte far past any end:
+// a write shows its bytes one page at a time, so without the turn another appender could read a record half
+// written as a line cut short. Apart from the flock sharing lock, which every writer holds shared.
+class AppendTurn {
+public:
+    explicit AppendTurn(int fd) : fd_(fd) { set(F_WRLCK); }
+    ~AppendTurn() { set(F_UNLCK); }
+    AppendTurn(const AppendTurn&) = delete;
+    AppendTurn& operator=(const AppendTurn&) = delete;
+
+private:
+    void set(short type) {
+        struct flock range {};
+        range.l_type = type;
+        range.l_whence = SEEK_SET;
+        range.l_start = std::numeric_limits<off_t>::max() - 1;
+        range.l_len = 1;
+        while (::fcntl(fd_, F_OFD_SETLKW, &range) != 0 && errno == EINTR) {
+        }
+    }
+    int fd_;
+};
 
 } // namespace
 
@@ -229,6 +253,7 @@ ErrorCode TextFile::add() {
     if (ErrorCode code = ready(true); code != ErrorCode::NoError)
         return code;
     std::string text = format();
+    const AppendTurn turn(fd_);
     // A last line cut short (a crash mid-write, a file from elsewhere) is ended first: a new record always starts
     // on a line of its own.
     if (!endsLine_) {

@@ -75,20 +75,33 @@ std::string storedTable(SqliteConnection& connection, const std::string& table, 
     return {};
 }
 
-// Stored column name (upper case) -> stored spelling.
-std::map<std::string, std::string> storedColumns(SqliteConnection& connection, const std::string& table,
-                                                 FileErrorState& error) {
-    std::map<std::string, std::string> columns;
-    SqliteStatement statement = connection.prepare("SELECT name FROM pragma_table_info(?)", error);
+struct StoredColumn {
+    std::string name; // as stored
+    std::string type;
+};
+
+// Stored column name (upper case) -> its stored spelling and type.
+std::map<std::string, StoredColumn> storedColumnTypes(SqliteConnection& connection, const std::string& table,
+                                                      FileErrorState& error) {
+    std::map<std::string, StoredColumn> columns;
+    SqliteStatement statement = connection.prepare("SELECT name, type FROM pragma_table_info(?)", error);
     if (!statement)
         return columns;
     statement.bind(1, table);
     int rc;
     while ((rc = statement.step()) == SQLITE_ROW)
-        columns[upper(statement.text(0))] = std::string(statement.text(0));
+        columns[upper(statement.text(0))] = {std::string(statement.text(0)), std::string(statement.text(1))};
     if (rc != SQLITE_DONE)
         error = connection.errorFrom(rc);
     return columns;
+}
+
+// The bytes a text column of the declaration holds (a CSTRING keeps one for its end).
+std::size_t textSize(const FileDeclaration& decl, std::size_t column) {
+    if (column >= decl.fields.size())
+        return decl.memos[column - decl.fields.size()].size;
+    const FieldDecl& field = decl.fields[column];
+    return field.type == FieldType::CString ? field.size - 1 : field.size;
 }
 
 fs::path withSuffix(const fs::path& path, std::string_view suffix) {
@@ -150,10 +163,10 @@ fs::path newestAsideWithoutLog(const fs::path& container) {
     fs::path newest;
     fs::file_time_type newestTime;
     const std::string prefix = container.filename().string() + std::string(DamagedSuffix);
-    for (const auto& entry : fs::directory_iterator(container.parent_path().empty() ? "." : container.parent_path(), ec)) {
+    for (const auto& entry :
+         fs::directory_iterator(container.parent_path().empty() ? "." : container.parent_path(), ec)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with(prefix) ||
-            name.find_first_not_of("0123456789", prefix.size()) != std::string::npos ||
+        if (!name.starts_with(prefix) || name.find_first_not_of("0123456789", prefix.size()) != std::string::npos ||
             fs::exists(withSuffix(entry.path(), "-wal"), ec))
             continue;
         const fs::file_time_type time = entry.last_write_time(ec);
@@ -324,13 +337,15 @@ ErrorCode UpgradeLayer::stamp(const PhysicalName& where, const Registration& reg
     return code;
 }
 
-FileErrorState UpgradeLayer::checkContainer(const fs::path& container) {
+FileErrorState UpgradeLayer::checkContainer(const fs::path& container, bool quick) {
     FileErrorState error;
     auto connection = SqliteConnection::forThread(container, false, error);
     if (!connection)
         return error;
     SqliteStatement statement =
-        connection->prepare("PRAGMA integrity_check(" + std::to_string(IntegrityProblemsShown) + ")", error);
+        connection->prepare(std::string(quick ? "PRAGMA quick_check(" : "PRAGMA integrity_check(") +
+                                std::to_string(IntegrityProblemsShown) + ")",
+                            error);
     if (!statement)
         return error;
     std::string problems;
@@ -446,7 +461,9 @@ ErrorCode UpgradeLayer::UpgradeFile(DataFile& file) {
         return file.report(cut);
     if (!fs::exists(where.file))
         return file.report({ErrorCode::FileNotFound});
-    FileErrorState error = checkContainer(where.file);
+    // Pages that cannot be read are what a rebuild mends; the keys of the table are built again as it is
+    // converted, and those of the others are their own opens' to check.
+    FileErrorState error = checkContainer(where.file, true);
     const bool damaged = error.code == ErrorCode::DriverError;
     if (damaged && rebuildContainer(where.file, error) != ErrorCode::NoError)
         return file.report(error);
@@ -475,40 +492,53 @@ ErrorCode UpgradeLayer::UpgradeFile(DataFile& file) {
 ErrorCode UpgradeLayer::migrate(SqliteConnection& connection, const std::string& table, const FileDeclaration& decl,
                                 FileErrorState& error) {
     const SqliteSchema schema(decl, table);
-    const std::map<std::string, std::string> columns = storedColumns(connection, table, error);
+    const std::map<std::string, StoredColumn> columns = storedColumnTypes(connection, table, error);
     if (error.code != ErrorCode::NoError)
         return error.code;
     // Each declared column and where its values come from: the column of that name, or of an older name.
     std::vector<std::string> sources;
-    bool same = columns.size() == schema.columns().size();
+    std::vector<std::size_t> added;
+    // Whether the stored columns are all declared, by the same name and type: then the new ones can be added in place.
+    bool inPlace = true;
     for (std::size_t c = 0; c < schema.columns().size(); ++c) {
-        const std::string& name = schema.columns()[c].name;
+        const SqliteSchema::Column& column = schema.columns()[c];
         std::string source;
-        auto found = columns.find(upper(name));
-        if (found != columns.end()) {
-            source = found->second;
+        if (auto found = columns.find(upper(column.name)); found != columns.end()) {
+            source = found->second.name;
+            inPlace = inPlace && upper(found->second.type) == (column.text ? "TEXT" : "INTEGER");
         } else {
-            same = false;
             const std::string_view declared =
                 c < decl.fields.size() ? decl.fields[c].name : decl.memos[c - decl.fields.size()].name;
             for (const std::string& older : olderNames(decl, declared))
                 if (auto old = columns.find(upper(older)); old != columns.end() && source.empty())
-                    source = old->second;
+                    source = old->second.name;
+            inPlace = inPlace && source.empty();
+            added.push_back(c);
         }
         sources.push_back(source);
     }
-    if (same) {
-        FileErrorState ignored;
-        SqliteStatement types = connection.prepare("SELECT name, type FROM pragma_table_info(?)", ignored);
-        types.bind(1, table);
-        std::map<std::string, std::string> stored;
-        while (types && types.step() == SQLITE_ROW)
-            stored[upper(types.text(0))] = upper(types.text(1));
-        for (const SqliteSchema::Column& column : schema.columns())
-            same = same && stored[upper(column.name)] == (column.text ? "TEXT" : "INTEGER");
-    }
-    if (same)
+    inPlace = inPlace && columns.size() + added.size() == schema.columns().size();
+    if (inPlace && added.empty())
         return ErrorCode::NoError;
+    if (inPlace) {
+        std::string tooLong;
+        for (std::size_t c = 0; c < schema.columns().size(); ++c)
+            if (schema.columns()[c].text && !sources[c].empty())
+                tooLong += std::string(tooLong.empty() ? "" : " OR ") + "length(CAST(" +
+                           SqliteSchema::quote(sources[c]) + " AS BLOB))>" + std::to_string(textSize(decl, c));
+        if (!tooLong.empty()) {
+            SqliteStatement any = connection.prepare(
+                "SELECT EXISTS(SELECT 1 FROM " + SqliteSchema::quote(table) + " WHERE " + tooLong + ")", error);
+            if (!any)
+                return error.code;
+            const int rc = any.step();
+            if (rc != SQLITE_ROW)
+                return (error = connection.errorFrom(rc)).code;
+            inPlace = any.integer(0) == 0;
+        }
+    }
+    if (inPlace)
+        return addColumns(connection, schema, added, error);
 
     const std::string temporary = table + "$upgrade";
     const SqliteSchema target(decl, temporary);
@@ -529,10 +559,7 @@ ErrorCode UpgradeLayer::migrate(SqliteConnection& connection, const std::string&
             select += ",ifnull(CAST(" + source + " AS INTEGER),0)";
             continue;
         }
-        std::size_t size = c < decl.fields.size() ? decl.fields[c].size : decl.memos[c - decl.fields.size()].size;
-        if (c < decl.fields.size() && decl.fields[c].type == FieldType::CString)
-            --size;
-        select += "," + std::string(FitFunction) + "(" + source + "," + std::to_string(size) + ")";
+        select += "," + std::string(FitFunction) + "(" + source + "," + std::to_string(textSize(decl, c)) + ")";
     }
     insert += ")" + select + " FROM " + SqliteSchema::quote(table) + " ORDER BY rowid";
     done = done &&
@@ -545,6 +572,11 @@ ErrorCode UpgradeLayer::migrate(SqliteConnection& connection, const std::string&
                            error);
     for (std::size_t k = 0; done && k < decl.keys.size(); ++k)
         done = connection.exec(schema.createIndex(k), error);
+    return endConversion(connection, opened, done, decl, error);
+}
+
+ErrorCode UpgradeLayer::endConversion(SqliteConnection& connection, bool opened, bool done, const FileDeclaration& decl,
+                                      FileErrorState& error) {
     if (!done && error.code == ErrorCode::DuplicateKey)
         error = layoutError("the rows of " + std::string(decl.label) +
                             " cannot be converted: a unique key would hold "
@@ -554,6 +586,54 @@ ErrorCode UpgradeLayer::migrate(SqliteConnection& connection, const std::string&
         return error.code;
     KillPoint("table-converted");
     return ErrorCode::NoError;
+}
+
+ErrorCode UpgradeLayer::addColumns(SqliteConnection& connection, const SqliteSchema& schema,
+                                   const std::vector<std::size_t>& added, FileErrorState& error) {
+    const std::string& table = schema.table();
+    bool opened = false;
+    if (connection.beginAtomic(opened, error) != ErrorCode::NoError)
+        return error.code;
+    bool done = true;
+    for (std::size_t c : added) {
+        const SqliteSchema::Column& column = schema.columns()[c];
+        done = done && connection.exec("ALTER TABLE " + SqliteSchema::quote(table) + " ADD COLUMN " +
+                                           SqliteSchema::quote(column.name) +
+                                           (column.text ? " TEXT NOT NULL DEFAULT ''" : " INTEGER NOT NULL DEFAULT 0"),
+                                       error);
+    }
+    // A key stored as declared is kept; any other is built again.
+    const FileDeclaration& decl = schema.declaration();
+    std::vector<bool> kept(decl.keys.size(), false);
+    std::vector<std::string> dropped;
+    if (done) {
+        SqliteStatement indexes = connection.prepare(
+            "SELECT name, sql FROM sqlite_master WHERE type='index' AND tbl_name=? COLLATE NOCASE AND sql NOT NULL",
+            error);
+        done = bool(indexes);
+        if (done) {
+            indexes.bind(1, table);
+            int rc;
+            while ((rc = indexes.step()) == SQLITE_ROW) {
+                bool same = false;
+                for (std::size_t k = 0; k < decl.keys.size() && !same; ++k)
+                    if (indexes.text(0) == table + "$" + std::string(decl.keys[k].name) &&
+                        indexes.text(1) == schema.createIndex(k))
+                        same = kept[k] = true;
+                if (!same)
+                    dropped.emplace_back(indexes.text(0));
+            }
+            if (rc != SQLITE_DONE) {
+                error = connection.errorFrom(rc);
+                done = false;
+            }
+        }
+    }
+    for (const std::string& index : dropped)
+        done = done && connection.exec("DROP INDEX " + SqliteSchema::quote(index), error);
+    for (std::size_t k = 0; done && k < decl.keys.size(); ++k)
+        done = kept[k] || connection.exec(schema.createIndex(k), error);
+    return endConversion(connection, opened, done, decl, error);
 }
 
 ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorState& error) {
@@ -613,10 +693,10 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
         bool opened = false;
         fresh->beginAtomic(opened, ignored);
         for (const std::string& table : tables) {
-            const std::map<std::string, std::string> columns = storedColumns(*fresh, table, ignored);
+            const std::map<std::string, StoredColumn> columns = storedColumnTypes(*fresh, table, ignored);
             std::string list, marks = "?";
-            for (const auto& [key, name] : columns) {
-                list += "," + SqliteSchema::quote(name);
+            for (const auto& [key, column] : columns) {
+                list += "," + SqliteSchema::quote(column.name);
                 marks += ",?";
             }
             SqliteStatement add = fresh->prepare("INSERT OR IGNORE INTO " + SqliteSchema::quote(table) + "(rowid" +
@@ -671,7 +751,8 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
     for (int n = 1; fs::exists(aside) || fs::exists(withSuffix(aside, "-wal")); ++n)
         aside = withSuffix(container, std::string(DamagedSuffix) + std::to_string(n));
     for (std::string_view part : {"-wal", ""}) {
-        if (!fs::exists(withSuffix(container, part)) || keepAside(withSuffix(container, part), withSuffix(aside, part), ec))
+        if (!fs::exists(withSuffix(container, part)) ||
+            keepAside(withSuffix(container, part), withSuffix(aside, part), ec))
             continue;
         error = {ErrorCode::DriverError, ec.value(),
                  "cannot keep the damaged " + container.filename().string() + " aside: " + ec.message()};

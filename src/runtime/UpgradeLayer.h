@@ -20,6 +20,7 @@
 namespace runtime {
 
 class SqliteConnection;
+class SqliteSchema;
 
 class UpgradeLayer : public FileOpener {
 public:
@@ -81,12 +82,19 @@ private:
     ErrorCode writeStamp(const PhysicalName& where, const Registration& registration, FileErrorState& error);
     ErrorCode migrate(SqliteConnection& connection, const std::string& table, const FileDeclaration& decl,
                       FileErrorState& error);
+    // The conversion that only adds columns: the rows stay in place and only the keys that changed are built.
+    ErrorCode addColumns(SqliteConnection& connection, const SqliteSchema& schema,
+                         const std::vector<std::size_t>& added, FileErrorState& error);
+    // Commits or rolls back a conversion; a conversion counts as done only once committed.
+    ErrorCode endConversion(SqliteConnection& connection, bool opened, bool done, const FileDeclaration& decl,
+                            FileErrorState& error);
     // A rebuild builds a copy beside the container, keeps the damaged file aside under a second name, marks the
     // copy whole and only then lets it replace the container, so a run cut short at any point leaves either the
     // container as it was or a whole copy that the next open puts in its place.
     ErrorCode rebuildContainer(const std::filesystem::path& container, FileErrorState& error);
     ErrorCode finishRebuild(const std::filesystem::path& container, FileErrorState& error);
-    FileErrorState checkContainer(const std::filesystem::path& container);
+    // quick: the pages and rows only, not whether every key holds its rows.
+    FileErrorState checkContainer(const std::filesystem::path& container, bool quick = false);
     FileErrorState checkTable(const std::filesystem::path& container, const std::string& table);
     std::vector<std::string> olderNames(const FileDeclaration& decl, std::string_view name) const;
 

@@ -26,8 +26,8 @@ struct Field {
     bool numeric = false; // zero counts as empty for a required control
     std::size_t limit = 0; // the most bytes of UTF-8 the field holds; 0 when it sets no limit of its own
     // Whether the field can take the text; empty when it takes any. kind names what it holds in the message.
-    std::function<bool(std::string_view)> reads;
-    std::string_view kind;
+    std::function<bool(std::string_view)> reads = {};
+    std::string_view kind = {};
 };
 
 // A STRING(n) field of a record: blank-padded, at most n bytes.

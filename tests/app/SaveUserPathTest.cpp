@@ -2,12 +2,16 @@
 
 #include "data/QvRecords.h"
 
+#include "runtime/Date.h"
 #include "runtime/DriverFactory.h"
+#include "runtime/FixedClock.h"
 #include "runtime/FixedText.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 using namespace engine;
@@ -63,6 +67,31 @@ TEST_F(SaveUserPathTest, AMissingFileIsReported) {
     ASSERT_EQ(file->remove(), runtime::ErrorCode::NoError);
     std::filesystem::remove(folder / "QV97.TPS");
     EXPECT_NE(SaveUserPath(*file, "anne", "/srv"), runtime::ErrorCode::NoError);
+}
+
+// A task's command line holding a stored user's password shows it masked in the log, as the lock password is.
+TEST_F(SaveUserPathTest, EveryStoredPasswordIsHiddenInTheLog) {
+    ASSERT_EQ(file->open(), runtime::ErrorCode::NoError);
+    for (const auto& [name, password] :
+         {std::pair{"anne", "Anne-pw-1"}, std::pair{"bob", ""}, std::pair{"carl", "c4rl"}}) {
+        user = {};
+        runtime::setText(user.User, name);
+        runtime::setText(user.Password, password);
+        ASSERT_EQ(file->add(), runtime::ErrorCode::NoError);
+    }
+    file->close();
+    runtime::FixedClock clock{runtime::makeDate(3, 5, 2025), runtime::makeTime(9, 5, 30)};
+    EventLog log(folder.path(), clock, {[] { return true; }, [] { return std::string("d3"); }});
+    HideUserPasswords(*file, log);
+    EXPECT_FALSE(file->isOpen());
+    log.WriteLog("mount -o user=anne,password=Anne-pw-1 //srv/share", "Run Program");
+    log.WriteLog("sshpass -p c4rl ssh carl@host backup", "Run Program");
+    log.closeLogFile();
+    std::ifstream in(folder / "QV98Evnt.LOG");
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(written.find("password=***** //srv/share"), std::string::npos) << written;
+    EXPECT_NE(written.find("sshpass -p ***** ssh"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Anne-pw-1"), std::string::npos);
 }
 
 } // namespace

@@ -122,6 +122,37 @@ TEST_F(EventLogTest, SecretsAreNeverWritten) {
     EXPECT_EQ(read[2].text, std::string(124, '-') + "****");
 }
 
+// A log cut short (a crash mid-line, a file from elsewhere) or full of garbage: the next line starts on a line of
+// its own and nothing before it is lost; a log that ends a line gets no blank one.
+TEST_F(EventLogTest, ANewLineNeverJoinsALastLineLeftWithoutItsEnd) {
+    for (const std::string& garbage : {std::string("\x01\xff garbage without an end"), std::string("whole line\n")}) {
+        SCOPED_TRACE(garbage);
+        log.closeLogFile();
+        std::ofstream(logPath(), std::ios::binary | std::ios::trunc) << garbage;
+        log.WriteLog("Velmora", "Started");
+        log.WriteLog("second", "Started");
+        const std::vector<std::string> raw = rawLines(logPath());
+        ASSERT_EQ(raw.size(), 3u);
+        EXPECT_EQ(raw[0] + "\n", garbage.back() == '\n' ? garbage : garbage + "\n");
+        EXPECT_EQ(lines()[1].label, "Started");
+        EXPECT_EQ(lines()[1].text, "Velmora");
+        EXPECT_EQ(lines()[2].text, "second");
+    }
+}
+
+// A password saved where no log is at hand (a user's, in its form) is hidden in every log from then on.
+TEST_F(EventLogTest, APasswordKeptOutOfEveryLogIsHidden) {
+    KeepOutOfEventLog("  ");
+    KeepOutOfEventLog("b0b-pw-7");
+    log.WriteLog("mount -o user=bob,password=b0b-pw-7 //srv/share", "Run Program");
+    EventLog other(folder.path(), clock, settings());
+    other.WriteLog("b0b-pw-7", "Error");
+    const std::vector<Line> read = lines();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].text, "mount -o user=bob,password=***** //srv/share");
+    EXPECT_EQ(read[1].text, "*****");
+}
+
 TEST_F(EventLogTest, TheFileIsClosedAfterEvery101stLine) {
     for (int i = 1; i <= 100; ++i)
         log.WriteLog("line " + std::to_string(i), "Test");

@@ -199,10 +199,12 @@ protected:
         const int headerMargin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         for (int column = 0; column + 1 < view->model()->columnCount(); ++column) { // the last one stretches
             const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
-            for (const QString& line : title.split(QLatin1Char('\n')))
-                if (headers)
+            for (const QString& line : title.split(QLatin1Char('\n'))) {
+                if (headers) {
                     EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(line) + headerMargin)
                         << when << ": header " << line.toStdString();
+                }
+            }
             for (int row = 0; row < view->model()->rowCount(); ++row) {
                 const QString value = view->model()->index(row, column).data().toString();
                 EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(value) + view->CellPadding())

@@ -1,15 +1,20 @@
 // The upgrade program itself, started on a data folder as an installation runs it.
 
 #include "FolderSnapshot.h"
+#include "MainProgramOpen.h"
 #include "OlderDeclaration.h"
+#include "QueryFile.h"
+#include "data/QvFiles.h"
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
+#include "runtime/KillPoint.h"
 #include "runtime/PhysicalName.h"
 #include "runtime/SqliteFile.h"
 #include "runtime/UpgradeLayer.h"
 #include "support/ChildProcess.h"
 #include "support/CurrentFolder.h"
 #include "support/TempDir.h"
+#include "upgrade/UpgradeProgram.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <thread>
 
 using namespace runtime;
@@ -54,10 +60,17 @@ protected:
         }
         ASSERT_EQ(file.flush(), ErrorCode::NoError);
     }
-    std::unique_ptr<testsupport::ChildProcess> start() const {
-        return std::make_unique<testsupport::ChildProcess>(
-            std::vector<std::string>{VELMORA_BINARY_DIR "/src/qvupg", "PATH=" + dir.path().string()},
-            std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", "offscreen"}});
+    std::unique_ptr<testsupport::ChildProcess> start() const { return startIn(dir.path()); }
+    // The program on a folder; killAt names the point where it is killed, and before it may come a command that
+    // runs the program (strace).
+    static std::unique_ptr<testsupport::ChildProcess>
+    startIn(const std::filesystem::path& folder, const std::string& killAt = {}, std::vector<std::string> before = {}) {
+        before.push_back(VELMORA_BINARY_DIR "/src/qvupg");
+        before.push_back("PATH=" + folder.string());
+        std::vector<std::pair<std::string, std::string>> env{{"QT_QPA_PLATFORM", "offscreen"}};
+        if (!killAt.empty())
+            env.emplace_back(std::string(KillAtVariable), killAt);
+        return std::make_unique<testsupport::ChildProcess>(before, env);
     }
     int storedTaskVersion() const {
         testsupport::CurrentFolder here(dir.path());
@@ -130,4 +143,169 @@ TEST_F(QvupgProgramTest, KilledDuringAConversionLeavesTheOlderTableWhole) {
     EXPECT_EQ(again->waitForExit(std::chrono::seconds(280)), 0);
     EXPECT_EQ(storedTaskVersion(), data::SCHEDULE::Facts.version);
     EXPECT_EQ(readTasks(data::SCHEDULE::Declaration), Rows);
+}
+
+namespace {
+
+// A folder an earlier version left: every file current but Contact and Schedule, stored at their older layouts, and
+// a page in the middle of the tasks overwritten. Its upgrade rebuilds the container and converts both tables.
+class DamagedOlderFolderTest : public QvupgProgramTest {
+protected:
+    static constexpr int Tasks = 3000;
+    static constexpr int Contacts = 400;
+
+    void SetUp() override {
+        older = dir / "older";
+        std::filesystem::create_directory(older);
+        {
+            testsupport::CurrentFolder here(older);
+            upgrade::UpgradeProgram current;
+            ASSERT_TRUE(current.Main());
+        }
+        ASSERT_EQ(upgradetest::query(older / "QV97.TPS", "DROP TABLE " + table(data::CONTACT::Declaration) +
+                                                             ";DROP TABLE " + table(data::SCHEDULE::Declaration)),
+                  "");
+        {
+            testsupport::CurrentFolder here(older);
+            writeRows<data::SCHEDULE>(olderTasks().declaration(), Tasks, [](data::SCHEDULE& task, int i) {
+                task.ID = i;
+                setText(task.Description, "task " + std::to_string(i));
+            });
+            writeRows<data::CONTACT>(olderContacts().declaration(), Contacts, [](data::CONTACT& contact, int i) {
+                contact.ClientID = i;
+                setText(contact.LastName, "contact " + std::to_string(i));
+            });
+        }
+        ASSERT_EQ(upgradetest::query(older / "UPG.TPS", "UPDATE files SET version=version-1 WHERE tbl IN ('" +
+                                                            upper(table(data::CONTACT::Declaration)) + "','" +
+                                                            upper(table(data::SCHEDULE::Declaration)) + "')"),
+                  "");
+        const std::string page = upgradetest::query(
+            older / "QV97.TPS", "SELECT pageno FROM dbstat WHERE name='" + table(data::SCHEDULE::Declaration) +
+                                    "' AND pagetype='leaf' ORDER BY pageno LIMIT 1 OFFSET 20");
+        ASSERT_FALSE(page.empty());
+        std::fstream damage(older / "QV97.TPS", std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(std::streamoff((std::stoll(page) - 1) * 4096));
+        damage << std::string(4096, '\x5A');
+    }
+
+    static std::string table(const FileDeclaration& decl) { return resolvePhysicalName(decl.physicalName, decl).table; }
+    // A new table of the declaration in the current folder, with count rows filled in by number.
+    template <class Record, class Fill> static void writeRows(const FileDeclaration& decl, int count, Fill fill) {
+        Record record{};
+        SqliteFile file(decl, &record);
+        ASSERT_EQ(file.create(), ErrorCode::NoError);
+        ASSERT_EQ(file.open(), ErrorCode::NoError);
+        file.stream();
+        for (int i = 1; i <= count; ++i) {
+            record = {};
+            fill(record, i);
+            ASSERT_EQ(file.add(), ErrorCode::NoError);
+        }
+        ASSERT_EQ(file.flush(), ErrorCode::NoError);
+    }
+    // Contacts as the version before stored them: without the default-contact mark.
+    static const upgradetest::OlderDeclaration& olderContacts() {
+        static const upgradetest::OlderDeclaration contacts(data::CONTACT::Declaration, 4, {"DefaultContact"});
+        return contacts;
+    }
+    // A copy of the older folder to upgrade.
+    std::filesystem::path copyOlder(const std::string& name) const {
+        const std::filesystem::path copy = dir / name;
+        std::filesystem::copy(older, copy);
+        return copy;
+    }
+    static std::int64_t count(const std::filesystem::path& folder, const FileDeclaration& decl) {
+        const std::string rows = upgradetest::query(folder / "QV97.TPS", "SELECT count(*) FROM " + table(decl));
+        return rows.empty() || rows.starts_with("error") ? -1 : std::stoll(rows);
+    }
+    // What one whole run keeps: every contact, and the tasks the rebuild could read.
+    void expectAsAWholeRunLeavesIt(const std::filesystem::path& folder) {
+        EXPECT_EQ(count(folder, data::SCHEDULE::Declaration), tasksKept);
+        EXPECT_EQ(count(folder, data::CONTACT::Declaration), Contacts);
+        {
+            testsupport::CurrentFolder here(folder);
+            data::SCHEDULE task{};
+            SqliteFile file(data::SCHEDULE::Declaration, &task);
+            EXPECT_EQ(UpgradeLayer(folder).Check(file).code, ErrorCode::NoError);
+        }
+        for (std::string_view leftover : {".rebuild", ".rebuilt", ".salvage"})
+            EXPECT_FALSE(std::filesystem::exists(folder / ("QV97.TPS" + std::string(leftover)))) << leftover;
+        EXPECT_EQ(upgradetest::openAsTheMainProgram(folder), 22);
+    }
+    // A whole run on a copy: what it keeps is what every interrupted run must end with.
+    void runWhole() {
+        const std::filesystem::path whole = copyOlder("whole");
+        ASSERT_EQ(startIn(whole)->waitForExit(std::chrono::seconds(60)), 0);
+        tasksKept = count(whole, data::SCHEDULE::Declaration);
+        ASSERT_GT(tasksKept, Tasks - 100);
+        ASSERT_LT(tasksKept, Tasks);
+        EXPECT_EQ(upgradetest::query(whole / "QV97.TPS", "SELECT count(*) FROM pragma_table_info('" +
+                                                             table(data::CONTACT::Declaration) +
+                                                             "') WHERE name='DefaultContact'"),
+                  "1");
+        EXPECT_TRUE(std::filesystem::exists(whole / "QV97.TPS.damaged"));
+        expectAsAWholeRunLeavesIt(whole);
+    }
+
+    std::filesystem::path older;
+    std::int64_t tasksKept = -1;
+};
+
+} // namespace
+
+// The contacts are converted in the rebuilt container, not in the damaged one moved aside, and the registry records
+// their new version only then: the main program opens the folder.
+TEST_F(DamagedOlderFolderTest, OneRunRebuildsTheContainerAndConvertsBothTablesInIt) {
+    runWhole();
+}
+
+TEST_F(DamagedOlderFolderTest, ARunKilledAtAnyStepIsFinishedByTheNextRun) {
+    ASSERT_NO_FATAL_FAILURE(runWhole());
+    for (const std::string step : {"rebuild-copied", "rebuild-kept", "rebuild-sealed", "rebuild-log-gone",
+                                   "rebuild-replaced", "table-converted@1", "table-converted@2"}) {
+        SCOPED_TRACE(step);
+        const std::filesystem::path folder = copyOlder(step);
+        auto killed = startIn(folder, step);
+        ASSERT_EQ(killed->waitForExit(std::chrono::seconds(60)), -SIGKILL);
+        ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), 0);
+        expectAsAWholeRunLeavesIt(folder);
+    }
+}
+
+// Killed as the system is asked for each rename in turn, the run before the rename took place.
+TEST_F(DamagedOlderFolderTest, ARunKilledAtEachRenameIsFinishedByTheNextRun) {
+    if (!std::filesystem::exists("/usr/bin/strace"))
+        GTEST_SKIP() << "no strace to stop the program at a rename";
+    ASSERT_NO_FATAL_FAILURE(runWhole());
+    int killedRuns = 0;
+    for (int rename = 1; rename <= 20; ++rename) {
+        SCOPED_TRACE(rename);
+        const std::filesystem::path folder = copyOlder("rename" + std::to_string(rename));
+        const std::string renames = "rename,renameat,renameat2";
+        auto run = startIn(folder, {},
+                           {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + renames, "-e",
+                            "inject=" + renames + ":signal=SIGKILL:when=" + std::to_string(rename)});
+        const std::optional<int> status = run->waitForExit(std::chrono::seconds(60));
+        if (status == 0)
+            break; // no more renames
+        ASSERT_EQ(status, -SIGKILL);
+        ++killedRuns;
+        ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), 0);
+        expectAsAWholeRunLeavesIt(folder);
+    }
+    EXPECT_GE(killedRuns, 2) << "a rebuild renames its copy twice";
+}
+
+// The earlier program moved the damaged container aside before it put the whole copy in: cut short between, it left
+// no container. The next run puts the copy in place instead of making an empty container over its rows.
+TEST_F(DamagedOlderFolderTest, ACopyLeftWithoutItsContainerIsPutInItsPlace) {
+    ASSERT_NO_FATAL_FAILURE(runWhole());
+    const std::filesystem::path folder = copyOlder("earlier");
+    ASSERT_EQ(startIn(folder, "rebuild-copied")->waitForExit(std::chrono::seconds(60)), -SIGKILL);
+    ASSERT_TRUE(std::filesystem::exists(folder / "QV97.TPS.rebuild"));
+    std::filesystem::rename(folder / "QV97.TPS", folder / "QV97.TPS.damaged");
+    ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), 0);
+    expectAsAWholeRunLeavesIt(folder);
+    EXPECT_TRUE(std::filesystem::exists(folder / "QV97.TPS.damaged"));
 }

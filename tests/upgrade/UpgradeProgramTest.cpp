@@ -1,7 +1,9 @@
 #include "upgrade/UpgradeProgram.h"
 
 #include "FolderSnapshot.h"
+#include "MainProgramOpen.h"
 #include "OlderDeclaration.h"
+#include "QueryFile.h"
 #include "data/DataFolderLock.h"
 #include "data/QvFiles.h"
 #include "data/QvRecords.h"
@@ -33,28 +35,7 @@ using upgrade::UpgradeProgram;
 
 namespace {
 
-// Runs one statement on a database file with SQLite itself, as a damaging or inspecting hand would.
-std::string query(const std::filesystem::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    std::string result;
-    char* failure = nullptr;
-    sqlite3_exec(
-        db, sql.c_str(),
-        [](void* out, int columns, char** values, char**) {
-            auto& text = *static_cast<std::string*>(out);
-            for (int c = 0; c < columns; ++c)
-                text += std::string(c ? "|" : (text.empty() ? "" : "\n")) + (values[c] ? values[c] : "NULL");
-            return 0;
-        },
-        &result, &failure);
-    if (failure) {
-        result = std::string("error: ") + failure;
-        sqlite3_free(failure);
-    }
-    sqlite3_close(db);
-    return result;
-}
+using upgradetest::query;
 
 class UpgradeProgramTest : public ::testing::Test {
 protected:
@@ -139,30 +120,8 @@ TEST_F(UpgradeProgramTest, BothProgramsOpenTheUpgradedFilesAtTheSameVersions) {
     ASSERT_TRUE(run());
     // The main program's library, on the same folder: every file it registers with the upgrade program opens
     // without an upgrade.
-    data::QvFiles library;
-    struct NoAsker : data::DataFolderAsker {
-        std::optional<std::filesystem::path> selectFolder(std::string_view, const std::filesystem::path&) override {
-            ADD_FAILURE() << "the folder was asked for";
-            return std::nullopt;
-        }
-        void showMessage(std::string_view, std::string_view) override {}
-    } asker;
-    const std::vector<std::string> arguments{"PATH=" + dir.path().string()};
-    library.Load(arguments, asker);
     const auto before = snapshot();
-    UpgradeProgram program;
-    program.Register();
-    int checked = 0;
-    for (DataFile* file : program.Files())
-        for (FileManager* manager : library.Files().managers())
-            if (&manager->File().declaration() == &file->declaration()) {
-                ++checked;
-                EXPECT_TRUE(library.Upgrade().IsRegistered(file->declaration()));
-                EXPECT_EQ(library.Upgrade().FileOpen(manager->File(), OpenMode::Shared), ErrorCode::NoError)
-                    << file->declaration().label;
-                manager->File().close();
-            }
-    EXPECT_EQ(checked, 22);
+    EXPECT_EQ(upgradetest::openAsTheMainProgram(dir.path()), 22);
     EXPECT_EQ(snapshot(), before);
 }
 
