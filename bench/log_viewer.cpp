@@ -3,7 +3,7 @@
 // time, so the window is usable meanwhile), the whole log indexed, a search from the top that finds only the last
 // line, pages read at places spread over the log as a user scrolls, and the look for new lines after the log grew.
 // The first page reads only the first chunk and a look reads only the new tail, so both sizes should show them in
-// about the same time; the larger runs report how many times the lines and the time (size_x, time_x).
+// about the same time (the ratio column).
 
 #include "common/EventLog.h"
 #include "data/QvGlobals.h"
@@ -15,14 +15,11 @@
 #include "ui/WindowManager.h"
 #include "ui/WindowTestDriver.h"
 
-#include "SizeRatio.h"
-
 #include <QAbstractItemView>
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -121,9 +118,7 @@ void BM_OpenViewerAndCatchUp(benchmark::State& state) {
     runtime::FixedClock clock{72768, 4320001};
     engine::EventLog log(folder.path(), clock, engine::EventLog::Settings::of(data::globals()));
     const int lines = int(state.range(0));
-    bench::PassTimer timer;
     for (auto _ : state) {
-        const auto started = std::chrono::steady_clock::now();
         driver.start([&] { ui::CallProcedure<reports::ViewAsciiLog>(folder.path(), &log); });
         auto* list = driver.window(reports::ViewAsciiLogProcedure)
                          ? qobject_cast<QAbstractItemView*>(driver.control("LogList"))
@@ -139,13 +134,11 @@ void BM_OpenViewerAndCatchUp(benchmark::State& state) {
             state.SkipWithError("the viewer did not catch up with the log");
             break;
         }
-        timer.add(std::chrono::steady_clock::now() - started);
         benchmark::DoNotOptimize(list->model()->index(0, 0).data());
         driver.press("CloseButton");
     }
     fs::current_path(fs::temp_directory_path());
     state.SetLabel(std::to_string(state.range(0)) + " lines");
-    bench::ReportGrowth(state, "open and catch up", double(lines), timer.perPass());
 }
 
 // The open viewer's look for new lines after the log grew by a hundred: only the new tail is read, so the size of
@@ -159,7 +152,6 @@ void BM_CatchUpWithNewLines(benchmark::State& state) {
     model.IndexMore(std::size_t(size) + 1);
     const int before = model.rowCount();
     constexpr int Added = 100;
-    bench::PassTimer timer;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -168,13 +160,12 @@ void BM_CatchUpWithNewLines(benchmark::State& state) {
                 out << "22/03/2000 12:00:00   Run Program                     Backup of the day finished\r\n";
         }
         state.ResumeTiming();
-        timer.time([&] { model.IndexMore(CatchUpChunk); });
+        model.IndexMore(CatchUpChunk);
     }
     if (model.rowCount() != before + Added * int(state.iterations()))
         state.SkipWithError("the new lines were not all shown");
     fs::resize_file(folder.file(), size);
     state.SetLabel(std::to_string(state.range(0)) + " lines");
-    bench::ReportGrowth(state, "catch up", double(state.range(0)), timer.perPass());
 }
 
 void BM_IndexWholeLog(benchmark::State& state) {

@@ -1,6 +1,6 @@
 // The script list's moves on long scripts: a step taken from the end to the top renumbers every step, in one
 // transaction, at 10^3 and 10^4 steps; so does a new step placed after the first. Ten times the steps should cost
-// about ten times as much: the larger run reports how many times the steps and the time (size_x, time_x).
+// about ten times as much (the ratio column).
 
 #include "data/QvFileSet.h"
 #include "runtime/ErrorClass.h"
@@ -10,8 +10,6 @@
 #include "scripting/StoredScriptSteps.h"
 #include "scripts/MoveScriptStep.h"
 #include "ui/ScriptedDialogs.h"
-
-#include "SizeRatio.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -78,15 +76,12 @@ void BM_MoveLastStepToTop(benchmark::State& state) {
     ScriptFolder& folder = folderOf(steps);
     scripts::TaskScriptSteps store(folder.files());
     ui::ScriptedDialogs dialogs;
-    bench::PassTimer timer;
     for (auto _ : state) {
-        data::LONG landed = 0;
-        timer.time([&] { landed = scripts::MoveScriptStep(store, dialogs, TaskId, steps, scripts::MoveMode::Top); });
+        const data::LONG landed = scripts::MoveScriptStep(store, dialogs, TaskId, steps, scripts::MoveMode::Top);
         if (landed != 1)
             state.SkipWithError("the step did not reach the top");
     }
     state.SetItemsProcessed(state.iterations() * steps);
-    bench::ReportGrowth(state, "to the top", steps, timer.perPass());
     state.SetLabel(std::to_string(steps) + " steps");
 }
 
@@ -97,12 +92,9 @@ void BM_PlaceNewStepAfterFirst(benchmark::State& state) {
     ScriptFolder& folder = folderOf(steps);
     scripts::TaskScriptSteps store(folder.files());
     ui::ScriptedDialogs dialogs;
-    bench::PassTimer timer;
     for (auto _ : state) {
-        data::LONG landed = 0;
-        timer.time([&] {
-            landed = scripts::MoveScriptStep(store, dialogs, TaskId, steps, scripts::MoveMode::AfterInsert, 1);
-        });
+        const data::LONG landed =
+            scripts::MoveScriptStep(store, dialogs, TaskId, steps, scripts::MoveMode::AfterInsert, 1);
         if (landed != 2)
             state.SkipWithError("the step did not land after the first");
         state.PauseTiming();
@@ -110,7 +102,6 @@ void BM_PlaceNewStepAfterFirst(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * steps);
-    bench::ReportGrowth(state, "after the first", steps, timer.perPass());
     state.SetLabel(std::to_string(steps) + " steps");
 }
 

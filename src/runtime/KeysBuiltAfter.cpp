@@ -46,6 +46,10 @@ void KeysBuiltAfter::drop(const std::vector<DataFile*>& files, std::span<const s
                     continue;
                 sql = std::string(statement.text(0));
             }
+            // A key built again meanwhile (by an open that found it missing) already holds every row.
+            constexpr std::string_view Create = "CREATE INDEX ";
+            if (sql.rfind(Create, 0) == 0)
+                sql.insert(Create.size(), "IF NOT EXISTS ");
             if (!sql.empty() && connection->exec("DROP INDEX " + table->schema()->indexName(k), error))
                 dropped_.push_back({connection, std::move(sql)});
         }
