@@ -42,7 +42,8 @@ struct RescheduleCount {
 };
 
 // Reschedules every task of the thread's files in ID order, with the progress window (Cancel keeps what was done).
-// Writes commit in batches; a row that cannot be written stops the run after the error message.
+// Writes commit together, a few hundred thousand rows at a time; a row that cannot be written stops the run after
+// the error message.
 RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after, ui::Dialogs& dialogs,
                                    engine::MessageSink& messages);
 
