@@ -65,11 +65,15 @@ protected:
     // runs the program (strace).
     static std::unique_ptr<testsupport::ChildProcess>
     startIn(const std::filesystem::path& folder, const std::string& killAt = {}, std::vector<std::string> before = {}) {
+        const bool traced = !before.empty();
         before.push_back(VELMORA_BINARY_DIR "/src/qvupg");
         before.push_back("PATH=" + folder.string());
         std::vector<std::pair<std::string, std::string>> env{{"QT_QPA_PLATFORM", "offscreen"}};
         if (!killAt.empty())
             env.emplace_back(std::string(KillAtVariable), killAt);
+        // The leak checker stops the program with an error of its own when it ends under a tracer.
+        if (traced)
+            env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
         return std::make_unique<testsupport::ChildProcess>(before, env);
     }
     int storedTaskVersion() const {
