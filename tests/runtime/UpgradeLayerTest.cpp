@@ -117,6 +117,13 @@ protected:
     }
     // The rows writeOldItems wrote, as the current layout reads them: new fields blank, duplicates of a key in the
     // order they were added.
+    // Opened through the layer, the older table is converted: its version recorded, every old row read back.
+    void expectConverted(UpgradeLayer& layer, std::int64_t rows) {
+        ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
+        EXPECT_EQ(storedVersion(), 2);
+        EXPECT_EQ(file.records(), rows);
+        expectOldRows();
+    }
     void expectOldRows() {
         ASSERT_EQ(file.set(ItemByID), ErrorCode::NoError);
         for (int i = 1; i <= OldRows; ++i) {
@@ -163,10 +170,7 @@ TEST_F(UpgradeTest, AnOlderTableIsConvertedByFieldNamesKeepingEveryRow) {
     registerCurrent(layer);
     file.setName(tableIn(dir.path(), Items));
     ASSERT_EQ(file.open(), ErrorCode::LayoutMismatch); // a plain open sees the old layout
-    ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
-    EXPECT_EQ(storedVersion(), 2);
-    EXPECT_EQ(file.records(), OldRows + 1);
-    expectOldRows();
+    ASSERT_NO_FATAL_FAILURE(expectConverted(layer, OldRows + 1));
     item = {};
     item.ID = OldRows + 1;
     ASSERT_EQ(file.get(ItemByID), ErrorCode::NoError);
@@ -183,10 +187,7 @@ TEST_F(UpgradeTest, AnOlderTableIsChangedInPlaceDroppingAFieldWithItsKey) {
     UpgradeLayer layer(dir.path());
     registerCurrent(layer);
     file.setName(tableIn(dir.path(), Items));
-    ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
-    EXPECT_EQ(storedVersion(), 2);
-    EXPECT_EQ(file.records(), OldRows);
-    expectOldRows();
+    ASSERT_NO_FATAL_FAILURE(expectConverted(layer, OldRows));
     file.close();
     EXPECT_EQ(query("SELECT name FROM pragma_table_info('Items') ORDER BY name"),
               "Date,Flag,Group,ID,Name,Note,Notes,Time");
@@ -220,10 +221,7 @@ TEST_F(UpgradeTest, AFieldOfAnotherTypeIsCopiedIntoTheNewLayout) {
     UpgradeLayer layer(dir.path());
     registerCurrent(layer);
     file.setName(tableIn(dir.path(), Items));
-    ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
-    EXPECT_EQ(storedVersion(), 2);
-    EXPECT_EQ(file.records(), OldRows);
-    expectOldRows();
+    ASSERT_NO_FATAL_FAILURE(expectConverted(layer, OldRows));
     file.close();
     EXPECT_EQ(query("SELECT type FROM pragma_table_info('Items') WHERE name='Date'"), "INTEGER");
     EXPECT_EQ(layer.Check(file).code, ErrorCode::NoError);
