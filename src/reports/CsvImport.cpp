@@ -3,11 +3,10 @@
 #include "common/OpenDataFile.h"
 #include "reports/CsvExport.h"
 #include "runtime/KeysBuiltAfter.h"
+#include "runtime/LargerPageCache.h"
 #include "runtime/SqliteFile.h"
 #include "runtime/SqliteSchema.h"
 #include "runtime/Transaction.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -22,42 +21,6 @@ std::string_view trimRight(std::string_view text) {
     const std::size_t end = text.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
-
-// A larger page cache on the containers of the files for as long as it lives, the default put back after.
-class CacheWhileImporting {
-public:
-    static constexpr int CacheKibibytes = 64 * 1024;
-
-    explicit CacheWhileImporting(const std::vector<runtime::DataFile*>& files) {
-        for (runtime::DataFile* file : files)
-            if (auto* table = dynamic_cast<runtime::SqliteFile*>(file))
-                if (runtime::SqliteConnection* connection = table->connection();
-                    connection && std::find(connections_.begin(), connections_.end(), connection) == connections_.end())
-                    connections_.push_back(connection);
-        for (runtime::SqliteConnection* connection : connections_) {
-            runtime::FileErrorState ignored;
-            runtime::SqliteStatement statement = connection->prepare("PRAGMA cache_size", ignored);
-            before_.push_back(statement && statement.step() == SQLITE_ROW ? statement.integer(0) : DefaultCache);
-        }
-        for (runtime::SqliteConnection* connection : connections_)
-            set(*connection, -CacheKibibytes);
-    }
-    ~CacheWhileImporting() {
-        for (std::size_t n = 0; n < connections_.size(); ++n)
-            set(*connections_[n], before_[n]);
-    }
-    CacheWhileImporting(const CacheWhileImporting&) = delete;
-    CacheWhileImporting& operator=(const CacheWhileImporting&) = delete;
-
-private:
-    static constexpr int DefaultCache = -2000; // SQLite's own default, in KiB
-    static void set(runtime::SqliteConnection& connection, std::int64_t size) {
-        runtime::FileErrorState ignored; // a smaller cache only costs speed
-        connection.exec("PRAGMA cache_size=" + std::to_string(size), ignored);
-    }
-    std::vector<runtime::SqliteConnection*> connections_;
-    std::vector<std::int64_t> before_;
-};
 
 } // namespace
 
@@ -219,7 +182,7 @@ CsvImport::Outcome CsvImport::Run() {
                     table_.addError);
     // One transaction holds every new row: a cache big enough for the file's pages keeps SQLite from spilling and
     // re-reading them before the commit.
-    const CacheWhileImporting cache(files);
+    const runtime::LargerPageCache cache(files);
     std::unique_ptr<ui::Progress> progress = dialogs_.openProgress(ProgressTitle, CsvExport::StartText);
     auto giveUp = [&](std::string text) {
         transaction.rollback();

@@ -159,6 +159,9 @@ int lockingClose(int fd) {
 }
 
 bool install() {
+    // Set while SQLite is not yet initialised, which the look-up below does. Nothing here reads SQLite's
+    // process-wide memory figures, and keeping them takes a lock on every allocation.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall)
         return false;

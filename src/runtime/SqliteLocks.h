@@ -13,8 +13,9 @@
 
 namespace runtime {
 
-// Puts SQLite's lock calls on descriptions of our own; once per process, before the first database is opened.
-// False when the system has no such locks (SQLite then keeps its own).
+// Puts SQLite's lock calls on descriptions of our own; once per process, before the first database is opened (the
+// process's other settings of SQLite are made there too). False when the system has no such locks (SQLite then
+// keeps its own).
 bool UseDescriptionLocks();
 
 // Whether the file is one a connection of this process holds open (a database, or its log or shared-memory

@@ -1,6 +1,8 @@
 #include "tasks/RescheduleAllTasks.h"
 
 #include "runtime/KeysBuiltAfter.h"
+#include "runtime/LargerPageCache.h"
+#include "runtime/RowsReadAhead.h"
 #include "runtime/Transaction.h"
 #include "schedule/AdjustNextOccurrence.h"
 #include "schedule/NextOccurrence.h"
@@ -20,7 +22,7 @@ namespace {
 // Every commit writes out the index pages the batch touched, and rows in ID order touch the date keys all over:
 // small transactions would write the same pages again and again, so the whole run commits rarely.
 constexpr std::int64_t RowsPerCommit = 200000;
-constexpr std::int64_t RowsPerRead = 2000; // rows read before they are worked on and written
+constexpr std::int64_t RowsPerRead = 2000; // rows handed over from the reading at a time
 // What every move writes. The keys over the other fields a move may write (the advance warning, the disabled mark
 // of an ended task) are kept in order row by row: only the rows whose values change touch them.
 constexpr std::string_view MovedFields[] = {"Date", "Time"};
@@ -79,19 +81,20 @@ RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after
     const std::int64_t total = std::max<std::int64_t>(file.records(), 1);
     std::unique_ptr<ui::Progress> progress = dialogs.openProgress(ProcessingRecordsTitle, NoneCompletedText);
 
+    const runtime::LargerPageCache cache({&file, &steps});
     runtime::Transaction transaction;
-    auto fail = [&](const runtime::FileErrorState& error) {
+    auto fail = [&](const runtime::FileErrorState& error, int message = runtime::Msg::PutError) {
         count.failed = true;
         runtime::MessageContext context;
         context.file = std::string(ProcessViewName);
         context.error = error;
         context.procedure = std::string(RescheduleAllTasksProcedure);
-        files.errors().Throw(runtime::Msg::PutError, context);
+        files.errors().Throw(message, context);
     };
 
-    // A batch of rows is read, then worked on and written: a write never lands between two reads of the walk,
-    // which would make each read start its query again. Many batches share a transaction; in a large file the keys
-    // over the moved fields are set aside meanwhile and built once before the commit.
+    // The rows are read ahead on a connection of their own while the batch before is worked on and written here,
+    // so a write never makes a read start its query again. Many batches share a transaction; in a large file the
+    // keys over the moved fields are set aside meanwhile and built once before the commit.
     std::optional<runtime::KeysBuiltAfter> keys;
     auto begin = [&] {
         // The transaction covers the shifted copies the exceptions store as well as the rows themselves.
@@ -116,17 +119,11 @@ RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after
         keys.reset();
     };
     std::vector<runtime::Position> batch;
-    batch.reserve(RowsPerRead);
-    file.send("QUICKSCAN=on");
-    file.set(data::SCHEDULE::KeyID);
+    runtime::RowsReadAhead rows(file, data::SCHEDULE::KeyID, RowsPerRead);
     int shown = 0;
     std::int64_t written = 0; // rows handled in the open transaction
-    bool more = true;
-    while (more && !count.failed && !progress->cancelled()) {
-        batch.clear();
-        while (batch.size() < std::size_t(RowsPerRead) && (more = file.next() == runtime::ErrorCode::NoError))
-            batch.push_back(file.position());
-        if (batch.empty() || (!transaction.active() && !begin()))
+    while (!count.failed && !progress->cancelled() && rows.next(batch)) {
+        if (!transaction.active() && !begin())
             break;
         for (const runtime::Position& read : batch) {
             if (progress->cancelled())
@@ -153,19 +150,15 @@ RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after
             }
         }
         written += std::int64_t(batch.size());
-        if (!more || count.failed || progress->cancelled() || written >= RowsPerCommit) {
+        if (written >= RowsPerCommit) {
             written = 0;
             commit();
         }
-        if (!more)
-            break;
-        // The walk goes on after the last row read.
-        file.reset(data::SCHEDULE::KeyID, batch.back());
-        file.next();
     }
+    if (const runtime::FileErrorState read = rows.error(); read.code != runtime::ErrorCode::NoError && !count.failed)
+        fail(read, runtime::Msg::ReadError);
     if (transaction.active())
         commit();
-    file.send("QUICKSCAN=off");
     count.cancelled = progress->cancelled();
     sch = kept;
     return count;
