@@ -60,6 +60,18 @@ ErrorCode DataFile::putChanged(const Position& noted) {
     return put();
 }
 
+ErrorCode DataFile::putChangedRows(std::span<const ChangedRow> rows) {
+    const Snapshot kept = saveBuffer();
+    ErrorCode code = ErrorCode::NoError;
+    for (const ChangedRow& row : rows) {
+        std::memcpy(record_, row.record, decl_.recordSize);
+        if ((code = putChanged(*row.noted)) != ErrorCode::NoError)
+            break;
+    }
+    restoreBuffer(kept);
+    return code;
+}
+
 ErrorCode DataFile::shiftKey(int, std::int64_t, std::int64_t, std::int64_t) {
     return notKept("key shifts");
 }

@@ -13,6 +13,7 @@
 #include "runtime/RecordBuffer.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,12 @@ inline constexpr int FileOrder = -1;
 struct Position {
     std::int64_t row = 0; // 0: no row
     std::vector<unsigned char> record;
+};
+
+// A noted row and the image to write over it.
+struct ChangedRow {
+    const Position* noted;
+    const void* record; // of the file's record size
 };
 
 class DataFile {
@@ -106,6 +113,9 @@ public:
     // Writes the fields in which the buffer differs from the noted row's image over that row; its other fields and
     // its memos stay as stored, so keys over unchanged fields are not rewritten. The row becomes the current one.
     virtual ErrorCode putChanged(const Position& noted);
+    // putChanged for many rows in one go, in any order; the buffer is left as it was. A failure leaves the rows
+    // written before it written (under a transaction, the caller decides).
+    virtual ErrorCode putChangedRows(std::span<const ChangedRow> rows);
     // Deletes the row last read or added.
     virtual ErrorCode erase() = 0;
     // Adds `by` to the last component of a unique key for the rows that equal the buffer in its leading components

@@ -568,18 +568,23 @@ ErrorCode SqliteFile::put() {
     return writeRow(false);
 }
 
+std::vector<std::size_t> SqliteFile::changedFields(const unsigned char* noted, const void* now) const {
+    const auto* image = static_cast<const unsigned char*>(now);
+    std::vector<std::size_t> changed;
+    for (std::size_t f = 0; f < declaration().fields.size(); ++f) {
+        const FieldDecl& field = declaration().fields[f];
+        if (std::memcmp(image + field.offset, noted + field.offset, field.size) != 0)
+            changed.push_back(f);
+    }
+    return changed;
+}
+
 ErrorCode SqliteFile::putChanged(const Position& noted) {
     if (ErrorCode code = ready(true); code != ErrorCode::NoError)
         return code;
     if (noted.row == 0 || noted.record.size() != declaration().recordSize)
         return fail(ErrorCode::RecordNotAvailable);
-    const auto* now = static_cast<const unsigned char*>(record());
-    std::vector<std::size_t> changed;
-    for (std::size_t f = 0; f < declaration().fields.size(); ++f) {
-        const FieldDecl& field = declaration().fields[f];
-        if (std::memcmp(now + field.offset, noted.record.data() + field.offset, field.size) != 0)
-            changed.push_back(f);
-    }
+    const std::vector<std::size_t> changed = changedFields(noted.record.data(), record());
     if (changed.empty()) {
         setCurrent(noted.row);
         return succeed();
@@ -600,6 +605,55 @@ ErrorCode SqliteFile::putChanged(const Position& noted) {
         return fail(ErrorCode::RecordNotFound);
     setCurrent(noted.row);
     return after.code == ErrorCode::NoError ? succeed() : fail(after);
+}
+
+ErrorCode SqliteFile::putChangedRows(std::span<const ChangedRow> rows) {
+    if (ErrorCode code = ready(true); code != ErrorCode::NoError)
+        return code;
+    // Rows that change the same fields go together: one statement writes up to RowsPerUpdate of them, which saves
+    // most of what a statement costs to start and end.
+    std::map<std::vector<std::size_t>, std::vector<const ChangedRow*>> groups;
+    for (const ChangedRow& row : rows) {
+        if (!row.noted || row.noted->row == 0 || row.noted->record.size() != declaration().recordSize)
+            return fail(ErrorCode::RecordNotAvailable);
+        if (std::vector<std::size_t> changed = changedFields(row.noted->record.data(), row.record); !changed.empty())
+            groups[std::move(changed)].push_back(&row);
+    }
+    const std::size_t variables =
+        std::size_t(std::max(sqlite3_limit(connection_->handle(), SQLITE_LIMIT_VARIABLE_NUMBER, -1), 1));
+    for (const auto& [fields, group] : groups) {
+        const std::size_t chunk = std::clamp<std::size_t>(variables / (fields.size() + 1), 1, RowsPerUpdate);
+        for (std::size_t done = 0; done < group.size();) {
+            // Whole chunks together; the few rows left after them one at a time, so no other size is prepared.
+            const std::size_t count = group.size() - done >= chunk ? chunk : 1;
+            FileErrorState state;
+            if (connection_->beforeWrite(state) != ErrorCode::NoError)
+                return fail(state);
+            SqliteStatement statement = prepared(schema_->updateFields(fields, count), state);
+            if (!statement)
+                return fail(state);
+            if (count == 1) {
+                const ChangedRow& row = *group[done];
+                statement.bind(schema_->bindFields(statement, row.record, fields), row.noted->row);
+            } else {
+                int index = 1;
+                for (std::size_t r = done; r < done + count; ++r) {
+                    statement.bind(index++, group[r]->noted->row);
+                    index = schema_->bindFields(statement, group[r]->record, fields, index);
+                }
+            }
+            FileErrorState after;
+            const int rc = runWrite(statement, after);
+            if (rc != SQLITE_DONE)
+                return fail(connection_->errorFrom(rc));
+            if (std::size_t(sqlite3_changes(connection_->handle())) != count)
+                return fail(ErrorCode::RecordNotFound);
+            if (after.code != ErrorCode::NoError)
+                return fail(after);
+            done += count;
+        }
+    }
+    return succeed();
 }
 
 int SqliteFile::runWrite(SqliteStatement& statement, FileErrorState& after) {

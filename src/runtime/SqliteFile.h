@@ -41,6 +41,7 @@ public:
     ErrorCode add() override;
     ErrorCode put() override;
     ErrorCode putChanged(const Position& noted) override;
+    ErrorCode putChangedRows(std::span<const ChangedRow> rows) override;
     ErrorCode erase() override;
     ErrorCode shiftKey(int key, std::int64_t from, std::int64_t through, std::int64_t by) override;
     ErrorCode addAutoNumbered(int key) override;
@@ -89,6 +90,10 @@ private:
     // The highest value of the key's last component among the rows equal to the buffer in the leading ones
     // (left as it was when there are none).
     ErrorCode highestOf(std::size_t key, std::int64_t& highest);
+    // The fields in which a record image differs from a noted row's image.
+    std::vector<std::size_t> changedFields(const unsigned char* noted, const void* now) const;
+    // Rows written by one statement of putChangedRows at most.
+    static constexpr std::size_t RowsPerUpdate = 100;
     // Runs a write statement as the driver's writes run (batches, stamps); answers SQLite's result.
     int runWrite(SqliteStatement& statement, FileErrorState& after);
     ErrorCode createIndexes();

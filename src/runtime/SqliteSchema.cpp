@@ -145,18 +145,32 @@ const std::string& SqliteSchema::update() const {
     });
 }
 
-const std::string& SqliteSchema::updateFields(std::span<const std::size_t> fields) const {
-    std::string id;
+const std::string& SqliteSchema::updateFields(std::span<const std::size_t> fields, std::size_t rows) const {
+    std::string id(reinterpret_cast<const char*>(&rows), sizeof rows);
     for (std::size_t field : fields)
         id.append(reinterpret_cast<const char*>(&field), sizeof field);
     auto found = fieldUpdates_.find(id);
-    if (found == fieldUpdates_.end()) {
-        std::string sql = "UPDATE " + quote(table_) + " SET ";
+    if (found != fieldUpdates_.end())
+        return found->second;
+    std::string sql = "UPDATE " + quote(table_) + " SET ";
+    if (rows == 1) {
         for (std::size_t i = 0; i < fields.size(); ++i)
             sql += (i ? "," : "") + quote(columns_[fields[i]].name) + "=?";
-        found = fieldUpdates_.emplace(std::move(id), sql + " WHERE rowid=?").first;
+        sql += " WHERE rowid=?";
+    } else {
+        // The values come as a table whose columns SQLite names column1, column2, ...: the rowid first.
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            sql += (i ? "," : "") + quote(columns_[fields[i]].name) + "=v.column" + std::to_string(i + 2);
+        std::string row = "(?";
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            row += ",?";
+        row += ")";
+        sql += " FROM (VALUES ";
+        for (std::size_t r = 0; r < rows; ++r)
+            sql += (r ? "," : "") + row;
+        sql += ") AS v WHERE " + quote(table_) + ".rowid=v.column1";
     }
-    return found->second;
+    return fieldUpdates_.emplace(std::move(id), std::move(sql)).first->second;
 }
 
 std::string SqliteSchema::orderBy(int key, bool forward) const {
@@ -270,16 +284,17 @@ void SqliteSchema::bindKey(SqliteStatement& statement, std::size_t key, const vo
     }
 }
 
-void SqliteSchema::bindFields(SqliteStatement& statement, const void* record,
-                              std::span<const std::size_t> fields) const {
+int SqliteSchema::bindFields(SqliteStatement& statement, const void* record, std::span<const std::size_t> fields,
+                             int first) const {
     RecordBuffer buffer(decl_, const_cast<void*>(record));
-    int index = 1;
+    int index = first;
     for (std::size_t f : fields) {
         if (isText(decl_.fields[f].type))
             statement.bindInPlace(index++, buffer.text(f));
         else
             statement.bind(index++, buffer.integer(f));
     }
+    return index;
 }
 
 void SqliteSchema::bindRow(SqliteStatement& statement, const void* record,

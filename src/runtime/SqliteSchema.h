@@ -46,8 +46,9 @@ public:
     const std::string& insert() const; // columns
     const std::string& update() const; // columns, then the rowid
     const std::string& erase() const;  // ?1 rowid
-    // The named fields only: their values in the order given, then the rowid.
-    const std::string& updateFields(std::span<const std::size_t> fields) const;
+    // The named fields only: of one row, their values in the order given, then the rowid; of several rows at once,
+    // for each row its rowid, then the fields' values in the order given.
+    const std::string& updateFields(std::span<const std::size_t> fields, std::size_t rows = 1) const;
     // Adds a number to the last component of a key for the rows equal in the leading ones and with the last in a
     // range: leading values, then the range's ends, then the number added.
     const std::string& shiftLast(std::size_t key) const;
@@ -67,8 +68,9 @@ public:
     // The binders bind texts in place: the record and memos must stay unchanged until the statement is released.
     // Binds the first count components of the key from a record image, from parameter 1 on.
     void bindKey(SqliteStatement& statement, std::size_t key, const void* record, std::size_t count) const;
-    // Binds the named fields from parameter 1 on.
-    void bindFields(SqliteStatement& statement, const void* record, std::span<const std::size_t> fields) const;
+    // Binds the named fields from parameter `first` on; the parameter after the last is returned.
+    int bindFields(SqliteStatement& statement, const void* record, std::span<const std::size_t> fields,
+                   int first = 1) const;
     // Binds every column (fields then memos) from parameter 1 on; memos are cut to their sizes.
     void bindRow(SqliteStatement& statement, const void* record, const std::vector<std::string>& memos) const;
     // Reads a result row (rowid in column 0) into a record image and memos.
@@ -93,7 +95,8 @@ private:
     std::vector<Column> columns_;
     std::string columnList_;
     mutable std::unordered_map<std::uint32_t, std::string> queries_;
-    mutable std::unordered_map<std::string, std::string> fieldUpdates_; // by the fields' numbers as bytes
+    // By the row count and the fields' numbers as bytes.
+    mutable std::unordered_map<std::string, std::string> fieldUpdates_;
 };
 
 } // namespace runtime

@@ -76,8 +76,6 @@ RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after
     }
     runtime::DataFile& file = files.File<data::SCHEDULE>();
     runtime::DataFile& steps = files.File<data::SCRIPTING>();
-    data::SCHEDULE& sch = files.record<data::SCHEDULE>();
-    const data::SCHEDULE kept = sch;
     const std::int64_t total = std::max<std::int64_t>(file.records(), 1);
     std::unique_ptr<ui::Progress> progress = dialogs.openProgress(ProcessingRecordsTitle, NoneCompletedText);
 
@@ -119,29 +117,30 @@ RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after
         keys.reset();
     };
     std::vector<runtime::Position> batch;
+    std::vector<data::SCHEDULE> moved;       // the new images of the batch's rows that moved
+    std::vector<runtime::ChangedRow> writes; // and what each goes over
     runtime::RowsReadAhead rows(file, data::SCHEDULE::KeyID, RowsPerRead);
     int shown = 0;
     std::int64_t written = 0; // rows handled in the open transaction
     while (!count.failed && !progress->cancelled() && rows.next(batch)) {
         if (!transaction.active() && !begin())
             break;
+        moved.clear();
+        moved.reserve(batch.size()); // no image moves while the writes point at it
+        writes.clear();
         for (const runtime::Position& read : batch) {
             if (progress->cancelled())
                 break;
             ++count.read;
-            data::SCHEDULE task;
+            data::SCHEDULE& task = moved.emplace_back();
             std::memcpy(static_cast<void*>(&task), read.record.data(), sizeof task);
             // A row already at its first run after the moment is left unwritten; the others get only the fields
             // that moved, so the keys over the rest stay as they are.
             if (RescheduleTask(task, after, store, messages) != Rescheduled::Untouched &&
-                std::memcmp(static_cast<const void*>(&task), read.record.data(), sizeof task) != 0) {
-                sch = task;
-                if (file.putChanged(read) != runtime::ErrorCode::NoError) {
-                    fail(file.error());
-                    break;
-                }
-                ++count.moved;
-            }
+                std::memcmp(static_cast<const void*>(&task), read.record.data(), sizeof task) != 0)
+                writes.push_back({&read, &task});
+            else
+                moved.pop_back();
             const int percent = int(count.read * 100 / total);
             if (percent != shown) {
                 shown = percent;
@@ -149,6 +148,11 @@ RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after
                 progress->setPercent(percent);
             }
         }
+        if (file.putChangedRows(writes) != runtime::ErrorCode::NoError) {
+            fail(file.error());
+            break;
+        }
+        count.moved += std::int64_t(writes.size());
         written += std::int64_t(batch.size());
         if (written >= RowsPerCommit) {
             written = 0;
@@ -160,7 +164,6 @@ RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after
     if (transaction.active())
         commit();
     count.cancelled = progress->cancelled();
-    sch = kept;
     return count;
 }
 

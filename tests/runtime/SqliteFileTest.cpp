@@ -257,6 +257,72 @@ TEST_F(SqliteFileTest, PutChangedWritesOnlyTheFieldsThatDiffer) {
     EXPECT_EQ(file.putChanged(noted), ErrorCode::RecordNotFound);
 }
 
+// Many rows at once, more than one statement takes, with different sets of changed fields: each row ends as
+// putChanged would leave it, fields changed by someone else after the rows were noted included.
+TEST_F(SqliteFileTest, PutChangedRowsWritesEachRowAsPutChangedWould) {
+    constexpr int Count = 250;
+    for (int id = 7; id < 7 + Count; ++id) {
+        fill(item, {id, "", "", 1, 1, ""});
+        runtime::setText(item.Name, "n" + std::to_string(id));
+        ASSERT_EQ(file.add(), ErrorCode::NoError);
+    }
+    std::vector<runtime::Position> noted;
+    ASSERT_EQ(file.set(ItemByID), ErrorCode::NoError);
+    while (file.next() == ErrorCode::NoError)
+        if (byValue(item.ID) >= 7)
+            noted.push_back(file.position());
+    ASSERT_EQ(noted.size(), std::size_t(Count));
+    // Someone else renames every row after it was noted.
+    for (const runtime::Position& row : noted) {
+        ASSERT_EQ(file.reget(row), ErrorCode::NoError);
+        runtime::setText(item.Group, "other");
+        ASSERT_EQ(file.put(), ErrorCode::NoError);
+    }
+    std::vector<ITEMS> images(noted.size());
+    std::vector<runtime::ChangedRow> rows;
+    for (std::size_t i = 0; i < noted.size(); ++i) {
+        std::memcpy(&images[i], noted[i].record.data(), sizeof(ITEMS));
+        switch (i % 4) {
+        case 0: // the date only
+        case 1:
+            images[i].Date = 1000 + int(i);
+            break;
+        case 2: // the date and the name
+            images[i].Date = 1000 + int(i);
+            runtime::setText(images[i].Name, "moved " + std::to_string(i));
+            break;
+        default: // nothing
+            break;
+        }
+        rows.push_back({&noted[i], &images[i]});
+    }
+    item = {};
+    ASSERT_EQ(file.putChangedRows(rows), ErrorCode::NoError);
+    EXPECT_EQ(byValue(item.ID), 0) << "the buffer is left as it was";
+
+    for (std::size_t i = 0; i < noted.size(); ++i) {
+        ASSERT_EQ(file.reget(noted[i]), ErrorCode::NoError);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(byValue(item.Date), i % 4 == 3 ? 1 : 1000 + int(i));
+        EXPECT_EQ(runtime::text(item.Name), i % 4 == 2 ? "moved " + std::to_string(i) : "n" + std::to_string(7 + i));
+        EXPECT_EQ(runtime::text(item.Group), "other");
+    }
+    ASSERT_EQ(file.set(ItemNewest), ErrorCode::NoError); // the key over the date follows the rows
+    const std::vector<int> newest = walk(file, item);
+    ASSERT_EQ(newest.size(), std::size_t(Count + 6));
+    EXPECT_EQ(newest.front(), 7 + Count - 1);
+
+    // A row that has gone is told, written alone or with others.
+    ASSERT_EQ(file.reget(noted[0]), ErrorCode::NoError);
+    ASSERT_EQ(file.erase(), ErrorCode::NoError);
+    for (std::size_t i = 0; i < 120; ++i) {
+        std::memcpy(&images[i], noted[i].record.data(), sizeof(ITEMS));
+        images[i].Date = 2;
+    }
+    EXPECT_EQ(file.putChangedRows(std::span(rows).first(1)), ErrorCode::RecordNotFound);
+    EXPECT_EQ(file.putChangedRows(std::span(rows).first(120)), ErrorCode::RecordNotFound);
+}
+
 TEST(SqliteShiftKeyTest, ARangeMovesAsOneWithinItsOwnerOrNotAtAll) {
     testsupport::TempDir dir;
     STEPS step{};
