@@ -19,9 +19,6 @@ namespace tasks {
 
 namespace {
 
-// Every commit writes out the index pages the batch touched, and rows in ID order touch the date keys all over:
-// small transactions would write the same pages again and again, so the whole run commits rarely.
-constexpr std::int64_t RowsPerCommit = 200000;
 constexpr std::int64_t RowsPerRead = 2000; // rows handed over from the reading at a time
 // What every move writes. The keys over the other fields a move may write (the advance warning, the disabled mark
 // of an ended task) are kept in order row by row: only the rows whose values change touch them.
@@ -91,8 +88,8 @@ RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after
     };
 
     // The rows are read ahead on a connection of their own while the batch before is worked on and written here,
-    // so a write never makes a read start its query again. Many batches share a transaction; in a large file the
-    // keys over the moved fields are set aside meanwhile and built once before the commit.
+    // so a write never makes a read start its query again. The whole run is one transaction: in a large file the
+    // keys over the moved fields are set aside meanwhile, and every commit would have to build them over all rows.
     std::optional<runtime::KeysBuiltAfter> keys;
     auto begin = [&] {
         // The transaction covers the shifted copies the exceptions store as well as the rows themselves.
@@ -104,24 +101,11 @@ RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after
             keys.emplace().drop({&file}, MovedFields);
         return true;
     };
-    // What was written before a failure or a cancel stays rescheduled.
-    auto commit = [&] {
-        runtime::FileErrorState state;
-        if (keys && !keys->build(state)) {
-            transaction.rollback();
-            if (!count.failed)
-                fail(state);
-        } else if (transaction.commit() != runtime::ErrorCode::NoError && !count.failed) {
-            fail(transaction.error());
-        }
-        keys.reset();
-    };
     std::vector<runtime::Position> batch;
     std::vector<data::SCHEDULE> moved;       // the new images of the batch's rows that moved
     std::vector<runtime::ChangedRow> writes; // and what each goes over
     runtime::RowsReadAhead rows(file, data::SCHEDULE::KeyID, RowsPerRead);
     int shown = 0;
-    std::int64_t written = 0; // rows handled in the open transaction
     while (!count.failed && !progress->cancelled() && rows.next(batch)) {
         if (!transaction.active() && !begin())
             break;
@@ -153,16 +137,20 @@ RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after
             break;
         }
         count.moved += std::int64_t(writes.size());
-        written += std::int64_t(batch.size());
-        if (written >= RowsPerCommit) {
-            written = 0;
-            commit();
-        }
     }
     if (const runtime::FileErrorState read = rows.error(); read.code != runtime::ErrorCode::NoError && !count.failed)
         fail(read, runtime::Msg::ReadError);
-    if (transaction.active())
-        commit();
+    // What was written before a failure or a cancel stays rescheduled.
+    if (transaction.active()) {
+        runtime::FileErrorState state;
+        if (keys && !keys->build(state)) {
+            transaction.rollback();
+            if (!count.failed)
+                fail(state);
+        } else if (transaction.commit() != runtime::ErrorCode::NoError && !count.failed) {
+            fail(transaction.error());
+        }
+    }
     count.cancelled = progress->cancelled();
     return count;
 }

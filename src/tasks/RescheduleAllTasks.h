@@ -42,8 +42,8 @@ struct RescheduleCount {
 };
 
 // Reschedules every task of the thread's files in ID order, with the progress window (Cancel keeps what was done).
-// Writes commit together, a few hundred thousand rows at a time; a row that cannot be written stops the run after
-// the error message.
+// The writes commit together at the end, or at a cancel; a row that cannot be written stops the run after the error
+// message.
 RescheduleCount RescheduleAllTasks(data::QvFileSet& files, runtime::Moment after, ui::Dialogs& dialogs,
                                    engine::MessageSink& messages);
 
