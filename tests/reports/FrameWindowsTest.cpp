@@ -195,6 +195,7 @@ TEST_F(FrameWindowsTest, TheSearchGoesDownFromTheSelectedLineAndOnFromALineItFou
     EXPECT_EQ(viewer->SearchStart(), 0u) << "no row selected: from the first line";
     ASSERT_TRUE(viewer->Search("backup"));
     EXPECT_EQ(list->currentIndex().row(), 3);
+    testsupport::saveScreenshot(viewer->Window(), "ViewAsciiLog");
     ASSERT_TRUE(viewer->Search("backup"));
     EXPECT_EQ(list->currentIndex().row(), 13) << "again: past the line found";
     ASSERT_TRUE(driver.pickRow("LogList", 30));
