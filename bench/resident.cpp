@@ -16,6 +16,7 @@
 #include "runtime/SystemClock.h"
 #include "support/ChildProcess.h"
 #include "support/CurrentFolder.h"
+#include "support/DailyTask.h"
 #include "support/TempDir.h"
 #include "support/XvfbServer.h"
 
@@ -184,23 +185,12 @@ private:
     testsupport::TempDir dir_;
 };
 
-// A task of the type given, at the moment given, then every day.
-void dailyTask(data::SCHEDULE& sch, std::string_view description, std::string_view type, runtime::Moment at) {
-    runtime::setText(sch.Description, description);
-    runtime::setText(sch.TaskType, type);
-    runtime::setText(sch.ScheduleType, "Custom");
-    sch.Every = 1;
-    runtime::setText(sch.EveryType, "day(s)");
-    sch.Date = at.date;
-    sch.Time = std::max(at.time, 1);
-}
-
 // Future tasks, a day's worth from tomorrow on, so the tip shows the next one and nothing falls due.
 void futureTasks(Folder& folder, int count) {
     const runtime::Moment now = runtime::SystemClock::instance().now();
     folder.addTasks(count, [&](int i, data::SCHEDULE& sch) {
-        dailyTask(sch, "Task " + std::to_string(i), "Display Message",
-                  {now.date + 1 + i / 40, (i % 40) * 200000 + 100});
+        testsupport::setDailyTask(sch, "Task " + std::to_string(i), "Display Message",
+                                  {now.date + 1 + i / 40, (i % 40) * 200000 + 100});
     });
 }
 
@@ -514,8 +504,9 @@ void BM_WorkingRuns(benchmark::State& state) {
     const runtime::Moment now = runtime::SystemClock::instance().now();
     folder.addTasks(100000, [&](int i, data::SCHEDULE& sch) {
         const bool program = i % 2 == 0;
-        dailyTask(sch, (program ? "Program " : "Message ") + std::to_string(i),
-                  program ? "Run Program" : "Display Message", runtime::normalized({now.date, now.time - 6000}));
+        testsupport::setDailyTask(sch, (program ? "Program " : "Message ") + std::to_string(i),
+                                  program ? "Run Program" : "Display Message",
+                                  runtime::normalized({now.date, now.time - 6000}));
         if (program)
             runtime::setText(sch.Command, "/bin/true");
     });

@@ -9,6 +9,7 @@
 #include "runtime/SystemClock.h"
 #include "runtime/UpgradeLayer.h"
 #include "support/CurrentFolder.h"
+#include "support/DailyTask.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +58,7 @@ data::SCHEDULE dailyTask(std::string_view description, std::string_view type, st
     data::clearRecord(task);
     const runtime::Moment now = runtime::SystemClock::instance().now();
     const runtime::Moment due = runtime::normalized({now.date, now.time + dueIn});
-    runtime::setText(task.Description, description);
-    runtime::setText(task.TaskType, type);
-    runtime::setText(task.ScheduleType, "Custom");
-    task.Every = 1;
-    runtime::setText(task.EveryType, "day(s)");
-    task.Date = due.date;
-    task.Time = std::max(due.time, 1);
+    testsupport::setDailyTask(task, description, type, due);
     return task;
 }
 
