@@ -4,6 +4,7 @@
 #include "ui/ScreenPlacement.h"
 #include "ui_ProgressWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -48,6 +49,14 @@ ProgressWindow::ProgressWindow(std::string_view title, std::string_view text, QW
 }
 
 ProgressWindow::~ProgressWindow() = default;
+
+QWidget* ProgressWindow::Over(QWidget* owner) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->parentWidget() == owner &&
+            window->objectName() == QLatin1String("ProgressWindow"))
+            return window;
+    return owner;
+}
 
 void ProgressWindow::setText(std::string_view text) {
     form_->Text->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));

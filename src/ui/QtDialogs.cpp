@@ -196,7 +196,8 @@ int QtDialogs::showMessage(const MessageRequest& request) {
     // answered as the boxes that were up are, closed without a button.
     if (LogicalThreads::instance().current().closingDown())
         return closedAnswer(request);
-    QMessageBox box(qtIcon(request.icon), qt(request.title), qt(request.text), QMessageBox::NoButton, currentOwner());
+    QMessageBox box(qtIcon(request.icon), qt(request.title), qt(request.text), QMessageBox::NoButton,
+                    ProgressWindow::Over(currentOwner()));
     if (!request.labels.empty()) {
         std::vector<QAbstractButton*> pressed;
         for (const std::string& label : request.labels)
@@ -223,7 +224,7 @@ int QtDialogs::showMessage(const MessageRequest& request) {
 
 std::optional<std::string> QtDialogs::askFile(const FileRequest& request) {
     static NameOnlyIconProvider icons;
-    FileDialog dialog(currentOwner(), qt(request.title));
+    FileDialog dialog(ProgressWindow::Over(currentOwner()), qt(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     dialog.setIconProvider(&icons);

@@ -115,7 +115,7 @@ protected:
             switch (event->type()) {
             case QEvent::Show:
                 watchHandle();
-                order_ = ++openings();
+                order_ = ++events();
                 mapped_ = false;
                 place();
                 break;
@@ -134,9 +134,10 @@ protected:
         } else if (event->type() == QEvent::Expose && !mapped_ && window_.isVisible() &&
                    static_cast<QWindow*>(watched)->isExposed()) {
             mapped_ = true;
+            mappedAt_ = ++events();
             // Now the window manager's frame is known, not estimated.
             KeepInWorkArea(window_);
-            if (takesKeyboard_ && newestShown()) {
+            if (takesKeyboard_ && newestShown() && keyboardIsFree()) {
                 window_.raise();
                 window_.activateWindow();
             }
@@ -149,12 +150,28 @@ private:
         static std::vector<Keeper*> all;
         return all;
     }
-    static int& openings() {
+    // Counts shows and mappings of our windows, in the order they happened.
+    static int& events() {
         static int count = 0;
         return count;
     }
 
-    // No window of ours opened after this one is still showing: the keyboard belongs to this one.
+    // The keyboard is this window's to take: it is called over a window of ours (a box or form over its caller, and
+    // over any progress window of that caller), or none of ours is active, or the one that is became so only
+    // because the window manager mapped it after this one was shown, not by the user's hand.
+    bool keyboardIsFree() const {
+        if (window_.parentWidget())
+            return true;
+        QWidget* active = QApplication::activeWindow();
+        if (!active)
+            return true;
+        if (active == &window_)
+            return false;
+        const Keeper* other = of(*active);
+        return other && other->mappedAt_ > order_;
+    }
+
+    // No window of ours shown after this one is still showing.
     bool newestShown() const {
         return std::none_of(keepers().begin(), keepers().end(), [this](const Keeper* other) {
             return other != this && other->order_ > order_ && other->window_.isVisible();
@@ -176,7 +193,8 @@ private:
     bool takesKeyboard_;
     bool busy_ = false;
     bool mapped_ = false;
-    int order_ = 0;
+    int order_ = 0;    // when it was shown
+    int mappedAt_ = 0; // when the window manager mapped it
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ui/KeyCodes.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureThreadQueue.h"
+#include "ui/ProgressWindow.h"
 #include "ui/SaveWindowState.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/TextLimit.h"
@@ -295,7 +296,7 @@ Level WindowManager::Kill() {
 QWidget* WindowManager::ModalOwner() const {
     LogicalThread* thread = LogicalThreads::instance().find(thread_);
     WindowManager* caller = thread ? thread->innermost() : nullptr;
-    return caller ? caller->window_.data() : nullptr;
+    return caller ? ProgressWindow::Over(caller->window_.data()) : nullptr;
 }
 
 void WindowManager::OpenWindow(QWidget* window) {

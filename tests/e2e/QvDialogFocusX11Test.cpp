@@ -28,7 +28,8 @@ TEST_F(QvDialogFocusX11Test, TheImportErrorBoxOverAProgressWindowTakesReturn) {
     folder.withFiles([&](data::QvFileSet& files) {
         files.Access<data::SCHEDULE>().Open();
         files.Access<data::SCRIPTING>().Open();
-        data::SCHEDULE task = e2etest::dailyTask("Read more", "Run Program");
+        // Due once the program is up and its splash gone.
+        data::SCHEDULE task = e2etest::dailyTask("Read more", "Run Program", 12 * 100);
         runtime::setText(task.Command, "N/A");
         const std::int32_t id = e2etest::addTask(files, task);
         data::SCRIPTING step{};
@@ -46,6 +47,9 @@ TEST_F(QvDialogFocusX11Test, TheImportErrorBoxOverAProgressWindowTakesReturn) {
 
     auto qv = folder.startQv(server->display(), "xcb");
     ASSERT_TRUE(qv->started());
+    const auto splash = [&] { return shown("Velmora", true) != 0; };
+    watch->until(splash, std::chrono::seconds(10));
+    ASSERT_TRUE(watch->until([&] { return !splash(); }, std::chrono::seconds(20)));
     platform::WindowId box = 0;
     ASSERT_TRUE(watch->until([&] { return (box = shown(scripts::message::ImportErrorTitle, true)) != 0; },
                              std::chrono::seconds(30)))
@@ -54,8 +58,8 @@ TEST_F(QvDialogFocusX11Test, TheImportErrorBoxOverAProgressWindowTakesReturn) {
     EXPECT_TRUE(watch->until([&] { return windows->foreground() == box; }, std::chrono::seconds(5)))
         << "the box never had the keyboard";
     xdotool({"key", "Return"});
-    EXPECT_TRUE(watch->until([&] { return shown(scripts::message::ImportErrorTitle, true) == 0; },
-                             std::chrono::seconds(5)))
+    EXPECT_TRUE(
+        watch->until([&] { return shown(scripts::message::ImportErrorTitle, true) == 0; }, std::chrono::seconds(5)))
         << "Return did not answer the box";
 
     qv->signal(SIGTERM);
