@@ -119,7 +119,10 @@ int BrowseScheduleCategories::Run(int number, int request) {
 }
 
 void BrowseScheduleCategories::Reset(bool force) {
-    // The task list follows the highlighted category.
+    // The task list follows the highlighted category, also when the category list changed under it: a category
+    // deleted leaves another one highlighted, which a click on it then does not select anew.
+    if (categories_.Records() > 0)
+        categories_.UpdateViewRecord();
     shownCategory_ = runtime::text(data::ThreadFiles().record<data::CATEGORIES>().Category);
     WindowManager::Reset(force);
     enableCopy();
