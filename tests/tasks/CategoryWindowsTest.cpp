@@ -108,7 +108,7 @@ TEST_F(CategoryWindowsTest, AfterAFreeCategoryIsDeletedTheOneLeftShowsItsTasksWh
         for (const char* name : {"General", "Home"}) {
             runtime::setText(files.record<data::CATEGORIES>().Category, name);
             ASSERT_EQ(files.File<data::CATEGORIES>().get(data::CATEGORIES::KeyCategory), runtime::ErrorCode::NoError);
-            ASSERT_EQ(files.File<data::CATEGORIES>().remove(), runtime::ErrorCode::NoError);
+            ASSERT_EQ(files.File<data::CATEGORIES>().erase(), runtime::ErrorCode::NoError);
         }
         access.Close();
     }
