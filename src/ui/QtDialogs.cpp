@@ -222,6 +222,19 @@ int QtDialogs::showMessage(const MessageRequest& request) {
     return closedAnswer(request);
 }
 
+void QtDialogs::showNotice(const MessageRequest& request) {
+    if (LogicalThreads::instance().current().closingDown())
+        return;
+    // Nobody waits for it: the box goes when OK or its close button is pressed, or with its owner.
+    auto* box =
+        new QMessageBox(qtIcon(request.icon), qt(request.title), qt(request.text), QMessageBox::Ok, currentOwner());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setTextFormat(Qt::PlainText);
+    keepTitleWhole(*box);
+    box->show();
+}
+
 std::optional<std::string> QtDialogs::askFile(const FileRequest& request) {
     static NameOnlyIconProvider icons;
     FileDialog dialog(ProgressWindow::Over(currentOwner()), qt(request.title));

@@ -1,5 +1,6 @@
 #include "ui/Dialogs.h"
 #include "runtime/SqliteConnection.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "ui/LogicalThreads.h"
 #include "ui/QtDialogs.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -128,6 +130,28 @@ TEST_F(QtDialogsTest, ABoxWaitsOnItsOwnThreadAndBoxesMayCloseInAnyOrder) {
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(second, ui::button::No);
     EXPECT_EQ(ui::LogicalThreads::instance().count(), 0);
+}
+
+// A notice asks nothing: its thread goes on at once, while the box stands until it is closed.
+TEST_F(QtDialogsTest, ANoticeHoldsNobodyAndStandsUntilClosed) {
+    bool wentOn = false;
+    driver.start([&] {
+        ui::dialogs().notify("The hot keys Ctrl-Alt-J, Ctrl-Alt-G cannot be used", "Hot Key", ui::Icon::Exclamation);
+        wentOn = true;
+    });
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_TRUE(wentOn);
+    EXPECT_EQ(ui::LogicalThreads::instance().count(), 0) << "the thread waits for the notice";
+    QMessageBox* shown = box("The hot keys Ctrl-Alt-J, Ctrl-Alt-G cannot be used");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->isModal());
+    EXPECT_EQ(shown->windowTitle(), "Hot Key");
+    testsupport::saveScreenshot(shown, "HotKeyNotice");
+    QPointer<QMessageBox> kept(shown);
+    shown->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(driver.waitIdle());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(kept.isNull()) << "the closed notice stays behind";
 }
 
 // The first start's "New Database" box: its title, longer than its text, is not cut short by the title bar.
