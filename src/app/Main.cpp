@@ -488,8 +488,8 @@ void Main::SetAnimation(std::string_view icon) {
     auto frame = animationFrames_.find(animationIcon_);
     if (frame == animationFrames_.end())
         frame = animationFrames_
-                    .emplace(animationIcon_, desktop::AppIcon(icon).pixmap(animation_->size(),
-                                                                           animation_->devicePixelRatioF()))
+                    .emplace(animationIcon_,
+                             desktop::AppIcon(icon).pixmap(animation_->size(), animation_->devicePixelRatioF()))
                     .first;
     animation_->setPixmap(frame->second);
 }
@@ -698,7 +698,7 @@ bool Main::runMenuRoutine(const QObject* control) {
     else if (item == "ListScheduledTasks")
         services_.procedures.start(mainOptions().AltFmt ? procedure::ExploreSchedule : procedure::BrowseSchedule);
     else if (item == "FileManager")
-        runCompanion(std::string(kDatabaseProgram) + " ", FileManagerTitle);
+        runCompanion(DatabaseToolCommand(), FileManagerTitle);
     else
         return false;
     return true;
