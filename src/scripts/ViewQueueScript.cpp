@@ -43,11 +43,13 @@ constexpr int ColumnCharacters[] = {4, 5, 27};
 void sizeColumns(QTreeWidget* list) {
     QHeaderView* header = list->header();
     const int margin = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // A cell keeps a margin on each side of its text, the focus frame's and one more.
+    const int cell = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + margin;
     const int digit = list->fontMetrics().horizontalAdvance(QLatin1Char('9'));
     const int character = list->fontMetrics().averageCharWidth();
     for (int column = 0; column < int(std::size(ColumnCharacters)); ++column) {
         const int unit = column < 2 ? digit : character;
-        const int shown = ColumnCharacters[column] * unit + margin;
+        const int shown = ColumnCharacters[column] * unit + cell;
         const int title = header->fontMetrics().horizontalAdvance(list->headerItem()->text(column)) + margin;
         header->resizeSection(column, std::max(shown, title));
     }

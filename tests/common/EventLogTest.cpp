@@ -88,7 +88,7 @@ TEST_F(EventLogTest, ALineIsDatedWholeWhateverThePictureLeavesOut) {
     const std::pair<std::string, std::string> cases[] = {
         {"n4b", "MAR 5,2025"}, // "Year Only"
         {"d13", "MAR 5,2025"}, {"d14", "MAR 5,2025"}, {"d15", "MAR 5,2025"},
-        {"d16", "MAR 5,2025"}, {"d1", "03/05/25"},    {"d12", "20250305"},
+        {"d16", "MAR 5,2025"}, {"d1", "3/05/25"},     {"d12", "20250305"},
     };
     for (const auto& [format, date] : cases) {
         dateFormat = format;

@@ -111,11 +111,9 @@ TEST_F(ScriptViewersTest, TheActionColumnIsInSightAtTheLeastSize) {
     ASSERT_GE(list->topLevelItemCount(), 1);
     EXPECT_LE(header->sectionPosition(2) + header->sectionSize(2), list->viewport()->width());
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
-    for (int column = 0; column < 3; ++column) {
-        const QString text = list->topLevelItem(0)->text(column);
-        SCOPED_TRACE(text.toStdString());
-        EXPECT_GE(header->sectionSize(column), list->fontMetrics().horizontalAdvance(text));
-    }
+    for (int column = 0; column < 3; ++column) // what each column shows, uncut
+        EXPECT_GE(header->sectionSize(column), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column))
+            << column;
     EXPECT_LT(header->sectionSize(0), header->sectionSize(2) / 3) << "the ID column is no wider than it needs";
     shot("ViewQueueScriptLeastSize");
     driver.press("CloseButton");

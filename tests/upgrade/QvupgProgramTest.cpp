@@ -101,7 +101,10 @@ protected:
                                                              {"XDG_DATA_HOME", (folder / ".share").string()}},
             true);
     }
-    static std::string said(const testsupport::ChildProcess& program) {
+    // Everything the program wrote, read to the end of its output once it has ended.
+    static std::string said(testsupport::ChildProcess& program) {
+        if (program.waitForExit(std::chrono::milliseconds(0)))
+            program.waitForLine([](const std::string&) { return false; }, std::chrono::seconds(10));
         std::string all;
         for (const std::string& line : program.lines())
             all += line + "\n";
@@ -419,7 +422,9 @@ TEST_F(DamagedOlderFolderTest, RunsCutShortAtARenameKeepOneCopyOfTheDamagedConta
                            {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + renames, "-e",
                             "inject=" + renames + ":signal=SIGKILL:when=1"});
         ASSERT_EQ(cut->waitForExit(std::chrono::seconds(60)), -SIGKILL);
-        EXPECT_EQ(containerCopies(folder), std::set<std::string>{"QV97.TPS.damaged"});
+        std::set<std::string> copies = containerCopies(folder);
+        copies.erase("QV97.TPS.rebuild"); // the copy the rename did not seal: the next run builds it again
+        EXPECT_EQ(copies, std::set<std::string>{"QV97.TPS.damaged"});
     }
     ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), 0);
     expectAsAWholeRunLeavesIt(folder);
