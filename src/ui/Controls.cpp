@@ -1,6 +1,7 @@
 #include "ui/Controls.h"
 
 #include "runtime/FixedText.h"
+#include "ui/PlainText.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -130,7 +131,7 @@ void SetControlValue(QWidget* control, std::string_view value) {
             combo->setCurrentIndex(index);
         }
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(text);
+        label->setText(LabelText(*label, text));
     }
 }
 
@@ -255,6 +256,8 @@ std::string PromptOf(const QWidget* control) {
             continue;
         }
         auto* label = qobject_cast<const QLabel*>(widget);
+        if (label && label->property(CutNoteProperty).toBool())
+            continue;
         if (label && label->buddy() == control) {
             prompt = label;
             break;

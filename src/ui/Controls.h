@@ -18,6 +18,8 @@ inline constexpr char OptionProperty[] = "option";
 inline constexpr char ValueProperty[] = "value";
 inline constexpr char RequiredProperty[] = "required";
 inline constexpr char PictureProperty[] = "picture";
+// Marks the line an entry shows when its text was cut (no prompt of any field).
+inline constexpr char CutNoteProperty[] = "cutNote";
 
 // The value a control holds for its field: an entry's text, "1"/"0" for a check box, the chosen radio's value
 // for an option group, a spin box's number, a drop list's text.

@@ -140,6 +140,7 @@ int QtDialogs::showMessage(const MessageRequest& request) {
     if (LogicalThreads::instance().current().closingDown())
         return closedAnswer(request);
     QMessageBox box(qtIcon(request.icon), qt(request.title), qt(request.text), QMessageBox::NoButton, currentOwner());
+    box.setTextFormat(Qt::PlainText); // a stored text is shown as written
     if (!request.labels.empty()) {
         std::vector<QAbstractButton*> pressed;
         for (const std::string& label : request.labels)
