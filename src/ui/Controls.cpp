@@ -243,11 +243,10 @@ bool FocusFirstField(QWidget* within) {
     return field != nullptr;
 }
 
-std::string PromptOf(const QWidget* control) {
-    if (!control)
-        return {};
-    if (!control->accessibleName().isEmpty())
-        return std8(control->accessibleName());
+namespace {
+// The words of the label that prompts the control: the label whose buddy it is, or the last label declared before
+// it in its window; empty when there is none.
+std::string labelPromptOf(const QWidget* control) {
     const QLabel* prompt = nullptr;
     bool passed = false;
     for (const QWidget* widget : control->window()->findChildren<QWidget*>()) {
@@ -265,12 +264,31 @@ std::string PromptOf(const QWidget* control) {
         if (label && !passed)
             prompt = label;
     }
-    QString text = prompt ? prompt->text() : control->objectName();
+    if (!prompt)
+        return {};
+    QString text = prompt->text();
     text.remove(QLatin1Char('&'));
     text = text.trimmed();
     if (text.endsWith(QLatin1Char(':')))
         text.chop(1);
     return std8(text.trimmed());
+}
+} // namespace
+
+std::string PromptOf(const QWidget* control) {
+    if (!control)
+        return {};
+    if (!control->accessibleName().isEmpty())
+        return std8(control->accessibleName());
+    const std::string label = labelPromptOf(control);
+    return label.empty() ? std8(control->objectName()) : label;
+}
+
+std::string ShownPromptOf(const QWidget* control) {
+    if (!control)
+        return {};
+    const std::string label = labelPromptOf(control);
+    return label.empty() ? PromptOf(control) : label;
 }
 
 bool IsRequired(const QWidget* control) {

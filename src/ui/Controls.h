@@ -56,6 +56,8 @@ bool FocusFirstField(QWidget* within);
 // where the prompt says "Start"), else its prompt ("&" and a closing ":" removed): the label whose buddy it is, or
 // the last label declared before it in its window; its object name when there is none.
 std::string PromptOf(const QWidget* control);
+// The name as the window shows it beside the control: its prompt label's words, else PromptOf.
+std::string ShownPromptOf(const QWidget* control);
 
 // Text without its first "&" (a prompt of a read-only form).
 std::string WithoutFirstAmpersand(std::string_view text);

@@ -134,8 +134,10 @@ QString grouped(qsizetype number) {
 // Tells in the window that the control's text was cut to what the field holds.
 void showCut(QWidget* control, const QString& kept, std::size_t bytes) {
     const qsizetype characters = kept.toUcs4().size();
-    QString text = QString::fromStdString(PromptOf(control)) + QStringLiteral(": cut to ") + grouped(characters) +
-                   QStringLiteral(" characters");
+    QString name = QString::fromStdString(ShownPromptOf(control));
+    if (name.endsWith(QLatin1Char('.'))) // a prompt written as a sentence
+        name.chop(1);
+    QString text = name + QStringLiteral(": cut to ") + grouped(characters) + QStringLiteral(" characters");
     if (utf8Size(kept) != std::size_t(characters))
         text += QStringLiteral(" (the field holds ") + grouped(qsizetype(bytes)) + QStringLiteral(" bytes)");
     QLabel* note = makeNote(control);

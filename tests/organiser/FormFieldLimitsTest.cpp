@@ -41,7 +41,7 @@ protected:
     // Inserts the text at the cursor as a paste does.
     void paste(std::string_view name, const QString& text) {
         QWidget* control = widget(name);
-        control->setFocus();
+        ui::SelectControl(control); // its tab brought forward, as the user reaches it
         if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
             plain->insertPlainText(text);
         else if (auto* rich = qobject_cast<QTextEdit*>(control))
@@ -50,6 +50,11 @@ protected:
             line->insert(text);
         else
             ADD_FAILURE() << name << " takes no text";
+    }
+    // Types into an entry on whichever tab of the form it is.
+    void enter(std::string_view name, std::string_view text) {
+        ui::SelectControl(widget(name));
+        ASSERT_TRUE(driver.setEntry(name, text)) << driver.problem();
     }
     // The memo of the file's last row.
     template <class Record> std::string lastMemo(std::string_view name) {
@@ -115,37 +120,36 @@ TEST_F(FormFieldLimitsTest, AMultiBytePasteOverTheLimitIsSavedAsShownAndTheCutIs
         std::function<std::string()> saved; // what the file holds afterwards
     } cases[] = {
         {organiser::UpdateTodoProcedure, "NotesText", data::TODO::NotesMemo.size, "Notes",
-         [&] { open(organiser::UpdateTodoProcedure); }, [&] { ASSERT_TRUE(driver.setEntry("ToDoEntry", "Paste")); },
+         [&] { open(organiser::UpdateTodoProcedure); }, [&] { enter("ToDoEntry", "Paste"); },
          [&] { return lastMemo<data::TODO>(data::TODO::NotesMemo.name); }},
         {organiser::UpdateTodoProcedure, "ResolutionText", data::TODO::ResolutionMemo.size, "Resolution",
-         [&] { open(organiser::UpdateTodoProcedure); }, [&] { ASSERT_TRUE(driver.setEntry("ToDoEntry", "Paste")); },
+         [&] { open(organiser::UpdateTodoProcedure); }, [&] { enter("ToDoEntry", "Paste"); },
          [&] { return lastMemo<data::TODO>(data::TODO::ResolutionMemo.name); }},
-        {organiser::UpdateContactsProcedure, "NotesText", data::CONTACT::NotesMemo.size, "Notes",
-         [&] { open(organiser::UpdateContactsProcedure); },
-         [&] { ASSERT_TRUE(driver.setEntry("LastNameEntry", "Paste")); },
+        {organiser::UpdateContactsProcedure, "NotesText", data::CONTACT::NotesMemo.size,
+         "Enter any notes for this contact", [&] { open(organiser::UpdateContactsProcedure); },
+         [&] { enter("LastNameEntry", "Paste"); },
          [&] { return lastMemo<data::CONTACT>(data::CONTACT::NotesMemo.name); }},
         {organiser::UpdateUsersProcedure, "NotesText", data::USERS::NotesMemo.size, "Notes",
-         [&] { open(organiser::UpdateUsersProcedure); }, [&] { ASSERT_TRUE(driver.setEntry("UserEntry", "paste")); },
+         [&] { open(organiser::UpdateUsersProcedure); }, [&] { enter("UserEntry", "paste"); },
          [&] { return lastMemo<data::USERS>(data::USERS::NotesMemo.name); }},
-        {organiser::UpdateHotKeysProcedure, "TextBox", data::SYSHOTKEYS::TextMemo.size, "Text",
-         [&] { open(organiser::UpdateHotKeysProcedure); }, [&] { ASSERT_TRUE(driver.setEntry("KeyList", "A")); },
-         [&] { return lastMemo<data::SYSHOTKEYS>(data::SYSHOTKEYS::TextMemo.name); }},
+        {organiser::UpdateHotKeysProcedure, "TextBox", data::SYSHOTKEYS::TextMemo.size,
+         "Enter the text you wish to have typed/copied", [&] { open(organiser::UpdateHotKeysProcedure); },
+         [&] { enter("KeyList", "A"); }, [&] { return lastMemo<data::SYSHOTKEYS>(data::SYSHOTKEYS::TextMemo.name); }},
         {organiser::UpdateMessagesProcedure, "MessageText", data::MESSAGES::MessageMemo.size, "Message",
          [&] { open(organiser::UpdateMessagesProcedure); },
          [&] {
-             ASSERT_TRUE(driver.setEntry("ToEntry", "ann@example.org"));
-             ASSERT_TRUE(driver.setEntry("SubjectEntry", "Paste"));
+             enter("ToEntry", "ann@example.org");
+             enter("SubjectEntry", "Paste");
          },
          [&] { return lastMemo<data::MESSAGES>(data::MESSAGES::MessageMemo.name); }},
         {organiser::UpdateClipboardProcedure, "ContentsText", data::CLIPBOARD::ClipContentsMemo.size, "Contents",
          [&] { open(organiser::UpdateClipboardProcedure); }, [] {},
          [&] { return lastMemo<data::CLIPBOARD>(data::CLIPBOARD::ClipContentsMemo.name); }},
-        {"UpdateSchedule", "MessageText", data::SCHEDULE::MessageMemo.size, "Message",
+        {"UpdateSchedule", "BasicsMessageText", data::SCHEDULE::MessageMemo.size, "Message",
          [&] {
              call("UpdateSchedule", ui::InsertRecord, result,
                   [](data::QvFileSet& own) { runtime::setText(own.globals().GLO.PrimeTaskType, "Display Message"); });
              ASSERT_NE(driver.window("UpdateSchedule"), nullptr) << driver.problem();
-             ASSERT_TRUE(driver.pickTab("Sheet", 2)) << driver.problem();
          },
          [] {}, [&] { return lastMemo<data::SCHEDULE>(data::SCHEDULE::MessageMemo.name); }},
         // The contact's reminder keeps room for the reference to the contact that follows the user's text.
