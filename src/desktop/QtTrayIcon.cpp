@@ -1,6 +1,7 @@
 #include "desktop/QtTrayIcon.h"
 
 #include "desktop/AppIcons.h"
+#include "ui/PlainText.h"
 
 #include <QSystemTrayIcon>
 
@@ -32,7 +33,7 @@ QtTrayIcon::~QtTrayIcon() = default;
 bool QtTrayIcon::add(const std::string& icon, const std::string& tip) {
     shownIcon_ = icon;
     icon_->setIcon(AppIcon(icon));
-    icon_->setToolTip(QString::fromStdString(tip));
+    icon_->setToolTip(ui::PlainTip(QString::fromStdString(tip)));
     icon_->show();
     return available();
 }
@@ -47,10 +48,14 @@ bool QtTrayIcon::setIcon(const std::string& icon) {
 }
 
 bool QtTrayIcon::setTip(const std::string& tip) {
-    const QString text = QString::fromStdString(tip);
+    const QString text = ui::PlainTip(QString::fromStdString(tip));
     if (text != icon_->toolTip())
         icon_->setToolTip(text);
     return icon_->isVisible();
+}
+
+QString QtTrayIcon::givenTip() const {
+    return icon_->toolTip();
 }
 
 bool QtTrayIcon::available() const {

@@ -4,6 +4,8 @@
 
 #include "desktop/TrayIcon.h"
 
+#include <QString>
+
 #include <memory>
 
 class QSystemTrayIcon;
@@ -21,6 +23,8 @@ public:
     bool remove() override;
     void setClickHandler(ClickHandler handler) override { handler_ = std::move(handler); }
     bool available() const override;
+    // The tip as the desktop is given it (escaped where Qt would read it as markup).
+    QString givenTip() const;
 
 private:
     std::unique_ptr<QSystemTrayIcon> icon_;

@@ -37,7 +37,8 @@ ReminderStart ReminderDefaults(const runtime::Moment& now) {
 }
 
 std::string ReminderMessage(std::string_view text, std::int32_t clientId) {
-    return std::string(runtime::clip(text)) + "\r\n[CONTACT " + std::to_string(clientId) + "]\r\n";
+    const std::string reference = "\r\n[CONTACT " + std::to_string(clientId) + "]\r\n";
+    return std::string(runtime::fitUtf8(runtime::clip(text), ReminderMessageSize - reference.size())) + reference;
 }
 
 void FillReminderTask(data::SCHEDULE& task, const data::CONTACT& contact, std::int32_t date, std::int32_t time,
@@ -73,9 +74,7 @@ bool InsertReminderTask(data::QvFileSet& files, const data::CONTACT& contact, co
     bool inserted = false;
     if (schedule.PrimeRecord() == runtime::Level::Benign) {
         FillReminderTask(files.record<data::SCHEDULE>(), contact, reminder.date, reminder.time, category);
-        std::string message = ReminderMessage(reminder.message, contact.ClientID);
-        files.File<data::SCHEDULE>().setMemo(0,
-                                             std::string(runtime::fitUtf8(message, data::SCHEDULE::MessageMemo.size)));
+        files.File<data::SCHEDULE>().setMemo(0, ReminderMessage(reminder.message, contact.ClientID));
         inserted = schedule.Insert() == runtime::Level::Benign;
         if (!inserted)
             schedule.CancelAutoInc();

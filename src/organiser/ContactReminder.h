@@ -20,7 +20,11 @@ inline constexpr std::string_view ReminderStartText = "Contact:";
 inline constexpr std::string_view CategoryMemoryKey = "QVCAT"; // + task type: the category last used for it
 inline constexpr int ReminderDaysAhead = 10;
 inline constexpr std::int32_t HundredthsPerHour = 360000;
-inline constexpr std::size_t ReminderMessageSize = 4096;
+inline constexpr std::size_t ReminderMessageSize = data::SCHEDULE::MessageMemo.size;
+// The most the reference to the contact takes: CR LF, "[CONTACT ", the widest number, "]", CR LF.
+inline constexpr std::size_t ContactReferenceRoom = 2 + 9 + 11 + 3;
+// What the user's text may hold so that the reference always fits after it.
+inline constexpr std::size_t ReminderTextSize = ReminderMessageSize - ContactReferenceRoom;
 
 struct ReminderStart {
     std::int32_t date = 0;
@@ -31,7 +35,8 @@ struct ReminderStart {
 // Ten days on, at the start of the current hour, with the message "Contact:".
 ReminderStart ReminderDefaults(const runtime::Moment& now);
 
-// The message without trailing blanks, then CR LF, "[CONTACT n]" and CR LF.
+// The message without trailing blanks, then CR LF, "[CONTACT n]" and CR LF; a text too long to leave room for the
+// reference is cut, never the reference.
 std::string ReminderMessage(std::string_view text, std::int32_t clientId);
 
 // Fills the task's rule, texts and flags for the contact (leaving its number and message alone).

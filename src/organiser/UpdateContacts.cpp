@@ -204,7 +204,7 @@ void UpdateContacts::bindFields() {
     Bind(form_.NotesText, ui::MemoField(file, 0, data::CONTACT::NotesMemo.size));
     Bind(form_.DateEntry, ui::PictureField(reminderValues_.date, runtime::Picture::parse(datePicture())));
     Bind(form_.TimeEntry, ui::PictureField(reminderValues_.time, runtime::Picture::parse(TimePicture)));
-    Bind(form_.MessageText, ui::TextField(reminderValues_.message, ReminderMessageSize));
+    Bind(form_.MessageText, ui::TextField(reminderValues_.message, ReminderTextSize));
 }
 
 void UpdateContacts::setTitle() {

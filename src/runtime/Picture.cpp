@@ -328,8 +328,16 @@ double Picture::deformat(std::string_view text, const PictureSettings& settings)
     }
     case PictureKind::Time: {
         DateTimeFields f;
-        if (!layout(settings)->parse(text, number_ >= 7 ? settings.forms().names : DateTimeNames::english(), f))
-            return 0;
+        const DateTimeNames& names = number_ >= 7 ? settings.forms().names : DateTimeNames::english();
+        if (!layout(settings)->parse(text, names, f)) {
+            // A time given with its seconds is read by a picture that shows none ("17:00:00" under h:mm).
+            const DateTimeLayout* withSeconds = number_ == 1   ? &fixedTime(4, zero_)
+                                                : number_ == 3 ? &fixedTime(6, zero_)
+                                                : number_ == 7 ? &settings.longTime()
+                                                               : nullptr;
+            if (!withSeconds || !withSeconds->parse(text, names, f))
+                return 0;
+        }
         return makeTime(f.hour, f.minute, f.second);
     }
     case PictureKind::Number:

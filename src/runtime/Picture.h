@@ -20,7 +20,8 @@
 //   @t1 h:mm  9:05  17:45        @t4 h:mm:ss  9:05:30        @t7 the locale's short time
 //   @t2 hmm   905   1745         @t5 hmmss    90530          @t8 its long time
 //   @t3 h:mmXM  9:05AM  5:45PM   @t6 h:mm:ssXM  9:05:30AM
-// "@t0<n>" writes the hour with a leading zero ("@t05" gives 090530).
+// "@t0<n>" writes the hour with a leading zero ("@t05" gives 090530). A time picture that shows no seconds (@t1,
+// @t3, @t7) still reads a time given with them ("17:00:30" under @t3 is 17:00:30).
 //
 // Numbers, @n[-][0]<size>[.<places>][b]: right-aligned in size characters, thousands grouped with commas, rounded
 // half away from zero to places decimals; a leading 0 fills with zeros instead of blanks and groups nothing

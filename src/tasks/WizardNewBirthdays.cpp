@@ -25,6 +25,7 @@ ui::ProcedureRegistration registration(WizardNewBirthdaysProcedure, &ui::WindowP
 constexpr int MinimumWidth = 300; // dialog units
 constexpr int MinimumHeight = 150;
 constexpr int HistoryKey = 734;
+constexpr std::size_t NameSize = 40; // who is celebrated
 constexpr std::string_view SelectDateTitle = "Select Date";
 
 class BoxMessages final : public engine::MessageSink {
@@ -90,14 +91,14 @@ ui::Level WizardNewBirthdays::Init() {
     SetMinimumSize(MinimumWidth, MinimumHeight);
     ui::KeepLayoutMinimum(Window());
     const std::string datePicture = "@" + engine::DatePicture(runtime::text(files.globals().GLO.DateFormat)) + "b";
-    Bind(form_.NameEntry, ui::TextField(name_));
+    Bind(form_.NameEntry, ui::TextField(name_, NameSize));
     Bind(form_.AccuracyGroup, ui::TextField(accuracy_));
     Bind(form_.DateEntry, ui::PictureField(date_, runtime::Picture::parse(datePicture)));
     Bind(form_.WarnCheck, ui::NumberField(warn_));
     Bind(form_.DaysEntry, ui::NumberField(days_));
     Bind(form_.OccasionGroup, ui::TextField(occasion_));
     Bind(form_.DescriptionEntry, ui::TextField(task.Description));
-    Bind(form_.MessageText, ui::TextField(message_));
+    Bind(form_.MessageText, ui::TextField(message_, data::SCHEDULE::MessageMemo.size));
     Bind(form_.AlarmCheck, ui::NumberField(task.Alarm));
     Bind(form_.AlarmFileEntry, ui::TextField(task.AlarmFile, sizeof task.AlarmFile - 1));
     SetHistory(HistoryKey, {form_.DescriptionEntry, form_.MessageText, form_.AlarmCheck, form_.AlarmFileEntry});

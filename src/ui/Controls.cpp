@@ -1,6 +1,7 @@
 #include "ui/Controls.h"
 
 #include "runtime/FixedText.h"
+#include "ui/PlainText.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -130,7 +131,7 @@ void SetControlValue(QWidget* control, std::string_view value) {
             combo->setCurrentIndex(index);
         }
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(text);
+        label->setText(LabelText(*label, text));
     }
 }
 
@@ -242,11 +243,10 @@ bool FocusFirstField(QWidget* within) {
     return field != nullptr;
 }
 
-std::string PromptOf(const QWidget* control) {
-    if (!control)
-        return {};
-    if (!control->accessibleName().isEmpty())
-        return std8(control->accessibleName());
+namespace {
+// The words of the label that prompts the control: the label whose buddy it is, or the last label declared before
+// it in its window; empty when there is none.
+std::string labelPromptOf(const QWidget* control) {
     const QLabel* prompt = nullptr;
     bool passed = false;
     for (const QWidget* widget : control->window()->findChildren<QWidget*>()) {
@@ -255,6 +255,8 @@ std::string PromptOf(const QWidget* control) {
             continue;
         }
         auto* label = qobject_cast<const QLabel*>(widget);
+        if (label && label->property(CutNoteProperty).toBool())
+            continue;
         if (label && label->buddy() == control) {
             prompt = label;
             break;
@@ -262,12 +264,31 @@ std::string PromptOf(const QWidget* control) {
         if (label && !passed)
             prompt = label;
     }
-    QString text = prompt ? prompt->text() : control->objectName();
+    if (!prompt)
+        return {};
+    QString text = prompt->text();
     text.remove(QLatin1Char('&'));
     text = text.trimmed();
     if (text.endsWith(QLatin1Char(':')))
         text.chop(1);
     return std8(text.trimmed());
+}
+} // namespace
+
+std::string PromptOf(const QWidget* control) {
+    if (!control)
+        return {};
+    if (!control->accessibleName().isEmpty())
+        return std8(control->accessibleName());
+    const std::string label = labelPromptOf(control);
+    return label.empty() ? std8(control->objectName()) : label;
+}
+
+std::string ShownPromptOf(const QWidget* control) {
+    if (!control)
+        return {};
+    const std::string label = labelPromptOf(control);
+    return label.empty() ? PromptOf(control) : label;
 }
 
 bool IsRequired(const QWidget* control) {

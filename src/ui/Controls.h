@@ -18,6 +18,8 @@ inline constexpr char OptionProperty[] = "option";
 inline constexpr char ValueProperty[] = "value";
 inline constexpr char RequiredProperty[] = "required";
 inline constexpr char PictureProperty[] = "picture";
+// Marks the line an entry shows when its text was cut (no prompt of any field).
+inline constexpr char CutNoteProperty[] = "cutNote";
 
 // The value a control holds for its field: an entry's text, "1"/"0" for a check box, the chosen radio's value
 // for an option group, a spin box's number, a drop list's text.
@@ -54,6 +56,8 @@ bool FocusFirstField(QWidget* within);
 // where the prompt says "Start"), else its prompt ("&" and a closing ":" removed): the label whose buddy it is, or
 // the last label declared before it in its window; its object name when there is none.
 std::string PromptOf(const QWidget* control);
+// The name as the window shows it beside the control: its prompt label's words, else PromptOf.
+std::string ShownPromptOf(const QWidget* control);
 
 // Text without its first "&" (a prompt of a read-only form).
 std::string WithoutFirstAmpersand(std::string_view text);

@@ -23,11 +23,14 @@ namespace ui {
 struct Field {
     std::function<std::string()> get;
     std::function<void(std::string_view)> set;
-    bool numeric = false; // zero counts as empty for a required control
+    bool numeric = false;  // zero counts as empty for a required control
     std::size_t limit = 0; // the most bytes of UTF-8 the field holds; 0 when it sets no limit of its own
     // Whether the field can take the text; empty when it takes any. kind names what it holds in the message.
     std::function<bool(std::string_view)> reads = {};
     std::string_view kind = {};
+    // A text the field takes, written as it shows it, for the message that refuses one it does not: the refused
+    // text's own date or time where another common form reads it, else a set example.
+    std::function<std::string(std::string_view refused)> example = {};
 };
 
 // A STRING(n) field of a record: blank-padded, at most n bytes.
@@ -80,17 +83,20 @@ requires std::is_integral_v<T> Field NumberFieldAt(void* field) {
 // for other pictures. Empty for pictures that read every text.
 std::function<bool(std::string_view)> PictureReads(const runtime::Picture& picture);
 std::string_view PictureKindName(const runtime::Picture& picture);
+std::function<std::string(std::string_view)> PictureExample(const runtime::Picture& picture);
 
 // A date, time or number shown through a picture ("@d6", "@t4", "@n3"). A date or time that does not exist is
 // refused by the window; set alone gives 0 for a text the picture cannot read.
 template <class T>
 requires std::is_integral_v<T> Field PictureFieldAt(void* field, runtime::Picture picture) {
-    return Field{[field, picture] { return picture.format(double(readField<T>(field))); },
-                 [field, picture](std::string_view text) { writeField(field, T(std::llround(picture.deformat(text)))); },
-                 true,
-                 0,
-                 PictureReads(picture),
-                 PictureKindName(picture)};
+    return Field{
+        [field, picture] { return picture.format(double(readField<T>(field))); },
+        [field, picture](std::string_view text) { writeField(field, T(std::llround(picture.deformat(text)))); },
+        true,
+        0,
+        PictureReads(picture),
+        PictureKindName(picture),
+        PictureExample(picture)};
 }
 #define PictureField(field, picture)                                                                                   \
     PictureFieldAt<std::remove_cvref_t<decltype(field)>>(static_cast<void*>(&(field)), picture)

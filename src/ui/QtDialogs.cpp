@@ -198,6 +198,7 @@ int QtDialogs::showMessage(const MessageRequest& request) {
         return closedAnswer(request);
     QMessageBox box(qtIcon(request.icon), qt(request.title), qt(request.text), QMessageBox::NoButton,
                     ProgressWindow::Over(currentOwner()));
+    box.setTextFormat(Qt::PlainText); // a stored text is shown as written
     if (!request.labels.empty()) {
         std::vector<QAbstractButton*> pressed;
         for (const std::string& label : request.labels)

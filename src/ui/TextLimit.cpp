@@ -1,8 +1,14 @@
 #include "ui/TextLimit.h"
 
-#include <QApplication>
+#include "ui/Controls.h"
+
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,6 +21,7 @@ namespace ui {
 namespace {
 
 constexpr char LimitProperty[] = "textLimitBytes";
+constexpr char NoteProperty[] = "textLimitNote";
 
 std::size_t utf8Size(QStringView text) {
     std::size_t bytes = 0;
@@ -47,9 +54,106 @@ qsizetype charsToDrop(QStringView text, std::size_t excess) {
     return drop;
 }
 
-void limitLine(QLineEdit* edit, std::size_t bytes) {
+// The layout among `layout` and those nested in it that holds the widget itself, or nullptr.
+QLayout* layoutHolding(QLayout* layout, QWidget* widget) {
+    if (!layout)
+        return nullptr;
+    if (layout->indexOf(widget) >= 0)
+        return layout;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout* inner = layoutHolding(layout->itemAt(i)->layout(), widget))
+            return inner;
+    return nullptr;
+}
+
+// Puts the note under the widget in its layout, or beside it where the cell below is taken; false when the layout
+// has room for neither.
+bool placeNote(QLayout* layout, QWidget* widget, QLabel* note) {
+    const int index = layout->indexOf(widget);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+        box->insertWidget(index + 1, note);
+        return true;
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        int row = 0, column = 0, rows = 1, columns = 1;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        if (!grid->itemAtPosition(row + rows, column)) {
+            grid->addWidget(note, row + rows, column, 1, columns);
+            return true;
+        }
+        if (!grid->itemAtPosition(row, column + columns)) {
+            grid->addWidget(note, row, column + columns, rows, 1);
+            return true;
+        }
+        return false;
+    }
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        int row = 0;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(widget, &row, &role);
+        form->insertRow(row + 1, note);
+        return true;
+    }
+    return false;
+}
+
+QLabel* noteOf(const QWidget* control) {
+    return qobject_cast<QLabel*>(control->property(NoteProperty).value<QObject*>());
+}
+
+// The control's note, made the first time it is needed: under the control, or under the nearest of its holders
+// (a group, a page) whose layout has room.
+QLabel* makeNote(QWidget* control) {
+    if (QLabel* note = noteOf(control))
+        return note;
+    auto* note = new QLabel;
+    note->setObjectName(control->objectName() + QStringLiteral("CutNote"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setProperty(CutNoteProperty, true);
+    bool placed = false;
+    for (QWidget* widget = control; widget && !widget->isWindow() && !placed; widget = widget->parentWidget()) {
+        QWidget* parent = widget->parentWidget();
+        if (QLayout* layout = parent ? layoutHolding(parent->layout(), widget) : nullptr)
+            placed = placeNote(layout, widget, note);
+    }
+    if (!placed) { // a form laid out by hand: the note sits at the foot of the control's window
+        note->setParent(control->window());
+        if (auto* column = qobject_cast<QBoxLayout*>(control->window()->layout()))
+            column->addWidget(note);
+    }
+    control->setProperty(NoteProperty, QVariant::fromValue<QObject*>(note));
+    QObject::connect(control, &QObject::destroyed, note, &QObject::deleteLater);
+    return note;
+}
+
+QString grouped(qsizetype number) {
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(number);
+}
+
+// Tells in the window that the control's text was cut to what the field holds.
+void showCut(QWidget* control, const QString& kept, std::size_t bytes) {
+    const qsizetype characters = kept.toUcs4().size();
+    QString name = QString::fromStdString(ShownPromptOf(control));
+    if (name.endsWith(QLatin1Char('.'))) // a prompt written as a sentence
+        name.chop(1);
+    QString text = name + QStringLiteral(": cut to ") + grouped(characters) + QStringLiteral(" characters");
+    if (utf8Size(kept) != std::size_t(characters))
+        text += QStringLiteral(" (the field holds ") + grouped(qsizetype(bytes)) + QStringLiteral(" bytes)");
+    QLabel* note = makeNote(control);
+    note->setText(text);
+    note->show();
+}
+
+// Once the text fits with room to spare, the last cut no longer stands.
+void settle(const QWidget* control, QStringView text, std::size_t bytes) {
+    if (QLabel* note = noteOf(control); note && utf8Size(text) < bytes)
+        note->hide();
+}
+
+void limitLine(QWidget* named, QLineEdit* edit, std::size_t bytes) {
     edit->setMaxLength(int(std::min<std::size_t>(bytes, std::size_t(edit->maxLength()))));
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, bytes](const QString& text) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [named, edit, bytes](const QString& text) {
         const std::size_t size = utf8Size(text);
         if (size <= bytes)
             return;
@@ -62,31 +166,43 @@ void limitLine(QLineEdit* edit, std::size_t bytes) {
             kept.chop(charsToDrop(kept, utf8Size(kept) - bytes));
         edit->setText(kept);
         edit->setCursorPosition(int(std::min<qsizetype>(cursor - drop, kept.size())));
-        QApplication::beep();
+        showCut(named, kept, bytes);
+    });
+    // The entry's own length refused a key or cut a paste.
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [named, edit, bytes] {
+        if (edit->text().size() >= edit->maxLength())
+            showCut(named, edit->text(), bytes);
+    });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [named, edit, bytes](const QString& text) {
+        if (text.size() < edit->maxLength())
+            settle(named, text, bytes);
     });
 }
 
 void limitDocument(QWidget* owner, QTextDocument* document, std::size_t bytes) {
-    QObject::connect(document, &QTextDocument::contentsChange, owner, [document, bytes](int from, int, int added) {
-        const QString text = document->toPlainText();
-        const std::size_t size = utf8Size(text);
-        if (size <= bytes)
-            return;
-        const qsizetype end = std::min<qsizetype>(from + added, text.size());
-        const qsizetype start = std::clamp<qsizetype>(from, 0, end);
-        qsizetype drop = charsToDrop(QStringView(text).mid(start, end - start), size - bytes);
-        qsizetype dropEnd = end;
-        if (drop == end - start && utf8Size(QStringView(text).mid(start, end - start)) < size - bytes) {
-            // Longer than the limit before this change: the end goes.
-            dropEnd = text.size();
-            drop = charsToDrop(text, size - bytes);
-        }
-        QTextCursor cursor(document);
-        cursor.setPosition(int(dropEnd - drop));
-        cursor.setPosition(int(dropEnd), QTextCursor::KeepAnchor);
-        cursor.removeSelectedText(); // changes the document again, now within the limit
-        QApplication::beep();
-    });
+    QObject::connect(
+        document, &QTextDocument::contentsChange, owner, [owner, document, bytes](int from, int, int added) {
+            const QString text = document->toPlainText();
+            const std::size_t size = utf8Size(text);
+            if (size <= bytes) {
+                settle(owner, text, bytes);
+                return;
+            }
+            const qsizetype end = std::min<qsizetype>(from + added, text.size());
+            const qsizetype start = std::clamp<qsizetype>(from, 0, end);
+            qsizetype drop = charsToDrop(QStringView(text).mid(start, end - start), size - bytes);
+            qsizetype dropEnd = end;
+            if (drop == end - start && utf8Size(QStringView(text).mid(start, end - start)) < size - bytes) {
+                // Longer than the limit before this change: the end goes.
+                dropEnd = text.size();
+                drop = charsToDrop(text, size - bytes);
+            }
+            QTextCursor cursor(document);
+            cursor.setPosition(int(dropEnd - drop));
+            cursor.setPosition(int(dropEnd), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText(); // changes the document again, now within the limit
+            showCut(owner, document->toPlainText(), bytes);
+        });
 }
 
 } // namespace
@@ -94,17 +210,22 @@ void limitDocument(QWidget* owner, QTextDocument* document, std::size_t bytes) {
 void LimitText(QWidget* control, std::size_t bytes) {
     if (!control || bytes == 0 || control->property(LimitProperty).isValid())
         return;
+    QWidget* named = control;
     if (auto* combo = qobject_cast<QComboBox*>(control))
         control = combo->isEditable() ? combo->lineEdit() : nullptr;
     if (!control)
         return;
-    control->setProperty(LimitProperty, qulonglong(bytes));
+    named->setProperty(LimitProperty, qulonglong(bytes));
     if (auto* edit = qobject_cast<QLineEdit*>(control))
-        limitLine(edit, bytes);
+        limitLine(named, edit, bytes);
     else if (auto* text = qobject_cast<QTextEdit*>(control))
         limitDocument(text, text->document(), bytes);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
         limitDocument(plain, plain->document(), bytes);
+}
+
+QLabel* CutNote(const QWidget* control) {
+    return control ? noteOf(control) : nullptr;
 }
 
 } // namespace ui

@@ -691,9 +691,12 @@ bool WindowManager::Readable(const Binding& binding) {
     if (binding.field.reads(text))
         return true;
     std::string kind(binding.field.kind.empty() ? std::string_view("value") : binding.field.kind);
+    std::string refusal =
+        PromptOf(binding.control) + ": \"" + std::string(runtime::clip(text)) + "\" is not a valid " + kind + ".";
+    if (binding.field.example)
+        refusal += " Enter it as " + binding.field.example(runtime::clip(text)) + ".";
     dialogs().message(
-        PromptOf(binding.control) + ": \"" + std::string(runtime::clip(text)) + "\" is not a valid " + kind + ".",
-        "Invalid " + std::string(1, char(std::toupper(static_cast<unsigned char>(kind[0])))) + kind.substr(1),
+        refusal, "Invalid " + std::string(1, char(std::toupper(static_cast<unsigned char>(kind[0])))) + kind.substr(1),
         Icon::Exclamation);
     Select(binding.control);
     return false;

@@ -288,6 +288,10 @@ TEST(Picture, ReadingBackIsLenientAboutSeparatorsAndYears) {
     EXPECT_EQ(defmt("@t1", "5:30pm"), makeTime(17, 30));
     EXPECT_EQ(defmt("@t1", "5:30 PM"), makeTime(17, 30));
     EXPECT_EQ(defmt("@t4", "9:30"), makeTime(9, 30)); // seconds may be left off
+    // and given to a picture that shows none
+    EXPECT_EQ(defmt("@t3", "17:00:00"), makeTime(17, 0));
+    EXPECT_EQ(defmt("@t3", "5:00:30PM"), makeTime(17, 0, 30));
+    EXPECT_EQ(defmt("@t1", "9:30:15"), makeTime(9, 30, 15));
     EXPECT_EQ(defmt("@t1", "9"), makeTime(9, 0));
     EXPECT_EQ(defmt("@t7", "00:00"), 1); // midnight is 1, not "no time"
     EXPECT_EQ(defmt("@t3", "12:00 am"), 1);

@@ -1,6 +1,7 @@
 #include "tasks/UpdateScheduleExceptionsWindow.h"
 
 #include "TaskWindowFixture.h"
+#include "runtime/Time.h"
 #include "support/PackedField.h"
 #include "ui/ProcedureRegistry.h"
 
@@ -71,6 +72,32 @@ TEST_F(ExceptionsWindowTest, AFullMaskOpensTickedAndOnlyCloseStoresTheMask) {
     ASSERT_TRUE(driver.closeWindow());
     EXPECT_EQ(mask(), "YYYYYYY             "); // not by Close: the mask stays
     EXPECT_EQ(sch().ExceptTime, 0);            // the fields keep their edits
+}
+
+// The range's times take what the task editor's times take, seconds too; one refused names the form wanted.
+TEST_F(ExceptionsWindowTest, TheTimeRangeTakesWhatTheTaskEditorTakes) {
+    sch().ExceptTime = 1;
+    open();
+    ASSERT_TRUE(driver.setEntry("BeginEntry", "17:00:00")) << driver.problem();
+    EXPECT_EQ(driver.shows("BeginEntry"), "5:00PM");
+    ASSERT_TRUE(driver.setEntry("EndEntry", "9:30pm")) << driver.problem();
+    EXPECT_EQ(driver.shows("EndEntry"), "9:30PM");
+    const std::pair<const char*, const char*> refused[] = {
+        {"25:99", "Begin: \"25:99\" is not a valid time. Enter it as 5:00PM."},
+        {"12:60:00", "Begin: \"12:60:00\" is not a valid time. Enter it as 5:00PM."},
+    };
+    for (const auto& [typed, message] : refused) {
+        driver.answerMessage(ui::button::Ok, message);
+        ASSERT_TRUE(driver.setEntry("BeginEntry", typed)) << driver.problem();
+        EXPECT_EQ(driver.dialogs().pending(), 0u) << typed;
+        ASSERT_FALSE(driver.dialogs().shown().empty());
+        EXPECT_EQ(driver.dialogs().shown().back().text, message);
+    }
+    ASSERT_TRUE(driver.setEntry("BeginEntry", "17:00:00"));
+    ASSERT_TRUE(driver.press("CloseButton"));
+    EXPECT_EQ(driver.window(tasks::ExceptionsProcedure), nullptr);
+    EXPECT_EQ(byValue(sch().ExceptTimeBegin), runtime::makeTime(17, 0));
+    EXPECT_EQ(byValue(sch().ExceptTimeEnd), runtime::makeTime(21, 30));
 }
 
 } // namespace

@@ -100,6 +100,28 @@ protected:
     StepEditor editor;
 };
 
+// A birth date in another form than the user's date picture is refused with the form wanted, shown as the date
+// typed where it reads as one.
+TEST_F(WizardWindowsTest, TheBirthdayWizardSaysWhichFormOfDateItWants) {
+    runtime::setText(globals->GLO.DateFormat, "d3"); // MMM d,yyyy
+    driver.start(tasks::WizardNewBirthdaysProcedure);
+    ASSERT_NE(window(tasks::WizardNewBirthdaysProcedure), nullptr) << driver.problem();
+    const std::pair<const char*, const char*> refused[] = {
+        {"03/15/1990", "\"03/15/1990\" is not a valid date. Enter it as MAR 15,1990."},
+        {"15.03.1990", "\"15.03.1990\" is not a valid date. Enter it as MAR 15,1990."},
+        {"02/30/1990", "\"02/30/1990\" is not a valid date. Enter it as MAR 15,1990."},
+    };
+    for (const auto& [typed, message] : refused) {
+        driver.answerMessage(ui::button::Ok, message);
+        ASSERT_TRUE(driver.setEntry("DateEntry", typed)) << driver.problem();
+        ASSERT_FALSE(driver.dialogs().shown().empty());
+        EXPECT_TRUE(driver.dialogs().shown().back().text.ends_with(message)) << driver.dialogs().shown().back().text;
+    }
+    ASSERT_TRUE(driver.setEntry("DateEntry", "MAR 15,1990"));
+    EXPECT_EQ(driver.dialogs().pending(), 0u);
+    ASSERT_TRUE(driver.press("CancelButton")) << driver.problem();
+}
+
 TEST_F(WizardWindowsTest, TheBirthdayWizardBuildsAYearlyReminderPageByPage) {
     driver.start(tasks::WizardNewBirthdaysProcedure);
     ASSERT_NE(window(tasks::WizardNewBirthdaysProcedure), nullptr) << driver.problem();
