@@ -720,11 +720,10 @@ bool WindowManager::Readable(const Binding& binding) {
     if (binding.field.reads(text))
         return true;
     std::string kind(binding.field.kind.empty() ? std::string_view("value") : binding.field.kind);
-    dialogs().message(PromptOf(binding.control) + ": \"" + std::string(runtime::clip(text)) + "\" is not a valid " + kind +
-                          ".",
-                      "Invalid " + std::string(1, char(std::toupper(static_cast<unsigned char>(kind[0])))) +
-                          kind.substr(1),
-                      Icon::Exclamation);
+    dialogs().message(
+        PromptOf(binding.control) + ": \"" + std::string(runtime::clip(text)) + "\" is not a valid " + kind + ".",
+        "Invalid " + std::string(1, char(std::toupper(static_cast<unsigned char>(kind[0])))) + kind.substr(1),
+        Icon::Exclamation);
     Select(binding.control);
     return false;
 }
@@ -771,6 +770,10 @@ void WindowManager::SetTimer(int hundredths) {
         timer_->stop();
     else
         timer_->start(hundredths * 10);
+}
+
+int WindowManager::TimerInterval() const {
+    return timer_ && timer_->isActive() ? timer_->interval() / 10 : 0;
 }
 
 void WindowManager::Alert(int keycode) {
