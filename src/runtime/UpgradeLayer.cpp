@@ -409,7 +409,12 @@ FileErrorState UpgradeLayer::damageOf(const fs::path& container, const std::stri
     auto [quick, first] = quickChecked_.try_emplace(containerKey(container));
     if (first)
         quick->second = checkContainer(container, true);
-    if (quick->second.code == ErrorCode::NoError && keysHoldTheirEnds(container, table, decl))
+    const FileErrorState found = quick->second;
+    if (found.code != ErrorCode::NoError && found.code != ErrorCode::DriverError) {
+        quickChecked_.erase(quick); // no damage, but no look either (a lock): the next open looks again
+        return found;
+    }
+    if (found.code == ErrorCode::NoError && keysHoldTheirEnds(container, table, decl))
         return {};
     return checkTable(container, table);
 }

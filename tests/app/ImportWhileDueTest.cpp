@@ -51,12 +51,14 @@ protected:
         data::globals().StartUpActive = 1;
         frameThread = driver.start([withScheduler] { ui::CallProcedure<engine::Main>(withScheduler); });
         ASSERT_TRUE(scheduler);
-        // The test drives the ticks: the frame's own timer is stopped.
-        frame()->SetTimer(0);
         // Each tick notes whether the import's window was open when it ran and which task it started. The test
         // counts what the ticks did, not how many there were.
         auto tick = engine::frameHooks().SchedulerTick;
         engine::frameHooks().SchedulerTick = [this, tick] {
+            // The test drives the ticks: one for each it asked for, whichever timer event brings it.
+            if (ticksAsked == 0)
+                return;
+            --ticksAsked;
             const bool importOpen = driver.window(reports::ImportScheduleCSVProcedure) != nullptr;
             const std::size_t before = launcher.spawned.size();
             scheduler->tick().clearNextCheck();
@@ -80,8 +82,14 @@ protected:
         return std::find_if(ticks.begin(), ticks.end(), [task](const Tick& tick) { return tick.started == task; });
     }
 
+    void askTick() {
+        ++ticksAsked;
+        frame()->Post(ui::event::Timer);
+    }
+
     std::unique_ptr<engine::ResidentScheduler> scheduler;
     std::vector<Tick> ticks;
+    int ticksAsked = 0;
 };
 
 } // namespace
@@ -101,7 +109,7 @@ TEST_F(ImportWhileDueTest, DueTasksRunWhileTheFileIsCheckedAndWhenTheTransaction
     // The import starts and reads its file through; the frame's timer fires meanwhile.
     driver.dialogs().answerFile((folder / "tasks.csv").string());
     ui::LogicalThreads::instance().start([] { reports::CsvImportWindow::Procedure(reports::CsvFile::Schedule); });
-    frame()->Post(ui::event::Timer);
+    askTick();
     ASSERT_TRUE(driver.waitIdle()) << driver.problem();
     ASSERT_NE(driver.window(reports::ImportScheduleCSVProcedure), nullptr) << driver.problem();
     EXPECT_EQ(started(), std::vector<std::string>{"during-check"});
@@ -114,7 +122,7 @@ TEST_F(ImportWhileDueTest, DueTasksRunWhileTheFileIsCheckedAndWhenTheTransaction
     // due and the timer fires meanwhile.
     clock.set(Wednesday, Noon + 6100);
     driver.window(reports::ImportScheduleCSVProcedure)->Post(ui::event::Accepted, driver.control("OkButton"));
-    frame()->Post(ui::event::Timer);
+    askTick();
     ASSERT_TRUE(driver.waitIdle()) << driver.problem();
     EXPECT_EQ(driver.window(reports::ImportScheduleCSVProcedure), nullptr);
     const auto importTicks = std::count_if(ticks.begin() + std::ptrdiff_t(beforeImport), ticks.end(),
@@ -126,7 +134,7 @@ TEST_F(ImportWhileDueTest, DueTasksRunWhileTheFileIsCheckedAndWhenTheTransaction
     EXPECT_TRUE(driver.dialogs().unexpected().empty());
 
     // The first tick after the commit runs it.
-    frame()->Post(ui::event::Timer);
+    askTick();
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(started(), (std::vector<std::string>{"during-check", "during-import"}));
     const auto firstAfter = std::find_if(ticks.begin() + std::ptrdiff_t(beforeImport), ticks.end(),
