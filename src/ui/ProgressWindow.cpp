@@ -1,8 +1,10 @@
 #include "ui/ProgressWindow.h"
 
 #include "ui/LogicalThreads.h"
+#include "ui/ScreenPlacement.h"
 #include "ui_ProgressWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -42,10 +44,19 @@ ProgressWindow::ProgressWindow(std::string_view title, std::string_view text, QW
     form_->Text->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
     QObject::connect(form_->CancelButton, &QPushButton::clicked, window_.get(), [this] { cancelled_ = true; });
     window_->installEventFilter(new PressesCancel(*form_->CancelButton, window_.get()));
+    PlaceOnScreen(*window_, owner);
     window_->show();
 }
 
 ProgressWindow::~ProgressWindow() = default;
+
+QWidget* ProgressWindow::Over(QWidget* owner) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->parentWidget() == owner &&
+            window->objectName() == QLatin1String("ProgressWindow"))
+            return window;
+    return owner;
+}
 
 void ProgressWindow::setText(std::string_view text) {
     form_->Text->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));

@@ -15,6 +15,11 @@ namespace ui {
 
 class ProgressWindow : public Progress {
 public:
+    // The window that a box or window called on the owner's thread belongs to: the progress window shown over the
+    // owner while long work runs there, else the owner. Owned by the owner itself, it would be held behind the
+    // progress window, which is modal to the owner, and never get the keyboard.
+    static QWidget* Over(QWidget* owner);
+
     ProgressWindow(std::string_view title, std::string_view text, QWidget* owner);
     ~ProgressWindow() override;
 
