@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -117,6 +118,9 @@ fs::path currentFolder(int rows) {
     if (fs::exists(made / "QV97.TPS"))
         return made;
     fs::create_directories(made);
+    // The data folder's marks, so that the program takes the folder without asking for one.
+    for (const char* marker : {"QV97.TPS", "UPG.TPS"})
+        std::ofstream(made / marker);
     if (runUpgradeProgram(made) != 0)
         std::abort();
     const fs::path saved = fs::current_path();
