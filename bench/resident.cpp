@@ -18,16 +18,20 @@
 #include "support/CurrentFolder.h"
 #include "support/DailyTask.h"
 #include "support/TempDir.h"
+#include "support/TestWindowProgram.h"
 #include "support/XvfbServer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +43,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+
+constexpr std::string_view FrameTitle = "Velmora 2000";
+constexpr std::string_view SplashTitle = "Velmora";
 
 // What /proc tells of a process: CPU time (clock ticks of utime and stime, and the scheduler's nanoseconds summed
 // over its threads), wake-ups of its main thread (voluntary context switches) and resident sizes.
@@ -113,38 +120,36 @@ public:
 
     // Adds count tasks made by make(i, task) in one stream of writes.
     void addTasks(int count, const std::function<void(int, data::SCHEDULE&)>& make) {
-        testsupport::CurrentFolder here(dir_.path());
-        runtime::ErrorClass errors;
-        data::QvGlobals globals;
-        data::QvFileSet files(errors, runtime::SystemClock::instance(), globals);
-        files.Init();
-        auto& access = files.Access<data::SCHEDULE>();
-        access.Open();
-        runtime::DataFile& file = files.File<data::SCHEDULE>();
-        file.stream();
-        data::SCHEDULE& sch = files.record<data::SCHEDULE>();
-        for (int i = 0; i < count; ++i) {
-            file.clear();
-            data::clearRecord(sch);
-            sch.ID = i + 1;
-            make(i, sch);
-            file.add();
-        }
-        file.flush();
-        access.Close();
-        files.Kill();
+        withTasks([&](data::QvFileSet& files) {
+            runtime::DataFile& file = files.File<data::SCHEDULE>();
+            file.stream();
+            data::SCHEDULE& sch = files.record<data::SCHEDULE>();
+            for (int i = 0; i < count; ++i) {
+                file.clear();
+                data::clearRecord(sch);
+                sch.ID = i + 1;
+                make(i, sch);
+                file.add();
+            }
+            file.flush();
+        });
+    }
+
+    // The tasks for which counted(task) holds.
+    long countTasks(const std::function<bool(const data::SCHEDULE&)>& counted) {
+        long count = 0;
+        withTasks([&](data::QvFileSet& files) {
+            runtime::DataFile& file = files.File<data::SCHEDULE>();
+            if (file.set(data::SCHEDULE::KeyID) == runtime::ErrorCode::NoError)
+                while (file.next() == runtime::ErrorCode::NoError)
+                    count += counted(files.record<data::SCHEDULE>());
+        });
+        return count;
     }
 
     long taskCount() {
-        testsupport::CurrentFolder here(dir_.path());
-        runtime::ErrorClass errors;
-        data::QvGlobals globals;
-        data::QvFileSet files(errors, runtime::SystemClock::instance(), globals);
-        files.Init();
-        files.Access<data::SCHEDULE>().Open();
-        const long count = long(files.File<data::SCHEDULE>().records());
-        files.Access<data::SCHEDULE>().Close();
-        files.Kill();
+        long count = 0;
+        withTasks([&](data::QvFileSet& files) { count = long(files.File<data::SCHEDULE>().records()); });
         return count;
     }
 
@@ -182,6 +187,19 @@ public:
     }
 
 private:
+    // Runs use on the folder's files with the task file open.
+    void withTasks(const std::function<void(data::QvFileSet&)>& use) {
+        testsupport::CurrentFolder here(dir_.path());
+        runtime::ErrorClass errors;
+        data::QvGlobals globals;
+        data::QvFileSet files(errors, runtime::SystemClock::instance(), globals);
+        files.Init();
+        files.Access<data::SCHEDULE>().Open();
+        use(files);
+        files.Access<data::SCHEDULE>().Close();
+        files.Kill();
+    }
+
     testsupport::TempDir dir_;
 };
 
@@ -213,32 +231,6 @@ void settle(pid_t pid, std::chrono::milliseconds quiet = 1500ms, std::chrono::se
     }
 }
 
-// A minute of doing nothing, with the next task ahead: CPU seconds a minute (from utime+stime, and exactly from
-// the scheduler's count), wake-ups a minute and the resident size at its start and end.
-void BM_IdleMinute(benchmark::State& state) {
-    Folder folder;
-    futureTasks(folder, 1000);
-    for (auto _ : state) {
-        auto qv = folder.startQv();
-        if (!started(*qv, folder)) {
-            state.SkipWithError("qv did not start");
-            return;
-        }
-        settle(qv->pid());
-        std::this_thread::sleep_for(5s); // past the splash and the first history chore
-        const ProcessFigures before = figures(qv->pid());
-        std::this_thread::sleep_for(60s);
-        const ProcessFigures after = figures(qv->pid());
-        state.SetIterationTime(60);
-        state.counters["cpu_s_per_min"] = after.cpuSeconds - before.cpuSeconds;
-        state.counters["cpu_ms_per_min_exact"] = (after.cpuNanoseconds - before.cpuNanoseconds) / 1e6;
-        state.counters["wakeups_per_min"] = double(after.wakeUps - before.wakeUps);
-        state.counters["rss_mb_start"] = mib(before.rssKiB);
-        state.counters["rss_mb_end"] = mib(after.rssKiB);
-    }
-}
-BENCHMARK(BM_IdleMinute)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
 // From the start to the "Started" line of the log, over an empty folder and one of 10^6 tasks.
 void BM_StartUp(benchmark::State& state) {
     static std::map<std::int64_t, std::unique_ptr<Folder>> folders;
@@ -263,23 +255,74 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Arg(0)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The program on an X server of its own, driven by keys from outside.
+// The program on an X server of its own, driven by keys from outside: with a window manager (openbox) as on a
+// user's desktop or on the bare server, and with a tray (the test window program holding the tray's selection)
+// when asked.
 class Desktop {
 public:
-    Desktop() {
+    struct Options {
+        bool windowManager = true;
+        bool tray = false;
+    };
+
+    explicit Desktop(Options options) {
         std::string error;
         if (server_.running())
             session_ = platform::X11Session::Open(&error, server_.display());
-        if (session_)
-            windows_ = std::make_unique<platform::X11WindowSystem>(session_);
+        if (!session_)
+            return;
+        windows_ = std::make_unique<platform::X11WindowSystem>(session_);
+        if (options.windowManager && !startWindowManager()) {
+            windows_.reset();
+            return;
+        }
+        if (options.tray) {
+            tray_ = std::make_unique<testsupport::TestWindowProgram>(
+                VELMORA_TEST_WINDOW, server_.display(),
+                std::vector<std::string>{"--title", "Tray", "--tray", "--geometry", "96x32+0+0"});
+            if (!tray_->ready())
+                windows_.reset();
+        }
     }
+    ~Desktop() { nudge(false); }
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
     bool running() const { return windows_ != nullptr; }
     const std::string& display() const { return server_.display(); }
 
-    // The shown top-level window whose title begins with the text; 0 when none.
-    platform::WindowId shown(std::string_view title) {
+    // While a window manager starts or answers a request it can sleep on the request until another event comes:
+    // a root property touched now and then is that event. Off while the program is measured, since the program
+    // hears of root properties too.
+    void nudge(bool on) {
+        if (!on || !manager_) {
+            stopNudging_ = true;
+            if (nudger_.joinable())
+                nudger_.join();
+            return;
+        }
+        if (nudger_.joinable())
+            return;
+        stopNudging_ = false;
+        nudger_ = std::thread([this, display = server_.display()] {
+            Display* own = XOpenDisplay(display.c_str());
+            if (!own)
+                return;
+            const Atom ping = XInternAtom(own, "VELMORA_BENCH_PING", False);
+            for (long count = 0; !stopNudging_; ++count) {
+                XChangeProperty(own, DefaultRootWindow(own), ping, XA_CARDINAL, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(&count), 1);
+                XFlush(own);
+                std::this_thread::sleep_for(100ms);
+            }
+            XCloseDisplay(own);
+        });
+    }
+
+    // The shown top-level window whose title begins with the text (or is the text, when exact); 0 when none.
+    platform::WindowId shown(std::string_view title, bool exact = false) {
         for (const platform::WindowEntry& entry : windows_->topWindows())
-            if (entry.visible && entry.text.substr(0, title.size()) == title)
+            if (entry.visible && (exact ? entry.text == title : entry.text.substr(0, title.size()) == title))
                 return entry.id;
         return 0;
     }
@@ -291,11 +334,12 @@ public:
         return 0;
     }
     std::string title(platform::WindowId window) { return windows_->windowTitle(window); }
-    // The shown top-level windows.
+    // The shown top-level windows; without a window manager the pop-up menus are among the server's top windows,
+    // and are left out as a window manager leaves them out.
     std::vector<platform::WindowId> shownWindows() {
         std::vector<platform::WindowId> ids;
         for (const platform::WindowEntry& entry : windows_->topWindows())
-            if (entry.visible)
+            if (entry.visible && !popup(entry.id))
                 ids.push_back(entry.id);
         return ids;
     }
@@ -317,10 +361,23 @@ public:
         }
         return false;
     }
-    bool waitGone(std::string_view title, std::chrono::seconds timeout = 600s) {
+    bool waitGone(std::string_view title, std::chrono::seconds timeout = 600s, bool exact = false) {
         const auto deadline = Clock::now() + timeout;
         for (; Clock::now() < deadline; std::this_thread::sleep_for(100ms))
-            if (shown(title) == 0)
+            if (shown(title, exact) == 0)
+                return true;
+        return false;
+    }
+    // Whether the window is on the screen (mapped, its parents too).
+    bool viewable(platform::WindowId window) {
+        platform::X11ErrorTrap trap(session_->display());
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(session_->display(), window, &attributes) && attributes.map_state == IsViewable;
+    }
+    bool waitHidden(platform::WindowId window, std::chrono::seconds timeout = 30s) {
+        const auto deadline = Clock::now() + timeout;
+        for (; Clock::now() < deadline; std::this_thread::sleep_for(100ms))
+            if (!viewable(window))
                 return true;
         return false;
     }
@@ -338,6 +395,7 @@ public:
         return true;
     }
     void type(const std::string& text) { xdotool({"type", "--delay", "20", text}); }
+    void minimise(platform::WindowId window) { xdotool({"windowminimize", std::to_string(window)}); }
     bool close(platform::WindowId window) { return windows_->close(window); }
     // Closes every shown window of that title, as its close box would.
     int closeAll(std::string_view title) {
@@ -347,8 +405,36 @@ public:
                 closed += windows_->close(entry.id);
         return closed;
     }
+    // The titles of the shown windows, for a message.
+    std::string shownTitles() {
+        std::string titles;
+        for (platform::WindowId id : shownWindows())
+            titles += " [" + title(id) + "]";
+        return titles;
+    }
 
 private:
+    bool startWindowManager() {
+        manager_ = std::make_unique<testsupport::ChildProcess>(
+            std::vector<std::string>{"openbox", "--sm-disable"},
+            std::vector<std::pair<std::string, std::string>>{{"DISPLAY", server_.display()}});
+        if (!manager_->started())
+            return false;
+        nudge(true);
+        // Ready once it has taken over the screen and published its client list.
+        const auto deadline = Clock::now() + 30s;
+        for (; Clock::now() < deadline; std::this_thread::sleep_for(100ms))
+            if (windows_->windowManagerSupports("_NET_ACTIVE_WINDOW") &&
+                windows_->windowManagerSupports("_NET_CLIENT_LIST_STACKING"))
+                return true;
+        return false;
+    }
+    // A window that no window manager handles: a menu, a tip.
+    bool popup(platform::WindowId window) {
+        platform::X11ErrorTrap trap(session_->display());
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(session_->display(), window, &attributes) && attributes.override_redirect;
+    }
     void xdotool(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
         testsupport::RunAndRead(args, {{"DISPLAY", server_.display()}});
@@ -357,6 +443,10 @@ private:
     testsupport::XvfbServer server_;
     std::shared_ptr<platform::X11Session> session_;
     std::unique_ptr<platform::X11WindowSystem> windows_;
+    std::unique_ptr<testsupport::ChildProcess> manager_;
+    std::unique_ptr<testsupport::TestWindowProgram> tray_;
+    std::thread nudger_;
+    std::atomic<bool> stopNudging_{true};
 };
 
 // Answers the file dialog of that title with the file.
@@ -380,26 +470,105 @@ void writeTaskCsv(const fs::path& file, int count) {
             << runtime::formatPicture(double((i % 40) * 200000 + 100), "@t7") << "\"\r\n";
 }
 
-// Resident size before a job, at its peak, and a few seconds after it ended.
+// A minute of doing nothing, with the next task ahead, on a desktop with a window manager as a user has it: the
+// frame shown (its busy animation and clock running) or put away in the tray. CPU seconds a minute (from
+// utime+stime, and exactly from the scheduler's count) against the goal for the place, wake-ups of the main thread
+// a minute and the resident size at the start and end of the minute.
+void BM_IdleMinute(benchmark::State& state) {
+    const bool inTray = state.range(0) != 0;
+    const double goal = inTray ? 0.01 : 0.02;
+    Desktop desktop({.windowManager = true, .tray = inTray});
+    if (!desktop.running()) {
+        state.SkipWithError("no X server (Xvfb) with openbox (and a tray) for the program");
+        return;
+    }
+    Folder folder;
+    futureTasks(folder, 1000);
+    for (auto _ : state) {
+        desktop.nudge(true);
+        auto qv = folder.startQv(desktop.display(), "xcb");
+        const platform::WindowId frame = started(*qv, folder) ? desktop.waitShown(FrameTitle) : 0;
+        if (frame == 0) {
+            state.SkipWithError("qv did not start");
+            return;
+        }
+        settle(qv->pid());
+        if (!desktop.waitGone(SplashTitle, 60s, true)) {
+            state.SkipWithError("the splash window stayed");
+            return;
+        }
+        if (inTray) {
+            desktop.minimise(frame);
+            if (!desktop.waitHidden(frame)) {
+                state.SkipWithError(("the frame did not go into the tray; shown:" + desktop.shownTitles()).c_str());
+                return;
+            }
+        }
+        desktop.nudge(false);
+        settle(qv->pid());
+        std::this_thread::sleep_for(5s); // past the first history chore
+        const ProcessFigures before = figures(qv->pid());
+        std::this_thread::sleep_for(60s);
+        const ProcessFigures after = figures(qv->pid());
+        const bool stayed = inTray ? !desktop.viewable(frame) : desktop.viewable(frame);
+        state.SetIterationTime(60);
+        const double cpu = after.cpuSeconds - before.cpuSeconds;
+        const double exact = (after.cpuNanoseconds - before.cpuNanoseconds) / 1e9;
+        state.counters["cpu_s_per_min"] = cpu;
+        state.counters["cpu_s_per_min_exact"] = exact;
+        state.counters["goal_cpu_s_per_min"] = goal;
+        state.counters["within_goal"] = exact <= goal ? 1 : 0;
+        state.counters["wakeups_per_min"] = double(after.wakeUps - before.wakeUps);
+        state.counters["rss_mb_start"] = mib(before.rssKiB);
+        state.counters["rss_mb_end"] = mib(after.rssKiB);
+        if (!stayed)
+            state.SkipWithError(inTray ? "the frame came out of the tray" : "the frame was hidden");
+        qv->signal(SIGTERM);
+        qv->waitForExit(30s);
+    }
+}
+BENCHMARK(BM_IdleMinute)->ArgName("in_tray")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The resident size before a job, at its peak, and after it: within a minute of its end the size should be back
+// within 5 MB of where it was. The size after is taken once it is back, or at the end of that minute; the seconds
+// it took are kept too.
+constexpr long BackWithinKiB = 5 * 1024;
+constexpr auto BackWithin = 60s;
+
 struct JobFigures {
     long before = 0, peak = 0, after = 0;
     long anonBefore = 0, anonAfter = 0;
+    double backSeconds = -1; // -1: not back within the minute
+    double jobSeconds = 0;
 };
 
-template <class Job> bool measureJob(pid_t pid, Job&& job, JobFigures& figuresOut) {
+// Samples the size once a second from the job's end: until it is back, or (whole) for the full minute.
+void watchAfterJob(pid_t pid, Clock::time_point ended, JobFigures& job, bool wholeMinute) {
+    for (auto at = ended;; at += 1s) {
+        const ProcessFigures now = figures(pid);
+        job.after = now.rssKiB;
+        job.anonAfter = now.anonKiB;
+        job.peak = std::max(job.peak, now.peakKiB);
+        if (job.backSeconds < 0 && now.rssKiB - job.before <= BackWithinKiB)
+            job.backSeconds = std::chrono::duration<double>(Clock::now() - ended).count();
+        if ((job.backSeconds >= 0 && !wholeMinute) || at + 1s > ended + BackWithin)
+            return;
+        std::this_thread::sleep_until(at + 1s);
+    }
+}
+
+template <class Job> bool measureJob(pid_t pid, Job&& job, JobFigures& figuresOut, bool wholeMinute = false) {
     settle(pid);
     const ProcessFigures before = figures(pid);
     figuresOut.before = before.rssKiB;
     figuresOut.anonBefore = before.anonKiB;
     resetPeak(pid);
+    const auto start = Clock::now();
     if (!job())
         return false;
-    settle(pid);
-    std::this_thread::sleep_for(3s);
-    const ProcessFigures after = figures(pid);
-    figuresOut.peak = after.peakKiB;
-    figuresOut.after = after.rssKiB;
-    figuresOut.anonAfter = after.anonKiB;
+    const auto ended = Clock::now();
+    figuresOut.jobSeconds = std::chrono::duration<double>(ended - start).count();
+    watchAfterJob(pid, ended, figuresOut, wholeMinute);
     return true;
 }
 
@@ -408,13 +577,15 @@ void report(benchmark::State& state, const std::string& name, const JobFigures& 
     state.counters[name + "_peak_mb"] = mib(job.peak);
     state.counters[name + "_kept_mb"] = mib(job.after - job.before);
     state.counters[name + "_kept_anon_mb"] = mib(job.anonAfter - job.anonBefore);
+    state.counters[name + "_back_s"] = job.backSeconds;
 }
 
-// A report of 10^4 tasks shown in its preview and closed, a CSV import of 10^5 tasks, an export of all of them.
+// A report of 10^4 tasks shown in its preview and closed, a CSV import of 10^5 tasks, an export of all of them; on
+// a desktop with a window manager and on the bare X server.
 void BM_BigJobs(benchmark::State& state) {
-    Desktop desktop;
+    Desktop desktop({.windowManager = state.range(1) != 0});
     if (!desktop.running()) {
-        state.SkipWithError("no X server (Xvfb) for the program");
+        state.SkipWithError("no X server (Xvfb) for the program, or no window manager there");
         return;
     }
     Folder folder;
@@ -423,7 +594,7 @@ void BM_BigJobs(benchmark::State& state) {
     writeTaskCsv(imported, int(state.range(0)));
     for (auto _ : state) {
         auto qv = folder.startQv(desktop.display(), "xcb");
-        const platform::WindowId frame = started(*qv, folder) ? desktop.waitShown("Velmora 2000") : 0;
+        const platform::WindowId frame = started(*qv, folder) ? desktop.waitShown(FrameTitle) : 0;
         if (frame == 0) {
             state.SkipWithError("qv did not start");
             return;
@@ -443,18 +614,18 @@ void BM_BigJobs(benchmark::State& state) {
                        (desktop.waitGone(preview, 15s) || (desktop.close(preview) && desktop.waitGone(preview)));
             },
             reportJob);
-        const bool importedAll =
-            reported && measureJob(
-                            pid,
-                            [&] {
-                                if (!desktop.keys(frame, {"alt+f", "i", "s"}) ||
-                                    !answerFileDialog(desktop, "Import File", imported))
-                                    return false;
-                                const platform::WindowId assign = desktop.waitShown("Assign fields for Import");
-                                return assign != 0 && desktop.keys(assign, {"alt+o"}) &&
-                                       desktop.waitGone("Assign fields for Import");
-                            },
-                            importJob);
+        const bool importedAll = reported && measureJob(
+                                                 pid,
+                                                 [&] {
+                                                     if (!desktop.keys(frame, {"alt+f", "i", "s"}) ||
+                                                         !answerFileDialog(desktop, "Import File", imported))
+                                                         return false;
+                                                     const platform::WindowId assign =
+                                                         desktop.waitShown("Assign fields for Import");
+                                                     return assign != 0 && desktop.keys(assign, {"alt+o"}) &&
+                                                            desktop.waitGone("Assign fields for Import");
+                                                 },
+                                                 importJob);
         const bool exported =
             importedAll && measureJob(
                                pid,
@@ -468,11 +639,8 @@ void BM_BigJobs(benchmark::State& state) {
                                },
                                exportJob);
         if (!exported) {
-            std::string titles;
-            for (platform::WindowId id : desktop.shownWindows())
-                titles += " [" + desktop.title(id) + "]";
             const std::string failed = !reported ? "the report" : !importedAll ? "the import" : "the export";
-            state.SkipWithError((failed + " did not run through; shown:" + titles).c_str());
+            state.SkipWithError((failed + " did not run through; shown:" + desktop.shownTitles()).c_str());
             return;
         }
         report(state, "report", reportJob);
@@ -487,13 +655,83 @@ void BM_BigJobs(benchmark::State& state) {
             double(std::count(std::istreambuf_iterator<char>(exportedFile), std::istreambuf_iterator<char>(), '\n'));
     }
 }
-BENCHMARK(BM_BigJobs)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BigJobs)
+    ->ArgsProduct({{100000}, {1, 0}})
+    ->ArgNames({"tasks", "wm"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// Reschedule All Tasks through the frame's File > Setup > Housekeeping, as a user runs it, over 10^5 tasks that
+// each repeat daily from a week back (disabled, so that none falls due meanwhile): every one moves. The time it
+// took, and the resident size before it, at its peak and over the minute after its end (the Housekeeping window
+// closed), with the seconds until the size was back within 5 MB of where it was.
+void BM_RescheduleAll(benchmark::State& state) {
+    Desktop desktop({.windowManager = state.range(1) != 0});
+    if (!desktop.running()) {
+        state.SkipWithError("no X server (Xvfb) for the program, or no window manager there");
+        return;
+    }
+    Folder folder;
+    const runtime::Moment now = runtime::SystemClock::instance().now();
+    folder.addTasks(int(state.range(0)), [&](int i, data::SCHEDULE& sch) {
+        testsupport::setDailyTask(sch, "Task " + std::to_string(i), "Display Message",
+                                  {now.date - 7, (i % 40) * 200000 + 100});
+        sch.Disabled = 1;
+    });
+    for (auto _ : state) {
+        auto qv = folder.startQv(desktop.display(), "xcb");
+        const platform::WindowId frame = started(*qv, folder) ? desktop.waitShown(FrameTitle) : 0;
+        if (frame == 0 || !desktop.waitGone(SplashTitle, 60s, true)) {
+            state.SkipWithError("qv did not start");
+            return;
+        }
+        const pid_t pid = qv->pid();
+        JobFigures job;
+        platform::WindowId housekeeping = 0;
+        const bool done = measureJob(
+            pid,
+            [&] {
+                // The fourth button of the window, Reschedule All Tasks, has no key of its own: the first button
+                // has the focus as the window opens.
+                if (!desktop.keys(frame, {"alt+f", "s", "k"}) ||
+                    (housekeeping = desktop.waitShown("Housekeeping")) == 0 ||
+                    !desktop.keys(housekeeping, {"Tab", "Tab", "Tab", "space"}))
+                    return false;
+                const platform::WindowId redate = desktop.waitShown("Re-Date Tasks");
+                return redate != 0 && desktop.keys(redate, {"alt+o"}) && desktop.waitGone(redate);
+            },
+            job, true);
+        if (!done) {
+            state.SkipWithError(("the rescheduling did not run through; shown:" + desktop.shownTitles()).c_str());
+            return;
+        }
+        state.SetIterationTime(job.jobSeconds);
+        state.counters["reschedule_s"] = job.jobSeconds;
+        state.counters["before_mb"] = mib(job.before);
+        state.counters["peak_mb"] = mib(job.peak);
+        state.counters["after_60s_mb"] = mib(job.after);
+        state.counters["kept_mb"] = mib(job.after - job.before);
+        state.counters["kept_anon_mb"] = mib(job.anonAfter - job.anonBefore);
+        state.counters["back_within_5mb_s"] = job.backSeconds;
+        qv->signal(SIGTERM);
+        qv->waitForExit(30s);
+        // Every task moved past the moment it was rescheduled after.
+        state.counters["tasks_moved"] =
+            double(folder.countTasks([&](const data::SCHEDULE& sch) { return sch.Date >= now.date; }));
+    }
+}
+BENCHMARK(BM_RescheduleAll)
+    ->ArgsProduct({{100000}, {1}})
+    ->ArgNames({"tasks", "wm"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // Runs of program and message tasks, one a second as the tick runs them, out of 10^5 tasks due at once; the
 // reminder windows closed as they come. The resident size after the first 100 runs and at the end, and its growth
 // per run between them.
 void BM_WorkingRuns(benchmark::State& state) {
-    Desktop desktop;
+    Desktop desktop({.windowManager = false});
     if (!desktop.running()) {
         state.SkipWithError("no X server (Xvfb) for the program");
         return;
@@ -512,7 +750,7 @@ void BM_WorkingRuns(benchmark::State& state) {
     });
     for (auto _ : state) {
         auto qv = folder.startQv(desktop.display(), "xcb");
-        if (!started(*qv, folder) || desktop.waitShown("Velmora 2000") == 0) {
+        if (!started(*qv, folder) || desktop.waitShown(FrameTitle) == 0) {
             state.SkipWithError("qv did not start");
             return;
         }

@@ -2,7 +2,8 @@
 // transaction, each in place: a structure that only lacks a field (and its key) gets it added; one that kept a field
 // under an older name has it renamed; one holding a text longer than its field now has it cut. Reports rows
 // converted per second. Each older folder is made once and removed when the program ends, so repetitions convert
-// the same file again.
+// the same file again. And the upgrade program's run over a folder that needs nothing, 10^5 and 10^6 tasks, from its
+// start to its end as a user runs it.
 
 #include "../tests/upgrade/OlderDeclaration.h"
 #include "data/QvRecords.h"
@@ -11,11 +12,14 @@
 #include "runtime/SqliteConnection.h"
 #include "runtime/SqliteFile.h"
 #include "runtime/UpgradeLayer.h"
+#include "support/ChildProcess.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -48,6 +52,24 @@ Folders& folders() {
     return all;
 }
 
+// Writes rows tasks into the open task file, in one stream, and closes it.
+void writeTasks(runtime::SqliteFile& file, data::SCHEDULE& task, int rows) {
+    file.stream();
+    for (int i = 1; i <= rows; ++i) {
+        task = {};
+        task.ID = i;
+        runtime::setText(task.Description, "task number " + std::to_string(i));
+        runtime::setText(task.Category, i % 3 ? "Work" : "Home");
+        runtime::setText(task.TaskType, "Program");
+        runtime::setText(task.Command, "/usr/bin/backup --target /srv/backup/" + std::to_string(i % 97));
+        task.Date = 80000 + i % 3650;
+        task.Time = (i % 1440) * 6000 + 1;
+        file.add();
+    }
+    file.flush();
+    file.close();
+}
+
 // A folder holding the older task file with rows tasks, made once per kind and size.
 fs::path olderFolder(Older kind, int rows) {
     Folders& all = folders();
@@ -64,20 +86,7 @@ fs::path olderFolder(Older kind, int rows) {
         runtime::SqliteFile file(olderTasks(kind).declaration(), &task);
         file.create();
         layer.FileOpen(file, runtime::OpenMode::Shared);
-        file.stream();
-        for (int i = 1; i <= rows; ++i) {
-            task = {};
-            task.ID = i;
-            runtime::setText(task.Description, "task number " + std::to_string(i));
-            runtime::setText(task.Category, i % 3 ? "Work" : "Home");
-            runtime::setText(task.TaskType, "Program");
-            runtime::setText(task.Command, "/usr/bin/backup --target /srv/backup/" + std::to_string(i % 97));
-            task.Date = 80000 + i % 3650;
-            task.Time = (i % 1440) * 6000 + 1;
-            file.add();
-        }
-        file.flush();
-        file.close();
+        writeTasks(file, task, rows);
         if (kind == TooLong) {
             const runtime::PhysicalName where =
                 runtime::resolvePhysicalName(data::SCHEDULE::Declaration.physicalName, data::SCHEDULE::Declaration);
@@ -94,6 +103,55 @@ fs::path olderFolder(Older kind, int rows) {
     all.made.emplace(std::pair(kind, rows), made);
     return made;
 }
+
+// Runs the upgrade program on the folder to its end; its exit status (-1: it did not end in time).
+int runUpgradeProgram(const fs::path& folder) {
+    testsupport::ChildProcess qvupg({VELMORA_QVUPG, "PATH=" + folder.string()}, {{"QT_QPA_PLATFORM", "offscreen"}},
+                                    true);
+    return qvupg.waitForExit(std::chrono::minutes(5)).value_or(-1);
+}
+
+// A folder whose files are all current, made by the upgrade program itself, with rows tasks in the task file.
+fs::path currentFolder(int rows) {
+    Folders& all = folders();
+    const fs::path made = all.root / ("current-" + std::to_string(rows));
+    if (fs::exists(made / "QV97.TPS"))
+        return made;
+    fs::create_directories(made);
+    // The data folder's marks, so that the program takes the folder without asking for one.
+    for (const char* marker : {"QV97.TPS", "UPG.TPS"})
+        std::ofstream(made / marker);
+    if (runUpgradeProgram(made) != 0)
+        std::abort();
+    const fs::path saved = fs::current_path();
+    fs::current_path(made);
+    {
+        data::SCHEDULE task{};
+        runtime::SqliteFile file(data::SCHEDULE::Declaration, &task);
+        if (file.open() != runtime::ErrorCode::NoError)
+            std::abort();
+        writeTasks(file, task, rows);
+    }
+    fs::current_path(saved);
+    return made;
+}
+
+void BM_PassOverCurrentFolder(benchmark::State& state) {
+    const fs::path folder = currentFolder(int(state.range(0)));
+    for (auto _ : state)
+        if (const int status = runUpgradeProgram(folder); status != 0) {
+            state.SkipWithError(("the upgrade program ended with " + std::to_string(status)).c_str());
+            break;
+        }
+    state.counters["tasks"] = double(state.range(0));
+    state.counters["folder_mb"] = double(fs::file_size(folder / "QV97.TPS")) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_PassOverCurrentFolder)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 
 void convertTasks(benchmark::State& state, Older kind) {
     const int rows = int(state.range(0));

@@ -16,6 +16,8 @@ struct FrameHooks {
     std::function<void()> RefreshScheduleBrowses;
     // Acts on the SYSHOTKEYS row the frame has fetched for a pressed key.
     std::function<void()> TakeHotKey;
+    // The seconds the tick may wait while nothing of the frame shows (none: it ticks every second).
+    std::function<int()> TickSeconds;
 };
 
 // The program's one set.

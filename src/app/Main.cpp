@@ -48,6 +48,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPainter>
+#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -239,6 +241,22 @@ void call(const std::function<void()>& hook) {
         hook();
 }
 
+// The busy animation: a new picture every second, painted by the label alone over the tool bar's colour. Opaque, it
+// spares the repaint of the tool bar and the window beneath it, which would otherwise cost more than the tick.
+class AnimationLabel : public QLabel {
+public:
+    explicit AnimationLabel(QWidget* parent) : QLabel(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+        const QPixmap shown = pixmap();
+        if (!shown.isNull())
+            painter.drawPixmap(0, 0, shown);
+    }
+};
+
 } // namespace
 
 // The frame's tray: a left click does nothing, a double click brings the frame back, the right button opens the
@@ -295,6 +313,14 @@ ui::Level Main::Init() {
 
     std::error_code error;
     changeNotification_.Open(std::filesystem::current_path(error));
+    if (changeNotification_.IsOpen()) {
+        // Read by the tick; seen here only to wake a tick that waits.
+        folderWritten_ = std::make_unique<QSocketNotifier>(changeNotification_.Descriptor(), QSocketNotifier::Read);
+        QObject::connect(folderWritten_.get(), &QSocketNotifier::activated, folderWritten_.get(), [this] {
+            folderWritten_->setEnabled(false);
+            WakeTick();
+        });
+    }
 
     Open(*form_);
     // The frame stays until it is closed or the program exits; Escape is no way to do either.
@@ -472,7 +498,7 @@ void Main::buildToolBar() {
     scriptMarker_->setObjectName(QStringLiteral("ScriptMarker"));
     form_->ToolBar->addWidget(scriptMarker_);
     form_->ToolBar->addSeparator();
-    animation_ = new QLabel(form_->ToolBar);
+    animation_ = new AnimationLabel(form_->ToolBar);
     animation_->setObjectName(QStringLiteral("Animation"));
     // A fixed size: a new picture every second then repaints the label alone, not the laid-out tool bar.
     animation_->setFixedSize(form_->ToolBar->iconSize());
@@ -592,7 +618,33 @@ void Main::Ask() {
     WindowManager::Ask();
 }
 
+// A tick comes every second while the frame shows (its animation and clock move) or the tick has work in hand; while
+// the frame is put away, the tick says how long it may wait. Any event for the frame, a change in the data folder
+// or a script queued elsewhere brings back the tick every second.
+void Main::WakeTick() {
+    if (tickSeconds_ == 1 || TimerInterval() == 0)
+        return;
+    tickSeconds_ = 1;
+    SetTimer(FrameTimer);
+}
+
+void Main::paceTick() {
+    if (folderWritten_)
+        folderWritten_->setEnabled(true);
+    int seconds = 1;
+    const QWidget* window = Window();
+    const bool shown = window && window->isVisible() && !window->isMinimized();
+    if (!shown && !serviceCompanion_ && tickHeld_ == 0 && frameHooks().TickSeconds)
+        seconds = std::max(1, frameHooks().TickSeconds());
+    if (seconds == tickSeconds_ || TimerInterval() == 0)
+        return;
+    tickSeconds_ = seconds;
+    SetTimer(seconds * FrameTimer);
+}
+
 ui::Level Main::TakeEvent() {
+    if (Event() != ui::event::Timer)
+        WakeTick();
     switch (Event()) {
     case EVENT::ReloadHotKeys:
         reloadHotKeys();
@@ -652,6 +704,7 @@ ui::Level Main::TakeWindowEvent() {
         break;
     case ui::event::Timer:
         updateStatusZones();
+        paceTick();
         break;
     case ui::event::Moved:
     case ui::event::Sized:
@@ -790,6 +843,7 @@ void Main::callHoldingTick(std::string_view procedure) {
     ++tickHeld_;
     services_.procedures.call(procedure);
     --tickHeld_;
+    WakeTick();
 }
 
 // What the windows of the lower subsystems use of the program: its store, log, lock and settings loaders.
@@ -910,6 +964,7 @@ ui::Level Main::Kill() {
         scheduler_->Detach();
     scheduler_ = nullptr;
     const ui::Level level = WindowManager::Kill();
+    folderWritten_.reset();
     changeNotification_.Close();
     if (openedFiles_) {
         services_.log.WriteLog({}, ExitLabel);

@@ -25,6 +25,7 @@
 
 class QAction;
 class QLabel;
+class QSocketNotifier;
 class QMenu;
 
 namespace Ui {
@@ -127,6 +128,10 @@ public:
     bool DataFolderChanged(int waitMs = 0);
     // While a procedure called on the frame's thread is open, the timer runs no scheduler tick.
     bool TickHeld() const { return tickHeld_ != 0; }
+    // The seconds between two ticks now: 1, or more while nothing of the frame shows and the tick lets it wait.
+    int TickSeconds() const { return tickSeconds_; }
+    // Back to a tick every second: the frame shows, or work for the tick came.
+    void WakeTick();
 
 protected:
     ui::Level Init() override;
@@ -143,6 +148,8 @@ private:
     void closeFiles();
     void buildStatusBar();
     void buildToolBar();
+    // After a tick: how long until the next.
+    void paceTick();
     void buildTrayMenu();
     bool startUp();
     void loadSettings();
@@ -189,6 +196,8 @@ private:
     int busyIcon_ = 0;
     std::int32_t statusDate_ = 0; // the day status zone 3 shows
     int tickHeld_ = 0;            // procedures called on this thread that hold the scheduler
+    int tickSeconds_ = 1;
+    std::unique_ptr<QSocketNotifier> folderWritten_; // wakes a waiting tick when the data folder changes
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "app/PasswordValidation.h"
 #include "common/ConfigurationStore.h"
 #include "common/EventLog.h"
+#include "common/FrameEvents.h"
 #include "data/ThreadFiles.h"
 #include "mail/MailError.h"
 #include "organiser/BrowseMessages.h"
@@ -43,6 +44,9 @@
 #include "tasks/ScheduleListServices.h"
 #include "ui/LogicalThreads.h"
 #include "ui/QtPopupMenu.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -160,7 +164,15 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
         HotKeyServices{files, *clipboard_, *input_, *interpreter_, *runner_, *tickFrame_, pauseHundredths});
 
     takeSettings();
+    takeEmailSettings();
     fillFrameHooks();
+
+    // A tick that waits (the frame put away) is woken by steps queued elsewhere and by a clipboard to capture.
+    const int frameThread = frame.Thread();
+    clipboardWake_ = std::make_unique<QObject>();
+    queue_->SetOnSteps([frameThread] { ui::LogicalThreads::instance().post(EVENT::TickWanted, frameThread); });
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, clipboardWake_.get(),
+                     [frameThread] { ui::LogicalThreads::instance().post(EVENT::TickWanted, frameThread); });
 
     // The schedule lists run tasks now and snooze them through the running tick.
     tasks::ScheduleListServices& lists = tasks::scheduleListServices();
@@ -206,7 +218,11 @@ void ResidentScheduler::takeSettings() {
     script.BurstSize = g.BurstSize;
     script.DebugMode = g.DebugMode != 0;
     script.TranslateFilenames = g.TranslateFilenames != 0;
-    script.Email =
+}
+
+void ResidentScheduler::takeEmailSettings() {
+    const data::QvGlobals& g = desktop_.files.globals();
+    interpreter_->settings().Email =
         EmailSettings{std::string(runtime::text(g.Email.Host)), std::string(runtime::text(g.Email.Sender)),
                       std::string(runtime::text(g.Email.SenderName)), std::string(runtime::text(g.Email.Organization)),
                       std::string(runtime::text(g.ProductName))};
@@ -216,12 +232,17 @@ void ResidentScheduler::fillFrameHooks() {
     FrameHooks& hooks = frameHooks();
     hooks.SchedulerTick = [this] {
         takeSettings();
+        // Only a script step sends mail: an idle tick builds no texts.
+        if (!queue_->empty())
+            takeEmailSettings();
         tick_->Tick();
     };
     hooks.ForgetNextCheck = [this] { tick_->clearNextCheck(); };
+    hooks.TickSeconds = [this] { return tick_->SecondsUntilNeeded(); };
     // The message form's Send Now: the message as the form holds it, with the settings of the moment.
     organiser::MessageSending() = [this](EmailMessageRow& row) {
         takeSettings();
+        takeEmailSettings();
         return SendEmailMessage(row.EmailID, true, false, row, interpreter_->settings().Email, *mail_);
     };
     // The message list's Send E-mail: a script of one Send Email step, due now, run by the tick.

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+class QObject;
+
 namespace platform {
 class KeystrokeEngine;
 class ProcessLauncher;
@@ -87,6 +89,7 @@ public:
 private:
     // The settings the user can change while the program runs are read again before each tick.
     void takeSettings();
+    void takeEmailSettings();
     void fillFrameHooks();
     std::filesystem::path iniPath(std::string_view name) const;
 
@@ -129,6 +132,7 @@ private:
     std::unique_ptr<ui::QtPopupMenu> popup_;
     std::unique_ptr<SchedulerTick> tick_;
     std::unique_ptr<HotKeyActions> hotKeys_;
+    std::unique_ptr<QObject> clipboardWake_; // the clipboard's changes wake a waiting tick while it lives
 };
 
 } // namespace engine

@@ -7,5 +7,6 @@ namespace engine::EVENT {
 inline constexpr int ReloadHotKeys = 1097;   // register the hot keys again from SYSHOTKEYS
 inline constexpr int StopScripts = 1103;     // empty the running-script queue
 inline constexpr int ScheduleChanged = 1346; // a task changed: the frame rescans, the lists refresh
+inline constexpr int TickWanted = 1350;      // work for the tick came from elsewhere (a script was queued)
 
 } // namespace engine::EVENT

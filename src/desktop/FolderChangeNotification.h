@@ -19,6 +19,8 @@ public:
     bool Open(const std::filesystem::path& folder);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    // Readable once a change is waiting (-1 when not open), for an event loop to watch.
+    int Descriptor() const { return fd_; }
 
     // Whether a file was written since the last call, waiting up to waitMs for the first change; reading re-arms
     // the notification.

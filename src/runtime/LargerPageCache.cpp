@@ -1,5 +1,6 @@
 #include "runtime/LargerPageCache.h"
 
+#include "runtime/ReleaseMemory.h"
 #include "runtime/SqliteConnection.h"
 #include "runtime/SqliteFile.h"
 
@@ -39,6 +40,9 @@ LargerPageCache::LargerPageCache(const std::vector<DataFile*>& files) {
 LargerPageCache::~LargerPageCache() {
     for (std::size_t n = 0; n < connections_.size(); ++n)
         setCache(*connections_[n], before_[n]);
+    // The job is over: the pages it cached and the heap it freed (its reading threads' too) go back to the system,
+    // or the resident program would keep its peak for the rest of the run.
+    ReleaseFreeMemory();
 }
 
 } // namespace runtime

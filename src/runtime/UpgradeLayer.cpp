@@ -2,6 +2,7 @@
 
 #include "runtime/FixedText.h"
 #include "runtime/KillPoint.h"
+#include "runtime/RecordBuffer.h"
 #include "runtime/SqliteConnection.h"
 #include "runtime/SqliteFile.h"
 #include "runtime/SqliteLocks.h"
@@ -444,6 +445,76 @@ FileErrorState UpgradeLayer::checkTable(const fs::path& container, const std::st
     return {ErrorCode::DriverError, SQLITE_CORRUPT, "integrity check of " + stored + " failed: " + problems};
 }
 
+FileErrorState UpgradeLayer::damageOf(const fs::path& container, const std::string& table,
+                                      const FileDeclaration& decl) {
+    auto [quick, first] = quickChecked_.try_emplace(containerKey(container));
+    if (first)
+        quick->second = checkContainer(container, true);
+    const FileErrorState found = quick->second;
+    if (found.code != ErrorCode::NoError && found.code != ErrorCode::DriverError) {
+        quickChecked_.erase(quick); // no damage, but no look either (a lock): the next open looks again
+        return found;
+    }
+    if (found.code == ErrorCode::NoError && keysHoldTheirEnds(container, table, decl))
+        return {};
+    return checkTable(container, table);
+}
+
+bool UpgradeLayer::keysHoldTheirEnds(const fs::path& container, const std::string& table, const FileDeclaration& decl) {
+    FileErrorState error;
+    auto connection = SqliteConnection::forThread(container, false, error);
+    if (!connection)
+        return false;
+    const std::string stored = storedTable(*connection, table, error);
+    if (stored.empty())
+        return error.code == ErrorCode::NoError; // a missing table is the open's to report
+    const SqliteSchema schema(decl, stored);
+    // The rows at both ends of every key, read by that key.
+    struct Row {
+        std::int64_t id;
+        std::vector<unsigned char> record;
+    };
+    std::vector<Row> rows;
+    std::vector<std::string> memos;
+    for (std::size_t key = 0; key < decl.keys.size(); ++key)
+        for (const bool forward : {true, false}) {
+            SqliteStatement walk = connection->prepare(schema.walkWhole(int(key), forward), error);
+            if (!walk)
+                return true; // not of the declared layout
+            walk.bind(1, std::int64_t(1));
+            const int rc = walk.step();
+            if (rc == SQLITE_ROW) {
+                Row row{walk.integer(0), std::vector<unsigned char>(decl.recordSize)};
+                schema.readRow(walk, row.record.data(), memos);
+                rows.push_back(std::move(row));
+            } else if (rc != SQLITE_DONE) {
+                return false;
+            }
+        }
+    // Each of them is found again by each key that holds it: by its values, from its own row on.
+    for (std::size_t key = 0; key < decl.keys.size(); ++key) {
+        const KeyDecl& k = decl.keys[key];
+        for (Row& row : rows) {
+            const RecordBuffer buffer(decl, row.record.data());
+            bool empty = true;
+            for (std::size_t p = 0; p < k.count; ++p)
+                empty = empty && buffer.isEmpty(decl.partField(k.parts[p]));
+            if (empty && k.excludeEmpty())
+                continue;
+            SqliteStatement seek =
+                connection->prepare(schema.walkEqual(int(key), true, SqliteSchema::RowBound::From), error);
+            if (!seek)
+                return true;
+            schema.bindKey(seek, key, row.record.data(), k.count);
+            seek.bind(int(k.count) + 1, row.id);
+            seek.bind(int(k.count) + 2, std::int64_t(1));
+            if (seek.step() != SQLITE_ROW || seek.integer(0) != row.id)
+                return false;
+        }
+    }
+    return true;
+}
+
 FileErrorState UpgradeLayer::Check(DataFile& file) {
     const PhysicalName where = resolvePhysicalName(file.name(), file.declaration());
     if (!fs::exists(where.file))
@@ -464,7 +535,7 @@ ErrorCode UpgradeLayer::FileOpen(DataFile& file, unsigned mode) {
     if (CheckContainers && fs::exists(where.file)) {
         const std::string checkedKey = containerKey(where.file) + "/" + upper(where.table);
         if (checked_.insert(checkedKey).second) {
-            FileErrorState damage = checkTable(where.file, where.table);
+            FileErrorState damage = damageOf(where.file, where.table, decl);
             if (damage.code != ErrorCode::NoError) {
                 checked_.erase(checkedKey);
                 return file.report(damage);

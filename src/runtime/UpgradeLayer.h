@@ -37,9 +37,11 @@ public:
     // Older stored files hold the field currentName ("QVT:DOSFilename") under olderName ("QVT:Filename").
     void AlternateFieldName(std::string_view currentName, std::string_view olderName);
     bool IsRegistered(const FileDeclaration& decl) const;
-    // Run the integrity check on each table the first time it is opened (the upgrade program does; it reads every
-    // page, so the main program leaves it off). Keys that no longer agree with their rows answer InvalidKeys, which
-    // a key rebuild mends; any other damage answers DriverError, which UpgradeFile mends by rebuilding the container.
+    // Look for damage before each table is first opened (the upgrade program does; the quick check reads every
+    // page, so the main program leaves it off): each container gets the quick check once (its pages and rows), and
+    // each table a look whether its keys hold the rows found at both ends of every key. Only a sign of damage there
+    // has the table fully checked: keys that no longer agree with their rows answer InvalidKeys, which a key
+    // rebuild mends; any other damage answers DriverError, which UpgradeFile mends by rebuilding the container.
     bool CheckContainers = false;
 
     // Opens a file, upgrading a registered table whose stored version is older. The error codes are those of an
@@ -103,12 +105,20 @@ private:
     // quick: the pages and rows only, not whether every key holds its rows.
     FileErrorState checkContainer(const std::filesystem::path& container, bool quick = false);
     FileErrorState checkTable(const std::filesystem::path& container, const std::string& table);
+    // The damage of a table: none unless the container's quick check or the table's keys show a sign of it.
+    FileErrorState damageOf(const std::filesystem::path& container, const std::string& table,
+                            const FileDeclaration& decl);
+    // Whether every key of the table holds the rows at both ends of every key (false: a sign of damage). A table of
+    // another layout is the conversion's: it shows no sign here.
+    bool keysHoldTheirEnds(const std::filesystem::path& container, const std::string& table,
+                           const FileDeclaration& decl);
     std::vector<std::string> olderNames(const FileDeclaration& decl, std::string_view name) const;
 
     std::filesystem::path folder_;
     std::vector<Registration> registrations_;
     std::multimap<std::string, std::string> alternates_; // current full name (upper case) -> older full name
     std::set<std::string> checked_;
+    std::map<std::string, FileErrorState> quickChecked_; // by container
     RebuildReport rebuild_;
 };
 

@@ -12,6 +12,7 @@
 #include "schedule/ScheduleWords.h"
 #include "scripting/CompanionPrograms.h"
 
+#include <algorithm>
 #include <ranges>
 
 namespace engine {
@@ -55,6 +56,14 @@ std::string animationIcon(int counterA, bool script) {
     return icon + (script ? "s.ico" : ".ico");
 }
 
+constexpr int CounterB = 30;
+
+// The seconds from one moment to a later one, rounded; 0 when it is not later.
+std::int64_t secondsBetween(runtime::Moment from, runtime::Moment to) {
+    const std::int64_t hundredths = std::int64_t(to.date - from.date) * runtime::kDay + (to.time - from.time);
+    return std::max<std::int64_t>(0, (hundredths + runtime::kSecond / 2) / runtime::kSecond);
+}
+
 } // namespace
 
 SchedulerTick::SchedulerTick(SchedulerServices services) : s_(std::move(services)) {}
@@ -72,16 +81,22 @@ void SchedulerTick::setTrayTip(std::string_view tip) {
 
 void SchedulerTick::Tick() {
     data::QvGlobals& g = s_.files.globals();
-    counterA_ = counterA_ % 7 + 1;
     previousScriptActive_ = scriptActive_;
     scriptActive_ = false;
     now_ = s_.clock.now();
+    // A tick that waited (the frame showing nothing of it) moves the counters on by the seconds that passed.
+    const int steps =
+        lastTick_.date == 0 ? 1 : int(std::clamp<std::int64_t>(secondsBetween(lastTick_, now_), 1, CounterB));
+    lastTick_ = now_;
+    counterA_ = (counterA_ + steps - 1) % 7 + 1;
 
     if (g.MonitorClipboard && !g.GLO.UseExternalClipboardManager && s_.chores)
         s_.chores->CaptureClipboard();
 
-    const bool wraps = counterB_ == 30;
-    counterB_ = counterB_ % 30 + 1;
+    // Counter B comes round to 1 (at the first tick, and then every 30); it wraps from 30 to 1 every 30 after.
+    const bool roundToOne = counterB_ == 0 || counterB_ + steps > CounterB;
+    const bool wraps = counterB_ != 0 && counterB_ + steps > CounterB;
+    counterB_ = (counterB_ + steps - 1) % CounterB + 1;
     if (wraps && g.NoTray <= 1)
         s_.frame.allowMinimize(g.NoTray == 1);
 
@@ -98,7 +113,7 @@ void SchedulerTick::Tick() {
                 s_.chores->CheckAdvancedWarnings(nextCheck_);
         }
         CheckDateJump();
-        if (s_.chores && (counterB_ == 1 || s_.chores->HistoryPassActive()) && s_.chores->RemoveHistory())
+        if (s_.chores && (roundToOne || s_.chores->HistoryPassActive()) && s_.chores->RemoveHistory())
             RefreshScheduleBrowses();
     } else {
         title_ += kInactiveTitle;
@@ -120,6 +135,25 @@ void SchedulerTick::Tick() {
         s_.frame.showBusyIcon();
     else
         s_.frame.showIdleIcon();
+}
+
+int SchedulerTick::SecondsUntilNeeded() const {
+    const data::QvGlobals& g = s_.files.globals();
+    const bool logsExits = g.GLO.UseLog && g.GLO.LogExitCodes && !s_.runner.ExitWatchQueue().empty();
+    if (!s_.notification || scriptActive_ || !s_.scripts.empty() || g.TempScriptingActive || decided_ || logsExits ||
+        (s_.chores && s_.chores->HistoryPassActive()) || (s_.companionExisted && !g.StartUpActive))
+        return 1;
+    std::int64_t seconds = CounterB + 1 - counterB_;
+    if (g.StartUpActive) {
+        if (nextCheck_.date == 0 && nextCheck_.time == 0)
+            return 1;
+        const runtime::Moment now = s_.clock.now();
+        // Up to the second the scan falls due in.
+        const std::int64_t hundredths =
+            std::int64_t(nextCheck_.date - now.date) * runtime::kDay + (nextCheck_.time - now.time);
+        seconds = std::min(seconds, (hundredths + runtime::kSecond - 1) / runtime::kSecond);
+    }
+    return int(std::clamp<std::int64_t>(seconds, 1, CounterB));
 }
 
 void SchedulerTick::RunDueTasks() {

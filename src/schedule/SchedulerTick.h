@@ -117,6 +117,12 @@ public:
     void PerformTask(data::QvFileSet& files);
     void SnoozeTask(data::QvFileSet& files);
 
+    // How many seconds the tick may wait before it is needed again, for a frame that shows nothing of it (put away in
+    // the tray): 1 while a script runs, a scan is due, the history chore or a run is in hand, ended programs are to
+    // be logged or there is no folder watch; otherwise until the next scan is due or counter B comes round to 1
+    // again. The counters move on by the seconds that passed, as if the tick had come every second.
+    int SecondsUntilNeeded() const;
+
     // The moment the next scan is due; (0, 0): the next tick scans. The frame clears it on EVENT:ScheduleChanged.
     runtime::Moment nextCheck() const { return nextCheck_; }
     void clearNextCheck() { nextCheck_ = {}; }
@@ -162,6 +168,7 @@ private:
     bool previousScriptActive_ = false;
     runtime::Moment nextCheck_{};
     runtime::Moment now_{};
+    runtime::Moment lastTick_{}; // when the tick before ran
     std::string statusText_;
     std::string lastNextTask_;
     std::string title_;

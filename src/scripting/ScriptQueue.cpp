@@ -34,6 +34,18 @@ data::SCRIPTING BlankStep(std::string_view action) {
     return step;
 }
 
+void ScriptQueue::tell(std::uint64_t before) {
+    if (!onSteps_)
+        return;
+    std::uint64_t now = 0;
+    {
+        std::lock_guard lock(mutex_);
+        now = lastSerial_;
+    }
+    if (now != before)
+        onSteps_();
+}
+
 void ScriptQueue::append(ScriptQueueEntry entry) {
     with([&](std::vector<ScriptQueueEntry>& entries) {
         stamp(entry);

@@ -11,6 +11,7 @@
 #include "runtime/Moment.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,7 +41,9 @@ public:
     // Runs use(entries) with the queue locked and returns what it returns. Entries added inside must be given a
     // serial with stamp().
     template <class Use> auto with(Use&& use) {
+        Told told{*this, 0}; // tells after the lock is let go
         std::lock_guard lock(mutex_);
+        told.serial = lastSerial_;
         return use(entries_);
     }
     // A new serial for an entry about to be added inside with().
@@ -62,7 +65,19 @@ public:
     // Empties the queue (the frame's "Stop Active Scripts").
     void StopScripts();
 
+    // Called, on whatever thread changed it, once steps were added: the tick that runs them may be waiting. Set
+    // before the queue is shared.
+    void SetOnSteps(std::function<void()> told) { onSteps_ = std::move(told); }
+
 private:
+    struct Told {
+        ScriptQueue& queue;
+        std::uint64_t serial; // the last serial given before the change
+        ~Told() { queue.tell(serial); }
+    };
+    void tell(std::uint64_t before);
+
+    std::function<void()> onSteps_;
     std::mutex mutex_;
     std::vector<ScriptQueueEntry> entries_;
     std::uint64_t lastSerial_ = 0;

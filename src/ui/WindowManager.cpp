@@ -746,6 +746,10 @@ void WindowManager::SetTimer(int hundredths) {
         timer_->start(hundredths * 10);
 }
 
+int WindowManager::TimerInterval() const {
+    return timer_ && timer_->isActive() ? timer_->interval() / 10 : 0;
+}
+
 void WindowManager::Alert(int keycode) {
     const QKeySequence keys = keycode::toKeySequence(keycode);
     if (!window_ || keys.isEmpty())

@@ -166,6 +166,7 @@ protected:
     void Select(QWidget* control);
     // A timer event every so many hundredths of a second (0: none).
     void SetTimer(int hundredths);
+    int TimerInterval() const; // in hundredths; 0: no timer running
     // Connects a list view whose model was set after the window opened.
     void WatchList(QAbstractItemView* list);
 

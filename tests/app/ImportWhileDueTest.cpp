@@ -9,6 +9,7 @@
 #include "reports/CsvImportWindow.h"
 #include "schedule/SchedulerTick.h"
 
+#include <algorithm>
 #include <fstream>
 
 using namespace frametest;
@@ -50,12 +51,20 @@ protected:
         data::globals().StartUpActive = 1;
         frameThread = driver.start([withScheduler] { ui::CallProcedure<engine::Main>(withScheduler); });
         ASSERT_TRUE(scheduler);
-        // Each tick notes whether the import's window was open when it ran.
+        // Each tick notes whether the import's window was open when it ran and which task it started. The test
+        // counts what the ticks did, not how many there were.
         auto tick = engine::frameHooks().SchedulerTick;
         engine::frameHooks().SchedulerTick = [this, tick] {
-            windowAtTick.push_back(driver.window(reports::ImportScheduleCSVProcedure) != nullptr);
+            // The test drives the ticks: one for each it asked for, whichever timer event brings it.
+            if (ticksAsked == 0)
+                return;
+            --ticksAsked;
+            const bool importOpen = driver.window(reports::ImportScheduleCSVProcedure) != nullptr;
+            const std::size_t before = launcher.spawned.size();
             scheduler->tick().clearNextCheck();
             tick();
+            const std::vector<std::string> now = started();
+            ticks.push_back({importOpen, now.size() > before ? now.back() : std::string()});
         };
     }
     ~ImportWhileDueTest() override {
@@ -64,8 +73,23 @@ protected:
         scheduler.reset();
     }
 
+    struct Tick {
+        bool importOpen;
+        std::string started; // the task the tick ran, if any
+    };
+    // The tick that started the task; none: the end.
+    std::vector<Tick>::const_iterator tickThatStarted(std::string_view task) const {
+        return std::find_if(ticks.begin(), ticks.end(), [task](const Tick& tick) { return tick.started == task; });
+    }
+
+    void askTick() {
+        ++ticksAsked;
+        frame()->Post(ui::event::Timer);
+    }
+
     std::unique_ptr<engine::ResidentScheduler> scheduler;
-    std::vector<bool> windowAtTick;
+    std::vector<Tick> ticks;
+    int ticksAsked = 0;
 };
 
 } // namespace
@@ -85,29 +109,38 @@ TEST_F(ImportWhileDueTest, DueTasksRunWhileTheFileIsCheckedAndWhenTheTransaction
     // The import starts and reads its file through; the frame's timer fires meanwhile.
     driver.dialogs().answerFile((folder / "tasks.csv").string());
     ui::LogicalThreads::instance().start([] { reports::CsvImportWindow::Procedure(reports::CsvFile::Schedule); });
-    frame()->Post(ui::event::Timer);
+    askTick();
     ASSERT_TRUE(driver.waitIdle()) << driver.problem();
-    ASSERT_EQ(windowAtTick.size(), 1u);
-    EXPECT_FALSE(windowAtTick[0]) << "the tick ran while the file was being checked";
-    EXPECT_EQ(started(), std::vector<std::string>{"during-check"});
     ASSERT_NE(driver.window(reports::ImportScheduleCSVProcedure), nullptr) << driver.problem();
+    EXPECT_EQ(started(), std::vector<std::string>{"during-check"});
+    const auto duringCheck = tickThatStarted("during-check");
+    ASSERT_NE(duringCheck, ticks.end());
+    EXPECT_FALSE(duringCheck->importOpen) << "the task ran only once the file had been checked";
+    const std::size_t beforeImport = ticks.size();
 
     // OK: the import's transaction runs, letting the frame's thread run as its progress moves; the next task falls
     // due and the timer fires meanwhile.
     clock.set(Wednesday, Noon + 6100);
     driver.window(reports::ImportScheduleCSVProcedure)->Post(ui::event::Accepted, driver.control("OkButton"));
-    frame()->Post(ui::event::Timer);
+    askTick();
     ASSERT_TRUE(driver.waitIdle()) << driver.problem();
     EXPECT_EQ(driver.window(reports::ImportScheduleCSVProcedure), nullptr);
-    ASSERT_EQ(windowAtTick.size(), 2u);
-    EXPECT_TRUE(windowAtTick[1]) << "the tick ran during the import";
-    EXPECT_EQ(started(), std::vector<std::string>{"during-check"}) << "nothing runs inside the import's transaction";
+    const auto importTicks = std::count_if(ticks.begin() + std::ptrdiff_t(beforeImport), ticks.end(),
+                                           [](const Tick& tick) { return tick.importOpen; });
+    EXPECT_GE(importTicks, 1) << "the tick ran during the import";
+    for (auto tick = ticks.begin() + std::ptrdiff_t(beforeImport); tick != ticks.end(); ++tick)
+        if (tick->importOpen)
+            EXPECT_EQ(tick->started, "") << "nothing runs inside the import's transaction";
     EXPECT_TRUE(driver.dialogs().unexpected().empty());
 
     // The first tick after the commit runs it.
-    frame()->Post(ui::event::Timer);
+    askTick();
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(started(), (std::vector<std::string>{"during-check", "during-import"}));
+    const auto firstAfter = std::find_if(ticks.begin() + std::ptrdiff_t(beforeImport), ticks.end(),
+                                         [](const Tick& tick) { return !tick.importOpen; });
+    ASSERT_NE(firstAfter, ticks.end());
+    EXPECT_EQ(firstAfter->started, "during-import");
     files.Access<data::SCHEDULE>().Open();
     EXPECT_EQ(files.File<data::SCHEDULE>().records(), 20000 + 2);
     files.Access<data::SCHEDULE>().Close();

@@ -76,6 +76,27 @@ TEST_F(MainTest, StartsWithItsTitleTrayIconStatusZonesAndSplash) {
     EXPECT_TRUE(item("NewHotKey")->isEnabled());
 }
 
+// While the frame is put away the tick may wait as long as the scheduler lets it; shown again, or on any event for
+// the frame, it comes every second again.
+TEST_F(MainTest, TheTickWaitsWhileTheFrameIsAwayAndComesEverySecondAgainOnAnyEvent) {
+    engine::frameHooks().TickSeconds = [] { return 20; };
+    startFrame();
+    frame()->Post(ui::event::Timer);
+    driver.waitIdle();
+    EXPECT_EQ(frame()->TickSeconds(), 1) << "the frame shows";
+    minimize();
+    frame()->Post(ui::event::Timer);
+    driver.waitIdle();
+    EXPECT_EQ(frame()->TickSeconds(), 20);
+    post(engine::EVENT::ScheduleChanged);
+    EXPECT_EQ(frame()->TickSeconds(), 1);
+    frame()->Post(ui::event::Timer);
+    driver.waitIdle();
+    EXPECT_EQ(frame()->TickSeconds(), 20);
+    post(engine::EVENT::TickWanted);
+    EXPECT_EQ(frame()->TickSeconds(), 1);
+}
+
 TEST_F(MainTest, EveryItemStartsItsProcedureOnTheThreadItBelongsTo) {
     struct Case {
         std::string_view item;

@@ -327,3 +327,46 @@ TEST_F(TickTest, EndedProgramsAreLoggedWithTheirExitCodes) {
     EXPECT_EQ(log.lines.back(), (LogLine{"Code 3 for job.sh", "Program Exit"}));
     EXPECT_TRUE(runner.ExitWatchQueue().empty());
 }
+
+// A tick whose frame shows nothing may wait: until its scan falls due or counter B comes round to 1 again, the
+// counters then moving on by the seconds that passed as if it had come every second. A queued script, a scan due
+// at once or a missing folder watch has it come every second, and a step queued from anywhere says so.
+TEST_F(TickTest, ATickThatShowsNothingWaitsOnlyUntilItIsNeeded) {
+    struct QuietFolder final : engine::ChangeNotification {
+        bool signalled() override { return false; }
+    } folder;
+    engine::SchedulerServices services{clock, files,    store,   runner, log,    scripts,
+                                       frame, messages, display, sound,  poster, popup};
+    EXPECT_EQ(engine::SchedulerTick(services).SecondsUntilNeeded(), 1) << "no folder watch: every tick scans";
+    services.notification = &folder;
+    engine::SchedulerTick waiting(services);
+    EXPECT_EQ(waiting.SecondsUntilNeeded(), 1) << "the first tick scans";
+
+    add(make("Later", "Display Message", once(Today, Now + 10 * Minute)));
+    waiting.Tick();
+    EXPECT_EQ(waiting.counterB(), 1);
+    EXPECT_EQ(waiting.SecondsUntilNeeded(), 30) << "counter B comes round to 1 again";
+
+    clock.set(Today, Now + 25 * runtime::kSecond);
+    waiting.Tick();
+    EXPECT_EQ(waiting.counterA(), 5);
+    EXPECT_EQ(waiting.counterB(), 26);
+    EXPECT_EQ(frame.animation, "~wrke.ico");
+    EXPECT_EQ(waiting.SecondsUntilNeeded(), 5);
+    clock.set(Today, Now + 30 * runtime::kSecond);
+    waiting.Tick();
+    EXPECT_EQ(waiting.counterB(), 1) << "round to 1: the history chore is offered";
+
+    clock.set(Today, Now + 10 * Minute - 3 * runtime::kSecond);
+    waiting.Tick();
+    EXPECT_EQ(waiting.SecondsUntilNeeded(), 3) << "up to the scan";
+    EXPECT_TRUE(display.shown.empty());
+
+    int told = 0;
+    scripts.SetOnSteps([&told] { ++told; });
+    EXPECT_FALSE(scripts.first());
+    EXPECT_EQ(told, 0) << "a look at the queue adds nothing";
+    scripts.append(engine::ScriptQueueEntry{engine::BlankStep("Beep"), Today, Now, 0, 0});
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(waiting.SecondsUntilNeeded(), 1) << "a script runs a step a second";
+}
