@@ -19,10 +19,13 @@ public:
 
 protected:
     int showMessage(const MessageRequest& request) override;
+    void showNotice(const MessageRequest& request) override;
     std::optional<std::string> askFile(const FileRequest& request) override;
     std::unique_ptr<Progress> showProgress(std::string_view title, std::string_view text) override;
 
 private:
+    void write(const MessageRequest& request);
+
     std::string program_;
     std::ostream& out_;
 };
