@@ -39,11 +39,20 @@ std::string_view buttonName(int button) {
 
 ConsoleDialogs::ConsoleDialogs(std::string program, std::ostream& out) : program_(std::move(program)), out_(out) {}
 
-int ConsoleDialogs::showMessage(const MessageRequest& request) {
+void ConsoleDialogs::write(const MessageRequest& request) {
     out_ << program_ << ": ";
     if (!request.title.empty())
         out_ << request.title << ": ";
     out_ << request.text;
+}
+
+void ConsoleDialogs::showNotice(const MessageRequest& request) {
+    write(request);
+    out_ << std::endl;
+}
+
+int ConsoleDialogs::showMessage(const MessageRequest& request) {
+    write(request);
     int answer = request.defaultButton;
     if (!request.labels.empty()) {
         answer = 1;

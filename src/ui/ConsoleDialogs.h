@@ -24,6 +24,8 @@ protected:
     std::unique_ptr<Progress> showProgress(std::string_view title, std::string_view text) override;
 
 private:
+    void write(const MessageRequest& request);
+
     std::string program_;
     std::ostream& out_;
 };
