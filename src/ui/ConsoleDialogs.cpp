@@ -64,13 +64,6 @@ int ConsoleDialogs::showMessage(const MessageRequest& request) {
     return answer;
 }
 
-void ConsoleDialogs::showNotice(const MessageRequest& request) {
-    out_ << program_ << ": ";
-    if (!request.title.empty())
-        out_ << request.title << ": ";
-    out_ << request.text << std::endl;
-}
-
 std::optional<std::string> ConsoleDialogs::askFile(const FileRequest& request) {
     out_ << program_ << ": " << request.title << ": no display to choose on" << std::endl;
     return std::nullopt;
