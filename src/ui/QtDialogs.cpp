@@ -233,6 +233,8 @@ void QtDialogs::showNotice(const MessageRequest& request) {
     box->setWindowModality(Qt::NonModal);
     box->setTextFormat(Qt::PlainText);
     keepTitleWhole(*box);
+    // Over its owner inside the work area, leaving the keyboard where the user has it.
+    PlaceOnScreen(*box, box->parentWidget(), false);
     box->show();
 }
 
