@@ -698,7 +698,7 @@ bool Main::runMenuRoutine(const QObject* control) {
     else if (item == "ListScheduledTasks")
         services_.procedures.start(mainOptions().AltFmt ? procedure::ExploreSchedule : procedure::BrowseSchedule);
     else if (item == "FileManager")
-        runCompanion(std::string(kDatabaseProgram) + " ", FileManagerTitle);
+        runCompanion(DatabaseToolCommand(), FileManagerTitle);
     else
         return false;
     return true;

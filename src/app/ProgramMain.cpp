@@ -92,8 +92,10 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     const std::filesystem::path folder = std::filesystem::current_path(error);
 
     data::DataFolderLock lock;
-    if (!endRequested && !lock.take(folder)) {
-        const std::string text = data::DataFolderLock::alreadyRunningText(folder);
+    if (!endRequested && !lock.take(folder, data::MainProgramHolder)) {
+        const std::string text = data::DataFolderLock::heldBy(folder) == data::UpgradeProgramHolder
+                                     ? data::DataFolderLock::upgradeRunningText(folder)
+                                     : data::DataFolderLock::alreadyRunningText(folder);
         std::cerr << "velmora: " << text << '\n';
         ui::dialogs().message(text, ProductNameText, ui::Icon::Exclamation);
         desktop::TerminationSignals::instance().setHandler({});

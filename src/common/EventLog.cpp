@@ -100,7 +100,8 @@ void EventLog::WriteLog(std::string_view text, std::string_view label) {
     const runtime::Moment now = clock_.now();
     const std::string dateFormat = settings_.dateFormat ? settings_.dateFormat() : std::string();
     std::string date = FormatDate(now.date, dateFormat);
-    if (date.size() > sizeof record_.LogDate)
+    // A line is dated whole whatever the user's picture leaves out.
+    if (date.size() > sizeof record_.LogDate || !ShowsWholeDate(dateFormat))
         date = runtime::formatPicture(static_cast<double>(now.date), LogDateFallbackPicture);
     const std::string time = runtime::formatPicture(static_cast<double>(now.time), LogTimePicture);
 

@@ -24,7 +24,8 @@
 
 namespace engine {
 
-// The log date falls back on this picture when the user's does not fit its column; the time is in this one.
+// The log date falls back on this picture when the user's does not fit its column or leaves out the day (a month or
+// a year alone); the time is in this one.
 inline constexpr std::string_view LogDateFallbackPicture = "d3";
 inline constexpr std::string_view LogTimePicture = "t7";
 // How a secret shows in the log.

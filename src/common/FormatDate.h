@@ -20,6 +20,10 @@ inline constexpr int LastDatePicture = 18;
 // is "d3".
 std::string DatePicture(std::string_view dateFormat);
 
+// True when the user's picture shows day, month and year; "Year Only" and the month pictures ("d13" to "d16") leave
+// the day out.
+bool ShowsWholeDate(std::string_view dateFormat);
+
 // date in the user's picture (GLO:DateFormat), or its year for "Year Only"; an empty text for date 0.
 std::string FormatDate(std::int32_t date, std::string_view dateFormat,
                        const runtime::PictureSettings& settings = runtime::PictureSettings::current());

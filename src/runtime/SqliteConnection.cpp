@@ -106,10 +106,21 @@ FileErrorState mapError(sqlite3* db, int resultCode, const fs::path& file) {
     state.systemError = systemError;
     if (systemError != 0)
         state.file = file.string();
+    // SQLite's "file is not a database" says nothing of which file, nor what to do about it.
+    if ((resultCode & 0xFF) == SQLITE_NOTADB) {
+        state.driverMessage = NotADataFileText(file);
+        state.file = file.string();
+    }
     return state;
 }
 
 } // namespace
+
+std::string NotADataFileText(const fs::path& file) {
+    return file.filename().string() +
+           " is damaged or is no Velmora data file: put back a copy from a backup, or move it out of the data folder "
+           "to start with new empty files";
+}
 
 SqliteStatement::~SqliteStatement() {
     release();

@@ -23,6 +23,9 @@ namespace runtime {
 inline constexpr std::string_view KeyCollation = "VKEY";
 inline constexpr std::string_view NoCaseKeyCollation = "VKEYNC";
 
+// What is said of a file that is no database at all: it is damaged, or another program's; and what to do.
+std::string NotADataFileText(const std::filesystem::path& file);
+
 // A statement of the connection's cache, reset and unbound when this handle goes, so no statement stays open
 // between two calls of a driver operation.
 class SqliteStatement {

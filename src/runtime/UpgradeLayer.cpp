@@ -164,6 +164,34 @@ bool keepAside(const fs::path& file, const fs::path& aside, std::error_code& ec)
     return !ec;
 }
 
+// Whether two names hold the same bytes: one file under two names, or a whole copy.
+bool sameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec))
+        return true;
+    if (ec || fs::file_size(a, ec) != fs::file_size(b, ec) || ec)
+        return false;
+    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+    std::vector<char> x(1 << 16), y(1 << 16);
+    while (first && second) {
+        first.read(x.data(), std::streamsize(x.size()));
+        second.read(y.data(), std::streamsize(y.size()));
+        if (first.gcount() != second.gcount() || !std::equal(x.begin(), x.begin() + first.gcount(), y.begin()))
+            return false;
+    }
+    return first.eof() && second.eof();
+}
+
+// Whether the container, with its log, may be kept aside under the name given: nothing is there yet, or what is
+// there is the container itself (all of it, or a part a run cut short got to).
+bool mayKeepAs(const fs::path& container, const fs::path& aside) {
+    std::error_code ec;
+    for (std::string_view part : {"", "-wal"})
+        if (fs::exists(withSuffix(aside, part), ec) && !sameFile(withSuffix(container, part), withSuffix(aside, part)))
+            return false;
+    return true;
+}
+
 // The damaged container kept most lately whose log is not beside it; empty when there is none.
 fs::path newestAsideWithoutLog(const fs::path& container) {
     std::error_code ec;
@@ -183,6 +211,19 @@ fs::path newestAsideWithoutLog(const fs::path& container) {
         }
     }
     return newest;
+}
+
+// The main program has the other files of a container open while it opens the first older one; the upgrade program
+// opens the files one by one and closes them before a rebuild, so it can mend the container.
+std::string StillOpenText(const fs::path& container) {
+    std::error_code ignored;
+    const std::string folder = fs::absolute(container, ignored).parent_path().string();
+    const std::string data = "DATA=" + folder;
+    return container.filename().string() +
+           " is damaged, and cannot be rebuilt while Velmora has it open: close Velmora and run the upgrade program "
+           "on the data folder, qvupg " +
+           (folder.find(' ') == std::string::npos ? data : "\"" + data + "\"") +
+           " (qvupg is in the folder of qv), which rebuilds it";
 }
 
 } // namespace
@@ -471,6 +512,9 @@ ErrorCode UpgradeLayer::UpgradeFile(DataFile& file) {
     // Pages that cannot be read are what a rebuild mends; the keys of the table are built again as it is
     // converted, and those of the others are their own opens' to check.
     FileErrorState error = checkContainer(where.file, true);
+    // A file that is no database at all holds nothing a rebuild could keep: it is left as it is, and named.
+    if (error.code == ErrorCode::DriverError && error.driverCode == SQLITE_NOTADB)
+        return file.report(error);
     const bool damaged = error.code == ErrorCode::DriverError;
     if (damaged && rebuildContainer(where.file, error) != ErrorCode::NoError)
         return file.report(error);
@@ -659,8 +703,8 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
     error = {};
     // Connections of this thread still on the container would go on with the damaged file once it is replaced.
     if (SqliteConnection::openInThread(container)) {
-        error = {ErrorCode::DriverError, 0,
-                 "the damaged " + container.filename().string() + " is still open and cannot be rebuilt"};
+        error = {ErrorCode::DriverError, SQLITE_CORRUPT, StillOpenText(container)};
+        error.file = fs::absolute(container).string();
         return error.code;
     }
     const fs::path source = withSuffix(container, SalvageSuffix);
@@ -774,24 +818,39 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
         return error.code;
     }
     KillPoint("rebuild-copied");
-    // The damaged container, its log with it, is kept under a name of its own before the copy may replace it.
+    // The damaged container, its log with it, is kept under a name of its own before the copy may replace it. A run
+    // cut short after that left the name on this very file: it is kept under that one name, not under one more.
     fs::path aside = withSuffix(container, DamagedSuffix);
-    for (int n = 1; fs::exists(aside) || fs::exists(withSuffix(aside, "-wal")); ++n)
+    for (int n = 1; !mayKeepAs(container, aside); ++n)
         aside = withSuffix(container, std::string(DamagedSuffix) + std::to_string(n));
+    std::vector<fs::path> keptNow;
+    const auto forgetKept = [&keptNow] {
+        std::error_code ignored;
+        for (const fs::path& name : keptNow)
+            fs::remove(name, ignored);
+    };
     for (std::string_view part : {"-wal", ""}) {
-        if (!fs::exists(withSuffix(container, part)) ||
-            keepAside(withSuffix(container, part), withSuffix(aside, part), ec))
+        const fs::path from = withSuffix(container, part);
+        const fs::path to = withSuffix(aside, part);
+        if (!fs::exists(from) || sameFile(from, to))
             continue;
+        if (keepAside(from, to, ec)) {
+            keptNow.push_back(to);
+            continue;
+        }
         error = {ErrorCode::DriverError, ec.value(),
                  "cannot keep the damaged " + container.filename().string() + " aside: " + ec.message()};
+        forgetKept();
         removeDatabase(rebuilt);
         return error.code;
     }
     KillPoint("rebuild-kept");
-    // From this rename on the copy is whole and takes the container's place, at once or on the next open.
+    // From this rename on the copy is whole and takes the container's place, at once or on the next open. Until
+    // then the container is still the damaged file itself, and the names just given to it go again.
     if (!syncFile(rebuilt, ec) || (fs::rename(rebuilt, withSuffix(container, RebuiltSuffix), ec), ec)) {
         error = {ErrorCode::DriverError, ec.value(),
                  "cannot put the rebuilt " + container.filename().string() + " in place: " + ec.message()};
+        forgetKept();
         removeDatabase(rebuilt);
         return error.code;
     }

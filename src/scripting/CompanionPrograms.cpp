@@ -67,6 +67,10 @@ std::string BackupCommand() {
     return std::string(kBackupProgram) + " QV97.TPS";
 }
 
+std::string DatabaseToolCommand() {
+    return std::string(kDatabaseProgram);
+}
+
 bool ConvertTransferStep(data::ScriptingLayout& step) {
     const std::string_view action = runtime::text(step.Action);
     const std::string_view kind = runtime::text(step.DDEType);

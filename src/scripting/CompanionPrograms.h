@@ -46,7 +46,9 @@ std::string FtpTransferCommand(bool upload, std::string_view localFile, std::str
 std::string HttpDownloadCommand(std::string_view address, std::string_view file);
 std::string MessageViewerCommand(std::int32_t messageId);
 std::string KillProcCommand(std::string_view windowTitle);
+// The menu items File > Backup/Restore and File > Support Tools > File Manager.
 std::string BackupCommand();
+std::string DatabaseToolCommand();
 
 // A "File Actions" step with a transfer sub-action becomes the "Start Program" step that runs the transfer
 // program: its command, option characters, wait limit and blank verb. False (step unchanged) for other steps.

@@ -134,6 +134,9 @@ StepPage ScriptStepForm::SelectPage() {
         page = StepPage::Other;
     } else if (act == action::SendKeystrokes || act == action::SendKeys) {
         page = StepPage::Keys;
+        // The Value list offers a word for Append to add, a stored step as well as a new one.
+        if (reservedWord.empty())
+            reservedWord = StepReservedWords.front();
     } else if (act == action::DdeLong || act == action::Dde) {
         page = StepPage::Dde;
     } else if (act == action::SetFocus) {
@@ -242,6 +245,8 @@ void ScriptStepForm::AppendKey(std::string_view modifier, std::string_view key) 
 }
 
 void ScriptStepForm::AppendWord(std::string_view word) {
+    if (runtime::clip(word).empty())
+        return; // "[]" names no value
     append(step.Keystrokes, "[" + std::string(word) + "]");
 }
 

@@ -93,7 +93,7 @@ public:
     SetValueLayout SetLayout() const;
 
     // The key builder: "[" + modifier + "-" + key + "]", or "[" + key + "]" without a modifier, after the
-    // trimmed keystrokes; a word as "[" + word + "]". Nothing is added past the field's width.
+    // trimmed keystrokes; a word as "[" + word + "]" (no word adds nothing). Nothing is added past the field's width.
     void AppendKey(std::string_view modifier, std::string_view key);
     void AppendWord(std::string_view word);
     // The contact reference " [CONTACT id]" after the trimmed message text, kept to the field's width.

@@ -139,9 +139,6 @@ ui::Level UpdateScripting::Init() {
     fill(ui_->ScriptTypeCombo, StepStartScriptTypes);
     fill(ui_->FileActionCombo, StepFileActions);
     key_ = std::string(reference::KeyNames.front());
-    form_.reservedWord = form_.reservedWord.empty() && Request() == ui::InsertRecord
-                             ? std::string(StepReservedWords.front())
-                             : form_.reservedWord;
     bindFields();
     refreshWindowLists();
 

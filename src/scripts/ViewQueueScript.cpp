@@ -10,7 +10,12 @@
 #include "ui/ProcedureRegistry.h"
 #include "ui_ViewQueueScript.h"
 
+#include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <iterator>
 
 namespace scripts {
 
@@ -29,6 +34,25 @@ ui::ProcedureRegistration registration(ViewQueueScriptProcedure,
 
 QString qtext(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The list's columns as wide as what they show: "ID" four digits, "Seq" five, "Action" 27 characters; each at
+// least as wide as its header.
+constexpr int ColumnCharacters[] = {4, 5, 27};
+
+void sizeColumns(QTreeWidget* list) {
+    QHeaderView* header = list->header();
+    const int margin = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // A cell keeps a margin on each side of its text, the focus frame's and one more.
+    const int cell = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + margin;
+    const int digit = list->fontMetrics().horizontalAdvance(QLatin1Char('9'));
+    const int character = list->fontMetrics().averageCharWidth();
+    for (int column = 0; column < int(std::size(ColumnCharacters)); ++column) {
+        const int unit = column < 2 ? digit : character;
+        const int shown = ColumnCharacters[column] * unit + cell;
+        const int title = header->fontMetrics().horizontalAdvance(list->headerItem()->text(column)) + margin;
+        header->resizeSection(column, std::max(shown, title));
+    }
 }
 
 } // namespace
@@ -60,6 +84,7 @@ ui::Level ViewQueueScript::Init() {
     Open(*form_);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
     WatchList(form_->ScriptList);
+    sizeColumns(form_->ScriptList);
     SetCancelControl(form_->CloseButton);
     SetTimer(TimerHundredths);
     refresh();

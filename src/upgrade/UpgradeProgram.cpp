@@ -5,6 +5,7 @@
 #include "data/QvFiles.h"
 #include "data/StandardWarningBox.h"
 #include "runtime/DriverFactory.h"
+#include "ui/ConsoleDialogs.h"
 #include "ui/Dialogs.h"
 
 #include <iostream>
@@ -180,9 +181,10 @@ int RunUpgrade(std::span<const std::string> arguments, data::DataFolderAsker& as
     // Rewriting files that a running qv has open would pull them from under it.
     data::DataFolderLock lock;
     const fs::path folder = fs::current_path(ignored);
-    if (!lock.take(folder)) {
+    if (!lock.take(folder, data::UpgradeProgramHolder)) {
         const std::string text = FolderInUseText(folder);
-        std::cerr << "qvupg: " << text << '\n';
+        if (ui::DisplayReachable()) // without one the message itself goes to stderr
+            std::cerr << "qvupg: " << text << '\n';
         ui::dialogs().message(text, WindowTitle, ui::Icon::Exclamation);
         return 1;
     }

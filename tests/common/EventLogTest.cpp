@@ -84,6 +84,25 @@ TEST_F(EventLogTest, TheDateFollowsTheUserPictureUnlessItDoesNotFit) {
     EXPECT_EQ(read[1].date, FormatDate(clock.today(), "d3"));
 }
 
+TEST_F(EventLogTest, ALineIsDatedWholeWhateverThePictureLeavesOut) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"n4b", "MAR 5,2025"}, // "Year Only"
+        {"d13", "MAR 5,2025"}, {"d14", "MAR 5,2025"}, {"d15", "MAR 5,2025"},
+        {"d16", "MAR 5,2025"}, {"d1", "3/05/25"},     {"d12", "20250305"},
+    };
+    for (const auto& [format, date] : cases) {
+        dateFormat = format;
+        log.WriteLog(format, "Started");
+    }
+    const std::vector<Line> read = lines();
+    ASSERT_EQ(read.size(), std::size(cases));
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].text, cases[i].first);
+        EXPECT_EQ(read[i].date, cases[i].second) << cases[i].first;
+        EXPECT_EQ(read[i].time, "09:05");
+    }
+}
+
 TEST_F(EventLogTest, NothingIsWrittenWhileLoggingIsOff) {
     useLog = false;
     log.WriteLog("quiet", "Started");

@@ -33,4 +33,11 @@ TEST(FormatDateTest, FormatsInThePictureAndDateZeroIsEmpty) {
     EXPECT_EQ(FormatDate(0, "n4b", settings), "");
 }
 
+TEST(FormatDateTest, OnlyTheMonthAndYearPicturesLeaveTheDayOut) {
+    for (std::string_view format : {"n4b", "N4B ", "d13", "d14", "d15", "d16"})
+        EXPECT_FALSE(ShowsWholeDate(format)) << format;
+    for (std::string_view format : {"d1", "d3", "d12", "d17", "d18", "d99", ""})
+        EXPECT_TRUE(ShowsWholeDate(format)) << format;
+}
+
 } // namespace

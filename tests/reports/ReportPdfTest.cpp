@@ -325,6 +325,7 @@ TEST_F(ReportPdfTest, ACustomReportsMessageOfTwoLinesPushesWhatFollowsDown) {
 
 TEST_F(ReportPdfTest, TheToDoCategoryPickListOpensOnGeneral) {
     addCategory("General");
+    addCategory("Errands"); // first in the list
     ASSERT_GT(driver.start("PrintToDoByCategory"), 0);
     ASSERT_NE(driver.window(reports::SelectCategoriesProcedure), nullptr) << driver.problem();
     auto* list = qobject_cast<QAbstractItemView*>(driver.control("List"));

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <fstream>
+
 namespace {
 
 using reportstest::ReportsTest;
@@ -169,6 +171,27 @@ TEST_F(SetupTest, OkAdjustsAlarmRepeatSendIntervalBurstSizeAndDatePicture) {
         EXPECT_TRUE(driver.dialogs().unexpected().empty()) << driver.dialogs().unexpected().front();
     }
     EXPECT_EQ(stored("BurstSize"), "255") << "a burst size keeps within its byte";
+}
+
+// The event log keeps its lines dated whole: a picture that shows a year or a month alone is for the windows only.
+TEST_F(SetupTest, LogLinesWrittenAfterChoosingYearOnlyAreDatedWhole) {
+    for (const std::string_view name : {"Year Only", "10/1959"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(open()) << driver.problem();
+        driver.pickTab("Sheet", History);
+        if (driver.value("UseLog") != "1")
+            driver.press("UseLog");
+        driver.pickTab("Sheet", General);
+        driver.setEntry("DateFormat", name);
+        driver.answerMessage(ui::button::Ok, "Date format changes will not affect");
+        ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+        log.WriteLog(name, "Options");
+    }
+    std::ifstream file(folder / "QV98Evnt.LOG");
+    std::vector<std::string> dates;
+    for (std::string line; std::getline(file, line);)
+        dates.emplace_back(runtime::clip(line.substr(0, 12)));
+    EXPECT_EQ(dates, (std::vector<std::string>{"MAR 22,2000", "MAR 22,2000"}));
 }
 
 TEST_F(SetupTest, CancelReadsEveryOptionBackFromTheStore) {

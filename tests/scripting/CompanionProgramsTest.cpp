@@ -1,11 +1,18 @@
 #include "scripting/CompanionPrograms.h"
 #include "scripting/CommandLine.h"
 
+#include "platform/PosixProcessLauncher.h"
 #include "runtime/FixedText.h"
+#include "scripting/ProgramStarter.h"
+#include "support/CurrentFolder.h"
+#include "support/FakePrograms.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 
 using namespace engine;
 
@@ -30,6 +37,38 @@ TEST(CompanionProgramsTest, CommandLines) {
     EXPECT_EQ(MessageViewerCommand(42), "QVMsg.EXE ID=42");
     EXPECT_EQ(KillProcCommand("Untitled - Editor"), "KillProc Untitled - Editor");
     EXPECT_EQ(BackupCommand(), "KZBBACK.EXE QV97.TPS");
+    EXPECT_EQ(DatabaseToolCommand(), "QV_DBASE.EXE");
+}
+
+// The commands of File > Backup/Restore and File > Support Tools > File Manager, started as the frame starts them,
+// find a program given as the README says: an executable in the program's own folder, named with or without ".EXE"
+// in any case; it runs in the data folder with the command's arguments. Without it the start fails as "not found".
+TEST(CompanionProgramsTest, AMenuItemsCompanionIsFoundWhereTheReadmeSays) {
+    testsupport::TempDir programs, data;
+    testsupport::CurrentFolder here(data.path());
+    platform::PosixProcessLauncher::Options options;
+    options.programFolder = programs.path();
+    platform::PosixProcessLauncher launcher(options);
+    ProgramStarter starter(launcher);
+    const std::string readme = testsupport::readFile(VELMORA_SOURCE_DIR "/README.md");
+    const std::string limits = readme.substr(std::min(readme.size(), readme.find("## Limits")));
+
+    const std::pair<std::string, std::string> items[] = {{BackupCommand(), "kzbback"},
+                                                         {DatabaseToolCommand(), "QV_DBASE.EXE"}};
+    for (const auto& [command, given] : items) {
+        SCOPED_TRACE(command);
+        EXPECT_NE(limits.find("`" + command), std::string::npos) << "the README names the command";
+        EXPECT_EQ(starter.RunWithoutWaiting(command), platform::kErrorFileNotFound);
+        const std::filesystem::path program =
+            testsupport::writeProgram(programs / given, "echo \"$(pwd)|$*\" >> started.txt");
+        const StartResult started = starter.CreateProcess(command, {}, platform::ProcessPriority::Normal, 1);
+        ASSERT_TRUE(started.ok()) << started.error;
+        EXPECT_EQ(launcher.waitFor(started.process, std::chrono::seconds(30)).state, platform::ProcessState::Exited);
+        launcher.release(started.process);
+        std::filesystem::remove(program);
+    }
+    EXPECT_EQ(testsupport::readFile(data / "started.txt"),
+              data.path().string() + "|QV97.TPS\n" + data.path().string() + "|\n");
 }
 
 data::SCRIPTING transferStep(const char* kind) {

@@ -353,6 +353,41 @@ TEST_F(ScriptStepEditorTest, TheValueMenuOffersTheReservedWordsButTheClipboard) 
     UpdateScripting::WordMenu() = previous;
 }
 
+// A stored Send Keys step opens with its Value list on a word as a new one does, so Append adds that word; a step
+// turned into Send Keys from another action does too.
+TEST_F(ScriptStepEditorTest, AStoredSendKeysStepAppendsAValueWordNeverAnEmptyOne) {
+    files.Access<data::SCRIPTING>().Open();
+    const data::SCRIPTING keys = stepOf("Send Keys", [](data::SCRIPTING& s) { runtime::setText(s.Keystrokes, "abc"); });
+    const data::SCRIPTING set = stepOf("Set Value", [](data::SCRIPTING& s) {
+        s.Sequence = 2;
+        runtime::setText(s.DDEType, "Set value");
+        runtime::setText(s.Command, "x");
+    });
+    ASSERT_FALSE(TaskScriptSteps(files).add(keys));
+    ASSERT_FALSE(TaskScriptSteps(files).add(set));
+
+    open(ui::ChangeRecord, keys);
+    EXPECT_EQ(page(), int(StepPage::Keys));
+    EXPECT_EQ(driver.value("KeyWordCombo"), "TODAY");
+    ASSERT_TRUE(driver.setEntry("KeyWordCombo", "TIME")) << driver.problem();
+    driver.press("AppendWordButton");
+    driver.press("OkButton");
+
+    open(ui::ChangeRecord, set);
+    ASSERT_NO_FATAL_FAILURE(chooseAction("Send Keys"));
+    EXPECT_EQ(driver.value("KeyWordCombo"), "TODAY");
+    driver.press("AppendWordButton");
+    driver.press("OkButton");
+    ASSERT_EQ(stored().size(), 2u);
+    EXPECT_EQ(runtime::text(stored()[0].Keystrokes), "abc[TIME]");
+    EXPECT_EQ(runtime::text(stored()[1].Keystrokes), "[TODAY]");
+
+    ScriptStepForm form;
+    form.AppendWord("");
+    form.AppendWord("  ");
+    EXPECT_EQ(runtime::text(form.step.Keystrokes), "") << "no word, nothing appended";
+}
+
 TEST_F(ScriptStepEditorTest, PagesFitTheWindowAtItsMinimumSize) {
     open(ui::InsertRecord);
     for (std::string_view act : {"Send Keys", "Wait", "Set Focus", "File Actions", "Set Value", "Start Program",

@@ -14,8 +14,10 @@
 #include "ui/WindowTestDriver.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -88,6 +90,33 @@ TEST_F(ScriptViewersTest, ADeletedPendingStepIsNeverRunAndTheEndsAskFirst) {
     driver.press("DeleteButton");
     driver.press("CloseButton");
     EXPECT_EQ(driver.window(), nullptr);
+}
+
+// At the window's least size the three columns stand side by side in sight: the numbers take what their digits
+// need, and the longest action shows whole.
+TEST_F(ScriptViewersTest, TheActionColumnIsInSightAtTheLeastSize) {
+    enginetest::ScriptBench bench;
+    data::SCRIPTING longest = enginetest::step(action::IfTimeElapsed);
+    longest.ID = 9999;
+    longest.Sequence = 99999;
+    bench.storeTask(9999, {longest});
+    bench.interpreter.QueueTaskSteps(9999);
+    driver.start([&bench] { ui::CallProcedure<ViewQueueScript>(&bench.queue); });
+    ASSERT_NE(driver.window(ViewQueueScriptProcedure), nullptr) << driver.problem();
+    QWidget* window = driver.window()->Window();
+    window->resize(window->minimumSize());
+    driver.waitIdle();
+    QTreeWidget* list = rows();
+    QHeaderView* header = list->header();
+    ASSERT_GE(list->topLevelItemCount(), 1);
+    EXPECT_LE(header->sectionPosition(2) + header->sectionSize(2), list->viewport()->width());
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    for (int column = 0; column < 3; ++column) // what each column shows, uncut
+        EXPECT_GE(header->sectionSize(column), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column))
+            << column;
+    EXPECT_LT(header->sectionSize(0), header->sectionSize(2) / 3) << "the ID column is no wider than it needs";
+    shot("ViewQueueScriptLeastSize");
+    driver.press("CloseButton");
 }
 
 TEST_F(ScriptViewersTest, TheDetailShowsTheRecordsBytesSafelyAndCutsAtItsSize) {

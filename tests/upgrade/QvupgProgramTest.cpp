@@ -4,6 +4,7 @@
 #include "MainProgramOpen.h"
 #include "OlderDeclaration.h"
 #include "QueryFile.h"
+#include "data/DataFolderLock.h"
 #include "data/QvFiles.h"
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -75,6 +77,46 @@ protected:
         if (traced)
             env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
         return std::make_unique<testsupport::ChildProcess>(before, env);
+    }
+    // The program where nobody can see a window (no display in its environment, nor a platform named): its
+    // messages, read from stderr among its lines, are all it shows.
+    static std::unique_ptr<testsupport::ChildProcess> startUnseen(const std::filesystem::path& folder,
+                                                                  std::vector<std::string> before = {}) {
+        const bool traced = !before.empty();
+        before.push_back(VELMORA_BINARY_DIR "/src/qvupg");
+        before.push_back("PATH=" + folder.string());
+        std::vector<std::pair<std::string, std::string>> env{
+            {"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+        if (traced)
+            env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+        return std::make_unique<testsupport::ChildProcess>(before, env, true);
+    }
+    // The main program on a folder, on the offscreen platform: what it says is read from stderr.
+    static std::unique_ptr<testsupport::ChildProcess> startMainProgram(const std::filesystem::path& folder) {
+        return std::make_unique<testsupport::ChildProcess>(
+            std::vector<std::string>{VELMORA_BINARY_DIR "/src/qv", "PATH=" + folder.string()},
+            std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", "offscreen"},
+                                                             {"DISPLAY", ""},
+                                                             {"XDG_CONFIG_HOME", (folder / ".config").string()},
+                                                             {"XDG_DATA_HOME", (folder / ".share").string()}},
+            true);
+    }
+    // Everything the program wrote, read to the end of its output once it has ended.
+    static std::string said(testsupport::ChildProcess& program) {
+        if (program.waitForExit(std::chrono::milliseconds(0)))
+            program.waitForLine([](const std::string&) { return false; }, std::chrono::seconds(10));
+        std::string all;
+        for (const std::string& line : program.lines())
+            all += line + "\n";
+        return all;
+    }
+    // The names in the folder that begin with the container's name and a dot (kept, rebuilt or salvaged copies).
+    static std::set<std::string> containerCopies(const std::filesystem::path& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (const std::string name = entry.path().filename().string(); name.starts_with("QV97.TPS."))
+                names.insert(name);
+        return names;
     }
     int storedTaskVersion() const {
         testsupport::CurrentFolder here(dir.path());
@@ -147,6 +189,56 @@ TEST_F(QvupgProgramTest, KilledDuringAConversionLeavesTheOlderTableWhole) {
     EXPECT_EQ(again->waitForExit(std::chrono::seconds(280)), 0);
     EXPECT_EQ(storedTaskVersion(), data::SCHEDULE::Facts.version);
     EXPECT_EQ(readTasks(data::SCHEDULE::Declaration), Rows);
+}
+
+// A data file of random bytes is no container of this system: the program names it so, says what to do, and leaves
+// it as it is, with no copy beside it; without a display it says so on stderr and ends with an error status.
+TEST_F(QvupgProgramTest, AContainerOfRandomBytesIsNamedAndLeftAsItIs) {
+    std::string noise(16384, '\0');
+    std::mt19937 random(53);
+    for (char& byte : noise)
+        byte = char(random());
+    std::ofstream(dir / "QV97.TPS", std::ios::binary) << noise;
+    auto run = startUnseen(dir.path());
+    ASSERT_EQ(run->waitForExit(std::chrono::seconds(60)), 1) << said(*run);
+    const std::string text = said(*run);
+    EXPECT_NE(text.find("QV97.TPS is damaged or is no Velmora data file: put back a copy from a backup, or move it "
+                        "out of the data folder"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("File Access Error"), std::string::npos) << text;
+    EXPECT_NE(text.find("Disk Error"), std::string::npos) << text;
+    EXPECT_EQ(text.find("File Not Found"), std::string::npos) << text;
+    std::ifstream kept(dir / "QV97.TPS", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), noise);
+    EXPECT_EQ(containerCopies(dir.path()), std::set<std::string>{});
+}
+
+// Started while the upgrade program works on the folder, the main program says the upgrade runs, not that it runs
+// itself; the upgrade then goes on to its end.
+TEST_F(QvupgProgramTest, TheMainProgramStartedDuringAnUpgradeSaysTheUpgradeRuns) {
+    writeOlderTasks(100000);
+    auto upgrade = startUnseen(dir.path());
+    while (!upgrade->waitForExit(std::chrono::milliseconds(2)) &&
+           data::DataFolderLock::heldBy(dir.path()) != data::UpgradeProgramHolder) {
+    }
+    upgrade->signal(SIGSTOP); // the upgrade holds the folder while the main program starts
+    ASSERT_FALSE(upgrade->waitForExit(std::chrono::milliseconds(0)).has_value()) << "the upgrade ended too soon";
+    auto qv = startMainProgram(dir.path());
+    const auto told = qv->waitForLine(
+        [](const std::string& line) {
+            return line.find("The upgrade program (qvupg) is upgrading") != std::string::npos;
+        },
+        std::chrono::seconds(30));
+    qv->signal(SIGTERM);
+    EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 1);
+    ASSERT_TRUE(told.has_value()) << said(*qv);
+    EXPECT_NE(told->find(dir.path().string() + ".  Start Velmora again once it has finished."), std::string::npos)
+        << *told;
+    EXPECT_EQ(said(*qv).find("already runs"), std::string::npos);
+    upgrade->signal(SIGCONT);
+    EXPECT_EQ(upgrade->waitForExit(std::chrono::seconds(280)), 0) << said(*upgrade);
+    EXPECT_EQ(storedTaskVersion(), data::SCHEDULE::Facts.version);
 }
 
 namespace {
@@ -233,7 +325,7 @@ protected:
             SqliteFile file(data::SCHEDULE::Declaration, &task);
             EXPECT_EQ(UpgradeLayer(folder).Check(file).code, ErrorCode::NoError);
         }
-        for (std::string_view leftover : {".rebuild", ".rebuilt", ".salvage"})
+        for (std::string_view leftover : {".rebuild", ".rebuilt", ".salvage", ".damaged1"})
             EXPECT_FALSE(std::filesystem::exists(folder / ("QV97.TPS" + std::string(leftover)))) << leftover;
         EXPECT_EQ(upgradetest::openAsTheMainProgram(folder), 22);
     }
@@ -312,4 +404,75 @@ TEST_F(DamagedOlderFolderTest, ACopyLeftWithoutItsContainerIsPutInItsPlace) {
     ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), 0);
     expectAsAWholeRunLeavesIt(folder);
     EXPECT_TRUE(std::filesystem::exists(folder / "QV97.TPS.damaged"));
+}
+
+// Runs cut short at their first rename, one after another, keep the damaged container under one name; the run that
+// ends keeps it there too.
+TEST_F(DamagedOlderFolderTest, RunsCutShortAtARenameKeepOneCopyOfTheDamagedContainer) {
+    if (!std::filesystem::exists("/usr/bin/strace"))
+        GTEST_SKIP() << "no strace to stop the program at a rename";
+    ASSERT_NO_FATAL_FAILURE(runWhole());
+    const std::filesystem::path folder = copyOlder("cut");
+    std::ifstream original(folder / "QV97.TPS", std::ios::binary);
+    const std::string damaged(std::istreambuf_iterator<char>(original), {});
+    const std::string renames = "rename,renameat,renameat2";
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        auto cut = startIn(folder, {},
+                           {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + renames, "-e",
+                            "inject=" + renames + ":signal=SIGKILL:when=1"});
+        ASSERT_EQ(cut->waitForExit(std::chrono::seconds(60)), -SIGKILL);
+        std::set<std::string> copies = containerCopies(folder);
+        copies.erase("QV97.TPS.rebuild"); // the copy the rename did not seal: the next run builds it again
+        EXPECT_EQ(copies, std::set<std::string>{"QV97.TPS.damaged"});
+    }
+    ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), 0);
+    expectAsAWholeRunLeavesIt(folder);
+    EXPECT_EQ(containerCopies(folder), std::set<std::string>{"QV97.TPS.damaged"});
+    std::ifstream kept(folder / "QV97.TPS.damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+}
+
+// With every rename refused and no display, a run says on stderr why it stops and ends at once with an error
+// status; it leaves no copy of the container behind, and a later run with renames mends the folder.
+TEST_F(DamagedOlderFolderTest, WithEveryRenameRefusedAndNoDisplayARunSaysWhyAndEnds) {
+    if (!std::filesystem::exists("/usr/bin/strace"))
+        GTEST_SKIP() << "no strace to refuse the renames";
+    ASSERT_NO_FATAL_FAILURE(runWhole());
+    const std::filesystem::path folder = copyOlder("refused");
+    const std::string renames = "rename,renameat,renameat2";
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        auto refused = startUnseen(folder, {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + renames,
+                                            "-e", "inject=" + renames + ":error=EACCES"});
+        const std::optional<int> status = refused->waitForExit(std::chrono::seconds(60));
+        ASSERT_TRUE(status.has_value()) << "the run did not end: " << said(*refused);
+        EXPECT_EQ(status, 1) << said(*refused);
+        EXPECT_NE(said(*refused).find("cannot put the rebuilt QV97.TPS in place"), std::string::npos) << said(*refused);
+        EXPECT_EQ(containerCopies(folder), std::set<std::string>{});
+    }
+    ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), 0);
+    expectAsAWholeRunLeavesIt(folder);
+}
+
+// The main program cannot rebuild a damaged container it holds open: it says the upgrade program mends it and how
+// to run it, and run so, the upgrade program does.
+TEST_F(DamagedOlderFolderTest, TheMainProgramSaysHowTheUpgradeProgramMendsTheFolder) {
+    ASSERT_NO_FATAL_FAILURE(runWhole());
+    const std::filesystem::path folder = copyOlder("main");
+    auto qv = startMainProgram(folder);
+    const auto told = qv->waitForLine(
+        [](const std::string& line) { return line.find("run the upgrade program") != std::string::npos; },
+        std::chrono::seconds(60));
+    qv->signal(SIGTERM);
+    EXPECT_TRUE(qv->waitForExit(std::chrono::seconds(30)).has_value());
+    ASSERT_TRUE(told.has_value()) << said(*qv);
+    const std::string command = "qvupg DATA=" + folder.string();
+    ASSERT_NE(told->find("QV97.TPS is damaged, and cannot be rebuilt while Velmora has it open"), std::string::npos)
+        << *told;
+    ASSERT_NE(told->find(command), std::string::npos) << *told;
+    testsupport::ChildProcess upgrade({VELMORA_BINARY_DIR "/src/qvupg", "DATA=" + folder.string()},
+                                      {{"QT_QPA_PLATFORM", "offscreen"}}, true);
+    ASSERT_EQ(upgrade.waitForExit(std::chrono::seconds(60)), 0) << testing::PrintToString(upgrade.lines());
+    expectAsAWholeRunLeavesIt(folder);
 }
