@@ -84,6 +84,9 @@ public:
         if (busy_ || (window_.windowState() & Qt::WindowFullScreen))
             return;
         busy_ = true;
+        // Moved since it was placed (the window put itself somewhere on purpose): that place is kept, fitted.
+        if (centred_ && placed_ && window_.pos() != placedAt_)
+            centred_ = false;
         SettleSize(window_);
         const QMargins margins = FrameMargins(window_);
         const QSize frameSize = window_.size().grownBy(margins);
@@ -106,6 +109,8 @@ public:
             area = workAreaFor(frame, window_);
         }
         moveFrameTo(window_, FitFrame(frame, area), margins);
+        placed_ = true;
+        placedAt_ = window_.pos();
         busy_ = false;
     }
 
@@ -193,6 +198,8 @@ private:
     bool takesKeyboard_;
     bool busy_ = false;
     bool mapped_ = false;
+    bool placed_ = false;
+    QPoint placedAt_;
     int order_ = 0;    // when it was shown
     int mappedAt_ = 0; // when the window manager mapped it
 };

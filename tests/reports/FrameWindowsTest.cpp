@@ -144,8 +144,9 @@ TEST_F(FrameWindowsTest, AMovedOrResizedWindowKeepsItsPlaceBeforeItCloses) {
     driver.start(reports::ViewAsciiLogProcedure);
     QWidget* window = driver.window(reports::ViewAsciiLogProcedure)->Window();
     ASSERT_NE(window, nullptr) << driver.problem();
+    // Moved and resized within the screen's work area, where a window is kept.
     window->move(70, 60);
-    window->resize(window->size() + QSize(50, 30));
+    window->resize(window->size() - QSize(50, 30));
     driver.waitIdle();
     runtime::IniFile positions(folder / "POSITION.INI");
     EXPECT_EQ(positions.getLong(reports::ViewAsciiLogProcedure, "XPos", -1), 70);

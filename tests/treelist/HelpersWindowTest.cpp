@@ -249,7 +249,8 @@ protected:
     SizingTest() {
         WindowLog() = Log{};
         auto* client = new QWidget;
-        client->setFixedSize(1200, 900);
+        // Within the test's screen (800 by 600), as a window sized to the frame is kept inside the screen.
+        client->setFixedSize(600, 300);
         frameWindow.setCentralWidget(client);
         frameWindow.move(0, 0);
         frameWindow.show();

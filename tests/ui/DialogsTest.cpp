@@ -401,3 +401,23 @@ TEST_F(QtDialogsTest, AWildcardTypedInAFileDialogFiltersItsListAndIsNeverTheAnsw
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(chosen, (folder / "final.csv").string());
 }
+
+// A box shown while long work's progress window is up belongs to that window: owned by the caller, the box would be
+// held behind the progress window, which is modal to the same caller, and never get the keyboard.
+TEST_F(QtDialogsTest, ABoxShownOverAProgressWindowBelongsToItAndIsTheModalWindowInFront) {
+    const QString text = QStringLiteral("Unrecognized script action: Juggle");
+    int answer = 0;
+    driver.start([&] {
+        auto progress = ui::dialogs().openProgress("Processing Records", "Importing");
+        answer = ui::dialogs().message(text.toStdString(), "Import Error");
+    });
+    QMessageBox* shown = box(text);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->parentWidget(), nullptr);
+    EXPECT_EQ(shown->parentWidget()->objectName(), "ProgressWindow");
+    EXPECT_EQ(QApplication::activeModalWidget(), shown);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(shown, &enter);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(answer, ui::button::Ok);
+}
