@@ -446,7 +446,6 @@ void Main::loadSettings() {
         ReadCommandLineOptions(ProgramArguments()),
         [this, folder](std::string_view user) { SaveUserPath(services_.files.File<data::USERS>(), user, folder); },
         {},
-        &services_.log,
         &data::globals()};
     ProgramSettings settings;
     LoadSettings(settings, sources);
@@ -488,8 +487,8 @@ void Main::SetAnimation(std::string_view icon) {
     auto frame = animationFrames_.find(animationIcon_);
     if (frame == animationFrames_.end())
         frame = animationFrames_
-                    .emplace(animationIcon_, desktop::AppIcon(icon).pixmap(animation_->size(),
-                                                                           animation_->devicePixelRatioF()))
+                    .emplace(animationIcon_,
+                             desktop::AppIcon(icon).pixmap(animation_->size(), animation_->devicePixelRatioF()))
                     .first;
     animation_->setPixmap(frame->second);
 }
@@ -822,7 +821,6 @@ void Main::lendServices() {
     lent.keepOwnOptions = [this](const OwnOptions& own) {
         userLock().LockOn = own.SysLock;
         userLock().LockPassword = own.SysPwd;
-        services_.log.AddSecret(own.SysPwd);
         mainOptions().AltFmt = own.AltFmt;
     };
     lent.inactiveStart = ReadCommandLineOptions(ProgramArguments()).Inactive && !ConfigSwitch(ProgramArguments());
