@@ -246,8 +246,9 @@ bool CsvEngine::openChecked(const std::string& name) {
     return engine::OffLogicalThread<bool>([this] { return file_.check() && checkLines(); });
 }
 
-bool CsvEngine::refuse(std::string_view what) {
-    refusal_ = "Line " + std::to_string(lineNumber_) + ": " + std::string(what) + std::string(NothingImported);
+bool CsvEngine::refuse(std::string_view what, std::size_t column) {
+    const std::string where = column == 0 ? std::string() : ", column " + std::to_string(column);
+    refusal_ = "Line " + std::to_string(lineNumber_) + where + ": " + std::string(what) + std::string(NothingImported);
     return file_.refuseLine(lineNumber_, what);
 }
 
@@ -261,9 +262,16 @@ bool CsvEngine::checkLines() {
         if (const std::string_view fault = strictQuoting_ ? QuotingFault(line_) : std::string_view{}; !fault.empty())
             return refuse(fault);
         std::size_t fields = 0;
-        while (CSVNextField() != CsvFieldKind::None)
+        std::vector<std::string> values;
+        while (CSVNextField() != CsvFieldKind::None) {
             if (++fields > MaxFields)
                 return file_.refuseLine(lineNumber_, "has more than " + std::to_string(MaxFields) + " fields");
+            if (lineCheck_)
+                values.push_back(field_);
+        }
+        std::size_t column = 0;
+        if (const std::string fault = lineCheck_ ? lineCheck_(values, column) : std::string(); !fault.empty())
+            return refuse(fault, column);
     }
     CSVRewind(false);
     line_.clear();

@@ -29,8 +29,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reports {
 
@@ -79,7 +81,11 @@ public:
         strictQuoting_ = true;
         refusalCaption_ = caption;
     }
-    // What refused the file last opened ("" when none did): "Line n: what. Nothing was imported."
+    // A check of the values of every line of a file as it opens, on the worker thread: what is wrong with them and
+    // the column (from 1) to blame, "" when nothing is.
+    using LineCheck = std::function<std::string(const std::vector<std::string>& fields, std::size_t& column)>;
+    void CSVLineCheck(LineCheck check) { lineCheck_ = std::move(check); }
+    // What refused the file last opened ("" when none did): "Line n[, column c]: what. Nothing was imported."
     const std::string& Refusal() const { return refusal_; }
 
     const std::string& Line() const { return line_; }
@@ -117,7 +123,7 @@ private:
     // Opens the file and reads it through once (see above), off the calling logical thread.
     bool openChecked(const std::string& name);
     bool checkLines();
-    bool refuse(std::string_view what);
+    bool refuse(std::string_view what, std::size_t column = 0);
     // Reports a file that could not be opened or was refused.
     void showOpenFailure();
     // A line of the file as it stands in it.
@@ -143,6 +149,7 @@ private:
     bool tooLong_ = false;
     int lineNumber_ = 0;
     bool strictQuoting_ = false;
+    LineCheck lineCheck_;
     std::string refusal_;
     std::string refusalCaption_;
 };

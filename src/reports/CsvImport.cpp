@@ -13,6 +13,7 @@
 #include "schedule/TaskWords.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace reports {
 
@@ -44,6 +45,22 @@ std::string CsvImport::TypeText(std::string_view picture) {
 }
 
 bool CsvImport::Open(std::string_view name) {
+    // A column the header names the task type holds one in every line, or the file is refused as it opens. (Dates
+    // and times wait for the run: their picture is the user's to choose first.)
+    engine_.CSVLineCheck([this, header = true, typeColumn = std::string::npos](const std::vector<std::string>& fields,
+                                                                               std::size_t& column) mutable {
+        if (std::exchange(header, false)) {
+            const auto named = std::find_if(fields.begin(), fields.end(),
+                                            [](const std::string& field) { return trimRight(field) == TaskTypeLabel; });
+            if (table_.file == CsvFile::Schedule && named != fields.end())
+                typeColumn = std::size_t(named - fields.begin());
+            return std::string();
+        }
+        if (typeColumn >= fields.size())
+            return std::string();
+        column = typeColumn + 1;
+        return valueFault(TaskTypeLabel, {}, fields[typeColumn]);
+    });
     size_ = engine_.CSVOpenImportFile(name);
     if (size_ == 0)
         return false;
@@ -127,13 +144,13 @@ bool CsvImport::AnyAssigned() const {
     return std::any_of(targets_.begin(), targets_.end(), [](const CsvImportTarget& t) { return t.column >= 0; });
 }
 
-std::string CsvImport::valueFault(std::size_t column, std::size_t target, std::string_view text) const {
+std::string CsvImport::valueFault(std::string_view label, std::string_view picture, std::string_view text) const {
     const std::string_view value = runtime::clip(text);
     std::string shown(runtime::fitUtf8(value, ShownValueBytes));
     if (shown.size() < value.size())
         shown += "...";
     shown = "\"" + shown + "\"";
-    if (table_.file == CsvFile::Schedule && table_.columns[target].label == TaskTypeLabel) {
+    if (table_.file == CsvFile::Schedule && label == TaskTypeLabel) {
         for (std::string_view word : tasks::TaskTypes)
             if (value == word)
                 return {};
@@ -141,11 +158,11 @@ std::string CsvImport::valueFault(std::size_t column, std::size_t target, std::s
     }
     if (value.empty())
         return {};
-    const runtime::Picture picture = runtime::Picture::parse(runtime::clip(columns_[column].picture));
-    if (picture.kind() == runtime::PictureKind::Date && picture.deformat(value) == 0)
+    const runtime::Picture read = runtime::Picture::parse(runtime::clip(picture));
+    if (read.kind() == runtime::PictureKind::Date && read.deformat(value) == 0)
         return shown + " is not a date";
-    if (picture.kind() == runtime::PictureKind::Time) {
-        const double time = picture.deformat(value);
+    if (read.kind() == runtime::PictureKind::Time) {
+        const double time = read.deformat(value);
         if (time < 1 || time > runtime::kDay)
             return shown + " is not a time of day";
     }
@@ -167,7 +184,7 @@ bool CsvImport::mapLine(CsvRecord& record, std::string& error, std::size_t& colu
         if (engine_.CSVNextField() == CsvFieldKind::None)
             break;
         for (std::size_t t : targetsOf_[c]) {
-            if (error = valueFault(c, t, engine_.Field()); !error.empty()) {
+            if (error = valueFault(table_.columns[t].label, columns_[c].picture, engine_.Field()); !error.empty()) {
                 column = c + 1;
                 return false;
             }

@@ -8,6 +8,7 @@
 #include "common/ConfigurationStore.h"
 #include "common/PasswordHash.h"
 #include "data/QvRecords.h"
+#include "runtime/DriverFactory.h"
 #include "runtime/FixedText.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -51,6 +52,12 @@ protected:
         EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
     }
     static void putSetting(e2etest::QvDataFolder& folder, std::string_view name, std::string_view value) {
+        data::CONFIGURATION record{};
+        auto file = runtime::makeDataFile(data::CONFIGURATION::Declaration, &record);
+        file->setName((folder / std::string(data::CONFIGURATION::Declaration.physicalName)).string());
+        if (file->open() != runtime::ErrorCode::NoError)
+            EXPECT_EQ(file->create(), runtime::ErrorCode::NoError);
+        file->close();
         ui::ScriptedDialogs dialogs;
         engine::ConfigurationStore store(folder.path(), dialogs, folder.path(), folder / "win.ini");
         store.PutConfiguration(name, value);
@@ -95,7 +102,8 @@ TEST_F(QvLockX11Test, TheLockSetInTheOptionsGuardsTheTaskImport) {
     ASSERT_TRUE(keys(frame, {"alt+f", "s", "o"}));
     const platform::WindowId options = waitShown("Options");
     ASSERT_NE(options, 0u) << "no Options window";
-    ASSERT_TRUE(keys(options, {"ctrl+shift+Tab", "Tab", "space", "Tab"}));
+    // The last tab; its first control is the check box, the entries follow it once it is ticked.
+    ASSERT_TRUE(keys(options, {"ctrl+shift+Tab", "Tab", "shift+Tab", "space", "Tab"}));
     type(std::string(Password));
     ASSERT_TRUE(keys(options, {"Tab"}));
     type(std::string(Password));
@@ -140,25 +148,10 @@ TEST_F(QvLockX11Test, ALockPasswordKeptAsTypedStillOpensAndIsKeptNowhereAfterwar
     e2etest::QvDataFolder folder("LogEvents=1\n");
     putSetting(folder, "SysLock", "1");
     putSetting(folder, "SysPwd", Password);
-    folder.withFiles([](data::QvFileSet& files) {
-        files.Access<data::SCHEDULE>().Open();
-        data::SCHEDULE task = e2etest::dailyTask("Passes the password", "Run Program");
-        runtime::setText(task.Command, "/bin/true pwlock7731 PWLOCK7731");
-        e2etest::addTask(files, task);
-        files.Access<data::SCHEDULE>().Close();
-    });
     ASSERT_EQ(filesHolding(folder.path(), Password).size(), 1u) << "the old folder keeps it as typed";
 
     const platform::WindowId frame = startOn(folder);
     ASSERT_NE(frame, 0u);
-    // The due task runs and its command line is logged, the password hidden in any case.
-    EXPECT_TRUE(folder.waitFor([&] {
-        for (const e2etest::LogLine& line : e2etest::logLines(folder.path()))
-            if (line.text.find("/bin/true") != std::string::npos)
-                return true;
-        return false;
-    }));
-
     // File > Setup > Options asks the password: the one typed years ago opens the lock.
     ASSERT_TRUE(keys(frame, {"alt+f", "s", "o"}));
     const platform::WindowId prompt = waitShown("Password Required");

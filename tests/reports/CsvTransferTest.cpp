@@ -342,11 +342,11 @@ TEST_F(CsvTransferTest, MalformedFilesAreRefusedWithTheirLineAndImportNothing) {
         {"blanks, then a quote", "\"Run Program\",\"General\", \"padded\",\"/bin/true\",\"\",\"\"\r\n",
          "Line 3: a quote stands inside a field that is not quoted. Nothing was imported.", true},
         {"400 quotes for a task type", std::string(400, '"') + ",\"General\",\"q\",\"/bin/true\",\"\",\"\"\r\n",
-         "Line 3, column 1: \"" + std::string(40, '"') + "...\" is not a task type. Nothing was imported.", false},
+         "Line 3, column 1: \"" + std::string(40, '"') + "...\" is not a task type. Nothing was imported.", true},
         {"a task type that is none of the words", "\"Run Programme\",\"General\",\"x\",\"/bin/true\",\"\",\"\"\r\n",
-         "Line 3, column 1: \"Run Programme\" is not a task type. Nothing was imported.", false},
+         "Line 3, column 1: \"Run Programme\" is not a task type. Nothing was imported.", true},
         {"an empty task type", "\"\",\"General\",\"x\",\"/bin/true\",\"\",\"\"\r\n",
-         "Line 3, column 1: \"\" is not a task type. Nothing was imported.", false},
+         "Line 3, column 1: \"\" is not a task type. Nothing was imported.", true},
         {"February 30", "\"Run Program\",\"General\",\"x\",\"/bin/true\",\"02/30/26\",\"\"\r\n",
          "Line 3, column 5: \"02/30/26\" is not a date. Nothing was imported.", false},
         {"a time past midnight", "\"Run Program\",\"General\",\"x\",\"/bin/true\",\"\",\"24:30\"\r\n",
@@ -371,7 +371,20 @@ TEST_F(CsvTransferTest, MalformedFilesAreRefusedWithTheirLineAndImportNothing) {
         EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
     }
 
-    // The same with the issue's picture: FEB 30 under @d3.
+    // A column the user assigns to the task type is checked as the lines are imported.
+    spit(folder / "kind.csv", "\"Kind\",\"SCH:Description\"\r\n\"None\",\"a\"\r\n\"Run Programme\",\"b\"\r\n");
+    {
+        CsvImport in(CsvFile::Schedule, files, dialogs);
+        ASSERT_TRUE(in.Open((folder / "kind.csv").string()));
+        in.Assign(0, 0); // SCH:TaskType = Field_1
+        EXPECT_EQ(in.Run(), CsvImport::Outcome::Failed);
+        in.Close();
+        EXPECT_EQ(dialogs.shown().back().text,
+                  "Line 3, column 1: \"Run Programme\" is not a task type. Nothing was imported.");
+        EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
+    }
+
+    // A date under the picture the user gave it: FEB 30 under @d3.
     spit(folder / "feb.csv", header + "\"Run Program\",\"General\",\"x\",\"/bin/true\",\"FEB 30,2026\",\"\"\r\n");
     CsvImport in(CsvFile::Schedule, files, dialogs);
     ASSERT_TRUE(in.Open((folder / "feb.csv").string()));
