@@ -880,11 +880,21 @@ void Main::reloadHotKeys() {
     hotKeys_->FailedKeyQ.clear();
     LoadHotKeys(*hotKeys_, services_.files);
     hotKeys_->Activate();
-    // A key another program holds would otherwise never fire without a word.
+    // A key another program holds would otherwise never fire without a word. The user hears of the new ones in
+    // one notice that holds nothing up (a start at login with nobody there still runs its tasks), and the log
+    // keeps them.
+    std::string refused;
+    int count = 0;
     for (const desktop::HotKeyEntry& failed : hotKeys_->FailedKeyQ)
-        if (failed.KEY != BuiltInHotKey && reportedKeys_.insert(failed.KEY).second)
-            ui::dialogs().message(std::string(HotKeyRefusedPrefix) + failed.KEY + std::string(HotKeyRefusedText),
-                                  HotKeyRefusedTitle, ui::Icon::Exclamation, ui::button::Ok);
+        if (failed.KEY != BuiltInHotKey && reportedKeys_.insert(failed.KEY).second) {
+            refused += (count++ ? ", " : "") + failed.KEY;
+        }
+    if (count == 0)
+        return;
+    const std::string text = count == 1 ? std::string(HotKeyRefusedPrefix) + refused + std::string(HotKeyRefusedText)
+                                        : std::string(HotKeysRefusedPrefix) + refused + std::string(HotKeysRefusedText);
+    services_.log.WriteLog(text, HotKeyRefusedTitle);
+    ui::dialogs().notify(text + std::string(HotKeyRefusedAdvice), HotKeyRefusedTitle, ui::Icon::Exclamation);
 }
 
 void Main::closeForSessionEnd() {

@@ -60,9 +60,14 @@ inline constexpr std::string_view ExitQuestion =
     "No tasks will execute while Velmora is not active.  Are you sure you want to close Velmora?";
 inline constexpr std::string_view ExitQuestionCaption = "Warning";
 inline constexpr std::string_view HotKeyRetrievalError = "Error retrieving hot key.";
+// The one notice of the keys the desktop refused (also the event log's line): one key, or several listed.
 inline constexpr std::string_view HotKeyRefusedPrefix = "The hot key ";
 inline constexpr std::string_view HotKeyRefusedText =
     " cannot be used: another program already holds it, or the key does not reach programs.";
+inline constexpr std::string_view HotKeysRefusedPrefix = "The hot keys ";
+inline constexpr std::string_view HotKeysRefusedText =
+    " cannot be used: other programs already hold them, or the keys do not reach programs.";
+inline constexpr std::string_view HotKeyRefusedAdvice = "  Choose other keys under Lists > Hot Keys.";
 inline constexpr std::string_view HotKeyRefusedTitle = "Hot Key";
 inline constexpr long TrayIconId = 99;
 inline constexpr int FrameTimer = 100; // hundredths of a second
@@ -174,7 +179,7 @@ private:
     std::map<std::string, QAction*, std::less<>> trayItems_;
     std::array<QLabel*, 4> zones_{};
     QLabel* animation_ = nullptr;
-    std::string animationIcon_;                               // the picture shown there
+    std::string animationIcon_;                                   // the picture shown there
     std::map<std::string, QPixmap, std::less<>> animationFrames_; // the pictures scaled to the label
     QLabel* scriptMarker_ = nullptr;
     bool openedFiles_ = false;
@@ -183,7 +188,7 @@ private:
     int splashThread_ = 0;
     int busyIcon_ = 0;
     std::int32_t statusDate_ = 0; // the day status zone 3 shows
-    int tickHeld_ = 0; // procedures called on this thread that hold the scheduler
+    int tickHeld_ = 0;            // procedures called on this thread that hold the scheduler
 };
 
 } // namespace engine

@@ -198,7 +198,7 @@ ui::Level BrowseContacts::TakeAccepted() {
     } else if (control == form_.SelectCategoryButton) {
         selectCategory();
     } else if (control == form_.PrintButton) {
-        Post(lists::event::PrintAll);
+        Post(lists::event::PrintAll, form_.List); // the list enhancement takes only its own list's events
         Select(form_.List);
     }
     return ListWindow::TakeAccepted();

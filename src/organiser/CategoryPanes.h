@@ -107,6 +107,11 @@ protected:
         RowBrowse& rows = rows_;
         rows.Init(dynamic_cast<runtime::SqliteFile&>(files.File<Row>()), *controls.list, controls.list);
         rows.Bindings().bind(layout_.categoryField, files.record<Category>().*CategoryName);
+        // With no category on the left none is highlighted: the right pane is empty, rather than showing the rows
+        // whose category is blank because the category's buffer is.
+        rows.Bindings().bind(CategoryShownName, [this](std::string&) {
+            return runtime::ExpressionValue::number(categories_.Records() > 0 ? 1 : 0);
+        });
         BindRowNames(rows.Bindings());
         if (!controls.list->Attach(*this, rows))
             return false;
@@ -118,6 +123,11 @@ protected:
         rows.AddResetField(layout_.categoryField);
         rowXplore_.AddToEverySort({{std::string(layout_.rowCategoryField), false, "s20"}}, true);
         rowXplore_.AddAllColumnSortOrders();
+        for (int order = rows.Orders(); order >= 1; --order) {
+            rows.SetSort(order);
+            rows.SetFilter(std::string(CategoryShownName) + "=1", CategoryShownName);
+            rows.AddResetField(CategoryShownName);
+        }
         rows.SetAskProcedure(UpdateRowNumber);
         rows.SetUpdateControls(controls.newButton, controls.editButton, controls.deleteButton);
         rowsReady_ = true;
@@ -146,6 +156,8 @@ protected:
     }
 
 private:
+    static constexpr std::string_view CategoryShownName = "Panes:CategoryShown";
+
     CategoryPanesLayout layout_;
     ui::BrowseClass categories_;
     RowBrowse rows_;

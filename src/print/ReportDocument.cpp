@@ -286,8 +286,11 @@ private:
         expand(compiled.segments, row, group, totals, text_);
         wrap(QString::fromStdString(text_), compiled.font, memo->width, lines_);
         const int lineHeight = std::max(1, memo->height);
+        // What stands below the memo's first line moves down as the memo grows.
+        const int memoBottom = memo->y + memo->height;
+        const int below = std::max(0, band.height - memoBottom);
         const int grown = memo->y + int(lines_.size()) * lineHeight;
-        const int height = std::max(band.height, grown + std::max(0, band.height - (memo->y + memo->height)));
+        const int height = std::max(band.height, grown + below);
         if (y_ + height > bodyBottom_ && y_ > bodyTop_ &&
             (y_ + std::max(band.height, memo->y + lineHeight) > bodyBottom_))
             newPage();
@@ -303,12 +306,20 @@ private:
             const std::size_t fits = std::max<std::size_t>(1, std::min<std::size_t>(lines_.size() - from, room));
             const std::size_t to = std::min(lines_.size(), from + (lines_.empty() ? 0 : fits));
             if (firstPart)
-                draw(band, top, row, group, totals, memo);
+                draw(band, top, row, group, totals, memo, BandPart::Above);
             drawLines(*memo, compiled, memoTop, from, to);
             if (to >= lines_.size()) {
-                y_ = firstPart
-                         ? top + height
-                         : memoTop + int(to - from) * lineHeight + std::max(0, band.height - (memo->y + memo->height));
+                // The rest of the band follows the memo's last line, on the next page when it does not fit here.
+                int memoEnd = memoTop + int(to - from) * lineHeight;
+                if (below > 0 && memoEnd + below > bodyBottom_ && memoEnd > bodyTop_ && hasBelow(band, *memo)) {
+                    newPage();
+                    if (stopped_)
+                        return;
+                    firstPart = false;
+                    memoEnd = y_;
+                }
+                draw(band, memoEnd - memoBottom, row, group, totals, memo, BandPart::Below);
+                y_ = firstPart ? std::max(top + height, memoEnd + below) : memoEnd + below;
                 return;
             }
             from = to;
@@ -316,6 +327,12 @@ private:
             firstPart = false;
             memoTop = y_;
         }
+    }
+
+    // Whether the band has elements below the memo's first line.
+    static bool hasBelow(const ReportBand& band, const ReportElement& memo) {
+        return std::any_of(band.elements.begin(), band.elements.end(),
+                           [&](const ReportElement& e) { return &e != &memo && e.y >= memo.y + memo.height; });
     }
 
     void expand(const std::vector<Segment>& segments, const ReportRow* row, const std::string* group,
@@ -414,13 +431,18 @@ private:
                 alignment(memo.align) | Qt::AlignVCenter | Qt::TextSingleLine, lines_[n]);
     }
 
-    // Draws a band's elements at top, leaving out the memo (drawn by lines).
+    // Of a band with a memo: the elements beside and above the memo's first line, or those below it.
+    enum class BandPart { Whole, Above, Below };
+
+    // Draws a band's elements (or a part of them) at top, leaving out the memo (drawn by lines).
     void draw(const ReportBand& band, int top, const ReportRow* row, const std::string* group, const Totals* totals,
-              const ReportElement* memo) {
+              const ReportElement* memo, BandPart part = BandPart::Whole) {
         if (!painter_)
             return;
         for (const ReportElement& e : band.elements) {
             if (&e == memo)
+                continue;
+            if (memo && part != BandPart::Whole && (e.y >= memo->y + memo->height) != (part == BandPart::Below))
                 continue;
             const QRectF box(e.x + layout_.marginLeft, top + e.y, e.width, e.height);
             switch (e.kind) {

@@ -10,6 +10,7 @@
 #include "runtime/SqliteSchema.h"
 #include "runtime/Time.h"
 #include "runtime/Transaction.h"
+#include "schedule/ScheduleChanged.h"
 #include "schedule/TaskWords.h"
 
 #include <algorithm>
@@ -305,6 +306,9 @@ CsvImport::Outcome CsvImport::Run() {
                         ". Nothing was imported.",
                     table_.addError);
     }
+    // The open schedule lists show the new tasks at once, and the frame looks for their due moments.
+    if (table_.file == CsvFile::Schedule && added_ > 0)
+        engine::PostScheduleChanged(files_.globals());
     if (progress)
         progress->setText(CsvExport::DoneText);
     return Outcome::Completed;

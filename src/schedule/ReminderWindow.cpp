@@ -1,6 +1,7 @@
 #include "schedule/ReminderWindow.h"
 
 #include "runtime/FixedText.h"
+#include "schedule/ScheduleChanged.h"
 #include "ui/Dialogs.h"
 
 namespace engine {
@@ -61,8 +62,11 @@ void SnoozeMessage(data::QvFileSet& files) {
     task.SkipIfMissed = 1;
     runtime::setText(task.AlarmFile, runtime::text(link.AlarmFile));
     task.Alarm = runtime::text(link.AlarmFile).empty() ? 0 : 1;
-    access.Insert();
+    const bool added = access.Insert() == runtime::Level::Benign;
     access.Close();
+    // The open schedule lists show the snoozed copy at once; the frame looks for its due moment.
+    if (added)
+        PostScheduleChanged(files.globals());
 }
 
 void AddMessageToToDo(data::QvFileSet& files) {

@@ -106,6 +106,7 @@ ui::Level BrowseScripting::Init() {
     if (!steps_.Setup(*this, *form_->List, &taskId_, StepFormNumber, xplore_.get()))
         return ui::Level::Fatal;
     steps_.SetUpdateControls(nullptr, form_->EditButton, nullptr); // New and Delete place and renumber
+    steps_.AddRowControl(form_->DeleteButton);
     steps_.SetMoveControls(form_->MoveTopButton, form_->MoveUpButton, form_->MoveDownButton, form_->MoveBottomButton);
 
     if (taskId_ == 0)

@@ -73,6 +73,7 @@ ui::Level UpdateScriptTemplates::Init() {
     if (!steps_.Setup(*this, *form_->StepList, &templateId_, StepFormNumber))
         return ui::Level::Fatal;
     steps_.SetUpdateControls(nullptr, form_->EditStepButton, nullptr);
+    steps_.AddRowControl(form_->DeleteStepButton);
     steps_.SetMoveControls(form_->MoveTopButton, form_->MoveUpButton, form_->MoveDownButton, form_->MoveBottomButton);
 
     // A copy starts with the copied template's steps; the description must be made unique before it is saved.

@@ -119,7 +119,10 @@ int BrowseScheduleCategories::Run(int number, int request) {
 }
 
 void BrowseScheduleCategories::Reset(bool force) {
-    // The task list follows the highlighted category.
+    // The task list follows the highlighted category, also when the category list changed under it: a category
+    // deleted leaves another one highlighted, which a click on it then does not select anew.
+    if (categories_.Records() > 0 && !AcceptAllPass())
+        categories_.UpdateViewRecord();
     shownCategory_ = runtime::text(data::ThreadFiles().record<data::CATEGORIES>().Category);
     WindowManager::Reset(force);
     enableCopy();
@@ -149,9 +152,14 @@ ui::Level BrowseScheduleCategories::TakeEvent() {
     if (Event() == BrowseOpenedEvent)
         Reset(true);
     const ui::Level level = WindowManager::TakeEvent();
-    // Once the category list has moved, the task list follows the highlighted category.
-    if (Event() == ui::event::NewSelection && Field() == form_.CategoryList && categories_.Records() > 0 &&
-        categories_.UpdateViewRecord() == runtime::ErrorCode::NoError)
+    // Once the category list has moved (a row picked, or a category added, changed or deleted), the task list
+    // follows the highlighted category.
+    const QObject* control = Field();
+    const bool moved =
+        (Event() == ui::event::NewSelection && control == form_.CategoryList) ||
+        (Event() == ui::event::Accepted && (control == form_.CategoryNewButton || control == form_.CategoryEditButton ||
+                                            control == form_.CategoryDeleteButton));
+    if (moved && Window())
         Reset();
     return level;
 }

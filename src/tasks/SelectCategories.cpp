@@ -36,6 +36,9 @@ ui::Level SelectCategories::Init() {
     browse_.AddLocator(ui::LocatorKind::Step);
     browse_.SetSelectControl(form_.SelectButton);
     browse_.SetSelecting(selecting);
+    // A pick list opens on the category its caller primed (or the first after it).
+    if (selecting)
+        browse_.ResetFromBuffer();
     return ui::Level::Benign;
 }
 

@@ -5,10 +5,12 @@
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
 #include "runtime/Picture.h"
+#include "schedule/ScheduleChanged.h"
 #include "tasks/TaskEditorRules.h"
 #include "tasks/TaskWindowServices.h"
 #include "tasks/UpdateSchedule.h"
 #include "ui/Dialogs.h"
+#include "ui/RelationPrimaryFile.h"
 
 namespace tasks {
 
@@ -90,6 +92,11 @@ void EnsureCategory(data::QvFileSet& files, std::string_view category) {
         file.add();
     }
     row = kept;
+}
+
+void FreeReservedTask(ui::RelationPrimaryFile& primary, data::QvGlobals& globals) {
+    primary.CancelPrime();
+    engine::PostScheduleChanged(globals, engine::ScheduleChangedTo::Lists);
 }
 
 } // namespace tasks

@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <string_view>
 
+namespace ui {
+class RelationPrimaryFile;
+}
+
 namespace tasks {
 
 inline constexpr std::string_view SettingsSection = "Settings";
@@ -30,6 +34,10 @@ void SettleAlarmFile(bool alarm, char (&alarmFile)[255]);
 
 // Writes today and now into QVNT.INI [Main] "Last Update" when the service program QVNT.EXE is in the data folder.
 void SignalServiceProgram(const runtime::Clock& clock);
+
+// Gives back the number a cancelled new task reserved: the reserving row goes, and the open schedule lists, which
+// may have read it, show the file again.
+void FreeReservedTask(ui::RelationPrimaryFile& primary, data::QvGlobals& globals);
 
 // Adds the category row when CATEGORIES has none of that name (CATEGORIES open).
 void EnsureCategory(data::QvFileSet& files, std::string_view category);

@@ -620,7 +620,7 @@ ui::Level UpdateSchedule::Kill() {
         // reserved it, which the next new task would otherwise take over with those steps.
         if (stepsCopied_ && store_)
             store_->deleteScriptSteps(sch().ID);
-        primary_->CancelPrime();
+        FreeReservedTask(*primary_, files.globals());
     }
     primedHere_ = false;
     required_.Kill();

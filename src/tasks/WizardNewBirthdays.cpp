@@ -208,7 +208,7 @@ ui::Level WizardNewBirthdays::TakeWindowEvent() {
 ui::Level WizardNewBirthdays::Kill() {
     data::QvFileSet& files = data::ThreadFiles();
     if (primed_ && Response() != ui::RequestCompleted)
-        primary_->CancelPrime(); // the reserved number goes back; no steps were made under it
+        FreeReservedTask(*primary_, files.globals()); // no steps were made under its number
     primed_ = false;
     required_.Kill();
     const ui::Level level = WindowManager::Kill();

@@ -221,6 +221,7 @@ ui::Level WizardScript::Init() {
         steps_->AddRange("SCR:ID", "Task:ID");
         steps_->SetAskProcedure(StepFormNumber);
         steps_->SetUpdateControls(nullptr, form_.EditStepButton, nullptr); // Add and Delete place and renumber
+        steps_->AddRowControl(form_.DeleteStepButton);
     }
     // A right click on the steps opens their pop-up menu in the window's own loop.
     form_.StepList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -611,7 +612,7 @@ ui::Level WizardScript::Kill() {
         // An existing task's steps are written as they are edited and stay.
         if (store_)
             engine::DeleteTaskScript(*store_, sch(), 0, true);
-        primary_->CancelPrime();
+        FreeReservedTask(*primary_, files.globals());
     }
     primed_ = false;
     required_.Kill();

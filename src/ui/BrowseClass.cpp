@@ -470,6 +470,8 @@ void BrowseClass::UpdateWindow() {
     for (QObject* control : {changeControl_, deleteControl_, selectControl_})
         if (control)
             host_->Enable(control, rows);
+    for (QObject* control : rowControls_)
+        host_->Enable(control, rows);
 }
 
 void BrowseClass::setShadow(std::string text) {

@@ -110,6 +110,9 @@ public:
     // The update procedure (its number for the window's Run) and the controls that call it.
     void SetAskProcedure(int number) { askProcedure_ = number; }
     void SetUpdateControls(QObject* insert, QObject* change, QObject* remove);
+    // A control of the window's own that acts on the highlighted row: enabled, as the change and delete controls
+    // are, only while the list holds rows.
+    void AddRowControl(QObject* control) { rowControls_.push_back(control); }
     // A pick list: the select control, Enter or a double click choose the highlighted record.
     void SetSelectControl(QObject* select) { selectControl_ = select; }
     QObject* SelectControl() const { return selectControl_; }
@@ -269,6 +272,7 @@ private:
     QObject* changeControl_ = nullptr;
     QObject* deleteControl_ = nullptr;
     QObject* selectControl_ = nullptr;
+    std::vector<QObject*> rowControls_;
     bool selecting_ = false;
     bool opened_ = false;
     std::optional<Start> start_; // where the list opens, when not at its first row

@@ -34,6 +34,10 @@ int Dialogs::choose(std::string_view text, std::string_view title, Icon icon, st
     return showMessage(request);
 }
 
+void Dialogs::notify(std::string_view text, std::string_view title, Icon icon) {
+    showNotice(MessageRequest{std::string(text), std::string(title), icon, button::Ok, button::Ok, {}});
+}
+
 std::optional<std::string> Dialogs::chooseFile(const FileRequest& request) {
     std::optional<std::string> chosen = askFile(request);
     if (chosen && !request.keepFolder) {

@@ -63,6 +63,8 @@ public:
                 int defaultButton = 0);
     // Shows a message box with the labelled buttons and answers the number of the one pressed, from 1.
     int choose(std::string_view text, std::string_view title, Icon icon, std::vector<std::string> labels);
+    // Shows a message that asks nothing and holds nobody: the caller, and every timer, go on while it stands.
+    void notify(std::string_view text, std::string_view title, Icon icon = Icon::Information);
     // The chosen file or folder, or nothing when the user cancelled; the current folder follows the choice unless
     // the request keeps it.
     std::optional<std::string> chooseFile(const FileRequest& request);
@@ -73,6 +75,7 @@ public:
 
 protected:
     virtual int showMessage(const MessageRequest& request) = 0;
+    virtual void showNotice(const MessageRequest& request) = 0;
     virtual std::optional<std::string> askFile(const FileRequest& request) = 0;
     virtual std::unique_ptr<Progress> showProgress(std::string_view title, std::string_view text) = 0;
 };

@@ -1,6 +1,7 @@
 #include "ui/ProgressWindow.h"
 
 #include "ui/LogicalThreads.h"
+#include "ui/ScreenPlacement.h"
 #include "ui_ProgressWindow.h"
 
 #include <QCloseEvent>
@@ -42,6 +43,7 @@ ProgressWindow::ProgressWindow(std::string_view title, std::string_view text, QW
     form_->Text->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
     QObject::connect(form_->CancelButton, &QPushButton::clicked, window_.get(), [this] { cancelled_ = true; });
     window_->installEventFilter(new PressesCancel(*form_->CancelButton, window_.get()));
+    PlaceOnScreen(*window_, owner);
     window_->show();
 }
 

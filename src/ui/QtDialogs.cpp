@@ -4,6 +4,7 @@
 #include "ui/LogicalThreads.h"
 #include "ui/ProgressWindow.h"
 #include "ui/QtWait.h"
+#include "ui/ScreenPlacement.h"
 
 #include <algorithm>
 
@@ -13,10 +14,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPointer>
@@ -31,10 +34,14 @@ QString qt(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Shows the dialog modal to its owner and lets the current logical thread wait until it is finished.
+// Shows the dialog modal to its owner, placed over it inside the screen's work area and with the keyboard (also
+// over a progress window of the same owner), and lets the current logical thread wait until it is finished.
 void waitFor(QDialog& dialog) {
     dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    PlaceOnScreen(dialog, dialog.parentWidget());
     dialog.open();
+    dialog.raise();
+    dialog.activateWindow();
     waitForSignal(&dialog, &QDialog::finished);
 }
 
@@ -95,6 +102,56 @@ QStringList nameFilters(std::string_view filter) {
     }
     return filters;
 }
+// The extension a save dialog gives a name typed without one: the chosen type's, as "*.pdf" in "PDF Files (*.PDF
+// *.pdf)" (the lower-case spelling where the type lists one); none for a type of every file.
+QString extensionOf(const QString& nameFilter) {
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return {};
+    QString found;
+    for (const QString& pattern :
+         nameFilter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString extension = pattern.mid(2);
+        if (!pattern.startsWith(QLatin1String("*.")) || extension.isEmpty() || extension.contains(QLatin1Char('*')) ||
+            extension.contains(QLatin1Char('?')))
+            continue;
+        if (extension == extension.toLower())
+            return extension;
+        if (found.isEmpty())
+            found = extension.toLower();
+    }
+    return found;
+}
+
+bool hasWildcard(const QString& name) {
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+// A file dialog where a name typed with "*" or "?" and accepted shows the folder's entries that match it, as a
+// filter, and is never taken as a file's name; a save dialog gives a name typed without an extension the chosen
+// type's.
+class FileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = name ? name->text().trimmed() : QString();
+        if (fileMode() != QFileDialog::Directory && hasWildcard(typed)) {
+            if (auto* entries = findChild<QFileSystemModel*>()) {
+                entries->setNameFilters(typed.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+                entries->setNameFilterDisables(false);
+            }
+            return;
+        }
+        // A name typed without an extension gets the chosen type's.
+        if (acceptMode() == QFileDialog::AcceptSave)
+            setDefaultSuffix(extensionOf(selectedNameFilter()));
+        QFileDialog::accept();
+    }
+};
+
 // Icons and type names of a file dialog's entries by their names alone. Qt's own provider reads a file's first
 // bytes when its name does not tell its type, as with the data files: the descriptor it opens and closes on the
 // program's own data file would take the database's locks with it.
@@ -164,9 +221,22 @@ int QtDialogs::showMessage(const MessageRequest& request) {
     return closedAnswer(request);
 }
 
+void QtDialogs::showNotice(const MessageRequest& request) {
+    if (LogicalThreads::instance().current().closingDown())
+        return;
+    // Nobody waits for it: the box goes when OK or its close button is pressed, or with its owner.
+    auto* box =
+        new QMessageBox(qtIcon(request.icon), qt(request.title), qt(request.text), QMessageBox::Ok, currentOwner());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setTextFormat(Qt::PlainText);
+    keepTitleWhole(*box);
+    box->show();
+}
+
 std::optional<std::string> QtDialogs::askFile(const FileRequest& request) {
     static NameOnlyIconProvider icons;
-    QFileDialog dialog(currentOwner(), qt(request.title));
+    FileDialog dialog(currentOwner(), qt(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     dialog.setIconProvider(&icons);

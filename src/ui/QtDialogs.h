@@ -13,6 +13,7 @@ inline constexpr std::string_view DataFileInUseText =
 class QtDialogs : public Dialogs {
 protected:
     int showMessage(const MessageRequest& request) override;
+    void showNotice(const MessageRequest& request) override;
     std::optional<std::string> askFile(const FileRequest& request) override;
     std::unique_ptr<Progress> showProgress(std::string_view title, std::string_view text) override;
 };

@@ -71,6 +71,16 @@ int ScriptedDialogs::showMessage(const MessageRequest& request) {
     return shown.answer;
 }
 
+void ScriptedDialogs::showNotice(const MessageRequest& request) {
+    Shown shown;
+    shown.kind = Kind::Notice;
+    shown.title = request.title;
+    shown.text = request.text;
+    shown.icon = request.icon;
+    shown.buttons = request.buttons;
+    shown_.push_back(std::move(shown));
+}
+
 std::optional<std::string> ScriptedDialogs::askFile(const FileRequest& request) {
     Shown shown;
     shown.kind = Kind::File;

@@ -1,7 +1,8 @@
 #pragma once
 // Dialogs that a test answers: each message box, file or folder dialog takes the next scripted answer, and
 // everything shown is recorded. A prompt with no answer waiting, or one that does not match what the script
-// expected, is recorded as unexpected and answered as the user would by closing it (cancel, or the default).
+// expected, is recorded as unexpected and answered as the user would by closing it (cancel, or the default). A
+// notice asks nothing: it is recorded and needs no answer.
 
 #include "ui/Dialogs.h"
 
@@ -13,7 +14,7 @@ namespace ui {
 
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, File, Progress };
+    enum class Kind { Message, Notice, File, Progress };
 
     struct Shown {
         Kind kind = Kind::Message;
@@ -43,6 +44,7 @@ public:
 
 protected:
     int showMessage(const MessageRequest& request) override;
+    void showNotice(const MessageRequest& request) override;
     std::optional<std::string> askFile(const FileRequest& request) override;
     std::unique_ptr<Progress> showProgress(std::string_view title, std::string_view text) override;
 

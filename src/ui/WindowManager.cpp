@@ -7,6 +7,7 @@
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureThreadQueue.h"
 #include "ui/SaveWindowState.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/TextLimit.h"
 #include "ui/WindowPositionIni.h"
 
@@ -91,25 +92,19 @@ const QAbstractItemView* listControl(const QWidget* widget) {
     return qobject_cast<const QHeaderView*>(widget) ? nullptr : qobject_cast<const QAbstractItemView*>(widget);
 }
 
-// The decorations the window manager puts around a window, as it put them around one shown already; before any
-// is shown, a title bar and a border, generously.
-QMargins frameMarginsLike(const QWidget* shown) {
-    if (!shown || !shown->isVisible()) {
-        shown = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->frameGeometry() != top->geometry()) {
-                shown = top;
-                break;
-            }
-    }
-    if (shown && shown->isVisible()) {
-        const QRect outer = shown->frameGeometry();
-        const QRect inner = shown->geometry();
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                        outer.bottom() - inner.bottom());
-    }
-    constexpr int border = 4;
-    return QMargins(border, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+// A key the window alerts (a shortcut of its own) that is also the mnemonic of a button it shows presses the
+// button: the shortcut stands aside while the button is there, else the two would only take turns at the focus.
+// Asked before each key is matched against the shortcuts.
+void giveButtonsTheirKeys(QWidget* window) {
+    if (!window)
+        return;
+    std::vector<QKeySequence> mnemonics;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled() && button->window() == window)
+            if (QKeySequence mnemonic = QKeySequence::mnemonic(button->text()); !mnemonic.isEmpty())
+                mnemonics.push_back(mnemonic);
+    for (QShortcut* shortcut : window->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
+        shortcut->setEnabled(std::find(mnemonics.begin(), mnemonics.end(), shortcut->key()) == mnemonics.end());
 }
 
 bool isInputControl(const QWidget* widget) {
@@ -158,6 +153,9 @@ protected:
                     return true;
                 }
                 break;
+            case QEvent::ShortcutOverride:
+                giveButtonsTheirKeys(manager_.window_);
+                break;
             case QEvent::Move:
                 enqueue(event::Moved, nullptr);
                 break;
@@ -178,7 +176,9 @@ protected:
             }
             return false;
         }
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::ShortcutOverride)
+            giveButtonsTheirKeys(manager_.window_);
+        else if (event->type() == QEvent::FocusIn)
             enqueue(event::Selected, controlOf(watched));
         else if (event->type() == QEvent::FocusOut) {
             // A multi-line entry is accepted when the user leaves it changed.
@@ -332,51 +332,21 @@ void WindowManager::OpenWindow(QWidget* window) {
 }
 
 void WindowManager::PlaceOnScreen(QWidget& window) {
-    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    // The size the window shows at: its layout's minimum, or for a window given no size the size the toolkit
-    // would give it on showing (which it still does, unless the size has to change to fit).
-    if (window.layout())
-        window.layout()->activate();
-    if (!window.testAttribute(Qt::WA_Resized)) {
-        window.adjustSize();
-        window.setAttribute(Qt::WA_Resized, false);
-    }
-    QWidget* owner = window.parentWidget();
-    // Another window of this procedure still open (a second reminder): this one opens cascaded from the newest.
+    // Another window of this procedure still open (a second reminder): this one opens cascaded from the newest, and
+    // starts again at the work area's corner where the cascade would run off it.
     QWidget* sibling = nullptr;
     for (const WindowManager* open : openWindows())
         if (open != this && open->procedureName_ == procedureName_ && open->window_ && open->window_->isVisible())
             sibling = open->window_;
-    const QMargins frame = frameMarginsLike(owner ? owner : sibling);
-    const QSize frameSize = window.size().grownBy(frame);
-    std::optional<QPoint> where;
-    if (sibling) {
+    if (sibling && !(window.windowState() & Qt::WindowMaximized)) {
+        SettleSize(window);
+        const QMargins frame = FrameMargins(window);
         const int step = std::max(frame.top(), QFontMetrics(window.font()).height());
-        where = sibling->pos() + QPoint(step, step);
-    } else if (window.testAttribute(Qt::WA_Moved)) {
-        where = window.pos(); // kept from the last time, perhaps on a larger screen
-    } else if (owner) {
-        const QRect over = owner->frameGeometry();
-        where = over.center() - QPoint(frameSize.width() / 2, frameSize.height() / 2);
+        const QRect cascade(sibling->pos() + QPoint(step, step), window.size().grownBy(frame));
+        const QRect area = sibling->screen() ? sibling->screen()->availableGeometry() : QRect();
+        window.move(area.contains(cascade) || area.isNull() ? cascade.topLeft() : area.topLeft());
     }
-    QScreen* screen = where ? QGuiApplication::screenAt(*where) : nullptr;
-    if (!screen && owner)
-        screen = owner->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    QRect fitted = FitFrame(QRect(where.value_or(area.topLeft()), frameSize), area);
-    // A cascade that would run off the area starts again at its corner.
-    if (sibling && fitted.topLeft() != *where)
-        fitted.moveTopLeft(area.topLeft());
-    if (const QSize size = fitted.size().shrunkBy(frame).expandedTo(window.minimumSize()); size != window.size())
-        window.resize(size);
-    // Nothing to go by: the window manager places it, the whole window now fitting.
-    if (where)
-        window.move(fitted.topLeft());
+    ui::PlaceOnScreen(window, window.parentWidget() ? window.parentWidget() : ModalOwner());
 }
 
 void WindowManager::Connect(QWidget* window) {
@@ -720,11 +690,10 @@ bool WindowManager::Readable(const Binding& binding) {
     if (binding.field.reads(text))
         return true;
     std::string kind(binding.field.kind.empty() ? std::string_view("value") : binding.field.kind);
-    dialogs().message(PromptOf(binding.control) + ": \"" + std::string(runtime::clip(text)) + "\" is not a valid " + kind +
-                          ".",
-                      "Invalid " + std::string(1, char(std::toupper(static_cast<unsigned char>(kind[0])))) +
-                          kind.substr(1),
-                      Icon::Exclamation);
+    dialogs().message(
+        PromptOf(binding.control) + ": \"" + std::string(runtime::clip(text)) + "\" is not a valid " + kind + ".",
+        "Invalid " + std::string(1, char(std::toupper(static_cast<unsigned char>(kind[0])))) + kind.substr(1),
+        Icon::Exclamation);
     Select(binding.control);
     return false;
 }

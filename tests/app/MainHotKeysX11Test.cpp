@@ -50,19 +50,34 @@ TEST_F(MainHotKeysX11Test, AGrabbedHotKeyFiresAndIsReleasedWhenTheKeysReloadWith
     EXPECT_FALSE(freeForOthers(platform::hotkeymod::Win, 'W')); // the built-in key stays
 }
 
-TEST_F(MainHotKeysX11Test, AKeyAnotherProgramHoldsIsReportedOnceAndTheOthersStillWork) {
+TEST_F(MainHotKeysX11Test, KeysAnotherProgramHoldsAreReportedInOneNoticeOnceAndTheOthersStillWork) {
     constexpr unsigned CtrlAlt = platform::hotkeymod::Ctrl | platform::hotkeymod::Alt;
     // Another client has Ctrl+Alt+J first: the server refuses our grab (BadAccess).
     platform::X11HotKeys other(platform::X11Session::Open(nullptr, server->display()));
     ASSERT_TRUE(other.registerHotKey(1, CtrlAlt, 'J'));
+    ASSERT_TRUE(other.registerHotKey(2, CtrlAlt, 'G'));
     fixture->addHotKey("Ctrl-Alt-J", true);
+    fixture->addHotKey("Ctrl-Alt-G", true);
     fixture->addHotKey("Ctrl-Alt-K", true);
-    fixture->driver.answerMessage(ui::button::Ok, "The hot key Ctrl-Alt-J cannot be used");
     fixture->startFrame();
-    EXPECT_EQ(fixture->driver.dialogs().pending(), 0u);
+    // One notice names both refused keys; it asks nothing, so nothing waits for it.
+    auto notices = [this] {
+        std::vector<std::string> texts;
+        for (const ui::ScriptedDialogs::Shown& shown : fixture->driver.dialogs().shown())
+            if (shown.kind == ui::ScriptedDialogs::Kind::Notice)
+                texts.push_back(shown.title + ": " + shown.text);
+        return texts;
+    };
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices()[0].rfind("Hot Key: The hot keys ", 0), 0u) << notices()[0];
+    EXPECT_NE(notices()[0].find("Ctrl-Alt-J"), std::string::npos);
+    EXPECT_NE(notices()[0].find("Ctrl-Alt-G"), std::string::npos);
+    EXPECT_EQ(notices()[0].find("Ctrl-Alt-K"), std::string::npos);
+    EXPECT_TRUE(fixture->driver.dialogs().unexpected().empty());
 
     // Reloading (as every close of the hot-key form asks) does not say it again.
     fixture->post(engine::EVENT::ReloadHotKeys);
+    EXPECT_EQ(notices().size(), 1u);
     pressKeys("ctrl+alt+k");
     ASSERT_TRUE(keyActedOn());
     EXPECT_EQ(pressed, std::vector<std::string>{"Ctrl-Alt-K"});

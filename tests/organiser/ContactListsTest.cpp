@@ -6,6 +6,7 @@
 #include "organiser/BrowseContactCategories2Pane.h"
 #include "organiser/BrowseContacts.h"
 #include "support/PackedField.h"
+#include "support/PdfText.h"
 #include "support/Screenshot.h"
 #include "ui/ListView.h"
 
@@ -129,6 +130,30 @@ TEST_F(ContactListsTest, ThePopUpCopiesTheAddressCopiesTheContactAndWritesItAMes
     ASSERT_TRUE(driver.press("CloseButton"));
 }
 
+TEST_F(ContactListsTest, PrintAndAltPPrintTheListAsOutputPrintAllDoes) {
+    addContact("Nash", "Ned");
+    addContact("Kent", "Clark", "", "Planet");
+    driver.start("BrowseContacts");
+    driver.waitIdle();
+    for (const bool mnemonic : {false, true}) {
+        SCOPED_TRACE(mnemonic ? "Alt+P" : "&Print");
+        ASSERT_TRUE(mnemonic ? driver.pressMnemonic("PrintButton") : driver.press("PrintButton")) << driver.problem();
+        driver.waitIdle();
+        ASSERT_NE(driver.window("ReportPreview"), nullptr) << "no preview of the list";
+        const std::filesystem::path pdf = folder / (mnemonic ? "alt-p.pdf" : "print.pdf");
+        driver.dialogs().answerFile(pdf.string());
+        ASSERT_TRUE(driver.press("SaveButton")) << driver.problem();
+        ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
+        ASSERT_EQ(driver.window("ReportPreview"), nullptr);
+        const std::string text = testsupport::pdfText(pdf);
+        EXPECT_NE(text.find("Nash, Ned"), std::string::npos) << text;
+        EXPECT_NE(text.find("Kent, Clark (Planet)"), std::string::npos) << text;
+        EXPECT_NE(text.find("2 Records"), std::string::npos) << text;
+    }
+    ASSERT_NE(driver.window("BrowseContacts"), nullptr);
+    ASSERT_TRUE(driver.press("CloseButton"));
+}
+
 TEST_F(ContactListsTest, TheCategoryTabShowsTheContactsOfTheCategoryPicked) {
     addCategory("Family");
     addCategory("Work");
@@ -203,6 +228,27 @@ TEST_F(ContactListsTest, ThePickListCancelledLeavesTheCallersValue) {
     ASSERT_TRUE(driver.press("CancelButton"));
     EXPECT_EQ(result.response, ui::RequestCancelled);
     EXPECT_EQ(runtime::clip(runtime::text(result.category.ContactCategory)), "Mine");
+}
+
+TEST_F(ContactListsTest, WithoutCategoriesTheRightPaneListsNoContactNotEvenThoseWithoutACategory) {
+    addContact("Blank", "Bea");
+    addContact("Kent", "Clark", "Work");
+    driver.start("BrowseContactCategories2Pane");
+    driver.waitIdle();
+    ASSERT_NE(driver.window("BrowseContactCategories2Pane"), nullptr) << driver.problem();
+    EXPECT_EQ(rowsShown("CategoryList"), 0);
+    EXPECT_EQ(rowsShown("ContactList"), 0) << "the contacts without a category are listed";
+    EXPECT_FALSE(qobject_cast<QWidget*>(driver.control("ContactCopyButton"))->isEnabled());
+
+    // A category added: the pane follows it.
+    ASSERT_TRUE(driver.press("CategoryNewButton"));
+    ASSERT_TRUE(driver.setEntry("CategoryEntry", "Work"));
+    ASSERT_TRUE(driver.press("OkButton"));
+    ASSERT_EQ(rowsShown("CategoryList"), 1);
+    ASSERT_TRUE(driver.pickRow("CategoryList", 0));
+    ASSERT_EQ(rowsShown("ContactList"), 1);
+    EXPECT_EQ(cell("ContactList", 0, 1), "Kent");
+    ASSERT_TRUE(driver.press("CloseButton"));
 }
 
 TEST_F(ContactListsTest, TwoPanesShowTheHighlightedCategorysContacts) {

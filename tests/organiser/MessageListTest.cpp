@@ -103,6 +103,19 @@ TEST_F(MessageListTest, CopyNeedsARowAndSendQueuesOneSendPerPress) {
     driver.press("CloseButton");
 }
 
+// Alt+M is both the list's pop-up key and the mnemonic of "Send E-&mail": the button wins, and sends, with the
+// focus on the list as the window opens.
+TEST_F(MessageListTest, AltMSendsTheHighlightedMessageFromTheList) {
+    const std::int32_t id = addMessage("ann@example.org", "Minutes");
+    driver.start(organiser::BrowseMessagesProcedure);
+    ASSERT_NE(driver.window(organiser::BrowseMessagesProcedure), nullptr);
+    driver.pickRow("List", 0);
+    widget("List")->setFocus();
+    ASSERT_TRUE(driver.pressMnemonic("SendButton")) << driver.problem();
+    EXPECT_EQ(queued, std::vector<std::int32_t>{id});
+    driver.press("CloseButton");
+}
+
 TEST_F(MessageListTest, APickedMessageGoesToTheStepAndToTheTemplateOnlyInWizardMode) {
     const std::int32_t id = addMessage("ann@example.org", "Minutes");
     for (const int wizard : {0, 1}) {

@@ -12,6 +12,9 @@
 #include "ui/Requests.h"
 #include "ui/WindowManager.h"
 
+#include <QAbstractItemView>
+
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -284,6 +287,51 @@ TEST_F(ReportPdfTest, YearOnlyPrintsEachDatesYear) {
     }
     EXPECT_EQ(text.find("3/22/2000"), std::string::npos) << text;
     EXPECT_EQ(text.find("72768"), std::string::npos) << "the day's number" << text;
+}
+
+TEST_F(ReportPdfTest, ACustomReportsMessageOfTwoLinesPushesWhatFollowsDown) {
+    data::SCHEDULE noted = task("Once", ymd(2000, 3, 25), hm(11, 0));
+    runtime::setText(noted.Path, "/srv/jobs");
+    addTask(noted, "Work", "Noted job", "Quarterly figures first\r\nSecondline details");
+    run("PrintSchedule", [&] { proceed(driver); });
+    const std::vector<testsupport::PdfWord> words = testsupport::pdfWords(folder / "PrintSchedule.pdf");
+    auto find = [&](std::string_view text, int page = 0) {
+        return std::find_if(words.begin(), words.end(), [&](const testsupport::PdfWord& w) {
+            return w.text == text && (page == 0 || w.page == page);
+        });
+    };
+    const auto second = find("Secondline");
+    ASSERT_NE(second, words.end());
+    const auto first = find("Quarterly", second->page);
+    ASSERT_NE(first, words.end());
+    EXPECT_GT(second->yMin, first->yMin) << "the message's second line stands under its first";
+    // The task's own Path line comes right after its message, below the second line.
+    const auto path = std::find_if(words.begin(), words.end(), [&](const testsupport::PdfWord& w) {
+        return w.page == second->page && w.text == "/srv/jobs";
+    });
+    ASSERT_NE(path, words.end());
+    EXPECT_GE(path->yMin, second->yMax - 1) << "Path prints over the message";
+    // Nothing on the page prints over anything else: no two words share a place.
+    for (auto a = words.begin(); a != words.end(); ++a)
+        for (auto b = a + 1; b != words.end(); ++b) {
+            if (a->page != b->page)
+                continue;
+            const double across = std::min(a->xMax, b->xMax) - std::max(a->xMin, b->xMin);
+            const double down = std::min(a->yMax, b->yMax) - std::max(a->yMin, b->yMin);
+            const double height = std::min(a->yMax - a->yMin, b->yMax - b->yMin);
+            EXPECT_FALSE(across > 0.5 && down > height / 2) << "\"" << a->text << "\" over \"" << b->text << "\"";
+        }
+}
+
+TEST_F(ReportPdfTest, TheToDoCategoryPickListOpensOnGeneral) {
+    addCategory("General");
+    ASSERT_GT(driver.start("PrintToDoByCategory"), 0);
+    ASSERT_NE(driver.window(reports::SelectCategoriesProcedure), nullptr) << driver.problem();
+    auto* list = qobject_cast<QAbstractItemView*>(driver.control("List"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentIndex().data().toString().toStdString(), "General");
+    ASSERT_TRUE(driver.press("CancelButton")) << driver.problem();
+    EXPECT_EQ(driver.window(), nullptr);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ constexpr int StopTimeoutMs = 10000;
 
 } // namespace
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(const std::string& screen) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         problem_ = "no pipe for Xvfb";
@@ -38,7 +38,7 @@ XvfbServer::XvfbServer() {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const std::string fd = std::to_string(DisplayFd);
     const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
-                          "1280x1024x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+                          screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
     pid_t pid = -1;
     const int result = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -95,7 +95,7 @@ bool XvfbServer::testsEnabled() {
 void X11Test::SetUp() {
     if (!XvfbServer::testsEnabled())
         GTEST_SKIP() << "the X11 tests are switched off (VELMORA_X11_TESTS)";
-    server = std::make_unique<XvfbServer>();
+    server = std::make_unique<XvfbServer>(screen);
     ASSERT_TRUE(server->running()) << server->problem();
 }
 

@@ -11,7 +11,8 @@ namespace testsupport {
 // time). It is stopped when the object dies.
 class XvfbServer {
 public:
-    XvfbServer();
+    // screen: width x height x depth, as Xvfb's -screen option takes it.
+    explicit XvfbServer(const std::string& screen = "1280x1024x24");
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -38,6 +39,8 @@ protected:
     void SetUp() override;
 
     std::unique_ptr<XvfbServer> server;
+    // The size of the server's screen; a fixture may change it before SetUp.
+    std::string screen = "1280x1024x24";
 };
 
 } // namespace testsupport

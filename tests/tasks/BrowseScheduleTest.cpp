@@ -7,6 +7,11 @@
 #include "lists/XploreBarGraph.h"
 #include "lists/XploreEvents.h"
 #include "lists/XploreGraphArea.h"
+#include "platform/FakeSoundPlayer.h"
+#include "reports/CsvImportWindow.h"
+#include "runtime/Picture.h"
+#include "schedule/QtReminderWindows.h"
+#include "support/EngineFakes.h"
 #include "support/LayoutCheck.h"
 #include "support/PackedField.h"
 #include "support/Screenshot.h"
@@ -17,6 +22,8 @@
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using testsupport::byValue;
 
@@ -289,6 +296,58 @@ TEST_F(ScheduleListTest, ABurstOfScheduleChangesRefreshesTheListOnce) {
     add(task("Stored by the tick", "Run Program", Today, 12 * Hour));
     postChanges(1);
     EXPECT_EQ(shown().back(), "Stored by the tick");
+}
+
+TEST_F(ScheduleListTest, ANewScriptWizardLeftWithEscapeLeavesNoRowInTheFileOrTheOpenList) {
+    constexpr std::string_view WizardScriptProcedure = "WizardScript"; // as the frame starts it
+    open();
+    const Strings before = shown();
+    const std::size_t stored = rows().size();
+    ASSERT_GT(driver.start(WizardScriptProcedure), 0);
+    ASSERT_TRUE(driver.waitIdle());
+    ASSERT_NE(driver.window(WizardScriptProcedure), nullptr) << driver.problem();
+    // No step yet: nothing to delete.
+    EXPECT_FALSE(qobject_cast<QWidget*>(driver.control("DeleteStepButton"))->isEnabled());
+    EXPECT_EQ(rows().size(), stored + 1) << "the wizard holds its new task's number with a row";
+    // The list reads the file while the wizard is open, and so shows the reserving row.
+    ui::LogicalThreads::instance().post(tasks::ScheduleChangedEvent, list()->Thread());
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(shown().size(), before.size() + 1);
+
+    ASSERT_TRUE(driver.pressKey(27)) << driver.problem(); // Escape
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(driver.window(WizardScriptProcedure), nullptr);
+    EXPECT_EQ(rows().size(), stored);
+    EXPECT_EQ(shown(), before) << "the open list still shows the freed row";
+}
+
+TEST_F(ScheduleListTest, AReminderSnoozedWhileTheListIsOpenShowsInIt) {
+    open();
+    ASSERT_EQ(rowOf("Ring the plumber"), -1);
+    platform::FakeSoundPlayer sound;
+    enginetest::RecordingLog messages;
+    engine::QtReminderWindows windows{messages, sound};
+    const engine::ReminderMessage reminder{"Ring the plumber", "About the boiler", ""};
+    driver.start([&] { windows.showModal(reminder); });
+    ASSERT_TRUE(driver.waitIdle());
+    ASSERT_TRUE(driver.press("SnoozeButton")) << driver.problem();
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_NE(rowOf("Ring the plumber"), -1) << "the snoozed copy is missing from the open list";
+}
+
+TEST_F(ScheduleListTest, TasksImportedOnTheOpenDaysTabShowWithoutSwitchingTabs) {
+    open();
+    const std::filesystem::path csv = folder / "tasks.csv";
+    std::ofstream(csv) << "\"SCH:Description\",\"SCH:Date\",\"SCH:Time\"\r\n"
+                       << "\"Imported job\",\"" << runtime::formatPicture(Today, "@d17") << "\",\""
+                       << runtime::formatPicture(14 * Hour + 1, "@t7") << "\"\r\n";
+    driver.dialogs().answerFile(csv.string());
+    ASSERT_GT(driver.start(reports::ImportScheduleCSVProcedure), 0);
+    ASSERT_NE(driver.window(reports::ImportScheduleCSVProcedure), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    ASSERT_TRUE(driver.waitIdle());
+    ASSERT_EQ(driver.window(reports::ImportScheduleCSVProcedure), nullptr);
+    EXPECT_NE(rowOf("Imported job"), -1) << "the imported task is missing from the open tab";
 }
 
 TEST_F(ScheduleListTest, ThePopUpMenuOffersTheCommandsInOrderAndGreysWhatCannotBeDone) {

@@ -99,6 +99,36 @@ TEST_F(CategoryWindowsTest, CategoriesAreAddedRenamedAndDeletedUnlessTasksUseThe
     ASSERT_TRUE(driver.press("CloseButton"));
 }
 
+TEST_F(CategoryWindowsTest, AfterAFreeCategoryIsDeletedTheOneLeftShowsItsTasksWhenClicked) {
+    addTask("Payroll"); // in "Work"
+    {
+        // Two categories: one free, one in use.
+        auto& access = files.Access<data::CATEGORIES>();
+        access.Open();
+        for (const char* name : {"General", "Home"}) {
+            runtime::setText(files.record<data::CATEGORIES>().Category, name);
+            ASSERT_EQ(files.File<data::CATEGORIES>().get(data::CATEGORIES::KeyCategory), runtime::ErrorCode::NoError);
+            ASSERT_EQ(files.File<data::CATEGORIES>().erase(), runtime::ErrorCode::NoError);
+        }
+        access.Close();
+    }
+    addCategory("FreeCat");
+    driver.start("BrowseScheduleCategories");
+    ASSERT_NE(driver.window("BrowseScheduleCategories"), nullptr) << driver.problem();
+    ASSERT_EQ(rowsOf("CategoryList"), 2);
+    ASSERT_TRUE(driver.pickRow("CategoryList", 0)); // FreeCat
+    EXPECT_EQ(rowsOf("List"), 0);
+    ASSERT_TRUE(driver.press("CategoryDeleteButton"));
+    ASSERT_NE(driver.window("UpdateCategories"), nullptr);
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    ASSERT_EQ(categories(), std::vector<std::string>{"Work"});
+
+    ASSERT_TRUE(driver.pickRow("CategoryList", 0)); // Work, the one left
+    ASSERT_EQ(rowsOf("List"), 1) << "the tasks of the category left do not show";
+    EXPECT_EQ(cell("List", 0, 2), "Payroll");
+    ASSERT_TRUE(driver.press("CloseButton"));
+}
+
 TEST_F(CategoryWindowsTest, TheTaskListSortsByHeaderKeepsItsLayoutAndCopiesFromItsPopUp) {
     addTask("Payroll");
     addTask("Audit");

@@ -1,5 +1,6 @@
 #include "ui/Dialogs.h"
 #include "runtime/SqliteConnection.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "ui/LogicalThreads.h"
 #include "ui/QtDialogs.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -128,6 +130,28 @@ TEST_F(QtDialogsTest, ABoxWaitsOnItsOwnThreadAndBoxesMayCloseInAnyOrder) {
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(second, ui::button::No);
     EXPECT_EQ(ui::LogicalThreads::instance().count(), 0);
+}
+
+// A notice asks nothing: its thread goes on at once, while the box stands until it is closed.
+TEST_F(QtDialogsTest, ANoticeHoldsNobodyAndStandsUntilClosed) {
+    bool wentOn = false;
+    driver.start([&] {
+        ui::dialogs().notify("The hot keys Ctrl-Alt-J, Ctrl-Alt-G cannot be used", "Hot Key", ui::Icon::Exclamation);
+        wentOn = true;
+    });
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_TRUE(wentOn);
+    EXPECT_EQ(ui::LogicalThreads::instance().count(), 0) << "the thread waits for the notice";
+    QMessageBox* shown = box("The hot keys Ctrl-Alt-J, Ctrl-Alt-G cannot be used");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->isModal());
+    EXPECT_EQ(shown->windowTitle(), "Hot Key");
+    testsupport::saveScreenshot(shown, "HotKeyNotice");
+    QPointer<QMessageBox> kept(shown);
+    shown->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(driver.waitIdle());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(kept.isNull()) << "the closed notice stays behind";
 }
 
 // The first start's "New Database" box: its title, longer than its text, is not cut short by the title bar.
@@ -297,4 +321,83 @@ TEST_F(QtDialogsTest, ASaveDialogRefusesADataFileInUse) {
     static_cast<QDialog*>(dialog())->accept();
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(chosen, (folder / "other.csv").string());
+}
+
+namespace {
+QFileDialog* shownFileDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+
+// Types the name into the save dialog's name box and presses Return there, as a user does.
+void typeAndReturn(QFileDialog& dialog, const QString& name) {
+    auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->setText(name);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &press);
+}
+} // namespace
+
+// A name typed without an extension is saved with the chosen type's; one that has an extension, or a type of every
+// file, keeps the name as typed.
+TEST_F(QtDialogsTest, ASaveDialogGivesANameWithoutExtensionTheChosenTypes) {
+    struct Case {
+        const char* filter;
+        int type; // the type chosen in the dialog
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"PDF Files|*.PDF;*.pdf|All Files|*.*", 0, "schedule", "schedule.pdf"},
+        {"Export Files|*.CSV;*.csv|All Files|*.*", 0, "contacts", "contacts.csv"},
+        {"Export Files|*.CSV;*.csv|All Files|*.*", 0, "contacts.txt", "contacts.txt"},
+        {"Export Files|*.CSV;*.csv|All Files|*.*", 1, "contacts", "contacts"},
+        {"Export File (*.QVS)|*.qvs|Text (*.TXT)|*.txt|All|*.*", 1, "steps", "steps.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " / " + c.typed);
+        std::optional<std::string> chosen;
+        driver.start([&] {
+            chosen = ui::dialogs().chooseFile({"Save", (folder / "x").string(), c.filter, ui::FileMode::Save, true});
+        });
+        QFileDialog* dialog = shownFileDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectNameFilter(dialog->nameFilters().at(c.type));
+        typeAndReturn(*dialog, QString::fromUtf8(c.typed));
+        ASSERT_TRUE(driver.waitIdle());
+        EXPECT_EQ(chosen, (folder / c.saved).string());
+        EXPECT_EQ(shownFileDialog(), nullptr);
+    }
+}
+
+// "*" or "?" in the name filters the dialog's list by it and is never answered as a file's name; a plain name typed
+// afterwards is.
+TEST_F(QtDialogsTest, AWildcardTypedInAFileDialogFiltersItsListAndIsNeverTheAnswer) {
+    for (const char* name : {"a.csv", "b.csv", "notes.txt"})
+        std::ofstream(folder / name) << "x";
+    std::optional<std::string> chosen = std::string("unset");
+    driver.start([&] {
+        chosen = ui::dialogs().chooseFile({"Export", (folder / "out.csv").string(),
+                                           "Export Files|*.CSV;*.csv|All Files|*.*", ui::FileMode::Save, true});
+    });
+    QFileDialog* dialog = shownFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    for (const char* typed : {"*", "*.txt", "?.csv"}) {
+        SCOPED_TRACE(typed);
+        typeAndReturn(*dialog, QString::fromUtf8(typed));
+        ASSERT_TRUE(driver.waitIdle());
+        EXPECT_EQ(shownFileDialog(), dialog) << "the dialog was answered";
+        EXPECT_EQ(chosen, "unset");
+        EXPECT_EQ(model->nameFilters(), QStringList{QString::fromUtf8(typed)});
+        EXPECT_FALSE(std::filesystem::exists(folder / typed));
+    }
+    typeAndReturn(*dialog, QStringLiteral("final"));
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(chosen, (folder / "final.csv").string());
 }

@@ -1,0 +1,65 @@
+// A box shown over a progress window takes the keyboard at once, under a real window manager: a script file that
+// a task's step starts holds a row of no known action, and its "Import Error" box, shown while the file's progress
+// window is up, is answered by Return pressed wherever the keyboard is, with nothing clicked first.
+
+#include "QvProgram.h"
+#include "QvX11Test.h"
+
+#include "data/QvRecords.h"
+#include "runtime/FixedText.h"
+#include "scripting/ScriptWords.h"
+#include "support/X11WindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+namespace {
+
+using QvDialogFocusX11Test = e2etest::QvX11TestOn<testsupport::X11WindowManagerTest>;
+
+TEST_F(QvDialogFocusX11Test, TheImportErrorBoxOverAProgressWindowTakesReturn) {
+    namespace action = scripts::action;
+    e2etest::QvDataFolder folder("LogEvents=1\n");
+    const std::filesystem::path script = folder / "more.qvs";
+    std::ofstream(script) << "\"Juggle\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                          << "\"Comment\",\"after\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    folder.withFiles([&](data::QvFileSet& files) {
+        files.Access<data::SCHEDULE>().Open();
+        files.Access<data::SCRIPTING>().Open();
+        data::SCHEDULE task = e2etest::dailyTask("Read more", "Run Program");
+        runtime::setText(task.Command, "N/A");
+        const std::int32_t id = e2etest::addTask(files, task);
+        data::SCRIPTING step{};
+        data::clearRecord(step);
+        runtime::setText(step.Action, action::StartScript);
+        runtime::setText(step.Command, script.string());
+        runtime::setText(step.Path, scripts::startscript::Insert);
+        step.ID = id;
+        step.Sequence = 1;
+        files.record<data::SCRIPTING>() = step;
+        EXPECT_EQ(files.File<data::SCRIPTING>().add(), runtime::ErrorCode::NoError);
+        files.Access<data::SCRIPTING>().Close();
+        files.Access<data::SCHEDULE>().Close();
+    });
+
+    auto qv = folder.startQv(server->display(), "xcb");
+    ASSERT_TRUE(qv->started());
+    platform::WindowId box = 0;
+    ASSERT_TRUE(watch->until([&] { return (box = shown(scripts::message::ImportErrorTitle, true)) != 0; },
+                             std::chrono::seconds(30)))
+        << "no Import Error box";
+    // The keyboard goes to the box as soon as the window manager has it up.
+    EXPECT_TRUE(watch->until([&] { return windows->foreground() == box; }, std::chrono::seconds(5)))
+        << "the box never had the keyboard";
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(watch->until([&] { return shown(scripts::message::ImportErrorTitle, true) == 0; },
+                             std::chrono::seconds(5)))
+        << "Return did not answer the box";
+
+    qv->signal(SIGTERM);
+    EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
+}
+
+} // namespace
