@@ -1,5 +1,6 @@
 #include "app/LoadSettings.h"
 
+#include "app/UserLock.h"
 #include "data/QvFiles.h"
 
 #include "runtime/FixedText.h"
@@ -167,8 +168,8 @@ void LoadSettings(ProgramSettings& s, SettingsSources& sources) {
         s.UserID = r.text(k::UserID, UserIdSize, "", F::Program);
     const long debug = runtime::IniFile(sources.store.iniPath(ProgramIniName)).getLong(DebugSection, DebugEntry, 0);
     s.DebugMode = static_cast<int>(std::clamp(debug, 0L, 255L));
-    if (sources.log)
-        sources.log->AddSecret(s.SysPwd);
+    // A lock password an older version kept as typed leaves the store for its hash now.
+    s.SysPwd = KeepLockPasswordHashed(s.SysPwd, &sources.store);
 
     LoadEmailSettings(s.Email, s.News.Sender, sources.registry);
 

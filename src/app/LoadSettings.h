@@ -95,8 +95,6 @@ struct SettingsSources {
     std::function<void(std::string_view user)> saveUserPath;
     // The network user name (NetworkUserName when not set).
     std::function<std::optional<std::string>()> networkUserName;
-    // When given, the lock password is kept out of it.
-    EventLog* log = nullptr;
     // When given, the options are put into these program-wide variables too (ApplySettings).
     data::QvGlobals* globals = nullptr;
 };

@@ -472,7 +472,6 @@ void Main::loadSettings() {
         ReadCommandLineOptions(ProgramArguments()),
         [this, folder](std::string_view user) { SaveUserPath(services_.files.File<data::USERS>(), user, folder); },
         {},
-        &services_.log,
         &data::globals()};
     ProgramSettings settings;
     LoadSettings(settings, sources);
@@ -876,7 +875,6 @@ void Main::lendServices() {
     lent.keepOwnOptions = [this](const OwnOptions& own) {
         userLock().LockOn = own.SysLock;
         userLock().LockPassword = own.SysPwd;
-        services_.log.AddSecret(own.SysPwd);
         mainOptions().AltFmt = own.AltFmt;
     };
     lent.inactiveStart = ReadCommandLineOptions(ProgramArguments()).Inactive && !ConfigSwitch(ProgramArguments());

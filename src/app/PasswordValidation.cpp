@@ -1,7 +1,9 @@
 #include "app/PasswordValidation.h"
 
 #include "app/UserLock.h"
-#include "runtime/FixedText.h"
+#include "common/EventLog.h"
+#include "common/PasswordHash.h"
+#include "common/ProgramServices.h"
 #include "ui/Dialogs.h"
 #include "ui_PasswordValidation.h"
 
@@ -10,11 +12,6 @@ namespace engine {
 namespace {
 constexpr std::size_t EntrySize = 128;
 } // namespace
-
-bool PasswordMatches(std::string_view entered, std::string_view stored) {
-    return runtime::upper(runtime::clip(runtime::fitUtf8(entered, EntrySize))) ==
-           runtime::upper(runtime::clip(runtime::fitUtf8(stored, UserLock::PasswordSize)));
-}
 
 int fPasswordValidation() {
     const UserLock& lock = userLock();
@@ -44,9 +41,14 @@ ui::Level PasswordValidation::Init() {
 ui::Level PasswordValidation::TakeAccepted() {
     if (Field() == form_->OkButton) {
         Update();
-        if (PasswordMatches(entered_, userLock().LockPassword)) {
+        UserLock& lock = userLock();
+        if (LockPasswordMatches(entered_, lock.LockPassword)) {
             result_ = 1;
-            userLock().UnlockedForRun = unlock_ != 0;
+            lock.UnlockedForRun = unlock_ != 0;
+            // Typed once, the password is known again: the log hides it from now on, and one kept as typed by an
+            // older version goes out of the store for its hash.
+            KeepOutOfEventLog(LockPasswordText(entered_, EntrySize), SecretCase::Any);
+            lock.LockPassword = KeepLockPasswordHashed(lock.LockPassword, programServices().configuration);
         } else {
             result_ = 0;
             ui::dialogs().message(WrongPasswordText, WrongPasswordCaption, ui::Icon::Exclamation, ui::button::Ok);

@@ -22,9 +22,6 @@ inline constexpr std::string_view WrongPasswordCaption = "Access Denied";
 // Runs on the caller's thread; 1 granted, 0 refused.
 int fPasswordValidation();
 
-// The entered password matches the stored one: case and trailing blanks do not count.
-bool PasswordMatches(std::string_view entered, std::string_view stored);
-
 class PasswordValidation : public ui::WindowManager {
 public:
     PasswordValidation();

@@ -1,7 +1,10 @@
 #include "app/SaveUserPath.h"
 
+#include "common/PasswordHash.h"
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
+
+#include <cstring>
 
 namespace engine {
 
@@ -34,10 +37,16 @@ void HideUserPasswords(runtime::DataFile& users, EventLog& log) {
     const runtime::DataFile::Snapshot kept = users.saveBuffer();
     const bool opened = !users.isOpen();
     if (!opened || users.open(runtime::OpenMode::Shared) == runtime::ErrorCode::NoError) {
-        const auto& row = *static_cast<const data::USERS*>(users.record());
+        auto& row = *static_cast<data::USERS*>(users.record());
         if (users.set(runtime::FileOrder) == runtime::ErrorCode::NoError)
-            while (users.next() == runtime::ErrorCode::NoError)
-                log.AddSecret(runtime::text(row.Password));
+            while (users.next() == runtime::ErrorCode::NoError) {
+                const data::USERS before = row;
+                const std::string typed = HashUserPassword(row);
+                if (!typed.empty())
+                    log.AddSecret(typed);
+                if (std::memcmp(&before, &row, sizeof row) != 0)
+                    users.put();
+            }
         if (opened)
             users.close();
     }

@@ -15,8 +15,8 @@ namespace engine {
 runtime::ErrorCode SaveUserPath(runtime::DataFile& users, std::string_view user,
                                 const std::filesystem::path& sourcePath);
 
-// Each stored user's password becomes a secret of the log (a task's command line may hold one). The file is used as
-// SaveUserPath uses it.
+// Users' passwords are kept as their hashes: one an older version kept as typed is replaced now, and becomes a
+// secret of the log for this run (a task's command line may hold one). The file is used as SaveUserPath uses it.
 void HideUserPasswords(runtime::DataFile& users, EventLog& log);
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "common/FormatDate.h"
 #include "runtime/DriverFactory.h"
 #include "runtime/FixedText.h"
+#include "runtime/NewFile.h"
 #include "runtime/Picture.h"
 
 #include <fcntl.h>
@@ -15,19 +16,28 @@ namespace engine {
 namespace {
 
 std::mutex programSecretsMutex;
-std::vector<std::string> programSecrets;
-
-void addSecret(std::vector<std::string>& secrets, std::string_view secret) {
-    secret = runtime::clip(secret);
-    if (!secret.empty() && std::find(secrets.begin(), secrets.end(), secret) == secrets.end())
-        secrets.emplace_back(secret);
-}
 
 } // namespace
 
-void KeepOutOfEventLog(std::string_view secret) {
+void EventLog::addSecret(std::vector<Secret>& secrets, std::string_view secret, SecretCase letters) {
+    secret = runtime::clip(secret);
+    if (secret.empty())
+        return;
+    Secret added{letters == SecretCase::Any ? runtime::upper(secret) : std::string(secret), letters};
+    if (std::find(secrets.begin(), secrets.end(), added) == secrets.end())
+        secrets.push_back(std::move(added));
+}
+
+namespace {
+std::vector<EventLog::Secret>& programSecrets() {
+    static std::vector<EventLog::Secret> secrets;
+    return secrets;
+}
+} // namespace
+
+void KeepOutOfEventLog(std::string_view secret, SecretCase letters) {
     std::lock_guard lock(programSecretsMutex);
-    addSecret(programSecrets, secret);
+    EventLog::addSecret(programSecrets(), secret, letters);
 }
 
 EventLog::Settings EventLog::Settings::of(const data::QvGlobals& globals) {
@@ -46,9 +56,9 @@ EventLog::~EventLog() {
     file_->close();
 }
 
-void EventLog::AddSecret(std::string_view secret) {
+void EventLog::AddSecret(std::string_view secret, SecretCase letters) {
     std::lock_guard lock(mutex_);
-    addSecret(secrets_, secret);
+    addSecret(secrets_, secret, letters);
 }
 
 bool EventLog::isOpen() {
@@ -69,7 +79,7 @@ bool EventLog::openFile() {
     if (code == runtime::ErrorCode::FileNotFound) {
         // Made empty only where it is still missing: a creation that truncates would wipe the lines another
         // program (or another log object) wrote since it was found missing.
-        const int fd = ::open(file_->name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd = ::open(file_->name().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, runtime::NewFileMode);
         if (fd >= 0)
             ::close(fd);
         code = file_->open(runtime::OpenMode::Shared);
@@ -80,15 +90,23 @@ bool EventLog::openFile() {
 std::string EventLog::clean(std::string_view text) const {
     std::string out(text);
     // Longer secrets first, so that one holding another is hidden whole.
-    std::vector<std::string> secrets = secrets_;
+    std::vector<Secret> secrets = secrets_;
     {
         std::lock_guard lock(programSecretsMutex);
-        secrets.insert(secrets.end(), programSecrets.begin(), programSecrets.end());
+        secrets.insert(secrets.end(), programSecrets().begin(), programSecrets().end());
     }
-    std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    for (const std::string& secret : secrets)
-        for (std::size_t at = 0; (at = out.find(secret, at)) != std::string::npos; at += HiddenSecret.size())
-            out.replace(at, secret.size(), HiddenSecret);
+    std::sort(secrets.begin(), secrets.end(),
+              [](const Secret& a, const Secret& b) { return a.text.size() > b.text.size(); });
+    for (const Secret& secret : secrets) {
+        // Folding keeps every character's length, so a place found in the folded text is the same in the line.
+        std::string folded = secret.letters == SecretCase::Any ? runtime::upper(out) : out;
+        if (folded.size() != out.size())
+            folded = out;
+        for (std::size_t at = 0; (at = folded.find(secret.text, at)) != std::string::npos; at += HiddenSecret.size()) {
+            out.replace(at, secret.text.size(), HiddenSecret);
+            folded.replace(at, secret.text.size(), HiddenSecret);
+        }
+    }
     std::replace_if(
         out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
     return out;

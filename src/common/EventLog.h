@@ -31,9 +31,12 @@ inline constexpr std::string_view LogTimePicture = "t7";
 // How a secret shows in the log.
 inline constexpr std::string_view HiddenSecret = "*****";
 
+// Whether a secret is hidden only as written or in any letter case (the lock password, which the lock takes so).
+enum class SecretCase { Exact, Any };
+
 // A text that no event log of this program may write, registered where no log is at hand (a user's password saved
 // in its form): every log treats it as its own secrets.
-void KeepOutOfEventLog(std::string_view secret);
+void KeepOutOfEventLog(std::string_view secret, SecretCase letters = SecretCase::Exact);
 
 class EventLog : public EventLogSink {
 public:
@@ -57,9 +60,17 @@ public:
 
     // A text that must never be written (a password): wherever it stands in a label or text, HiddenSecret is
     // written instead. Empty texts are ignored.
-    void AddSecret(std::string_view secret);
+    void AddSecret(std::string_view secret, SecretCase letters = SecretCase::Exact);
 
     bool isOpen();
+
+    // A secret as the log keeps it; the program-wide ones (KeepOutOfEventLog) are kept alike.
+    struct Secret {
+        std::string text; // upper-cased when any case hides it
+        SecretCase letters;
+        bool operator==(const Secret&) const = default;
+    };
+    static void addSecret(std::vector<Secret>& secrets, std::string_view secret, SecretCase letters);
 
 private:
     bool openFile();
@@ -72,7 +83,7 @@ private:
     Settings settings_;
     runtime::FileOpener* opener_;
     int writes_ = 0;
-    std::vector<std::string> secrets_;
+    std::vector<Secret> secrets_;
 };
 
 } // namespace engine

@@ -7,4 +7,9 @@ ProgramServices& programServices() {
     return services;
 }
 
+bool PasswordGranted() {
+    const auto& check = programServices().passwordValidation;
+    return !check || check();
+}
+
 } // namespace engine

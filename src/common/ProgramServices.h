@@ -45,4 +45,8 @@ struct ProgramServices {
 // The program's one set.
 ProgramServices& programServices();
 
+// The user lock's answer before anything adds, changes or deletes protected data (tasks above all): true when the
+// caller may go on, also when no program lends the check.
+bool PasswordGranted();
+
 } // namespace engine

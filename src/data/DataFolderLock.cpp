@@ -1,4 +1,5 @@
 #include "data/DataFolderLock.h"
+#include "runtime/NewFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,7 +15,7 @@ DataFolderLock::~DataFolderLock() {
 bool DataFolderLock::take(const std::filesystem::path& folder, std::string_view holder) {
     release();
     const std::filesystem::path file = folder / std::string(DataFolderLockFile);
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, runtime::NewFileMode);
     const bool writable = fd >= 0;
     if (fd < 0)
         fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);

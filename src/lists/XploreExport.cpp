@@ -1,4 +1,5 @@
 #include "lists/XploreExport.h"
+#include "runtime/NewFile.h"
 
 #include "runtime/FixedText.h"
 
@@ -85,7 +86,7 @@ bool XploreExport::Open(const std::filesystem::path& file, const std::vector<std
     rows_ = 0;
     error_.clear();
     errno = 0;
-    file_.reset(std::fopen(file.c_str(), "wb"));
+    file_.reset(runtime::openForWriting(file));
     if (!file_)
         return fail("Cannot create");
     if (kind_ == ExportKind::Text) {

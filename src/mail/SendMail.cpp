@@ -1,4 +1,5 @@
 #include "mail/SendMail.h"
+#include "runtime/NewFile.h"
 
 #include "mail/MailError.h"
 #include "mail/MimeMessage.h"
@@ -176,7 +177,7 @@ int exchange(const MailParams& p) {
     if (p.BytesTotal)
         p.BytesTotal->store(x.total);
     if (!p.DebugFile.empty())
-        x.trace = std::fopen(p.DebugFile.c_str(), "w");
+        x.trace = runtime::openForWriting(p.DebugFile);
 
     CurlEasy curl;
     if (!curl.handle)

@@ -37,7 +37,7 @@ BrowseMessages::BrowseMessages() : ListWindow(std::string(BrowseMessagesProcedur
 BrowseMessages::~BrowseMessages() = default;
 
 ui::Level BrowseMessages::Init() {
-    if (auto& validate = engine::programServices().passwordValidation; validate && !validate())
+    if (!engine::PasswordGranted())
         return ui::Level::Fatal;
     if (ui::Level level = StartList(); level != ui::Level::Benign)
         return level;

@@ -21,7 +21,7 @@ BrowseUsers::~BrowseUsers() = default;
 
 ui::Level BrowseUsers::Init() {
     // Users and their passwords are the lock's business.
-    if (auto& validate = engine::programServices().passwordValidation; validate && !validate())
+    if (!engine::PasswordGranted())
         return ui::Level::Fatal;
     if (ui::Level level = StartList(); level != ui::Level::Benign)
         return level;

@@ -428,6 +428,9 @@ ui::Level UpdateContacts::TakeNewSelection() {
 }
 
 ui::Level UpdateContacts::TakeCompleted() {
+    // The reminder is a task: it is added only past the user lock, and nothing is saved without it.
+    if (reminder_ && !delete_ && !view_ && !engine::PasswordGranted())
+        return ui::Level::Notify;
     const ui::Level level = WindowManager::TakeCompleted();
     if (Response() == ui::RequestCompleted && reminder_ && !delete_)
         InsertReminderTask(data::ThreadFiles(), contact(), reminderValues_, engine::programServices().configuration);

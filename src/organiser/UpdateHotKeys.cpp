@@ -1,6 +1,7 @@
 #include "organiser/UpdateHotKeys.h"
 
 #include "common/FrameEvents.h"
+#include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
 #include "desktop/AppIcons.h"
 #include "organiser/ContactWords.h"
@@ -63,7 +64,11 @@ ui::Level UpdateHotKeys::Init() {
     files.Access<data::SCHEDULE>().Open();
     FilesOpened();
     if (Request() == ui::DeleteRecord) {
-        // No window: the standard question, then the row goes with its task.
+        // No window: the standard question, then the row goes with its task, which only the lock's password lets go.
+        if (hotKey().ID != 0 && !engine::PasswordGranted()) {
+            SetResponse(ui::RequestCancelled);
+            return ui::Level::Fatal;
+        }
         SetResponse(files.Relate<data::SYSHOTKEYS>().Delete(true) == runtime::Level::Benign ? ui::RequestCompleted
                                                                                             : ui::RequestCancelled);
         return ui::Level::Fatal;

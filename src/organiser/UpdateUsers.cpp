@@ -1,6 +1,7 @@
 #include "organiser/UpdateUsers.h"
 
 #include "common/EventLog.h"
+#include "common/PasswordHash.h"
 #include "data/ThreadFiles.h"
 #include "organiser/ContactWords.h"
 #include "organiser/MemoField.h"
@@ -83,8 +84,11 @@ ui::Level UpdateUsers::TakeCompleted() {
         Select(form_.ConfirmEntry);
         return ui::Level::Notify;
     }
-    // A command line that holds the password shows it masked in the log from now on.
-    engine::KeepOutOfEventLog(runtime::text(u.Password));
+    // Kept as its hash (the entries show the hash of one kept before); a command line that holds the password
+    // typed shows it masked in the log from now on.
+    engine::KeepOutOfEventLog(engine::HashUserPassword(user()));
+    Display(form_.PasswordEntry);
+    Display(form_.ConfirmEntry);
     return RecordForm::TakeCompleted();
 }
 

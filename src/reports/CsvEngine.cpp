@@ -79,6 +79,29 @@ CsvEngine::QuoteState CsvEngine::Scan(std::string_view line, bool inside, std::s
     return QuoteState::Closed;
 }
 
+std::string_view CsvEngine::QuotingFault(std::string_view line) {
+    for (std::size_t pos = 0; pos < line.size();) {
+        if (line.find_first_not_of(Blanks, pos) == std::string_view::npos)
+            return {};
+        if (line[pos] == '"') {
+            const std::size_t close = closingQuote(line, pos + 1);
+            if (close == std::string_view::npos)
+                return UnclosedQuoteText;
+            if (close + 1 == line.size() || line[close + 1] == ',') {
+                pos = close + 2;
+                continue;
+            }
+            return line.find_first_not_of(Blanks, close + 1) == std::string_view::npos ? std::string_view{}
+                                                                                       : TextAfterQuoteText;
+        }
+        const std::size_t comma = std::min(line.find(',', pos), line.size());
+        if (line.substr(pos, comma - pos).find('"') != std::string_view::npos)
+            return QuoteInFieldText;
+        pos = comma + 1;
+    }
+    return {};
+}
+
 CsvEngine::CsvEngine(ui::Dialogs& dialogs) : dialogs_(dialogs) {}
 
 char CsvEngine::TypeLetter(std::string_view picture) {
@@ -109,6 +132,13 @@ int CsvEngine::showFileError(std::string_view caption, int buttons, int defaultB
 
 void CsvEngine::showError(std::string_view caption) {
     showFileError(caption, ui::button::Ok, 0);
+}
+
+void CsvEngine::showOpenFailure() {
+    if (refusal_.empty())
+        showError("Cannot OPEN ");
+    else
+        dialogs_.message(refusal_, refusalCaption_, ui::Icon::Exclamation);
 }
 
 bool CsvEngine::CSVCreateExportFile(std::string_view name) {
@@ -209,10 +239,17 @@ void CsvEngine::CSVCloseExportFile() {
 }
 
 bool CsvEngine::openChecked(const std::string& name) {
+    refusal_.clear();
     // Opening decides whether the file is a data file in use, on this thread; reading it through is the worker's.
     if (!file_.open(name))
         return false;
     return engine::OffLogicalThread<bool>([this] { return file_.check() && checkLines(); });
+}
+
+bool CsvEngine::refuse(std::string_view what, std::size_t column) {
+    const std::string where = column == 0 ? std::string() : ", column " + std::to_string(column);
+    refusal_ = "Line " + std::to_string(lineNumber_) + where + ": " + std::string(what) + std::string(NothingImported);
+    return file_.refuseLine(lineNumber_, what);
 }
 
 bool CsvEngine::checkLines() {
@@ -220,10 +257,21 @@ bool CsvEngine::checkLines() {
     while (CSVReadLine() != 0) {
         if (tooLong_)
             return file_.refuseLine(lineNumber_, "is longer than " + std::to_string(MaxLineBytes) + " bytes");
+        if (strictQuoting_ && unclosed_)
+            return refuse(UnclosedQuoteText);
+        if (const std::string_view fault = strictQuoting_ ? QuotingFault(line_) : std::string_view{}; !fault.empty())
+            return refuse(fault);
         std::size_t fields = 0;
-        while (CSVNextField() != CsvFieldKind::None)
+        std::vector<std::string> values;
+        while (CSVNextField() != CsvFieldKind::None) {
             if (++fields > MaxFields)
                 return file_.refuseLine(lineNumber_, "has more than " + std::to_string(MaxFields) + " fields");
+            if (lineCheck_)
+                values.push_back(field_);
+        }
+        std::size_t column = 0;
+        if (const std::string fault = lineCheck_ ? lineCheck_(values, column) : std::string(); !fault.empty())
+            return refuse(fault, column);
     }
     CSVRewind(false);
     line_.clear();
@@ -234,7 +282,7 @@ bool CsvEngine::checkLines() {
 std::int64_t CsvEngine::openOnce(const std::string& name, bool givenName) {
     CSVFileName = name;
     if (!openChecked(CSVFileName)) {
-        showError("Cannot OPEN ");
+        showOpenFailure();
         return 0;
     }
     if (file_.size() == 0) {
@@ -260,7 +308,7 @@ std::int64_t CsvEngine::CSVOpenImportFile(std::string_view name) {
             return 0;
         CSVFileName = *chosen;
         if (!openChecked(CSVFileName)) {
-            showError("Cannot OPEN ");
+            showOpenFailure();
             return 0;
         }
         if (file_.size() != 0)

@@ -19,15 +19,20 @@
 // A file to import is read through once as it opens, on a worker thread while the window's thread waits (so the
 // scheduler goes on): it is refused, with the number of the line, when a line is longer than MaxLineBytes (a
 // quoted field over several lines counts them all), has more than MaxFields fields, holds a NUL or is text of no
-// known encoding. No line held or taken apart is then ever larger than that.
+// known encoding. No line held or taken apart is then ever larger than that. An import asks for strict quoting
+// (CSVStrictQuoting): the file is then refused as well when a quoted field never closes, when text other than the
+// comma (or blanks ending the line) follows a closing quote, or when a quote stands inside a field that does not
+// begin with one; such a refusal says "Line n: what. Nothing was imported." under the caption the import gave.
 
 #include "reports/CsvTextFile.h"
 #include "ui/Dialogs.h"
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reports {
 
@@ -71,6 +76,17 @@ public:
     void CSVDeformatField(std::string_view picture);
     void CSVRewind(bool readAhead);
     void CSVCloseImportFile();
+    // Files opened from now on are refused for any fault of their quoting, reported under the caption.
+    void CSVStrictQuoting(std::string_view caption) {
+        strictQuoting_ = true;
+        refusalCaption_ = caption;
+    }
+    // A check of the values of every line of a file as it opens, on the worker thread: what is wrong with them and
+    // the column (from 1) to blame, "" when nothing is.
+    using LineCheck = std::function<std::string(const std::vector<std::string>& fields, std::size_t& column)>;
+    void CSVLineCheck(LineCheck check) { lineCheck_ = std::move(check); }
+    // What refused the file last opened ("" when none did): "Line n[, column c]: what. Nothing was imported."
+    const std::string& Refusal() const { return refusal_; }
 
     const std::string& Line() const { return line_; }
     void SetLine(std::string line); // reading starts again at its first field
@@ -87,6 +103,12 @@ public:
     // How the fields of one line of the file end; inside: the line begins in a quoted field of the lines before.
     // openedAt, when given, gets where the field left open begins (its opening quote).
     static QuoteState Scan(std::string_view line, bool inside, std::size_t* openedAt = nullptr);
+    // What breaks the dialect's quoting in a whole line (its quoted fields closed): "" when nothing does.
+    static std::string_view QuotingFault(std::string_view line);
+    static constexpr std::string_view UnclosedQuoteText = "A quoted field has no closing quote";
+    static constexpr std::string_view TextAfterQuoteText = "text follows a closing quote";
+    static constexpr std::string_view QuoteInFieldText = "a quote stands inside a field that is not quoted";
+    static constexpr std::string_view NothingImported = ". Nothing was imported.";
 
     // 'S', 'N' or the picture's type letter as written (another letter means a formatted value); ' ' when none.
     static char TypeLetter(std::string_view picture);
@@ -101,6 +123,9 @@ private:
     // Opens the file and reads it through once (see above), off the calling logical thread.
     bool openChecked(const std::string& name);
     bool checkLines();
+    bool refuse(std::string_view what, std::size_t column = 0);
+    // Reports a file that could not be opened or was refused.
+    void showOpenFailure();
     // A line of the file as it stands in it.
     struct FileLine {
         std::string text;
@@ -123,6 +148,10 @@ private:
     bool unclosed_ = false;
     bool tooLong_ = false;
     int lineNumber_ = 0;
+    bool strictQuoting_ = false;
+    LineCheck lineCheck_;
+    std::string refusal_;
+    std::string refusalCaption_;
 };
 
 } // namespace reports

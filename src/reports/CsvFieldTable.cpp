@@ -19,7 +19,7 @@ constexpr std::string_view Date = "@d17";
 constexpr std::string_view Time = "@t7";
 
 constexpr CsvColumn ScheduleColumns[] = {
-    {"SCH:TaskType", "@s20", ""},
+    {TaskTypeLabel, "@s20", ""},
     {"SCH:Category", "@s20", ""},
     {"SCH:Description", "@s40", ""},
     {"SCH:Command", "@s255", ""},

@@ -33,6 +33,7 @@ struct CsvFieldTable {
 const CsvFieldTable& CsvTable(CsvFile file);
 
 inline constexpr std::string_view ScriptLabel = "SCR:Script";
+inline constexpr std::string_view TaskTypeLabel = "SCH:TaskType";
 
 // A row of a data file as the CSV columns see it, over the thread's record buffer and memos (and, for tasks, its
 // script steps).

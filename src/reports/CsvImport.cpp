@@ -2,14 +2,19 @@
 
 #include "common/OpenDataFile.h"
 #include "reports/CsvExport.h"
+#include "runtime/FixedText.h"
 #include "runtime/KeysBuiltAfter.h"
 #include "runtime/LargerPageCache.h"
+#include "runtime/Picture.h"
 #include "runtime/SqliteFile.h"
 #include "runtime/SqliteSchema.h"
+#include "runtime/Time.h"
 #include "runtime/Transaction.h"
 #include "schedule/ScheduleChanged.h"
+#include "schedule/TaskWords.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace reports {
 
@@ -27,6 +32,7 @@ std::string_view trimRight(std::string_view text) {
 
 CsvImport::CsvImport(CsvFile file, data::QvFileSet& files, ui::Dialogs& dialogs)
     : table_(CsvTable(file)), files_(files), dialogs_(dialogs), engine_(dialogs) {
+    engine_.CSVStrictQuoting(table_.addError);
     for (const CsvColumn& column : table_.columns)
         targets_.push_back({std::string(column.label), -1});
 }
@@ -40,6 +46,22 @@ std::string CsvImport::TypeText(std::string_view picture) {
 }
 
 bool CsvImport::Open(std::string_view name) {
+    // A column the header names the task type holds one in every line, or the file is refused as it opens. (Dates
+    // and times wait for the run: their picture is the user's to choose first.)
+    engine_.CSVLineCheck([this, header = true, typeColumn = std::string::npos](const std::vector<std::string>& fields,
+                                                                               std::size_t& column) mutable {
+        if (std::exchange(header, false)) {
+            const auto named = std::find_if(fields.begin(), fields.end(),
+                                            [](const std::string& field) { return trimRight(field) == TaskTypeLabel; });
+            if (table_.file == CsvFile::Schedule && named != fields.end())
+                typeColumn = std::size_t(named - fields.begin());
+            return std::string();
+        }
+        if (typeColumn >= fields.size())
+            return std::string();
+        column = typeColumn + 1;
+        return valueFault(TaskTypeLabel, {}, fields[typeColumn]);
+    });
     size_ = engine_.CSVOpenImportFile(name);
     if (size_ == 0)
         return false;
@@ -123,7 +145,33 @@ bool CsvImport::AnyAssigned() const {
     return std::any_of(targets_.begin(), targets_.end(), [](const CsvImportTarget& t) { return t.column >= 0; });
 }
 
-bool CsvImport::mapLine(CsvRecord& record, std::string& error) {
+std::string CsvImport::valueFault(std::string_view label, std::string_view picture, std::string_view text) const {
+    const std::string_view value = runtime::clip(text);
+    std::string shown(runtime::fitUtf8(value, ShownValueBytes));
+    if (shown.size() < value.size())
+        shown += "...";
+    shown = "\"" + shown + "\"";
+    if (table_.file == CsvFile::Schedule && label == TaskTypeLabel) {
+        for (std::string_view word : tasks::TaskTypes)
+            if (value == word)
+                return {};
+        return shown + " is not a task type";
+    }
+    if (value.empty())
+        return {};
+    const runtime::Picture read = runtime::Picture::parse(runtime::clip(picture));
+    if (read.kind() == runtime::PictureKind::Date && read.deformat(value) == 0)
+        return shown + " is not a date";
+    if (read.kind() == runtime::PictureKind::Time) {
+        const double time = read.deformat(value);
+        if (time < 1 || time > runtime::kDay)
+            return shown + " is not a time of day";
+    }
+    return {};
+}
+
+bool CsvImport::mapLine(CsvRecord& record, std::string& error, std::size_t& column) {
+    column = 0;
     record.Clear();
     if (engine_.TooLong()) {
         error = "The line is longer than " + std::to_string(CsvEngine::MaxLineBytes) + " bytes";
@@ -137,6 +185,10 @@ bool CsvImport::mapLine(CsvRecord& record, std::string& error) {
         if (engine_.CSVNextField() == CsvFieldKind::None)
             break;
         for (std::size_t t : targetsOf_[c]) {
+            if (error = valueFault(table_.columns[t].label, columns_[c].picture, engine_.Field()); !error.empty()) {
+                column = c + 1;
+                return false;
+            }
             engine_.CSVDeformatField(columns_[c].picture);
             if (!record.Set(t, engine_.Field(), error))
                 return false;
@@ -185,11 +237,13 @@ CsvImport::Outcome CsvImport::Run() {
     // re-reading them before the commit.
     const runtime::LargerPageCache cache(files);
     std::unique_ptr<ui::Progress> progress = dialogs_.openProgress(ProgressTitle, CsvExport::StartText);
-    auto giveUp = [&](std::string text) {
+    auto giveUp = [&](std::string text, std::size_t column = 0) {
         transaction.rollback();
         added_ = 0;
         progress.reset();
-        return fail("Line " + std::to_string(engine_.LineNumber()) + ": " + text + ". Nothing was imported.",
+        const std::string where = column == 0 ? std::string() : ", column " + std::to_string(column);
+        return fail("Line " + std::to_string(engine_.LineNumber()) + where + ": " + text +
+                        std::string(CsvEngine::NothingImported),
                     table_.addError);
     };
     engine_.CSVRewind(true);
@@ -209,8 +263,9 @@ CsvImport::Outcome CsvImport::Run() {
             }
             bytes += taken;
             std::string error;
-            if (!mapLine(record, error))
-                return giveUp(error);
+            std::size_t column = 0;
+            if (!mapLine(record, error, column))
+                return giveUp(error, column);
             if (record.Add() != runtime::ErrorCode::NoError) {
                 const runtime::FileErrorState state = record.AddError();
                 return giveUp("Error #" + std::to_string(static_cast<int>(state.code)) + " - " + state.cause());

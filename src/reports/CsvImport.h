@@ -3,10 +3,12 @@
 // its first lines, the columns assigned to the file's fields (by hand or by matching header names), then every
 // line mapped into a cleared record and added.
 //
-// An import is whole or nothing: every line is checked as it is added, in one transaction behind the progress
-// window. A line that cannot be read or stored (an unclosed quote at the end of the file, a script line no command
-// reads, a failed add) ends the import with a message naming the line, and Cancel ends it too; either way the
-// transaction is rolled back and the data stays as it was.
+// An import is whole or nothing. A file whose quoting is faulty, or whose column headed SCH:TaskType holds a value that
+// is no task type, is refused as it opens, before anything is shown.
+// Then every line is checked as it is added, in one transaction behind the progress window. A line that cannot be
+// stored (a value no record can hold, such as a task type that is none of its words or a date that does not exist,
+// a script line no command reads, a failed add) ends the import with a message naming the line (and the column of
+// the value), and Cancel ends it too; either way the transaction is rolled back and the data stays as it was.
 
 #include "reports/CsvEngine.h"
 #include "reports/CsvFieldTable.h"
@@ -37,6 +39,7 @@ public:
     static constexpr std::string_view TextType = "Alpha-num";
     static constexpr std::string_view NumberType = "Numeric";
     static constexpr int LinesPerStep = 25;
+    static constexpr std::size_t ShownValueBytes = 40; // of a value refused, in the message
 
     enum class Outcome { Cancelled, Completed, Failed };
 
@@ -74,7 +77,10 @@ public:
 
 private:
     void samples();
-    bool mapLine(CsvRecord& record, std::string& error);
+    // column: the file's column (from 1) of the value that could not be stored, 0 when no one value is to blame.
+    bool mapLine(CsvRecord& record, std::string& error, std::size_t& column);
+    // What makes the text no value of the field labelled so, read with the picture: "" when it is one.
+    std::string valueFault(std::string_view label, std::string_view picture, std::string_view text) const;
     Outcome fail(std::string text, std::string_view caption);
 
     const CsvFieldTable& table_;

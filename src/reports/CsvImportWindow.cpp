@@ -1,5 +1,6 @@
 #include "reports/CsvImportWindow.h"
 
+#include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
 #include "reports/AskPicture.h"
 #include "ui/Dialogs.h"
@@ -56,6 +57,11 @@ const ui::ProcedureRegistration todoImport(ImportTodoCSVProcedure, [] { CsvImpor
 } // namespace
 
 void CsvImportWindow::Procedure(CsvFile file) {
+    // Tasks are added only past the user lock, as the task editor adds them.
+    if (file == CsvFile::Schedule && !engine::PasswordGranted()) {
+        ui::GlobalResponse() = ui::RequestCancelled;
+        return;
+    }
     CsvImport import(file, data::ThreadFiles(), ui::dialogs());
     if (!import.Open()) {
         ui::GlobalResponse() = ui::RequestCancelled;

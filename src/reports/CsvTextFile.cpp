@@ -1,4 +1,5 @@
 #include "reports/CsvTextFile.h"
+#include "runtime/NewFile.h"
 
 #include "runtime/ErrorCode.h"
 #include "runtime/SqliteLocks.h"
@@ -87,7 +88,7 @@ bool CsvTextFile::create(const std::string& name, bool& lockFailed) {
     }
     struct stat before {};
     const bool existed = ::stat(name.c_str(), &before) == 0;
-    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, runtime::NewFileMode);
     if (fd_ < 0)
         return fail(errno);
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

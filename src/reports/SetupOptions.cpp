@@ -1,5 +1,7 @@
 #include "reports/SetupOptions.h"
 
+#include "common/EventLog.h"
+#include "common/PasswordHash.h"
 #include "common/SettingKeys.h"
 #include "mail/MailMessage.h"
 #include "mail/SendEmail.h"
@@ -139,8 +141,14 @@ bool SetupOptions::Save(const std::filesystem::path& folder, runtime::Moment now
     const auto text = [](const auto& field) { return std::string(runtime::text(field)); };
 
     own_.SysLock = SysLock;
-    if (SysLock)
-        own_.SysPwd = clipped(runtime::fitUtf8(Password, PasswordSize));
+    if (SysLock) {
+        // The entries show the kept password as its hash: what differs from it was typed, and is kept as its hash.
+        const std::string typed = clipped(runtime::fitUtf8(Password, PasswordSize));
+        if (typed != own_.SysPwd || !engine::IsPasswordHash(typed)) {
+            engine::KeepOutOfEventLog(engine::LockPasswordText(typed, PasswordSize), engine::SecretCase::Any);
+            own_.SysPwd = engine::HashLockPassword(typed);
+        }
+    }
     own_.AltFmt = AltFmt;
 
     put(k::SysLock, flag(SysLock));

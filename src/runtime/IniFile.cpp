@@ -1,4 +1,5 @@
 #include "runtime/IniFile.h"
+#include "runtime/NewFile.h"
 
 #include "runtime/FixedText.h"
 
@@ -178,7 +179,7 @@ bool save(const std::filesystem::path& path, const Document& doc) {
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = target.string() + ".tmp." + std::to_string(getpid()) + "." + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
         if (fd < 0 && errno != EEXIST)
             return false;
     }

@@ -1,12 +1,14 @@
 #include "runtime/SqliteConnection.h"
 
 #include "runtime/FixedText.h"
+#include "runtime/NewFile.h"
 #include "runtime/SqliteLocks.h"
 #include "runtime/ThreadContext.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -239,12 +241,17 @@ std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& fi
     }
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const bool made = create && !fs::exists(canonical, ec);
     int rc = sqlite3_open_v2(key.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         error = mapError(db, rc, canonical);
         sqlite3_close_v2(db);
         return nullptr;
     }
+    // A new file is its owner's alone; SQLite gives its log and shared-memory files the same mode when it makes
+    // them. (By name: closing a descriptor of the file here would drop the locks SQLite holds on it.)
+    if (made)
+        ::chmod(key.c_str(), NewFileMode);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_create_collation(db, KeyCollation.data(), SQLITE_UTF8, nullptr, collateKey);
     sqlite3_create_collation(db, NoCaseKeyCollation.data(), SQLITE_UTF8, nullptr, collateNoCaseKey);
@@ -253,9 +260,10 @@ std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& fi
     // The page count reads the header against the file: a file that is no database, or one cut short, fails here
     // with SQLite's own message rather than on some later read. A transaction that rewrites a few thousand rows
     // dirties index pages all over a large file: with SQLite's default 2 MB of cache they spill to the log and are
-    // read back again before the commit. The cache only grows as pages are used.
-    for (const char* setup :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-16384", "PRAGMA page_count"}) {
+    // read back again before the commit. The cache only grows as pages are used. A row rewritten or deleted leaves
+    // none of its old bytes in its page (a password replaced by its hash).
+    for (const char* setup : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-16384",
+                              "PRAGMA secure_delete=FAST", "PRAGMA page_count"}) {
         SqliteStatement statement = connection->prepare(setup, error);
         if (!statement)
             return nullptr;

@@ -1,11 +1,12 @@
 #include "runtime/TextFile.h"
+#include "runtime/NewFile.h"
 
 #include "runtime/PhysicalName.h"
 
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,7 +95,7 @@ ErrorCode TextFile::create() {
     if (isOpen())
         return fail(ErrorCode::AlreadyOpen);
     path_ = resolvePhysicalName(name(), declaration()).file;
-    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NewFileMode);
     if (fd < 0)
         return failFromErrno(errno);
     ::close(fd);

@@ -23,6 +23,7 @@ inline constexpr std::string_view TaskDisplayMessage = "Display Message"; // sho
 inline constexpr std::string_view TaskBoth = "Both";                      // show the message and start the program
 inline constexpr std::string_view TaskNone = "None";                      // a reminder only
 inline constexpr std::string_view TaskHotKey = "Hot Key";                 // the script task a hot key starts
+inline constexpr std::string_view TaskTypes[] = {TaskRunProgram, TaskDisplayMessage, TaskBoth, TaskNone, TaskHotKey};
 inline constexpr WordChoice TaskTypeChoices[] = {{"&Start Program", TaskRunProgram},
                                                  {"Display &Message", TaskDisplayMessage},
                                                  {"&Both", TaskBoth},

@@ -15,6 +15,8 @@ public:
     // Adjusts the enabled tasks that skip holidays and wait to run on date; answers how many it adjusted. The
     // thread's SCHEDULE buffer is left as it was.
     static int SkipRunsOnHoliday(data::QvFileSet& files, std::int32_t date);
+    // How many enabled tasks that skip holidays wait to run on date: those a holiday on it moves. Changes nothing.
+    static int TasksWaitingOn(data::QvFileSet& files, std::int32_t date);
 };
 
 } // namespace tasks

@@ -1,5 +1,6 @@
 #include "tasks/Housekeeping.h"
 
+#include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
@@ -49,7 +50,7 @@ ui::Level Housekeeping::Init() {
     filesOpen_ = true;
     Open(form_);
     SetCancelControl(form_.CloseButton);
-    if (!TaskPasswordGranted())
+    if (!engine::PasswordGranted())
         return ui::Level::Fatal;
     // Per-user rows only mean something when several users share the data.
     form_.GroupsGroup->setVisible(files.globals().MultiUser != 0);

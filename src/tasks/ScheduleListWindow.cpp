@@ -405,11 +405,6 @@ void ScheduleListWindow::applyQueryFilter() {
         applied = queryFilter_;
 }
 
-bool ScheduleListWindow::passwordGranted() const {
-    const auto& check = engine::programServices().passwordValidation;
-    return !check || check();
-}
-
 void ScheduleListWindow::postToMain() const {
     engine::PostScheduleChanged(data::ThreadGlobals(), engine::ScheduleChangedTo::Frame);
 }
@@ -440,7 +435,7 @@ void ScheduleListWindow::special() {
 void ScheduleListWindow::quick() {
     if (!LoadHighlighted())
         return;
-    if (passwordGranted()) {
+    if (engine::PasswordGranted()) {
         if (const auto& snooze = scheduleListServices().snoozeTask)
             snooze(data::ThreadFiles());
         else
@@ -454,7 +449,7 @@ void ScheduleListWindow::quick() {
 
 void ScheduleListWindow::execute() {
     // Running a task is guarded as changing its script is.
-    if (!LoadHighlighted() || !passwordGranted())
+    if (!LoadHighlighted() || !engine::PasswordGranted())
         return;
     data::QvFileSet& files = data::ThreadFiles();
     files.globals().TempScriptingActive = 1;
@@ -479,7 +474,7 @@ void ScheduleListWindow::resetQuery() {
 }
 
 void ScheduleListWindow::scripting() {
-    if (!passwordGranted() || !LoadHighlighted())
+    if (!engine::PasswordGranted() || !LoadHighlighted())
         return;
     if (!ScheduleListState::SupportsScripting(runtime::text(schedule().TaskType))) {
         ui::dialogs().message(NoScriptingText, NoScriptingCaption, ui::Icon::Exclamation, ui::button::Ok);
@@ -493,7 +488,7 @@ void ScheduleListWindow::scripting() {
 
 void ScheduleListWindow::editScriptAsText() {
     // Rewriting a script is guarded as editing its steps is.
-    if (!LoadHighlighted() || !passwordGranted())
+    if (!LoadHighlighted() || !engine::PasswordGranted())
         return;
     ui::GlobalRequest() = ui::ChangeRecord;
     callByName(ScriptEditAsTextProcedure);

@@ -147,7 +147,6 @@ private:
     void fillRow(ui::ListRow& row, const data::SCHEDULE& sch);
     // A change of the tasks (one refresh for a burst of them); false for any other event.
     bool TakeScheduleEvent(int event);
-    bool passwordGranted() const;
     void postToMain() const;
     void copy();
     void special();

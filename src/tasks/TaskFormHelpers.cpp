@@ -19,11 +19,6 @@ constexpr std::string_view ServiceSection = "Main";
 constexpr std::string_view ServiceKey = "Last Update";
 } // namespace
 
-bool TaskPasswordGranted() {
-    const auto& check = engine::programServices().passwordValidation;
-    return !check || check();
-}
-
 std::filesystem::path TaskDataFolder() {
     if (TaskWindowServices* services = TaskWindowServices::current())
         return services->dataFolder();

@@ -19,8 +19,6 @@ inline constexpr std::string_view SettingsSection = "Settings";
 inline constexpr std::string_view DefaultsSection = "Defaults";
 inline constexpr std::string_view WavPathKey = "WAVPath";
 
-// The user lock's check as the program lends it; without a program nothing is locked.
-bool TaskPasswordGranted();
 // The data folder names without a folder resolve against, and the program's INI file in it.
 std::filesystem::path TaskDataFolder();
 std::filesystem::path TaskProgramIni();

@@ -102,6 +102,10 @@ ui::Level UpdateHolidays::TakeAccepted() {
 ui::Level UpdateHolidays::TakeCompleted() {
     const int request = Request();
     const std::int32_t date = holiday().HolidayDate;
+    // A holiday that moves tasks changes them: only past the user lock, and nothing is saved without it.
+    if (request != ui::DeleteRecord && HolidayTasks::TasksWaitingOn(data::ThreadFiles(), date) > 0 &&
+        !engine::PasswordGranted())
+        return ui::Level::Notify;
     const ui::Level level = WindowManager::TakeCompleted();
     // Tasks that stored a run on this day before it was a holiday skip it now, as they would have.
     if (Response() == ui::RequestCompleted && request != ui::DeleteRecord) {

@@ -3,6 +3,7 @@
 #include "common/FormatDate.h"
 #include "common/ProgramPicker.h"
 #include "common/ProgramPickerDialog.h"
+#include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
@@ -119,7 +120,7 @@ ui::Level UpdateSchedule::Init() {
         ui::GlobalRequest() = ui::ChangeRecord;
     }
     delete_ = ui::GlobalRequest() == ui::DeleteRecord;
-    if (!TaskPasswordGranted())
+    if (!engine::PasswordGranted())
         return ui::Level::Fatal;
     if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
         return level;

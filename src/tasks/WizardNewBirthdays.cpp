@@ -1,6 +1,7 @@
 #include "tasks/WizardNewBirthdays.h"
 
 #include "common/FormatDate.h"
+#include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
@@ -49,7 +50,7 @@ ui::Level WizardNewBirthdays::Init() {
     viewOnly_ = ui::GlobalRequest() == ui::SelectRecord;
     delete_ = ui::GlobalRequest() == ui::DeleteRecord;
     ui::GlobalRequest() = ui::InsertRecord;
-    if (!TaskPasswordGranted())
+    if (!engine::PasswordGranted())
         return ui::Level::Fatal;
     if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
         return level;

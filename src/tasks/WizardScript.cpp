@@ -1,6 +1,7 @@
 #include "tasks/WizardScript.h"
 
 #include "common/FormatDate.h"
+#include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
 #include "platform/AbsentDesktop.h"
 #include "runtime/FixedText.h"
@@ -167,7 +168,7 @@ ui::Level WizardScript::Init() {
         request = ui::ChangeRecord;
     delete_ = request == ui::DeleteRecord;
     ui::GlobalRequest() = request;
-    if (!TaskPasswordGranted())
+    if (!engine::PasswordGranted())
         return ui::Level::Fatal;
     if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
         return level;

@@ -100,8 +100,9 @@ TEST_F(ImportWhileDueTest, DueTasksRunWhileTheFileIsCheckedAndWhenTheTransaction
     {
         std::ofstream csv(folder / "tasks.csv", std::ios::binary);
         csv << "\"SCH:Description\",\"SCH:Date\"\r\n";
+        // No date: the tasks wait for none.
         for (int i = 0; i < 20000; ++i)
-            csv << "\"Imported " << i << "\",1\r\n";
+            csv << "\"Imported " << i << "\",\"\"\r\n";
     }
     startScheduler();
     clock.set(Wednesday, Noon + 100);

@@ -1,5 +1,6 @@
 #include "app/LoadSettings.h"
 
+#include "common/PasswordHash.h"
 #include "data/QvRecords.h"
 
 #include "runtime/Date.h"
@@ -259,20 +260,23 @@ TEST_F(LoadSettingsTest, DebugModeComesFromTheProgramIniFile) {
     EXPECT_EQ(rows().count("Debug"), 0u);
 }
 
-TEST_F(LoadSettingsTest, TheLockPasswordNeverReachesTheLog) {
+// A folder from an older version keeps the lock password as typed: the start replaces it by its hash, and the log
+// hides the password in any letter case.
+TEST_F(LoadSettingsTest, ALockPasswordKeptAsTypedIsHashedAndNeverReachesTheLog) {
     store.PutConfiguration(setting::SysPwd, "s3cret");
     runtime::FixedClock clock{runtime::makeDate(3, 5, 2025), runtime::makeTime(9, 0)};
     EventLog log{data.path(), clock, {[] { return true; }, [] { return "d3"; }}};
-    ProgramSettings s;
-    SettingsSources from = sources();
-    from.log = &log;
-    LoadSettings(s, from);
-    EXPECT_EQ(s.SysPwd, "s3cret");
-    log.WriteLog("typed s3cret at the prompt", "Lock Error");
+    const ProgramSettings s = load();
+    EXPECT_TRUE(IsPasswordHash(s.SysPwd)) << s.SysPwd;
+    EXPECT_EQ(rows()["SysPwd"], s.SysPwd);
+    EXPECT_TRUE(LockPasswordMatches("S3CRET", s.SysPwd));
+    EXPECT_FALSE(LockPasswordMatches("s3cre", s.SysPwd));
+    EXPECT_EQ(load().SysPwd, s.SysPwd) << "a hash stays as it is";
+    log.WriteLog("typed s3cret, then S3Cret and S3CRET at the prompt", "Lock Error");
     std::ifstream in(data / "QV98Evnt.LOG");
     const std::string written((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(written.find("s3cret"), std::string::npos);
-    EXPECT_NE(written.find("typed *****"), std::string::npos);
+    EXPECT_EQ(runtime::upper(written).find("S3CRET"), std::string::npos) << written;
+    EXPECT_NE(written.find("typed *****, then ***** and ***** at"), std::string::npos) << written;
 }
 
 TEST(CommandLineOptionsTest, UserAndTheInactiveSwitch) {

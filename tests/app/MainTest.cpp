@@ -5,6 +5,7 @@
 #include "app/MainOptions.h"
 #include "app/UserLock.h"
 #include "common/FrameEvents.h"
+#include "common/PasswordHash.h"
 #include "data/QvFileSet.h"
 #include "data/QvGlobals.h"
 #include "desktop/FakeTrayIcon.h"
@@ -609,9 +610,10 @@ TEST_F(MainTest, TheLockComesFromTheOptionsAndItsPasswordNeverReachesTheLog) {
     setting("SysPwd", "Velmora 2000 2.2"); // also the text of the start's log line
     startFrame();
     EXPECT_TRUE(engine::userLock().LockOn);
-    EXPECT_EQ(engine::userLock().LockPassword, "Velmora 2000 2.2");
+    EXPECT_TRUE(engine::LockPasswordMatches("velmora 2000 2.2", engine::userLock().LockPassword));
+    EXPECT_EQ(configuration.GetConfiguration("SysPwd"), engine::userLock().LockPassword) << "kept as its hash";
     for (const auto& [label, text] : logLines())
-        EXPECT_EQ(text.find("Velmora 2000 2.2"), std::string::npos) << label;
+        EXPECT_EQ(runtime::upper(text).find("VELMORA 2000 2.2"), std::string::npos) << label;
 }
 
 TEST_F(MainTest, AnEmptyClipboardGetsTheNewestSavedEntry) {

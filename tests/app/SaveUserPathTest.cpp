@@ -1,5 +1,6 @@
 #include "app/SaveUserPath.h"
 
+#include "common/PasswordHash.h"
 #include "data/QvRecords.h"
 
 #include "runtime/Date.h"
@@ -69,8 +70,9 @@ TEST_F(SaveUserPathTest, AMissingFileIsReported) {
     EXPECT_NE(SaveUserPath(*file, "anne", "/srv"), runtime::ErrorCode::NoError);
 }
 
-// A task's command line holding a stored user's password shows it masked in the log, as the lock password is.
-TEST_F(SaveUserPathTest, EveryStoredPasswordIsHiddenInTheLog) {
+// Passwords an older version kept as typed are replaced by their hashes at the start; a task's command line holding
+// one shows it masked in the log of that run, as the lock password is.
+TEST_F(SaveUserPathTest, EveryStoredPasswordIsHashedAndHiddenInTheLog) {
     ASSERT_EQ(file->open(), runtime::ErrorCode::NoError);
     for (const auto& [name, password] :
          {std::pair{"anne", "Anne-pw-1"}, std::pair{"bob", ""}, std::pair{"carl", "c4rl"}}) {
@@ -92,6 +94,25 @@ TEST_F(SaveUserPathTest, EveryStoredPasswordIsHiddenInTheLog) {
     EXPECT_NE(written.find("password=***** //srv/share"), std::string::npos) << written;
     EXPECT_NE(written.find("sshpass -p ***** ssh"), std::string::npos) << written;
     EXPECT_EQ(written.find("Anne-pw-1"), std::string::npos);
+
+    std::map<std::string, std::string> kept;
+    ASSERT_EQ(file->open(), runtime::ErrorCode::NoError);
+    ASSERT_EQ(file->set(runtime::FileOrder), runtime::ErrorCode::NoError);
+    while (file->next() == runtime::ErrorCode::NoError) {
+        kept[std::string(runtime::text(user.User))] = runtime::text(user.Password);
+        EXPECT_EQ(runtime::text(user.ConfirmPassword), runtime::text(user.Password));
+    }
+    file->close();
+    EXPECT_TRUE(engine::PasswordHashMatches("Anne-pw-1", kept["anne"])) << kept["anne"];
+    EXPECT_TRUE(engine::PasswordHashMatches("c4rl", kept["carl"])) << kept["carl"];
+    EXPECT_EQ(kept["bob"], "");
+    HideUserPasswords(*file, log);
+    ASSERT_EQ(file->open(), runtime::ErrorCode::NoError);
+    user = {};
+    runtime::setText(user.User, "anne");
+    ASSERT_EQ(file->get(data::USERS::KeyUser), runtime::ErrorCode::NoError);
+    EXPECT_EQ(runtime::text(user.Password), kept["anne"]) << "a hash stays as it is";
+    file->close();
 }
 
 } // namespace

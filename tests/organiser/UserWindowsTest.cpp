@@ -5,6 +5,7 @@
 #include "ContactFixture.h"
 
 #include "common/EventLog.h"
+#include "common/PasswordHash.h"
 #include "common/ProgramServices.h"
 #include "organiser/BrowseUsers.h"
 #include "organiser/UpdateQVUSD.h"
@@ -127,8 +128,24 @@ TEST_F(UserWindowsTest, APasswordMustBeTypedTheSameTwiceAndTheListAsksTheLock) {
     EXPECT_EQ(result.response, ui::RequestCompleted);
     const auto users = rows<data::USERS>();
     ASSERT_EQ(users.size(), 1u);
-    EXPECT_EQ(runtime::text(users[0].Password), "secret");
+    // Kept as its hash, never as typed.
+    const std::string kept(runtime::text(users[0].Password));
+    EXPECT_TRUE(engine::PasswordHashMatches("secret", kept)) << kept;
+    EXPECT_EQ(runtime::text(users[0].ConfirmPassword), kept);
     EXPECT_EQ(byValue(users[0].UsePassword), 1);
+
+    // Edited without touching the password: the hash the entries show stays as it is.
+    call(organiser::UpdateUsersProcedure, ui::ChangeRecord, result, [](data::QvFileSet& own) {
+        own.Access<data::USERS>().Open();
+        runtime::setText(own.record<data::USERS>().User, "carol");
+        own.Access<data::USERS>().Fetch(data::USERS::KeyUser);
+    });
+    ASSERT_NE(driver.window(organiser::UpdateUsersProcedure), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.setEntry("SourcePathEntry", "/srv/carol"));
+    ASSERT_TRUE(driver.press("OkButton"));
+    EXPECT_EQ(result.response, ui::RequestCompleted);
+    EXPECT_EQ(runtime::text(rows<data::USERS>()[0].Password), kept);
+    EXPECT_EQ(runtime::text(rows<data::USERS>()[0].SourcePath), "/srv/carol");
 }
 
 // A password saved in the form shows masked in the event log from then on, as a task's command line may hold it.

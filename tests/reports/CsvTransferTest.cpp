@@ -50,6 +50,18 @@ protected:
         return slurp(folder / name);
     }
 
+    // A file refused as it opens: the message the import shows, "" when it opened.
+    std::string refusedAtOpen(CsvFile file, const std::string& name) {
+        const std::size_t shown = dialogs.shown().size();
+        CsvImport in(file, files, dialogs);
+        const bool opened = in.Open((folder / name).string());
+        in.Close();
+        if (opened || dialogs.shown().size() != shown + 1)
+            return {};
+        EXPECT_EQ(dialogs.shown().back().title, CsvTable(file).addError);
+        return dialogs.shown().back().text;
+    }
+
     CsvImport::Outcome importFile(CsvFile file, const std::string& name, std::int64_t* added = nullptr) {
         CsvImport in(file, files, dialogs);
         EXPECT_TRUE(in.Open((folder / name).string()));
@@ -263,10 +275,10 @@ TEST_F(CsvTransferTest, AFailingLineLeavesTheDataAsItWas) {
     EXPECT_NE(dialogs.shown().back().text.find("Line 4"), std::string::npos) << dialogs.shown().back().text;
     EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
 
-    // An unclosed quote at the end would swallow the rest of the file: refused with its line.
+    // An unclosed quote at the end would swallow the rest of the file: refused with its line as the file opens.
     spit(folder / "open.csv", "\"SCH:Description\"\r\n\"fine\"\r\n\"never closed\r\nmore\r\n");
-    EXPECT_EQ(importFile(CsvFile::Schedule, "open.csv"), CsvImport::Outcome::Failed);
-    EXPECT_NE(dialogs.shown().back().text.find("Line 3"), std::string::npos) << dialogs.shown().back().text;
+    EXPECT_EQ(refusedAtOpen(CsvFile::Schedule, "open.csv"),
+              "Line 3: A quoted field has no closing quote. Nothing was imported.");
     EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
 
     // A stray quote amid five lines, the lines after it holding quoted fields: the import stops at its line rather
@@ -274,8 +286,8 @@ TEST_F(CsvTransferTest, AFailingLineLeavesTheDataAsItWas) {
     spit(folder / "stray.csv", "\"SCH:Offset\",\"SCH:Every\",\"SCH:Description\",\"SCH:Command\"\r\n"
                                "0,1,\"Good\",\"\"\r\n0,2,Bad,\"unclosed quote here,,,,\r\n0,3,\"Next\",\"\"\r\n"
                                "0,4,\"More\",\"\"\r\n0,5,\"Last\",\"\"\r\n");
-    EXPECT_EQ(importFile(CsvFile::Schedule, "stray.csv"), CsvImport::Outcome::Failed);
-    EXPECT_NE(dialogs.shown().back().text.find("Line 3: "), std::string::npos) << dialogs.shown().back().text;
+    EXPECT_EQ(refusedAtOpen(CsvFile::Schedule, "stray.csv"),
+              "Line 3: A quoted field has no closing quote. Nothing was imported.");
     EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
 }
 
@@ -293,7 +305,7 @@ TEST_F(CsvTransferTest, HostileFilesImportNothingAndNameTheirLine) {
          false},
         {"NUL", std::string("\"SCH:Description\"\r\n\"nul\0inside\"\r\n", 33), "Line 2 holds a NUL character", false},
         {"5,001 quotes", "\"SCH:Description\"\r\n" + std::string(5001, '"') + "\r\n" + std::string(5001, '"') + "\r\n",
-         "Line 2: A quoted field has no closing quote. Nothing was imported.", true},
+         "Line 2: A quoted field has no closing quote. Nothing was imported.", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -308,6 +320,104 @@ TEST_F(CsvTransferTest, HostileFilesImportNothingAndNameTheirLine) {
         EXPECT_NE(dialogs.shown().back().text.find(c.message), std::string::npos) << dialogs.shown().back().text;
         EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
     }
+}
+
+// Faulty quoting refuses the whole file as it opens, naming its line; a value no task can hold refuses it as it is
+// imported, naming its line and column. Either way nothing is imported.
+TEST_F(CsvTransferTest, MalformedFilesAreRefusedWithTheirLineAndImportNothing) {
+    fillTasks();
+    const std::string header = "\"SCH:TaskType\",\"SCH:Category\",\"SCH:Description\",\"SCH:Command\",\"SCH:Date\","
+                               "\"SCH:Time\"\r\n";
+    const std::string good = "\"Run Program\",\"General\",\"fine\",\"/bin/true\",\"\",\"\"\r\n";
+    const struct {
+        const char* label;
+        std::string line3;
+        std::string message;
+        bool atOpen;
+    } cases[] = {
+        {"text after a closing quote", "\"Run Program\",\"General\",\"never closed,\"/bin/true\",\"\",\"\"\r\n",
+         "Line 3: text follows a closing quote. Nothing was imported.", true},
+        {"a quote inside a field not quoted", "\"Run Program\",General,ne\"ver,\"/bin/true\",\"\",\"\"\r\n",
+         "Line 3: a quote stands inside a field that is not quoted. Nothing was imported.", true},
+        {"blanks, then a quote", "\"Run Program\",\"General\", \"padded\",\"/bin/true\",\"\",\"\"\r\n",
+         "Line 3: a quote stands inside a field that is not quoted. Nothing was imported.", true},
+        {"400 quotes for a task type", std::string(400, '"') + ",\"General\",\"q\",\"/bin/true\",\"\",\"\"\r\n",
+         "Line 3, column 1: \"" + std::string(40, '"') + "...\" is not a task type. Nothing was imported.", true},
+        {"a task type that is none of the words", "\"Run Programme\",\"General\",\"x\",\"/bin/true\",\"\",\"\"\r\n",
+         "Line 3, column 1: \"Run Programme\" is not a task type. Nothing was imported.", true},
+        {"an empty task type", "\"\",\"General\",\"x\",\"/bin/true\",\"\",\"\"\r\n",
+         "Line 3, column 1: \"\" is not a task type. Nothing was imported.", true},
+        {"February 30", "\"Run Program\",\"General\",\"x\",\"/bin/true\",\"02/30/26\",\"\"\r\n",
+         "Line 3, column 5: \"02/30/26\" is not a date. Nothing was imported.", false},
+        {"a time past midnight", "\"Run Program\",\"General\",\"x\",\"/bin/true\",\"\",\"24:30\"\r\n",
+         "Line 3, column 6: \"24:30\" is not a time of day. Nothing was imported.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        spit(folder / "bad.csv", header + good + c.line3 + good);
+        const std::size_t shown = dialogs.shown().size();
+        CsvImport in(CsvFile::Schedule, files, dialogs);
+        ASSERT_EQ(in.Open((folder / "bad.csv").string()), !c.atOpen);
+        if (!c.atOpen) {
+            in.SetPicture(5, "@t1");
+            EXPECT_EQ(in.Run(), CsvImport::Outcome::Failed);
+            EXPECT_EQ(in.RowsAdded(), 0);
+        }
+        in.Close();
+        // One message (and, for a run, its progress window).
+        ASSERT_EQ(dialogs.shown().size(), shown + (c.atOpen ? 1 : 2));
+        EXPECT_EQ(dialogs.shown().back().text, c.message);
+        EXPECT_EQ(dialogs.shown().back().title, "Cannot ADD to Schedule!");
+        EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
+    }
+
+    // A column the user assigns to the task type is checked as the lines are imported.
+    spit(folder / "kind.csv", "\"Kind\",\"SCH:Description\"\r\n\"None\",\"a\"\r\n\"Run Programme\",\"b\"\r\n");
+    {
+        CsvImport in(CsvFile::Schedule, files, dialogs);
+        ASSERT_TRUE(in.Open((folder / "kind.csv").string()));
+        in.Assign(0, 0); // SCH:TaskType = Field_1
+        EXPECT_EQ(in.Run(), CsvImport::Outcome::Failed);
+        in.Close();
+        EXPECT_EQ(dialogs.shown().back().text,
+                  "Line 3, column 1: \"Run Programme\" is not a task type. Nothing was imported.");
+        EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
+    }
+
+    // A date under the picture the user gave it: FEB 30 under @d3.
+    spit(folder / "feb.csv", header + "\"Run Program\",\"General\",\"x\",\"/bin/true\",\"FEB 30,2026\",\"\"\r\n");
+    CsvImport in(CsvFile::Schedule, files, dialogs);
+    ASSERT_TRUE(in.Open((folder / "feb.csv").string()));
+    in.SetPicture(4, "@d3");
+    EXPECT_EQ(in.Run(), CsvImport::Outcome::Failed);
+    in.Close();
+    EXPECT_EQ(dialogs.shown().back().text, "Line 2, column 5: \"FEB 30,2026\" is not a date. Nothing was imported.");
+    EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
+}
+
+// A file Python's csv module writes (quotes doubled, commas and line breaks inside quotes, every task type) imports
+// whole.
+TEST_F(CsvTransferTest, ATaskFileWrittenByPythonImportsWhole) {
+    python("import csv; w=csv.writer(open(\"" + (folder / "tasks.csv").string() +
+           "\", \"w\", newline=\"\", encoding=\"utf-8\")); "
+           "w.writerow([\"SCH:TaskType\",\"SCH:Description\",\"SCH:Command\",\"SCH:Date\"]); "
+           "[w.writerow([t, \"Say \\\"hi\\\", \" + t, \"/bin/echo \\\"a, b\\\"\\nnext\", \"02/28/26\"]) "
+           "for t in [\"Run Program\", \"Display Message\", \"Both\", \"None\", \"Hot Key\"]]");
+    ASSERT_NE(slurp(folder / "tasks.csv").find("\"\"hi\"\""), std::string::npos) << slurp(folder / "tasks.csv");
+    std::int64_t added = 0;
+    EXPECT_EQ(importFile(CsvFile::Schedule, "tasks.csv", &added), CsvImport::Outcome::Completed)
+        << (dialogs.shown().empty() ? "" : dialogs.shown().back().text);
+    EXPECT_EQ(added, 5);
+    auto& task = files.record<data::SCHEDULE>();
+    std::vector<std::string> types;
+    ASSERT_EQ(files.File<data::SCHEDULE>().set(runtime::FileOrder), runtime::ErrorCode::NoError);
+    while (files.File<data::SCHEDULE>().next() == runtime::ErrorCode::NoError) {
+        types.emplace_back(runtime::text(task.TaskType));
+        EXPECT_EQ(runtime::text(task.Description), "Say \"hi\", " + types.back());
+        EXPECT_EQ(runtime::text(task.Command), "/bin/echo \"a, b\"\nnext");
+        EXPECT_NE(byValue(task.Date), 0);
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"Run Program", "Display Message", "Both", "None", "Hot Key"}));
 }
 
 TEST_F(CsvTransferTest, CancelledImportLeavesTheDataAsItWas) {

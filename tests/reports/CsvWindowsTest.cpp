@@ -290,6 +290,27 @@ TEST_F(CsvWindowsTest, ImportWindowAssignsBrowsesAndImportsTheLines) {
     EXPECT_EQ(runtime::text(task.Email), "Remark");
 }
 
+// A file whose quoting the import cannot read is refused as it is opened, with the task import's own caption: the
+// assign window never shows its lines.
+TEST_F(CsvWindowsTest, AFileWithAStrayQuoteIsRefusedBeforeTheAssignWindowOpens) {
+    std::string lines = "\"SCH:Description\",\"SCH:Command\"\r\n";
+    for (int n = 2; n < 8; ++n)
+        lines += "\"task " + std::to_string(n) + "\",\"/bin/true\"\r\n";
+    lines += "\"stray,/bin/true\r\n\"task 9\",\"/bin/true\"\r\n";
+    std::ofstream(folder / "stray.csv") << lines;
+    driver.dialogs().answerFile((folder / "stray.csv").string());
+    driver.answerMessage(ui::button::Ok, "Line 8: ");
+    driver.start(ImportScheduleCSVProcedure);
+    driver.waitIdle();
+    EXPECT_EQ(driver.window(ImportScheduleCSVProcedure), nullptr) << "the assign window opened";
+    ASSERT_EQ(driver.dialogs().shown().size(), 2u) << "the file dialog, then the refusal";
+    EXPECT_EQ(driver.dialogs().shown()[1].text, "Line 8: A quoted field has no closing quote. Nothing was imported.");
+    EXPECT_EQ(driver.dialogs().shown()[1].title, "Cannot ADD to Schedule!");
+    EXPECT_TRUE(driver.dialogs().unexpected().empty()) << driver.dialogs().unexpected().front();
+    ASSERT_TRUE(engine::OpenDataFile(files.File<data::SCHEDULE>()));
+    EXPECT_EQ(files.File<data::SCHEDULE>().records(), 0);
+}
+
 TEST_F(CsvWindowsTest, ExportedToDoItemsComeBackThroughTheImportWindow) {
     ASSERT_TRUE(engine::OpenDataFile(files.File<data::TODO>()));
     addTodo("Home", 2, "Paint, \"red\"", 72768, 5400001);

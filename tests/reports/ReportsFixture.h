@@ -58,8 +58,7 @@ protected:
     void loadSettings() {
         EmptyMailAccount account;
         engine::SettingsSources sources{
-            store,   account,         commandLine, {}, [] { return std::optional<std::string>("anne"); },
-            nullptr, &data::globals()};
+            store, account, commandLine, {}, [] { return std::optional<std::string>("anne"); }, &data::globals()};
         engine::ProgramSettings settings;
         engine::LoadSettings(settings, sources);
         own = engine::OwnOptions{settings.SysLock, settings.SysPwd, settings.AltFmt};

@@ -4,6 +4,7 @@
 
 #include "ReportsFixture.h"
 
+#include "common/PasswordHash.h"
 #include "data/QvGlobals.h"
 #include "reports/Setup.h"
 #include "reports/SetupOptions.h"
@@ -92,6 +93,19 @@ protected:
         show(edit.tab);
         return edit.typed.empty() ? driver.value(edit.control) : driver.shows(edit.control);
     }
+    // The lock password is kept as its hash, and its entries show that hash.
+    static bool isLockPassword(const Edit& edit) { return edit.key == "SysPwd"; }
+    void expectStored(const Edit& edit) {
+        if (isLockPassword(edit))
+            EXPECT_TRUE(engine::LockPasswordMatches(edit.stored, stored(edit.key))) << stored(edit.key);
+        else
+            EXPECT_EQ(stored(edit.key), edit.stored) << edit.key;
+    }
+    std::string reopened(const Edit& edit) {
+        if (isLockPassword(edit))
+            return stored(edit.key);
+        return edit.reopened.empty() ? edit.typed : edit.reopened;
+    }
 };
 
 TEST_F(SetupTest, EveryOptionIsStoredOnOkAndShownAgainAtTheNextStart) {
@@ -102,7 +116,7 @@ TEST_F(SetupTest, EveryOptionIsStoredOnOkAndShownAgainAtTheNextStart) {
     ASSERT_EQ(driver.window(reports::SetupProcedure), nullptr) << "OK closes the window";
 
     for (const Edit& edit : everyOption)
-        EXPECT_EQ(stored(edit.key), edit.stored) << edit.key;
+        expectStored(edit);
     EXPECT_EQ(stored("UseExternalMessage"), "0") << "stored under both keys";
 
     // The next start reads them back.
@@ -110,7 +124,7 @@ TEST_F(SetupTest, EveryOptionIsStoredOnOkAndShownAgainAtTheNextStart) {
     loadSettings();
     ASSERT_TRUE(open()) << driver.problem();
     for (const Edit& edit : everyOption)
-        EXPECT_EQ(reading(edit), edit.reopened.empty() ? edit.typed : edit.reopened) << edit.control;
+        EXPECT_EQ(reading(edit), reopened(edit)) << edit.control;
     driver.press("CancelButton");
 }
 
@@ -217,10 +231,12 @@ TEST_F(SetupTest, CancelReadsEveryOptionBackFromTheStore) {
 TEST_F(SetupTest, TheLockPasswordsMustAgreeAndAnUnlockedSystemKeepsTheStoredOne) {
     store.PutConfiguration("SysPwd", "Amber");
     loadSettings();
+    const std::string amber = stored("SysPwd");
+    ASSERT_TRUE(engine::IsPasswordHash(amber)) << amber;
     ASSERT_TRUE(open()) << driver.problem();
     driver.pickTab("Sheet", Security);
     EXPECT_FALSE(qobject_cast<QWidget*>(driver.control("Password"))->isEnabled()) << "disabled while unlocked";
-    EXPECT_EQ(driver.shows("Password"), "Amber");
+    EXPECT_EQ(driver.shows("Password"), amber);
     driver.press("SysLock");
     driver.setEntry("Password", "Opal");
     driver.setEntry("Confirmation", "Onyx");
@@ -229,12 +245,20 @@ TEST_F(SetupTest, TheLockPasswordsMustAgreeAndAnUnlockedSystemKeepsTheStoredOne)
     ASSERT_NE(driver.window(reports::SetupProcedure), nullptr) << "the window stays open";
     EXPECT_EQ(driver.dialogs().shown().back().title, "Error");
     EXPECT_EQ(QApplication::focusWidget(), driver.control("Password"));
-    EXPECT_EQ(stored("SysPwd"), "Amber") << "nothing stored";
+    EXPECT_EQ(stored("SysPwd"), amber) << "nothing stored";
     driver.setEntry("Confirmation", "Opal");
     ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
-    EXPECT_EQ(stored("SysPwd"), "Opal");
+    const std::string opal = stored("SysPwd");
+    EXPECT_TRUE(engine::LockPasswordMatches("OPAL", opal)) << opal;
     EXPECT_TRUE(own.SysLock);
-    EXPECT_EQ(own.SysPwd, "Opal");
+    EXPECT_EQ(own.SysPwd, opal);
+
+    // Locked, the entries untouched: the kept hash stays as it is.
+    ASSERT_TRUE(open()) << driver.problem();
+    driver.pickTab("Sheet", Security);
+    EXPECT_EQ(driver.shows("Confirmation"), opal);
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    EXPECT_EQ(stored("SysPwd"), opal);
 
     // Unlocked again: the entries do not count and the password stays.
     ASSERT_TRUE(open()) << driver.problem();
@@ -243,7 +267,7 @@ TEST_F(SetupTest, TheLockPasswordsMustAgreeAndAnUnlockedSystemKeepsTheStoredOne)
     driver.setEntry("Password", "x"); // disabled: not typed
     ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
     EXPECT_EQ(stored("SysLock"), "0");
-    EXPECT_EQ(stored("SysPwd"), "Opal");
+    EXPECT_EQ(stored("SysPwd"), opal);
 }
 
 TEST_F(SetupTest, WithoutTheLockPasswordTheWindowDoesNotOpen) {
