@@ -41,15 +41,22 @@ void ScriptedDialogs::cancelProgressAt(int percent) {
     progressCancels_.push_back(percent);
 }
 
-int ScriptedDialogs::showMessage(const MessageRequest& request) {
-    Shown shown;
-    shown.kind = Kind::Message;
+namespace {
+ScriptedDialogs::Shown shownBox(ScriptedDialogs::Kind kind, const MessageRequest& request) {
+    ScriptedDialogs::Shown shown;
+    shown.kind = kind;
     shown.title = request.title;
     shown.text = request.text;
     shown.icon = request.icon;
     shown.buttons = request.buttons;
     shown.defaultButton = request.defaultButton;
     shown.labels = request.labels;
+    return shown;
+}
+} // namespace
+
+int ScriptedDialogs::showMessage(const MessageRequest& request) {
+    Shown shown = shownBox(Kind::Message, request);
     if (messages_.empty()) {
         unexpected_.push_back("message box \"" + request.title + "\": " + request.text);
         shown.answer = (request.buttons & button::Cancel) ? button::Cancel : request.defaultButton;
@@ -72,13 +79,7 @@ int ScriptedDialogs::showMessage(const MessageRequest& request) {
 }
 
 void ScriptedDialogs::showNotice(const MessageRequest& request) {
-    Shown shown;
-    shown.kind = Kind::Notice;
-    shown.title = request.title;
-    shown.text = request.text;
-    shown.icon = request.icon;
-    shown.buttons = request.buttons;
-    shown_.push_back(std::move(shown));
+    shown_.push_back(shownBox(Kind::Notice, request));
 }
 
 std::optional<std::string> ScriptedDialogs::askFile(const FileRequest& request) {

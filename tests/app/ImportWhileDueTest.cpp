@@ -129,9 +129,11 @@ TEST_F(ImportWhileDueTest, DueTasksRunWhileTheFileIsCheckedAndWhenTheTransaction
     const auto importTicks = std::count_if(ticks.begin() + std::ptrdiff_t(beforeImport), ticks.end(),
                                            [](const Tick& tick) { return tick.importOpen; });
     EXPECT_GE(importTicks, 1) << "the tick ran during the import";
-    for (auto tick = ticks.begin() + std::ptrdiff_t(beforeImport); tick != ticks.end(); ++tick)
-        if (tick->importOpen)
+    for (auto tick = ticks.begin() + std::ptrdiff_t(beforeImport); tick != ticks.end(); ++tick) {
+        if (tick->importOpen) {
             EXPECT_EQ(tick->started, "") << "nothing runs inside the import's transaction";
+        }
+    }
     EXPECT_TRUE(driver.dialogs().unexpected().empty());
 
     // The first tick after the commit runs it.

@@ -81,6 +81,11 @@ TEST_F(MainTest, StartsWithItsTitleTrayIconStatusZonesAndSplash) {
 // the frame, it comes every second again.
 TEST_F(MainTest, TheTickWaitsWhileTheFrameIsAwayAndComesEverySecondAgainOnAnyEvent) {
     engine::frameHooks().TickSeconds = [] { return 20; };
+    // As the real tick does, each tick takes in the data folder's changes (the frame's own writes among them).
+    engine::frameHooks().SchedulerTick = [this] {
+        ++ticks;
+        frame()->DataFolderChanged();
+    };
     startFrame();
     frame()->Post(ui::event::Timer);
     driver.waitIdle();

@@ -55,8 +55,9 @@ protected:
         data::CONFIGURATION record{};
         auto file = runtime::makeDataFile(data::CONFIGURATION::Declaration, &record);
         file->setName((folder / std::string(data::CONFIGURATION::Declaration.physicalName)).string());
-        if (file->open() != runtime::ErrorCode::NoError)
+        if (file->open() != runtime::ErrorCode::NoError) {
             EXPECT_EQ(file->create(), runtime::ErrorCode::NoError);
+        }
         file->close();
         ui::ScriptedDialogs dialogs;
         engine::ConfigurationStore store(folder.path(), dialogs, folder.path(), folder / "win.ini");
