@@ -130,22 +130,27 @@ protected:
     platform::WindowId openFrom(platform::WindowId caller, const std::vector<std::string>& presses,
                                 std::string_view title, const std::vector<platform::WindowId>& before,
                                 const std::string& what, bool mustOpen = true) {
-        if (!keys(caller, presses, KeyDelayMs)) {
-            faults.push_back(what + ": the caller could not be brought forward");
-            return 0;
-        }
         platform::WindowId opened = 0;
         std::vector<platform::WindowEntry> shownNow;
-        const bool found = watch->until(
-            [&] {
-                shownNow = others(before);
-                const auto it = std::find_if(shownNow.begin(), shownNow.end(), [&](const platform::WindowEntry& entry) {
-                    return entry.text.starts_with(title);
-                });
-                opened = it == shownNow.end() ? 0 : it->id;
-                return opened != 0;
-            },
-            std::chrono::seconds(10));
+        bool found = false;
+        // Keys pressed while a loaded machine had not yet given the caller the keyboard are lost: when nothing at
+        // all came up, they are pressed once more.
+        for (int attempt = 0; attempt < 2 && !found && shownNow.empty(); ++attempt) {
+            if (!keys(caller, presses, KeyDelayMs)) {
+                faults.push_back(what + ": the caller could not be brought forward");
+                return 0;
+            }
+            found = watch->until(
+                [&] {
+                    shownNow = others(before);
+                    const auto it =
+                        std::find_if(shownNow.begin(), shownNow.end(),
+                                     [&](const platform::WindowEntry& entry) { return entry.text.starts_with(title); });
+                    opened = it == shownNow.end() ? 0 : it->id;
+                    return opened != 0;
+                },
+                std::chrono::seconds(10));
+        }
         for (const platform::WindowEntry& entry : shownNow)
             if (std::string fault = offScreen(entry); !fault.empty())
                 faults.push_back(what + ": " + fault);
