@@ -3,6 +3,7 @@
 #include "runtime/FixedText.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,16 @@ bool containsNoCase(std::string_view haystack, std::string_view needle) {
         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
     });
     return found != haystack.end();
+}
+
+// Maps in the whole pages of [begin, end) with one call: page by page, as the index first writes them, costs more
+// than filling them.
+void prefault(const void* begin, const void* end) {
+    static const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(end) & ~(page - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE); // a hint: failing is harmless
 }
 
 } // namespace
@@ -86,10 +97,12 @@ void LogLineIndex::reserveFor(std::uint64_t size) {
     // copied again and again as the index grows; a log that grows a little at a time grows the index by half.
     if (indexed_ == 0 || size <= indexed_)
         return;
-    const std::uint64_t rest = (size - indexed_) * starts_.size() / indexed_;
-    const std::size_t expected = starts_.size() + std::size_t(rest + rest / 8) + 1;
-    if (expected > starts_.capacity())
+    const double rest = double(size - indexed_) * double(starts_.size()) / double(indexed_);
+    const std::size_t expected = starts_.size() + std::size_t(rest * 1.125) + 1;
+    if (expected > starts_.capacity()) {
         starts_.reserve(std::max(expected, starts_.size() + starts_.size() / 2));
+        prefault(starts_.data() + starts_.size(), starts_.data() + starts_.capacity());
+    }
 }
 
 bool LogLineIndex::sameFile(std::uint64_t size) {
