@@ -3,6 +3,7 @@
 #include "runtime/FixedText.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::size_t SearchChunk = 1 << 20;
 constexpr std::size_t SeenBytes = 64; // compared again at each look
+constexpr std::size_t ScanPiece = 256u << 10;
 
 std::string_view withoutLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
@@ -30,6 +32,16 @@ bool containsNoCase(std::string_view haystack, std::string_view needle) {
         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
     });
     return found != haystack.end();
+}
+
+// Maps in the whole pages of [begin, end) with one call: page by page, as the index first writes them, costs more
+// than filling them.
+void prefault(const void* begin, const void* end) {
+    static const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(end) & ~(page - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE); // a hint: failing is harmless
 }
 
 } // namespace
@@ -68,6 +80,29 @@ void LogLineIndex::addStart(std::uint64_t offset) {
 std::uint64_t LogLineIndex::lineStart(std::size_t line) const {
     const auto block = std::upper_bound(higher_.begin(), higher_.end(), line) - higher_.begin();
     return (std::uint64_t(block) << 32) | starts_[line];
+}
+
+void LogLineIndex::remember(const char* bytes, std::size_t count) {
+    if (count >= SeenBytes) {
+        seen_.assign(bytes + count - SeenBytes, SeenBytes);
+        return;
+    }
+    seen_.append(bytes, count);
+    if (seen_.size() > SeenBytes)
+        seen_.erase(0, seen_.size() - SeenBytes);
+}
+
+void LogLineIndex::reserveFor(std::uint64_t size) {
+    // Room for the lines the rest of the file likely holds, judged by the lines so far, so that a long log is not
+    // copied again and again as the index grows; a log that grows a little at a time grows the index by half.
+    if (indexed_ == 0 || size <= indexed_)
+        return;
+    const double rest = double(size - indexed_) * double(starts_.size()) / double(indexed_);
+    const std::size_t expected = starts_.size() + std::size_t(rest * 1.125) + 1;
+    if (expected > starts_.capacity()) {
+        starts_.reserve(std::max(expected, starts_.size() + starts_.size() / 2));
+        prefault(starts_.data() + starts_.size(), starts_.data() + starts_.capacity());
+    }
 }
 
 bool LogLineIndex::sameFile(std::uint64_t size) {
@@ -115,28 +150,36 @@ bool LogLineIndex::IndexMore(std::size_t maxBytes) {
         atEnd_ = true;
         return changed;
     }
-    const std::size_t want = std::size_t(std::min<std::uint64_t>(size - indexed_, std::max<std::size_t>(maxBytes, 1)));
-    if (chunk_.size() < want)
-        chunk_.resize(want);
-    const std::size_t got = readAt(indexed_, chunk_.data(), want);
-    if (got == 0) {
-        atEnd_ = true;
-        return changed;
-    }
+    const std::uint64_t want = std::min<std::uint64_t>(size - indexed_, std::max<std::size_t>(maxBytes, 1));
+    // Read in pieces that stay in the processor's cache: a buffer as large as a whole look costs more in fresh pages
+    // and copying than the scan itself.
+    if (chunk_.size() < std::min<std::uint64_t>(want, ScanPiece))
+        chunk_.resize(std::size_t(std::min<std::uint64_t>(want, ScanPiece)));
     // A line begins at the start of the file and after every line feed that has something behind it.
     if (starts_.empty())
         addStart(0);
-    const char* begin = chunk_.data();
-    const char* end = begin + got;
-    for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at))));)
-        addStart(indexed_ + std::uint64_t(++at - begin));
-    indexed_ += got;
-    // What the next look compares: the last bytes looked at.
-    const std::size_t keep = std::min<std::size_t>(SeenBytes, std::size_t(indexed_));
-    if (got >= keep)
-        seen_.assign(end - keep, keep);
-    else
-        seen_ = seen_.substr(seen_.size() - (keep - got)) + std::string(begin, got);
+    std::uint64_t looked = 0;
+    while (looked < want) {
+        const std::size_t asked = std::size_t(std::min<std::uint64_t>(want - looked, chunk_.size()));
+        const std::size_t got = readAt(indexed_, chunk_.data(), asked);
+        if (got == 0)
+            break;
+        const char* begin = chunk_.data();
+        const char* end = begin + got;
+        for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at))));)
+            addStart(indexed_ + std::uint64_t(++at - begin));
+        indexed_ += got;
+        looked += got;
+        remember(begin, got);
+        if (looked == got)
+            reserveFor(size);
+        if (got < asked)
+            break;
+    }
+    if (looked == 0) {
+        atEnd_ = true;
+        return changed;
+    }
     atEnd_ = indexed_ >= size;
     return true;
 }

@@ -49,6 +49,9 @@ private:
     // Whether the file at the path is still the one indexed, as far as the index has read it.
     bool sameFile(std::uint64_t size);
     void startOver();
+    // Keeps the last bytes looked at, to know the file again at the next look.
+    void remember(const char* bytes, std::size_t count);
+    void reserveFor(std::uint64_t size);
     std::size_t readAt(std::uint64_t offset, char* into, std::size_t bytes) const;
 
     std::filesystem::path path_;

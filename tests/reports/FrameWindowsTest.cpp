@@ -28,6 +28,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -245,6 +247,47 @@ TEST(LogLineIndexTest, IndexesInChunksPicksUpAppendedLinesAndCutsLongOnes) {
     EXPECT_EQ(index.Line(9), "");
 }
 
+TEST(LogLineIndexTest, EveryLineOnceWhereverTheLooksEnd) {
+    // A long log: lines of differing lengths over several of the pieces one look reads.
+    std::string longLog;
+    std::vector<std::string> longLines;
+    for (int i = 0; longLog.size() < (700u << 10); ++i) {
+        longLines.push_back("line " + std::to_string(i) + std::string(std::size_t(i % 97), '.'));
+        longLog += longLines.back() + "\r\n";
+    }
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::vector<std::string> lines;
+        std::vector<std::size_t> lookSizes;
+    };
+    const std::vector<std::size_t> small{1, 2, 3, 5, 1 << 20};
+    const Case cases[] = {
+        {"CRLF, an empty line among them", "a\r\nbb\r\n\r\nccc\r\n", {"a", "bb", "", "ccc"}, small},
+        {"LF only, the last line unended", "a\nbb\nccc", {"a", "bb", "ccc"}, small},
+        {"empty lines first", "\n\r\nx\r\n", {"", "", "x"}, small},
+        {"a lone LF", "\n", {""}, small},
+        {"nothing", "", {}, small},
+        {"a long log", longLog, longLines, {4093, 1 << 20, 64u << 20}},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t look : c.lookSizes) {
+            SCOPED_TRACE(std::string(c.what) + ", looks of " + std::to_string(look) + " bytes");
+            testsupport::TempDir folder;
+            std::ofstream(folder / "log.txt", std::ios::binary) << c.contents;
+            reports::LogLineIndex index(folder / "log.txt");
+            ASSERT_TRUE(index.Open());
+            do
+                index.IndexMore(look);
+            while (!index.AtEnd());
+            ASSERT_EQ(index.LineCount(), c.lines.size());
+            for (std::size_t line = 0; line < c.lines.size(); ++line)
+                ASSERT_EQ(index.Line(line), c.lines[line]) << "line " << line;
+            EXPECT_EQ(index.Generation(), 0u);
+        }
+    }
+}
+
 TEST(LogLineIndexTest, AFileCutRewrittenOrReplacedIsIndexedAfresh) {
     testsupport::TempDir folder;
     const auto path = folder / "log.txt";
@@ -270,6 +313,12 @@ TEST(LogLineIndexTest, AFileCutRewrittenOrReplacedIsIndexedAfresh) {
         {"grown: only the tail is read", [&] { std::ofstream(path, std::ios::app) << "three\r\n"; }, "one|two|three|",
          0},
         {"nothing new", [] {}, "one|two|three|", 0},
+        // A line written in pieces, its CR and LF in different looks: the last row shows it as it grows.
+        {"a line begun", [&] { std::ofstream(path, std::ios::app) << "fo"; }, "one|two|three|fo|", 0},
+        {"the line goes on up to its CR", [&] { std::ofstream(path, std::ios::app) << "ur\r"; }, "one|two|three|four|",
+         0},
+        {"its LF and a whole line", [&] { std::ofstream(path, std::ios::app) << "\nfive\r\n"; },
+         "one|two|three|four|five|", 0},
         {"cut short", [&] { std::filesystem::resize_file(path, 5); }, "one|", 1},
         {"rewritten in place, longer than before",
          [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << "uno\r\ndos\r\ntres\r\n"; }, "uno|dos|tres|",
