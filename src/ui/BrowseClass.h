@@ -97,6 +97,9 @@ public:
     // Sets (or, with an empty expression, removes) the named filter of the current order, or of the order given.
     runtime::ExpressionError SetFilter(std::string_view expression, std::string_view name = {});
     runtime::ExpressionError SetFilter(int order, std::string_view expression, std::string_view name);
+    // Narrows the order given to rows whose component after its equal ranges lies in one of the spans, read by
+    // seeking from span to span (none: every value); shown on the next read, as a filter is.
+    void SetSpans(int order, runtime::View::Spans spans);
     // A bound name whose change shows the list again (checked on Reset and after other controls' events).
     bool AddResetField(std::string_view name);
 
@@ -124,6 +127,8 @@ public:
 
     // Shows the list again keeping the highlighted row at its place (or the row that took its place).
     void ResetFromFile();
+    // Shows the list again from its first row: what it shows changed, so the old place means nothing.
+    void ResetToFirst();
     // Shows the list with the record in the file's buffer highlighted: the row the file last read or wrote while
     // the buffer still holds it, else the first row at or after the buffer's values. Before the window opens, the
     // list will open there rather than at its first row.
@@ -203,6 +208,7 @@ private:
         std::string locatorPicture;
         std::vector<Range> ranges;
         std::map<std::string, Filter> filters; // applied in name order
+        runtime::View::Spans spans;
         std::vector<ResetField> resetFields;
     };
     struct Start {
