@@ -7,10 +7,11 @@
 //
 // A browse has sort orders (a key, or an order of fields such as "-SCH:Date,UPPER(SCH:Description)"), chosen by
 // the window (ResetSort) or by a tab or drop list. Each order may limit its rows to a range of its leading
-// components (values taken from bound names when the list is read), filter them by named expressions (all must
-// hold; a filter set again under its name replaces the old one), and locate rows from what the user types: a step
-// locator goes to the first row at or after the character typed, an incremental one to the text typed so far, an
-// entry locator to the text of its entry control when that is accepted. The insert, change, delete and select
+// components (values taken from bound names when the list is read) and to spans of the next one (read by seeking
+// from span to span), filter them by named expressions (all must hold; a filter set again under its name replaces
+// the old one), and locate rows from what the user types: a step locator goes to the first row at or after the
+// character typed, an incremental one to the text typed so far, an entry locator to the text of its entry control
+// when that is accepted. The insert, change, delete and select
 // controls call the window's update procedure with the request protocol and show the list again afterwards,
 // keeping the highlighted row (or the new one, or the one after the deleted one).
 //
