@@ -11,9 +11,9 @@
 // from span to span), filter them by named expressions (all must hold; a filter set again under its name replaces
 // the old one), and locate rows from what the user types: a step locator goes to the first row at or after the
 // character typed, an incremental one to the text typed so far, an entry locator to the text of its entry control
-// when that is accepted. The insert, change, delete and select
-// controls call the window's update procedure with the request protocol and show the list again afterwards,
-// keeping the highlighted row (or the new one, or the one after the deleted one).
+// when that is accepted. The insert, change, delete and select controls call the window's update procedure with
+// the request protocol and show the list again afterwards, keeping the highlighted row (or the new one, or the one
+// after the deleted one).
 //
 // Setting up: Init, SetFormat (the list's columns), AddField for every row field in order, then the orders with
 // their locators, ranges, filters and reset fields (each applies to the order added last), the controls. The list
