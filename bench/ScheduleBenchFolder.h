@@ -9,11 +9,15 @@
 #include "runtime/ErrorClass.h"
 #include "runtime/FixedClock.h"
 #include "runtime/FixedText.h"
+#include "runtime/KeysBuiltAfter.h"
+#include "runtime/LargerPageCache.h"
+#include "runtime/Transaction.h"
 
 #include <QByteArray>
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -39,14 +43,41 @@ public:
         auto& access = files_.Access<data::SCHEDULE>();
         access.Open();
         runtime::DataFile& file = files_.File<data::SCHEDULE>();
-        file.stream();
+        fill(file, rows, current);
+        access.Close();
+        // The categories the tasks are in, for the lists that offer them.
+        auto& categories = files_.Access<data::CATEGORIES>();
+        categories.Open();
+        for (const char* category : {"General", "Work"}) {
+            runtime::setText(files_.record<data::CATEGORIES>().Category, category);
+            categories.TryInsert();
+        }
+        categories.Close();
+    }
+
+    ~ScheduleFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::filesystem::path& path() const { return folder_; }
+    data::QvFileSet& files() { return files_; }
+
+private:
+    // One transaction, its keys built once from all rows at the end: a million rows in seconds.
+    void fill(runtime::DataFile& file, int rows, int current) {
+        runtime::Transaction transaction;
+        transaction.begin({&file}, 0);
+        const runtime::LargerPageCache cache({&file});
+        runtime::KeysBuiltAfter keys;
+        if (rows >= runtime::KeysBuiltAfter::MinimumRows)
+            keys.drop({&file});
         data::SCHEDULE& sch = files_.record<data::SCHEDULE>();
-        // History rows before today, then a day's tasks from today on.
+        // History rows up to yesterday, then the tasks to come from today on.
         for (int i = 0; i < rows; ++i) {
             sch = {};
             sch.ID = i + 1;
             const bool history = i < rows - current;
-            sch.Date = history ? Today - 1 - (rows - i) / TasksPerDay : Today + (i % 30);
+            sch.Date = history ? Today - 1 - (rows - current - 1 - i) / TasksPerDay : Today + (i % 30);
             sch.Time = (i % TasksPerDay) * (Hour / 4) + 1;
             runtime::setText(sch.TaskType, i % 3 ? "Run Program" : "Display Message");
             runtime::setText(sch.Category, i % 2 ? "General" : "Work");
@@ -57,17 +88,11 @@ public:
             sch.Completed = sch.Disabled = history ? 1 : 0;
             file.add();
         }
-        file.flush();
-        access.Close();
+        runtime::FileErrorState built;
+        if (!keys.build(built) || transaction.commit() != runtime::ErrorCode::NoError)
+            std::abort(); // a bench without its rows would measure nothing
     }
-    ~ScheduleFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    const std::filesystem::path& path() const { return folder_; }
-    data::QvFileSet& files() { return files_; }
 
-private:
     std::filesystem::path folder_;
     runtime::ErrorClass errors_;
     runtime::FixedClock clock_{Today, 10 * Hour};

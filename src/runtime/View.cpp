@@ -83,6 +83,45 @@ void View::SetRange(std::size_t parts, const void* values, const void* upTo) {
     start_ = Start::None;
 }
 
+void View::SetSpans(Spans spans) {
+    spans_ = std::move(spans);
+    start_ = Start::None;
+}
+
+const OrderPart* View::spannedPart() const {
+    if (!spans_ || rangeParts_ >= parts_.size())
+        return nullptr;
+    const OrderPart& part = parts_[rangeParts_];
+    return isText(file_.declaration().fields[part.field].type) ? nullptr : &part;
+}
+
+bool View::inSpan(bool forward, bool& ended) {
+    ended = false;
+    const OrderPart* part = spannedPart();
+    if (!part)
+        return true;
+    const RecordBuffer row(file_.declaration(), static_cast<unsigned char*>(file_.record()));
+    const std::int64_t value = row.integer(part->field);
+    const bool up = forward != part->descending;
+    const std::optional<Span> span = spans_(value, up);
+    if (span && value >= span->low && value <= span->high)
+        return true;
+    // Between spans: seek the near end of the next one (a span not beyond the row would never end the walk).
+    if (!span || (up ? span->low <= value : span->high >= value)) {
+        ended = true;
+        return false;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(file_.record());
+    anchor_.assign(bytes, bytes + file_.declaration().recordSize);
+    const RecordBuffer image(file_.declaration(), anchor_.data());
+    image.setInteger(part->field, up ? span->low : span->high);
+    for (std::size_t p = rangeParts_ + 1; p < parts_.size(); ++p)
+        image.clear(parts_[p].field, parts_[p].descending != forward ? Fill::Low : Fill::High);
+    start_ = Start::Values;
+    page_.clear();
+    return false;
+}
+
 const OrderPart* View::boundedPart() const {
     return !upTo_.empty() && rangeParts_ < parts_.size() ? &parts_[rangeParts_] : nullptr;
 }
@@ -320,6 +359,11 @@ ErrorCode View::read(bool forward) {
             return code;
         if (!inRange())
             return fail({ErrorCode::RecordNotAvailable});
+        if (bool ended = false; !inSpan(forward, ended)) {
+            if (ended)
+                return fail({ErrorCode::RecordNotAvailable});
+            continue;
+        }
         if (!filter_ || filter_())
             return ErrorCode::NoError;
     }

@@ -7,7 +7,9 @@
 
 #include "runtime/SqliteFile.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,13 @@ class View {
 public:
     // Called with a candidate row in the file's buffer; false leaves the row out.
     using Filter = std::function<bool()>;
+    // Spans of a number component's values, both ends included.
+    struct Span {
+        std::int64_t low, high;
+    };
+    // The span that holds the value or, when it lies between spans, the nearest span beyond it toward higher (up)
+    // or lower values; none when no span lies that way.
+    using Spans = std::function<std::optional<Span>(std::int64_t value, bool up)>;
     struct Row {
         Position position; // the row and its record
         std::vector<std::string> memos;
@@ -41,6 +50,9 @@ public:
     // included), read by key as the equal ones are.
     void SetRange(std::size_t parts, const void* values = nullptr, const void* upTo = nullptr);
     void SetFilter(Filter filter) { filter_ = std::move(filter); }
+    // Only rows whose component after the equal ones (a number) lies in one of the spans, read by seeking from
+    // span to span, so rows between spans cost nothing; a narrowing as a filter is (Records leaves it out).
+    void SetSpans(Spans spans);
 
     // Sequential reading: Reset starts before the first row (next) and after the last (previous) of the range;
     // ResetFromBuffer at the order values in the buffer (a locator).
@@ -72,6 +84,11 @@ private:
     ErrorCode readByKey(bool forward);
     ErrorCode readByFields(bool forward);
     bool inRange() const;
+    // The component the spans narrow, when they do.
+    const OrderPart* spannedPart() const;
+    // Whether the row in the buffer lies in a span; when it lies between spans, the walk is set to seek the next
+    // span (or to end, answering false with `ended`).
+    bool inSpan(bool forward, bool& ended);
     // The component bounded by upTo, when there is one.
     const OrderPart* boundedPart() const;
     void fillBeyondRange(std::vector<unsigned char>& image, bool forward) const;
@@ -92,6 +109,7 @@ private:
     std::vector<unsigned char> range_;
     std::vector<unsigned char> upTo_; // empty: no bounded component
     Filter filter_;
+    Spans spans_;
     FileErrorState error_;
 
     Start start_ = Start::None;

@@ -69,6 +69,7 @@ ExploreView ExploreFilters::Build(const ExploreChoice& choice, std::int32_t toda
         v.to = runtime::endOfMonth(today);
         v.dateText = show(v.from) + std::string(Dash) + show(v.to);
         dateFilter = "MONTH(SCH:Date)=" + std::to_string(month);
+        v.daySpans = MonthOfEveryYear(month);
     } else if (choice.day == DayCustom) {
         const std::int32_t from = choice.from ? choice.from : CustomFromDefault();
         const std::int32_t to = choice.to ? choice.to : CustomToDefault();
@@ -84,8 +85,6 @@ ExploreView ExploreFilters::Build(const ExploreChoice& choice, std::int32_t toda
         dateFilter = v.low == v.high ? "SCH:Date=" + std::to_string(v.low) : between(v.low, v.high);
     if (!dateFilter.empty())
         v.filters[std::string(DateFilterName)] = dateFilter;
-    if (choice.day == DayThisMonth)
-        v.rowFilters[std::string(DateFilterName)] = dateFilter;
 
     v.filters[std::string(TaskTypeFilterName)] = HotKeyFilter;
     v.rowFilters[std::string(TaskTypeFilterName)] = HotKeyFilter;
@@ -100,22 +99,48 @@ ExploreView ExploreFilters::Build(const ExploreChoice& choice, std::int32_t toda
     if (!status.empty())
         v.filters[std::string(StatusFilterName)] = status;
 
-    if (choice.category != CategoryAll) {
-        v.key = ExploreKey::Category;
+    const bool category = choice.category != CategoryAll;
+    if (category)
         v.filters[std::string(CategoryFilterName)] = CategoryCondition;
+    // "Active" and "Disabled" read the enabled tasks' key even with a category, which is then tested row by row:
+    // the history a file gathers is disabled, so a category's key would walk all of it to find its active tasks.
+    if (choice.status == StatusActive || choice.status == StatusDisabled) {
+        v.key = ExploreKey::Enabled;
+        v.enabledValue = choice.status == StatusDisabled;
+        if (choice.status == StatusActive)
+            v.rowFilters[std::string(StatusFilterName)] = NotCompletedCondition;
+        if (category)
+            v.rowFilters[std::string(CategoryFilterName)] = CategoryCondition;
+    } else {
+        if (category)
+            v.key = ExploreKey::Category;
         if (!status.empty())
             v.rowFilters[std::string(StatusFilterName)] = status;
-    } else if (choice.status == StatusActive) {
-        v.key = ExploreKey::Enabled;
-        v.enabledValue = 0;
-        v.rowFilters[std::string(StatusFilterName)] = NotCompletedCondition;
-    } else if (choice.status == StatusDisabled) {
-        v.key = ExploreKey::Enabled;
-        v.enabledValue = 1;
-    } else if (!status.empty()) {
-        v.rowFilters[std::string(StatusFilterName)] = status;
     }
     return v;
+}
+
+runtime::View::Spans ExploreFilters::MonthOfEveryYear(int month) {
+    return [month](std::int64_t value, bool up) -> std::optional<runtime::View::Span> {
+        auto in = [month](int year) -> std::optional<runtime::View::Span> {
+            if (year < runtime::kFirstYear || year > runtime::kLastYear)
+                return std::nullopt;
+            return runtime::View::Span{runtime::makeDate(month, 1, year),
+                                       runtime::makeDate(month, runtime::daysInMonth(month, year), year)};
+        };
+        if (month < 1 || month > 12)
+            return std::nullopt;
+        if (value < runtime::kFirstDay)
+            return up ? in(runtime::kFirstYear) : std::nullopt;
+        if (value > runtime::kLastDay)
+            return up ? std::nullopt : in(runtime::kLastYear);
+        const runtime::CivilDate date = runtime::civilDate(std::int32_t(value));
+        if (date.month == month)
+            return in(date.year);
+        if (up)
+            return in(date.month < month ? date.year : date.year + 1);
+        return in(date.month > month ? date.year : date.year - 1);
+    };
 }
 
 void ExploreFilters::PickDay(ExploreChoice& choice, std::int32_t date, std::int32_t today) {

@@ -2,8 +2,11 @@
 // What the schedule explorer's three filter lists make of the task list, without its window: which key it reads
 // and the span of dates on it, the conditions left to test row by row, the day new tasks start on, the date text
 // and the window title. The day choices and "Active" and "Disabled" are read by key (dates are a span on the date
-// component, the status the enabled tasks' key); a chosen category reads the category's key with its span of dates.
+// component, "This Month" that month's span in every year, the status the enabled tasks' key); a chosen category
+// reads the category's key with its span of dates, unless the status reads the enabled tasks' key.
 // The whole condition is also given as named filter expressions, for the orders a header sort reads in.
+
+#include "runtime/View.h"
 
 #include <cstdint>
 #include <map>
@@ -54,6 +57,7 @@ struct ExploreView {
     ExploreKey key = ExploreKey::Date;
     int enabledValue = 0;
     std::int32_t low = 0, high = 0; // the span of dates read (the whole calendar when the day is not a span)
+    runtime::View::Spans daySpans;  // within it, the dates read ("This Month": that month of every year)
     // Conditions tested row by row on that key, by name.
     std::map<std::string, std::string> rowFilters;
     // The whole condition by name, for an order that is not one of the keys.
@@ -79,6 +83,10 @@ public:
 
     // The view for the choice on the day given; dates shown in datePicture (GLO:DateFormat).
     static ExploreView Build(const ExploreChoice& choice, std::int32_t today, std::string_view datePicture);
+
+    // The days of the month (1..12) in every year a date can be in, as spans of day numbers: the dates whose
+    // MONTH() is that month, so never "no date".
+    static runtime::View::Spans MonthOfEveryYear(int month);
 
     // A date picked with the calendar: a one-day span, "Today" when it is today.
     static void PickDay(ExploreChoice& choice, std::int32_t date, std::int32_t today);

@@ -160,7 +160,8 @@ int ExploreSchedule::ChooseOrder() {
         order = view_.key == ExploreKey::Category  ? ExploreInCategory
                 : view_.key == ExploreKey::Enabled ? ExploreEnabled
                                                    : ExploreByDate;
-    // A key order reads the span and the status by key; any other order tests the whole condition.
+    // A key order reads the dates and the status by key; any other order tests the whole condition.
+    Browse().SetSpans(order, keyOrder ? view_.daySpans : runtime::View::Spans());
     const std::map<std::string, std::string>& wanted = keyOrder ? view_.rowFilters : view_.filters;
     std::map<std::string, std::string>& held = applied_[order];
     for (auto it = held.begin(); it != held.end();)
@@ -207,7 +208,7 @@ bool ExploreSchedule::CommandEnabled(ScheduleCommand command, bool rows, bool qu
 
 void ExploreSchedule::ShowActiveOnly(bool on) {
     choice_.status = on ? StatusActive : StatusAll;
-    RefreshList();
+    showChosen();
 }
 
 ui::Level ExploreSchedule::TakeAccepted() {
@@ -218,10 +219,10 @@ ui::Level ExploreSchedule::TakeAccepted() {
         chooseDay();
     else if (control == form_.StatusList) {
         choice_.status = form_.StatusList->currentText().toStdString();
-        RefreshList();
+        showChosen();
     } else if (control == form_.CategoryList) {
         choice_.category = form_.CategoryList->currentText().toStdString();
-        RefreshList();
+        showChosen();
     } else if (control == form_.CalendarButton) {
         const auto& calendar = engine::programServices().calendar;
         if (!calendar) {
@@ -245,6 +246,11 @@ ui::Level ExploreSchedule::TakeAccepted() {
     return WindowManager::TakeAccepted();
 }
 
+void ExploreSchedule::showChosen() {
+    Browse().ResetToFirst();
+    SetCommandStates();
+}
+
 void ExploreSchedule::chooseDay() {
     choice_.day = form_.DayList->currentText().toStdString();
     if (choice_.day == DayCustom) {
@@ -254,12 +260,12 @@ void ExploreSchedule::chooseDay() {
             choice_.from = ExploreFilters::DayListFromDefault();
         reports::FunctionSelectDateRange(choice_.from, choice_.to);
     }
-    RefreshList();
+    showChosen();
 }
 
 void ExploreSchedule::pickDay(std::int32_t date) {
     ExploreFilters::PickDay(choice_, date, data::ThreadFiles().clock().today());
-    RefreshList();
+    showChosen();
 }
 
 void ExploreSchedule::more() {

@@ -45,6 +45,8 @@ private:
     friend class Enhancement;
 
     void showChoice();
+    // The list of a new choice of the filter lists, from its first row.
+    void showChosen();
     void chooseDay();
     void pickDay(std::int32_t date);
     void more();

@@ -272,6 +272,11 @@ runtime::ExpressionError BrowseClass::SetFilter(int number, std::string_view exp
     return {};
 }
 
+void BrowseClass::SetSpans(int number, runtime::View::Spans spans) {
+    if (number >= 1 && number <= int(orders_.size()))
+        orders_[std::size_t(number - 1)].spans = std::move(spans);
+}
+
 bool BrowseClass::AddResetField(std::string_view name) {
     SortOrder* sort = order();
     const Binding* binding = bindings_ ? bindings_->find(name) : nullptr;
@@ -311,6 +316,7 @@ void BrowseClass::configure() {
     if (!sort) {
         view_->SetOrder(runtime::FileOrder);
         view_->SetRange(0);
+        view_->SetSpans({});
     } else {
         if (sort->byFields)
             view_->SetOrder(sort->parts);
@@ -343,6 +349,7 @@ void BrowseClass::configure() {
             }
         }
         view_->SetRange(equal, image.data(), upTo.empty() ? nullptr : upTo.data());
+        view_->SetSpans(sort->spans);
         for (ResetField& field : sort->resetFields)
             field.last = valueOf(field.binding, scratch_);
     }
@@ -509,6 +516,14 @@ void BrowseClass::ResetFromFile() {
         image.assign(static_cast<const unsigned char*>(file_->record()),
                      static_cast<const unsigned char*>(file_->record()) + image.size());
     place(fromRow(image, anchor.row, pageRows()), current_);
+}
+
+void BrowseClass::ResetToFirst() {
+    if (!opened_)
+        return;
+    configure();
+    setShadow({});
+    place(checked(view_->FirstPage(pageRows())), 0);
 }
 
 void BrowseClass::ResetFromBuffer() {

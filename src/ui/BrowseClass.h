@@ -7,12 +7,13 @@
 //
 // A browse has sort orders (a key, or an order of fields such as "-SCH:Date,UPPER(SCH:Description)"), chosen by
 // the window (ResetSort) or by a tab or drop list. Each order may limit its rows to a range of its leading
-// components (values taken from bound names when the list is read), filter them by named expressions (all must
-// hold; a filter set again under its name replaces the old one), and locate rows from what the user types: a step
-// locator goes to the first row at or after the character typed, an incremental one to the text typed so far, an
-// entry locator to the text of its entry control when that is accepted. The insert, change, delete and select
-// controls call the window's update procedure with the request protocol and show the list again afterwards,
-// keeping the highlighted row (or the new one, or the one after the deleted one).
+// components (values taken from bound names when the list is read) and to spans of the next one (read by seeking
+// from span to span), filter them by named expressions (all must hold; a filter set again under its name replaces
+// the old one), and locate rows from what the user types: a step locator goes to the first row at or after the
+// character typed, an incremental one to the text typed so far, an entry locator to the text of its entry control
+// when that is accepted. The insert, change, delete and select controls call the window's update procedure with
+// the request protocol and show the list again afterwards, keeping the highlighted row (or the new one, or the one
+// after the deleted one).
 //
 // Setting up: Init, SetFormat (the list's columns), AddField for every row field in order, then the orders with
 // their locators, ranges, filters and reset fields (each applies to the order added last), the controls. The list
@@ -97,6 +98,9 @@ public:
     // Sets (or, with an empty expression, removes) the named filter of the current order, or of the order given.
     runtime::ExpressionError SetFilter(std::string_view expression, std::string_view name = {});
     runtime::ExpressionError SetFilter(int order, std::string_view expression, std::string_view name);
+    // Narrows the order given to rows whose component after its equal ranges lies in one of the spans, read by
+    // seeking from span to span (none: every value); shown on the next read, as a filter is.
+    void SetSpans(int order, runtime::View::Spans spans);
     // A bound name whose change shows the list again (checked on Reset and after other controls' events).
     bool AddResetField(std::string_view name);
 
@@ -124,6 +128,8 @@ public:
 
     // Shows the list again keeping the highlighted row at its place (or the row that took its place).
     void ResetFromFile();
+    // Shows the list again from its first row: what it shows changed, so the old place means nothing.
+    void ResetToFirst();
     // Shows the list with the record in the file's buffer highlighted: the row the file last read or wrote while
     // the buffer still holds it, else the first row at or after the buffer's values. Before the window opens, the
     // list will open there rather than at its first row.
@@ -203,6 +209,7 @@ private:
         std::string locatorPicture;
         std::vector<Range> ranges;
         std::map<std::string, Filter> filters; // applied in name order
+        runtime::View::Spans spans;
         std::vector<ResetField> resetFields;
     };
     struct Start {

@@ -29,6 +29,22 @@ protected:
         EXPECT_EQ(view.error().code, ErrorCode::RecordNotAvailable);
         return out;
     }
+    // Every row, read page by page from the first or from the last, in the order's direction.
+    std::vector<int> pagedForward(View& view, std::size_t rows) {
+        std::vector<int> out;
+        for (auto page = view.FirstPage(rows); !page.empty(); page = view.PageAfter(page.back(), rows))
+            for (int id : ids(page))
+                out.push_back(id);
+        return out;
+    }
+    std::vector<int> pagedBackward(View& view, std::size_t rows) {
+        std::vector<int> out;
+        for (auto page = view.LastPage(rows); !page.empty(); page = view.PageBefore(page.front(), rows)) {
+            std::vector<int> part = ids(page);
+            out.insert(out.begin(), part.begin(), part.end());
+        }
+        return out;
+    }
     ITEMS item{};
     SqliteFile file{Items, &item};
 };
@@ -220,14 +236,7 @@ TEST_F(ViewTest, PagesCoverEveryRowOnceInBothDirections) {
             view.SetOrder(ItemByName);
         else
             ASSERT_TRUE(view.SetOrder("UPPER(Name), -Date"));
-        std::vector<int> forward, backward;
-        for (auto page = view.FirstPage(64); !page.empty(); page = view.PageAfter(page.back(), 64))
-            for (int id : ids(page))
-                forward.push_back(id);
-        for (auto page = view.LastPage(64); !page.empty(); page = view.PageBefore(page.front(), 64)) {
-            std::vector<int> part = ids(page);
-            backward.insert(backward.begin(), part.begin(), part.end());
-        }
+        const std::vector<int> forward = pagedForward(view, 64), backward = pagedBackward(view, 64);
         EXPECT_EQ(forward.size(), 1000u);
         EXPECT_EQ(forward, backward);
         std::vector<int> sorted = forward;
@@ -251,4 +260,82 @@ TEST_F(ViewTest, APageAfterADeletedRowGoesOnFromWhereItWas) {
     EXPECT_EQ(ids(view.PageAfter(first.back(), 2)), (std::vector<int>{1, 6}));
     ASSERT_TRUE(view.SetOrder("Name"));
     EXPECT_EQ(ids(view.PageBefore(first.back(), 5)), (std::vector<int>{4, 2, 5}));
+}
+
+TEST_F(ViewTest, SpansReadOnlyTheirRowsInEveryOrderAndDirection) {
+    // A hundred rows; the spans hold the values 5..9 of every twenty.
+    file.empty();
+    for (int i = 1; i <= 100; ++i) {
+        fill(item, {i, "", i % 2 ? "g1" : "g2", (i * 7) % 100, i % 3, ""});
+        setText(item.Name, "n" + std::to_string(i));
+        ASSERT_EQ(file.add(), ErrorCode::NoError);
+    }
+    const View::Spans spans = [](std::int64_t value, bool up) -> std::optional<View::Span> {
+        std::int64_t base = value - value % 20;
+        if (value % 20 > 9 && up)
+            base += 20;
+        else if (value % 20 < 5 && !up)
+            base -= 20;
+        if (base < 0 || base > 100)
+            return std::nullopt;
+        return View::Span{base + 5, base + 9};
+    };
+    auto inSpan = [](int value) { return value % 20 >= 5 && value % 20 <= 9; };
+    struct SpanCase {
+        const char* label;
+        std::function<void(View&)> setUp;
+        std::function<bool(int)> wanted; // by ID
+        std::function<bool(int, int)> before;
+    };
+    auto date = [](int id) { return (id * 7) % 100; };
+    const std::vector<SpanCase> cases = {
+        {"ascending key", [](View& v) { v.SetOrder(ItemByID); }, [&](int id) { return inSpan(id); },
+         [](int a, int b) { return a < b; }},
+        {"descending key", [](View& v) { v.SetOrder(ItemNewest); }, [&](int id) { return inSpan(date(id)); },
+         [&](int a, int b) { return date(a) > date(b); }}, // no two rows share a date
+        {"order of fields after an equal part",
+         [&](View& v) {
+             ASSERT_TRUE(v.SetOrder("Group,Date"));
+             item = {};
+             setText(item.Group, "g1");
+             v.SetRange(1);
+         },
+         [&](int id) { return id % 2 && inSpan(date(id)); }, [&](int a, int b) { return date(a) < date(b); }},
+        {"within a bounded span",
+         [&](View& v) {
+             v.SetOrder(ItemByID);
+             ITEMS from{}, to{};
+             from.ID = 7;
+             to.ID = 66;
+             v.SetRange(0, &from, &to);
+         },
+         [&](int id) { return id >= 7 && id <= 66 && inSpan(id); }, [](int a, int b) { return a < b; }},
+    };
+    for (const SpanCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        View view(file);
+        c.setUp(view);
+        view.SetSpans(spans);
+        std::vector<int> expected;
+        for (int id = 1; id <= 100; ++id)
+            if (c.wanted(id))
+                expected.push_back(id);
+        std::stable_sort(expected.begin(), expected.end(), c.before);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(readAll(view, true), expected);
+        EXPECT_EQ(readAll(view, false), std::vector<int>(expected.rbegin(), expected.rend()));
+        EXPECT_EQ(pagedForward(view, 3), expected);
+        EXPECT_EQ(pagedBackward(view, 3), expected);
+        // Without spans every row of the order shows again.
+        view.SetSpans({});
+        EXPECT_GT(readAll(view, true).size(), expected.size());
+    }
+
+    // A locator between two spans starts at the next one.
+    View view(file);
+    view.SetOrder(ItemByID);
+    view.SetSpans(spans);
+    item = {};
+    item.ID = 12;
+    EXPECT_EQ(ids(view.PageFrom(2)), (std::vector<int>{25, 26}));
 }

@@ -42,7 +42,7 @@ TEST(ExploreFiltersTest, EachDayChoiceReadsItsSpanAndSaysWhereNewTasksStart) {
         {"Tomorrow", 0, 0, Today + 1, Today + 1, Today + 1, show(Today + 1), base, "SCH:Date=72769"},
         {"This Week", 0, 0, Today, Today + 6, Today, show(Today) + "-" + show(Today + 6), base,
          "SCH:Date>=72768 AND SCH:Date<=72774"},
-        // Month numbers only: the whole calendar is read and tested row by row.
+        // Month numbers only: the whole calendar is read, that month's span in every year.
         {"This Month", 0, 0, FirstDay, LastDay, Today, show(march1) + "-" + show(march31), base, "MONTH(SCH:Date)=3"},
         {"Custom", 0, 0, from1995, to2099, from1995, show(from1995) + "-" + show(to2099),
          base + " - " + show(from1995) + "-" + show(to2099),
@@ -65,10 +65,52 @@ TEST(ExploreFiltersTest, EachDayChoiceReadsItsSpanAndSaysWhereNewTasksStart) {
         EXPECT_EQ(v.title, c.title);
         const auto date = v.filters.find("2Date");
         EXPECT_EQ(date == v.filters.end() ? "" : date->second, c.dateFilter);
-        // Only the month is left to the rows; every other day choice is the key's span.
-        EXPECT_EQ(v.rowFilters.count("2Date"), c.day == "This Month" ? 1u : 0u);
+        // Every day choice is read from the key: none is left to the rows.
+        EXPECT_EQ(v.rowFilters.count("2Date"), 0u);
+        EXPECT_EQ(bool(v.daySpans), c.day == "This Month");
         EXPECT_EQ(v.filters.at("3TaskType"), "NOT(SCH:TaskType='Hot Key')");
         EXPECT_EQ(v.rowFilters.at("3TaskType"), "NOT(SCH:TaskType='Hot Key')");
+    }
+}
+
+TEST(ExploreFiltersTest, TheMonthOfEveryYearIsASpanFromItsFirstToItsLastDay) {
+    using runtime::makeDate;
+    struct SpanCase {
+        int month;
+        std::int32_t value;
+        bool up;
+        std::int32_t low, high; // 0: no span that way
+    };
+    const SpanCase cases[] = {
+        // In the month: its own span, either way; leap years and a century that is none.
+        {2, makeDate(2, 29, 2000), true, makeDate(2, 1, 2000), makeDate(2, 29, 2000)},
+        {2, makeDate(2, 1, 2100), false, makeDate(2, 1, 2100), makeDate(2, 28, 2100)},
+        {12, makeDate(12, 31, 1999), true, makeDate(12, 1, 1999), makeDate(12, 31, 1999)},
+        // Between spans: the next one up or down, across the turn of the year.
+        {3, makeDate(2, 29, 2000), true, makeDate(3, 1, 2000), makeDate(3, 31, 2000)},
+        {3, makeDate(2, 29, 2000), false, makeDate(3, 1, 1999), makeDate(3, 31, 1999)},
+        {1, makeDate(12, 31, 1999), true, makeDate(1, 1, 2000), makeDate(1, 31, 2000)},
+        {12, makeDate(1, 1, 2000), false, makeDate(12, 1, 1999), makeDate(12, 31, 1999)},
+        {4, makeDate(4, 1, 2000) - 1, true, makeDate(4, 1, 2000), makeDate(4, 30, 2000)},
+        {4, makeDate(4, 30, 2000) + 1, false, makeDate(4, 1, 2000), makeDate(4, 30, 2000)},
+        // No date and the ends of the calendar: day 0 is in no month.
+        {12, 0, true, makeDate(12, 1, 1801), makeDate(12, 31, 1801)},
+        {1, 0, true, makeDate(1, 1, 1801), makeDate(1, 31, 1801)},
+        {1, 0, false, 0, 0},
+        {12, FirstDay, true, makeDate(12, 1, 1801), makeDate(12, 31, 1801)},
+        {12, LastDay, false, makeDate(12, 1, 9999), makeDate(12, 31, 9999)},
+        {12, LastDay, true, 0, 0},
+        {1, makeDate(2, 1, 9999), true, 0, 0},
+        {12, makeDate(11, 30, 1801), false, 0, 0},
+    };
+    for (const SpanCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.month) + " from " + std::to_string(c.value) + (c.up ? " up" : " down"));
+        const auto span = ExploreFilters::MonthOfEveryYear(c.month)(c.value, c.up);
+        ASSERT_EQ(span.has_value(), c.low != 0);
+        if (span) {
+            EXPECT_EQ(span->low, c.low);
+            EXPECT_EQ(span->high, c.high);
+        }
     }
 }
 
@@ -84,8 +126,10 @@ TEST(ExploreFiltersTest, StatusAndCategoryPickTheKeyAndLeaveTheRestToTheRows) {
         {"Active", "All", ExploreKey::Enabled, 0, "~(SCH:Disabled OR SCH:Completed)", "~SCH:Completed"},
         {"Disabled", "All", ExploreKey::Enabled, 1, "SCH:Disabled", ""},
         {"Completed", "All", ExploreKey::Date, 0, "SCH:Completed", "SCH:Completed"},
-        {"Active", "Work", ExploreKey::Category, 0, "~(SCH:Disabled OR SCH:Completed)",
-         "~(SCH:Disabled OR SCH:Completed)"},
+        // With a category, the status still picks the key where it can; the category is left to the rows.
+        {"Active", "Work", ExploreKey::Enabled, 0, "~(SCH:Disabled OR SCH:Completed)", "~SCH:Completed"},
+        {"Disabled", "Work", ExploreKey::Enabled, 1, "SCH:Disabled", ""},
+        {"Completed", "Work", ExploreKey::Category, 0, "SCH:Completed", "SCH:Completed"},
         {"All", "Work", ExploreKey::Category, 0, "", ""},
     };
     for (const Case& c : cases) {
@@ -105,6 +149,8 @@ TEST(ExploreFiltersTest, StatusAndCategoryPickTheKeyAndLeaveTheRestToTheRows) {
         EXPECT_EQ(named(v.filters, "3Status"), c.statusFilter);
         EXPECT_EQ(named(v.rowFilters, "3Status"), c.statusRowFilter);
         EXPECT_EQ(named(v.filters, "5Cat"), c.category == "All" ? "" : "SCH:Category=Filter:Category");
+        EXPECT_EQ(named(v.rowFilters, "5Cat"),
+                  c.category == "All" || c.key == ExploreKey::Category ? "" : "SCH:Category=Filter:Category");
     }
 }
 

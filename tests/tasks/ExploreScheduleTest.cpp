@@ -27,6 +27,19 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// The status and category choices with the SQL condition each stands for.
+const std::pair<const char*, std::string> Statuses[] = {{"All", ""},
+                                                        {"Active", " AND Disabled=0 AND Completed=0"},
+                                                        {"Completed", " AND Completed<>0"},
+                                                        {"Disabled", " AND Disabled<>0"}};
+const std::pair<const char*, std::string> Categories[] = {{"All", ""}, {"Work", " AND Category='Work'"}};
+
+// Dates of the month ("03") in any year: day numbers count from 28 December 1800, and those below 1 January 1801
+// (day 4), 0 among them, are no date.
+std::string inMonth(const std::string& month) {
+    return " AND Date>=4 AND strftime('%m', '1800-12-28', '+' || Date || ' days')='" + month + "'";
+}
+
 class ExploreScheduleTest : public tasktest::ScheduleListTest {
 protected:
     ExploreScheduleTest() { listProcedure = tasks::ExploreScheduleProcedure; }
@@ -67,6 +80,22 @@ protected:
         sqlite3_finalize(statement);
         sqlite3_close(db);
         return ids;
+    }
+    // Checks the rows the list reads with its filters as they stand against the same rows asked of the file in
+    // SQL, and that the page shown is a run of them (their head unless the list kept its place); answers how many
+    // there are.
+    std::size_t expectListed(const std::string& where, bool head = true) const {
+        const std::vector<std::int32_t> expected = selected(where);
+        EXPECT_EQ(listed(), expected);
+        const auto& page = list()->Browse().Page();
+        std::size_t first = 0;
+        if (!head && !page.empty())
+            first = std::size_t(std::find(expected.begin(), expected.end(), byValue(recordOf(page[0]).ID)) -
+                                expected.begin());
+        EXPECT_LE(first + page.size(), expected.size());
+        for (std::size_t i = 0; i < page.size() && first + i < expected.size(); ++i)
+            EXPECT_EQ(byValue(recordOf(page[i]).ID), expected[first + i]);
+        return expected.size();
     }
     // A month of tasks around today and in the same month of other years, of every kind, status and category.
     void addMany() {
@@ -116,7 +145,7 @@ TEST_F(ExploreScheduleTest, EveryFilterCombinationListsWhatAPlainSqlQueryOfTheFi
         const char* choice;
         std::string where;
     };
-    const std::string month = " AND strftime('%m', '1800-12-28', '+' || Date || ' days')='03'";
+    const std::string month = inMonth("03");
     const Day days[] = {
         {"All", ""},
         {"Today", " AND Date=" + std::to_string(Today)},
@@ -125,27 +154,15 @@ TEST_F(ExploreScheduleTest, EveryFilterCombinationListsWhatAPlainSqlQueryOfTheFi
         {"This Week", " AND Date BETWEEN " + std::to_string(Today) + " AND " + std::to_string(Today + 6)},
         {"This Month", month},
     };
-    const std::pair<const char*, std::string> statuses[] = {{"All", ""},
-                                                            {"Active", " AND Disabled=0 AND Completed=0"},
-                                                            {"Completed", " AND Completed<>0"},
-                                                            {"Disabled", " AND Disabled<>0"}};
-    const std::pair<const char*, std::string> categories[] = {{"All", ""}, {"Work", " AND Category='Work'"}};
     int nonEmpty = 0;
     for (const Day& day : days)
-        for (const auto& [status, statusWhere] : statuses)
-            for (const auto& [category, categoryWhere] : categories) {
+        for (const auto& [status, statusWhere] : Statuses)
+            for (const auto& [category, categoryWhere] : Categories) {
                 SCOPED_TRACE(std::string(day.choice) + " / " + status + " / " + category);
                 ASSERT_TRUE(driver.setEntry("DayList", day.choice)) << driver.problem();
                 ASSERT_TRUE(driver.setEntry("StatusList", status)) << driver.problem();
                 ASSERT_TRUE(driver.setEntry("CategoryList", category)) << driver.problem();
-                const std::vector<std::int32_t> expected = selected(day.where + statusWhere + categoryWhere);
-                EXPECT_EQ(listed(), expected);
-                nonEmpty += !expected.empty();
-                // The page shown is the head of those rows.
-                const auto page = list()->Browse().Page();
-                ASSERT_LE(page.size(), expected.size());
-                for (std::size_t i = 0; i < page.size(); ++i)
-                    EXPECT_EQ(byValue(recordOf(page[i]).ID), expected[i]);
+                nonEmpty += expectListed(day.where + statusWhere + categoryWhere) > 0;
             }
     EXPECT_GT(nonEmpty, 30); // the table tests rows, not empty lists
 
@@ -205,6 +222,63 @@ TEST_F(ExploreScheduleTest, ThisMonthAlsoListsTheSameMonthOfOtherYears) {
     EXPECT_EQ(rowOf("Last April"), -1);
     EXPECT_EQ(text("DateText"), engine::FormatDate(runtime::makeDate(3, 1, 2000), "@d2") + "-" +
                                     engine::FormatDate(runtime::makeDate(3, 31, 2000), "@d2"));
+}
+
+TEST_F(ExploreScheduleTest, ThisMonthListsItsFirstToLastDayOfEveryYearButNoTaskWithoutADate) {
+    // The first and the last day of every month of years from the first a date can be in to the last, leap years
+    // and a century that is none among them, and tasks with no date; of every status, in two categories.
+    int n = 0;
+    auto addOn = [&](std::int32_t date) {
+        const int i = n++;
+        add(task("On " + std::to_string(date), i % 7 == 3 ? "Hot Key" : "Run Program", date, (i * 37) % 24 * Hour + 100,
+                 [i](auto& t) {
+                     runtime::setText(t.Category, i % 2 ? "Work" : "General");
+                     t.Disabled = i % 4 == 1 || i % 12 == 2;
+                     t.Completed = i % 6 == 2 || i % 5 == 0;
+                 }));
+    };
+    for (int year : {1801, 1999, 2000, 2001, 2004, 2100, 9999})
+        for (int month = 1; month <= 12; ++month) {
+            addOn(runtime::makeDate(month, 1, year));
+            addOn(runtime::endOfMonth(runtime::makeDate(month, 1, year)));
+        }
+    for (int i = 0; i < 6; ++i)
+        addOn(0);
+    auto& categories = files.Access<data::CATEGORIES>();
+    categories.Open();
+    runtime::setText(files.record<data::CATEGORIES>().Category, "Work");
+    categories.TryInsert();
+    categories.Close();
+
+    open();
+    ASSERT_TRUE(driver.setEntry("DayList", "This Month"));
+    struct Month {
+        std::int32_t today;
+        const char* month;
+        std::int32_t last;
+    };
+    // Each reached over midnight: the list follows the date into the new month.
+    const Month months[] = {{runtime::makeDate(2, 29, 2000), "02", runtime::makeDate(2, 29, 2000)},
+                            {runtime::makeDate(12, 31, 2000), "12", runtime::makeDate(12, 31, 2000)},
+                            {runtime::makeDate(1, 1, 2001), "01", runtime::makeDate(1, 31, 2001)},
+                            {runtime::makeDate(2, 1, 2001), "02", runtime::makeDate(2, 28, 2001)}};
+    int nonEmpty = 0;
+    for (const Month& m : months) {
+        clock.set(m.today, Hour);
+        list()->Post(ui::event::Timer);
+        ASSERT_TRUE(driver.waitIdle());
+        EXPECT_EQ(text("DateText"), engine::FormatDate(m.last - runtime::dayOf(m.last) + 1, "@d2") + "-" +
+                                        engine::FormatDate(m.last, "@d2"));
+        for (const auto& [status, statusWhere] : Statuses)
+            for (const auto& [category, categoryWhere] : Categories) {
+                SCOPED_TRACE(engine::FormatDate(m.today, "@d2") + " / " + status + " / " + category);
+                ASSERT_TRUE(driver.setEntry("StatusList", status)) << driver.problem();
+                ASSERT_TRUE(driver.setEntry("CategoryList", category)) << driver.problem();
+                // A new month keeps the list where it was: the page goes on from the highlighted day.
+                nonEmpty += expectListed(inMonth(m.month) + statusWhere + categoryWhere, false) > 0;
+            }
+    }
+    EXPECT_GT(nonEmpty, 24); // the table tests rows, not empty lists
 }
 
 TEST_F(ExploreScheduleTest, CustomWithoutDatesOffersTheWholeRangeAndADayPickedIsTodayOrCustom) {
