@@ -615,10 +615,11 @@ void BM_BigJobs(benchmark::State& state) {
             pid,
             [&] {
                 const std::vector<platform::WindowId> before = desktop.shownWindows();
-                if (!desktop.keys(frame, {"alt+r", "s", "a"}))
+                if (!desktop.keys(frame, {"alt+r", "s", "a"}) || desktop.waitNew(before) == 0)
                     return false;
-                const platform::WindowId preview = desktop.waitNew(before);
                 settle(pid);
+                // The first new window may be the progress of the report, gone by now: the preview is the one left.
+                const platform::WindowId preview = desktop.waitNew(before);
                 // Escape closes the preview; its close box when a key went astray.
                 return preview != 0 && desktop.keys(preview, {"Escape"}) &&
                        (desktop.waitGone(preview, 15s) || (desktop.close(preview) && desktop.waitGone(preview)));
