@@ -21,6 +21,7 @@
 #include "common/WindowsErrorText.h"
 #include "data/QvFileSet.h"
 #include "data/QvGlobals.h"
+#include "desktop/AnimationPicture.h"
 #include "desktop/AppIcons.h"
 #include "desktop/KTRegistryClass.h"
 #include "desktop/SysHotKeyClass.h"
@@ -48,7 +49,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPainter>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QToolBar>
@@ -240,22 +240,6 @@ void call(const std::function<void()>& hook) {
     if (hook)
         hook();
 }
-
-// The busy animation: a new picture every second, painted by the label alone over the tool bar's colour. Opaque, it
-// spares the repaint of the tool bar and the window beneath it, which would otherwise cost more than the tick.
-class AnimationLabel : public QLabel {
-public:
-    explicit AnimationLabel(QWidget* parent) : QLabel(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().brush(backgroundRole()));
-        const QPixmap shown = pixmap();
-        if (!shown.isNull())
-            painter.drawPixmap(0, 0, shown);
-    }
-};
 
 } // namespace
 
@@ -497,9 +481,9 @@ void Main::buildToolBar() {
     scriptMarker_->setObjectName(QStringLiteral("ScriptMarker"));
     form_->ToolBar->addWidget(scriptMarker_);
     form_->ToolBar->addSeparator();
-    animation_ = new AnimationLabel(form_->ToolBar);
+    animation_ = new desktop::AnimationPicture(form_->ToolBar);
     animation_->setObjectName(QStringLiteral("Animation"));
-    // A fixed size: a new picture every second then repaints the label alone, not the laid-out tool bar.
+    // A fixed size: a new picture every second then leaves the laid-out tool bar alone.
     animation_->setFixedSize(form_->ToolBar->iconSize());
     form_->ToolBar->addWidget(animation_);
     SetScriptMarker({}, false);
@@ -509,14 +493,8 @@ void Main::SetAnimation(std::string_view icon) {
     if (!animation_ || icon == animationIcon_)
         return;
     animationIcon_ = icon;
-    // Each picture is scaled once for the run; the tick shows one of a handful every second.
-    auto frame = animationFrames_.find(animationIcon_);
-    if (frame == animationFrames_.end())
-        frame = animationFrames_
-                    .emplace(animationIcon_,
-                             desktop::AppIcon(icon).pixmap(animation_->size(), animation_->devicePixelRatioF()))
-                    .first;
-    animation_->setPixmap(frame->second);
+    // Each picture is drawn once for the run; the tick shows one of a handful every second.
+    animation_->showPicture(animationIcon_, [&](QSize size) { return desktop::AppIcon(icon).pixmap(size); });
 }
 
 std::string Main::Animation() const {

@@ -38,6 +38,7 @@ class ProcessLauncher;
 } // namespace platform
 
 namespace desktop {
+class AnimationPicture;
 class KTRegistryClass;
 class SysHotKeyClass;
 } // namespace desktop
@@ -185,9 +186,8 @@ private:
     QMenu* trayMenu_ = nullptr;
     std::map<std::string, QAction*, std::less<>> trayItems_;
     std::array<QLabel*, 4> zones_{};
-    QLabel* animation_ = nullptr;
-    std::string animationIcon_;                                   // the picture shown there
-    std::map<std::string, QPixmap, std::less<>> animationFrames_; // the pictures scaled to the label
+    desktop::AnimationPicture* animation_ = nullptr;
+    std::string animationIcon_; // the picture shown there
     QLabel* scriptMarker_ = nullptr;
     bool openedFiles_ = false;
     bool exitConfirmed_ = false;

@@ -12,8 +12,7 @@ X11EventPump::X11EventPump(std::shared_ptr<platform::X11Session> session)
       notifier_(std::make_unique<QSocketNotifier>(session_->connectionNumber(), QSocketNotifier::Read)) {
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { session_->processPendingEvents(); });
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                [this] { session_->processPendingEvents(); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { session_->processQueuedEvents(); });
 }
 
 X11EventPump::~X11EventPump() = default;

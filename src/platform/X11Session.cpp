@@ -137,6 +137,11 @@ void X11Session::processPendingEvents() {
     dispatching_ = false;
 }
 
+void X11Session::processQueuedEvents() {
+    if (XEventsQueued(display_, QueuedAlready) > 0)
+        processPendingEvents();
+}
+
 bool X11Session::waitForEvents(int timeoutMs) {
     if (XPending(display_) == 0) {
         pollfd fd{connectionNumber(), POLLIN, 0};

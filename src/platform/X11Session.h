@@ -36,6 +36,10 @@ public:
     void removeListener(int token) { listeners_.erase(token); }
     // Reads every event that has arrived and offers it to each listener.
     void processPendingEvents();
+    // Offers the events Xlib already holds, without touching the connection: for the moment before the program
+    // sleeps, when a read would find nothing new (the readable connection wakes it). Every request the program
+    // sends is flushed or synced where it is made.
+    void processQueuedEvents();
     // Waits up to timeoutMs for events and processes them; false when none came.
     bool waitForEvents(int timeoutMs);
 

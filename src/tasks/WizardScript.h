@@ -9,6 +9,7 @@
 #include "data/QvRecords.h"
 #include "desktop/FormWizardClass.h"
 #include "desktop/ReqFldClass.h"
+#include "scripts/ScriptEditAsText.h"
 #include "ui/BrowseClass.h"
 #include "ui/RelationPrimaryFile.h"
 #include "ui/WindowManager.h"
@@ -26,7 +27,7 @@ namespace tasks {
 
 inline constexpr std::string_view WizardScriptProcedure = "WizardScript";
 inline constexpr std::string_view UpdateScriptingProcedure = "UpdateScripting";
-inline constexpr std::string_view ScriptEditAsTextProcedure = "Script:EditAsText";
+using scripts::ScriptEditAsTextProcedure;
 inline constexpr std::string_view HotKeyCategory = "Hot Key";
 
 // The hot-key definition window's way in, on its thread: the hot key is in its SYSHOTKEYS buffer. Fetches the hot

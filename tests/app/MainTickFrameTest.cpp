@@ -1,6 +1,7 @@
 #include "app/MainTickFrame.h"
 
 #include "FrameFixture.h"
+#include "desktop/AnimationPicture.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -19,6 +20,9 @@ protected:
         tick = std::make_unique<engine::MainTickFrame>(*frame());
     }
     QLabel* label(std::string_view name) const { return qobject_cast<QLabel*>(driver.control(name)); }
+    desktop::AnimationPicture* animation() const {
+        return dynamic_cast<desktop::AnimationPicture*>(driver.control("Animation"));
+    }
 
     std::unique_ptr<engine::MainTickFrame> tick;
 };
@@ -41,9 +45,9 @@ TEST_F(MainTickFrameTest, TitleStatusAndTrayTip) {
 }
 
 TEST_F(MainTickFrameTest, AnimationAndScriptMarker) {
-    ASSERT_NE(label("Animation"), nullptr);
+    ASSERT_NE(animation(), nullptr);
     tick->setAnimation("~wrkc.ico");
-    EXPECT_FALSE(label("Animation")->pixmap().isNull());
+    EXPECT_EQ(animation()->shownName(), "~wrkc.ico");
     EXPECT_FALSE(item("StopScriptsButton")->isEnabled());
     tick->setScriptMarker("*", true);
     EXPECT_EQ(driver.shows("ScriptMarker"), "*");
@@ -53,9 +57,9 @@ TEST_F(MainTickFrameTest, AnimationAndScriptMarker) {
     EXPECT_FALSE(item("StopScriptsButton")->isEnabled());
 }
 
-// The animation turns every second: each new picture repaints its label and never lays out the tool bar again.
+// The animation turns every second: each new picture leaves the tool bar's layout alone.
 TEST_F(MainTickFrameTest, AnimationFramesLeaveTheToolBarLayoutAlone) {
-    QLabel* animation = label("Animation");
+    desktop::AnimationPicture* animation = this->animation();
     ASSERT_NE(animation, nullptr);
     QWidget* toolBar = animation->parentWidget();
     tick->setAnimation("~wrka.ico");
@@ -78,7 +82,7 @@ TEST_F(MainTickFrameTest, AnimationFramesLeaveTheToolBarLayoutAlone) {
     EXPECT_EQ(requests.count, 0);
     EXPECT_EQ(animation->geometry(), place);
     EXPECT_EQ(frame()->Animation(), "~wrkgs.ico");
-    EXPECT_FALSE(animation->pixmap().isNull());
+    EXPECT_EQ(animation->shownName(), "~wrkgs.ico");
 }
 
 TEST_F(MainTickFrameTest, MinimisedRestoredAndTheLock) {

@@ -1,7 +1,7 @@
 // The program as a new user meets it, drawn on a real X server: a start with the default settings shows the frame
 // and no message box, and a message task on a fresh data folder shows its reminder, without the outside message
 // viewer (which is not there) and without an error box; minimised under a window manager, the frame goes into the
-// tray and comes back from it.
+// tray and comes back from it, its busy animation turning before and after.
 
 #include "QvProgram.h"
 
@@ -18,6 +18,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -184,6 +186,58 @@ protected:
             XFree(children);
         return found;
     }
+    // The pictures the busy animation shows over a few seconds, as the server draws them: the frame's only window
+    // of its own inside it holds the animation. Each picture is told by its pixels; a uniform one (nothing drawn)
+    // is left out.
+    std::set<std::string> animationPictures(unsigned long frame) {
+        Display* display = watch->display();
+        platform::X11ErrorTrap trap(display);
+        std::vector<Window> inside;
+        std::vector<Window> look{frame};
+        while (!look.empty()) {
+            const Window window = look.back();
+            look.pop_back();
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(display, window, &root, &parent, &children, &count))
+                continue;
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                    attributes.c_class == InputOutput) {
+                    inside.push_back(children[i]);
+                    look.push_back(children[i]);
+                }
+            }
+            if (children)
+                XFree(children);
+        }
+        std::set<std::string> pictures;
+        if (inside.size() != 1)
+            return pictures;
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, inside.front(), &attributes);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (pictures.size() < 3 && std::chrono::steady_clock::now() < until) {
+            if (XImage* image = XGetImage(display, inside.front(), 0, 0, unsigned(attributes.width),
+                                          unsigned(attributes.height), AllPlanes, ZPixmap)) {
+                std::set<unsigned long> colours;
+                std::string pixels;
+                for (int y = 0; y < image->height; ++y)
+                    for (int x = 0; x < image->width; ++x) {
+                        const unsigned long pixel = XGetPixel(image, x, y);
+                        colours.insert(pixel);
+                        pixels.append(reinterpret_cast<const char*>(&pixel), sizeof pixel);
+                    }
+                XDestroyImage(image);
+                if (colours.size() > 1)
+                    pictures.insert(pixels);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return pictures;
+    }
     // Waits until the window manager has handled every request made before this call: it answers a change of the
     // desktop count only after them.
     bool windowManagerCaughtUp() {
@@ -216,6 +270,8 @@ TEST_F(QvTrayX11Test, MinimisingPutsTheFrameAwayInTheTrayAndADoubleClickOnTheIco
     ASSERT_TRUE(watch->until([&] { return shows(FrameTitle) && !shows(SplashTitle); }))
         << "the scheduler did not start or the splash stayed";
     ASSERT_TRUE(windowManagerCaughtUp()) << "the window manager did not answer";
+    // The busy animation turns every second, drawn by the server from pictures it holds.
+    EXPECT_EQ(animationPictures(frame).size(), 3u) << "the busy animation does not show or does not move";
 
     xdotool({"windowminimize", std::to_string(frame)});
     ASSERT_TRUE(watch->until([&] { return frameShown(frame) == Shown::Withdrawn; }))
@@ -239,6 +295,7 @@ TEST_F(QvTrayX11Test, MinimisingPutsTheFrameAwayInTheTrayAndADoubleClickOnTheIco
     xdotool({"mousemove", "--window", icon, "4", "4", "click", "--repeat", "2", "1"});
     EXPECT_TRUE(watch->until([&] { return frameShown(frame) == Shown::Normal; }))
         << "the frame did not come back: " << frameState(frame);
+    EXPECT_EQ(animationPictures(frame).size(), 3u) << "back from the tray, the busy animation is not drawn";
 
     qv->signal(SIGTERM);
     EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0) << "qv did not end on SIGTERM";

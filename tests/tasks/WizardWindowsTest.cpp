@@ -349,7 +349,8 @@ TEST_F(TemplateWizardTest, TheStepListsPopupMenuRunsTheStepCommands) {
     stepMenu("CopyStepButton");
     EXPECT_EQ(menu.shown.find('~'), std::string::npos);
     EXPECT_EQ(script(id), "XX'Y");
-    // The text editor, asked to change the task's script.
+    // The text editor, asked to change the task's script: the one the program registers.
+    EXPECT_TRUE(ui::ProcedureRegistry::global().has(tasks::ScriptEditAsTextProcedure));
     int edits = 0;
     const auto previous = ui::ProcedureRegistry::global().exchange(tasks::ScriptEditAsTextProcedure, [&edits] {
         ++edits;
