@@ -2,7 +2,7 @@
 // outside, through /proc. Idle: the CPU time a minute of doing nothing costs with the busy animation and the status
 // bar running, its wake-ups and its resident size. Start-up: from the start to the "Started" line of the log, over
 // an empty folder and one of 10^6 tasks. Big jobs (on Xvfb, driven by keys as a user drives them): the resident
-// size before, at the peak of and a few seconds after a report of 10^4 tasks, a CSV import of 10^5 tasks and an
+// size before, at the peak of and a minute after a report of 10^4 tasks, a CSV import of 10^5 tasks and an
 // export of them all. Working: the resident size over 10^3 runs of program and message tasks, one a second as the
 // tick runs them, the reminder windows closed as they come.
 
@@ -542,8 +542,8 @@ struct JobFigures {
     double jobSeconds = 0;
 };
 
-// Samples the size once a second from the job's end: until it is back, or (whole) for the full minute.
-void watchAfterJob(pid_t pid, Clock::time_point ended, JobFigures& job, bool wholeMinute) {
+// Samples the size once a second from the job's end for the full minute; the size after is the one at its end.
+void watchAfterJob(pid_t pid, Clock::time_point ended, JobFigures& job) {
     for (auto at = ended;; at += 1s) {
         const ProcessFigures now = figures(pid);
         job.after = now.rssKiB;
@@ -551,13 +551,13 @@ void watchAfterJob(pid_t pid, Clock::time_point ended, JobFigures& job, bool who
         job.peak = std::max(job.peak, now.peakKiB);
         if (job.backSeconds < 0 && now.rssKiB - job.before <= BackWithinKiB)
             job.backSeconds = std::chrono::duration<double>(Clock::now() - ended).count();
-        if ((job.backSeconds >= 0 && !wholeMinute) || at + 1s > ended + BackWithin)
+        if (at + 1s > ended + BackWithin)
             return;
         std::this_thread::sleep_until(at + 1s);
     }
 }
 
-template <class Job> bool measureJob(pid_t pid, Job&& job, JobFigures& figuresOut, bool wholeMinute = false) {
+template <class Job> bool measureJob(pid_t pid, Job&& job, JobFigures& figuresOut) {
     settle(pid);
     const ProcessFigures before = figures(pid);
     figuresOut.before = before.rssKiB;
@@ -568,16 +568,26 @@ template <class Job> bool measureJob(pid_t pid, Job&& job, JobFigures& figuresOu
         return false;
     const auto ended = Clock::now();
     figuresOut.jobSeconds = std::chrono::duration<double>(ended - start).count();
-    watchAfterJob(pid, ended, figuresOut, wholeMinute);
+    watchAfterJob(pid, ended, figuresOut);
     return true;
 }
 
-void report(benchmark::State& state, const std::string& name, const JobFigures& job) {
+// The job's sizes as counters: before, peak and a minute after; what it kept, of it what no file backs (the heap)
+// and what files back (mapped pages); how far that is over the goal (negative: under it), whether it is within,
+// and the seconds until the size was back within it (-1: not within the minute). Whether it was within the goal.
+bool report(benchmark::State& state, const std::string& name, const JobFigures& job) {
+    const long kept = job.after - job.before;
+    const long keptAnon = job.anonAfter - job.anonBefore;
     state.counters[name + "_before_mb"] = mib(job.before);
     state.counters[name + "_peak_mb"] = mib(job.peak);
-    state.counters[name + "_kept_mb"] = mib(job.after - job.before);
-    state.counters[name + "_kept_anon_mb"] = mib(job.anonAfter - job.anonBefore);
+    state.counters[name + "_after_60s_mb"] = mib(job.after);
+    state.counters[name + "_kept_mb"] = mib(kept);
+    state.counters[name + "_kept_anon_mb"] = mib(keptAnon);
+    state.counters[name + "_kept_file_mb"] = mib(kept - keptAnon);
+    state.counters[name + "_over_goal_mb"] = mib(kept - BackWithinKiB);
+    state.counters[name + "_within_goal"] = kept <= BackWithinKiB ? 1 : 0;
     state.counters[name + "_back_s"] = job.backSeconds;
+    return kept <= BackWithinKiB;
 }
 
 // A report of 10^4 tasks shown in its preview and closed, a CSV import of 10^5 tasks, an export of all of them; on
@@ -605,10 +615,11 @@ void BM_BigJobs(benchmark::State& state) {
             pid,
             [&] {
                 const std::vector<platform::WindowId> before = desktop.shownWindows();
-                if (!desktop.keys(frame, {"alt+r", "s", "a"}))
+                if (!desktop.keys(frame, {"alt+r", "s", "a"}) || desktop.waitNew(before) == 0)
                     return false;
-                const platform::WindowId preview = desktop.waitNew(before);
                 settle(pid);
+                // The first new window may be the progress of the report, gone by now: the preview is the one left.
+                const platform::WindowId preview = desktop.waitNew(before);
                 // Escape closes the preview; its close box when a key went astray.
                 return preview != 0 && desktop.keys(preview, {"Escape"}) &&
                        (desktop.waitGone(preview, 15s) || (desktop.close(preview) && desktop.waitGone(preview)));
@@ -643,9 +654,9 @@ void BM_BigJobs(benchmark::State& state) {
             state.SkipWithError((failed + " did not run through; shown:" + desktop.shownTitles()).c_str());
             return;
         }
-        report(state, "report", reportJob);
-        report(state, "import", importJob);
-        report(state, "export", exportJob);
+        const bool within = report(state, "report", reportJob) & report(state, "import", importJob) &
+                            report(state, "export", exportJob);
+        state.counters["within_goal"] = within ? 1 : 0;
         qv->signal(SIGTERM);
         qv->waitForExit(30s);
         // What the jobs did: the tasks there are after the import, the lines the export wrote.
@@ -679,6 +690,12 @@ void BM_RescheduleAll(benchmark::State& state) {
         sch.Disabled = 1;
     });
     for (auto _ : state) {
+        const runtime::Moment start = runtime::SystemClock::instance().now();
+        const runtime::Moment moment = runtime::normalized({start.date, start.time + 10 * 60 * 100});
+        if (moment.date != start.date) {
+            state.SkipWithError("too near midnight: the moment typed would be taken as today's");
+            return;
+        }
         auto qv = folder.startQv(desktop.display(), "xcb");
         const platform::WindowId frame = started(*qv, folder) ? desktop.waitShown(FrameTitle) : 0;
         if (frame == 0 || !desktop.waitGone(SplashTitle, 60s, true)) {
@@ -691,28 +708,29 @@ void BM_RescheduleAll(benchmark::State& state) {
         const bool done = measureJob(
             pid,
             [&] {
-                // The fourth button of the window, Reschedule All Tasks, has no key of its own: the first button
-                // has the focus as the window opens.
+                // The fourth button of the window, Reschedule All Tasks, has no key of its own. The window opens
+                // with the focus on its default button, Close, the last in the tab order: four tabs go round to it.
                 if (!desktop.keys(frame, {"alt+f", "s", "k"}) ||
                     (housekeeping = desktop.waitShown("Housekeeping")) == 0 ||
-                    !desktop.keys(housekeeping, {"Tab", "Tab", "Tab", "space"}))
+                    !desktop.keys(housekeeping, {"Tab", "Tab", "Tab", "Tab", "space"}))
                     return false;
+                // The moment offered is a minute ahead, too near by the time OK is pressed: the time entry, the
+                // third control, gets one ten minutes ahead.
                 const platform::WindowId redate = desktop.waitShown("Re-Date Tasks");
-                return redate != 0 && desktop.keys(redate, {"alt+o"}) && desktop.waitGone(redate);
+                if (redate == 0 || !desktop.keys(redate, {"Tab", "Tab", "ctrl+a"}))
+                    return false;
+                desktop.type(runtime::formatPicture(double(moment.time), "@t4"));
+                return desktop.keys(redate, {"alt+o"}) && desktop.waitGone(redate) &&
+                       desktop.keys(housekeeping, {"alt+o"}) && desktop.waitGone(housekeeping);
             },
-            job, true);
+            job);
         if (!done) {
             state.SkipWithError(("the rescheduling did not run through; shown:" + desktop.shownTitles()).c_str());
             return;
         }
         state.SetIterationTime(job.jobSeconds);
         state.counters["reschedule_s"] = job.jobSeconds;
-        state.counters["before_mb"] = mib(job.before);
-        state.counters["peak_mb"] = mib(job.peak);
-        state.counters["after_60s_mb"] = mib(job.after);
-        state.counters["kept_mb"] = mib(job.after - job.before);
-        state.counters["kept_anon_mb"] = mib(job.anonAfter - job.anonBefore);
-        state.counters["back_within_5mb_s"] = job.backSeconds;
+        state.counters["within_goal"] = report(state, "reschedule", job) ? 1 : 0;
         qv->signal(SIGTERM);
         qv->waitForExit(30s);
         // Every task moved past the moment it was rescheduled after.
@@ -721,7 +739,7 @@ void BM_RescheduleAll(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RescheduleAll)
-    ->ArgsProduct({{100000}, {1}})
+    ->ArgsProduct({{100000}, {1, 0}})
     ->ArgNames({"tasks", "wm"})
     ->Iterations(1)
     ->UseManualTime()

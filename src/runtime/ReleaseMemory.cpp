@@ -6,6 +6,10 @@
 
 namespace runtime {
 
+void UseOneHeap() {
+    mallopt(M_ARENA_MAX, 1);
+}
+
 void ReleaseFreeMemory() {
     SqliteConnection::releaseThreadCaches();
     malloc_trim(0);

@@ -5,6 +5,11 @@
 
 namespace runtime {
 
+// Makes every thread allocate from the one heap of the process; called first thing, before any thread starts. A
+// thread's heap of its own keeps the free space at its top even when trimmed, so what a reading thread allocated
+// (its connection's cache) would stay resident after the thread ended.
+void UseOneHeap();
+
 // Drops the unused cached pages of this thread's data-file connections and returns the free heap to the system.
 void ReleaseFreeMemory();
 
