@@ -76,13 +76,11 @@ ProcessFigures figures(pid_t pid) {
         if (i >= 14)
             ticks += std::atof(field.c_str());
     f.cpuSeconds = ticks / double(sysconf(_SC_CLK_TCK));
-    std::error_code error;
-    for (const fs::directory_entry& task : fs::directory_iterator(proc / "task", error)) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        double ns = 0;
-        schedstat >> ns;
-        f.cpuNanoseconds += ns;
-    }
+    // The process's CPU clock: every thread's time to the nanosecond, those that ended included.
+    clockid_t clock{};
+    timespec spent{};
+    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &spent) == 0)
+        f.cpuNanoseconds = double(spent.tv_sec) * 1e9 + double(spent.tv_nsec);
     std::ifstream statusFile(proc / "status");
     const std::string status((std::istreambuf_iterator<char>(statusFile)), std::istreambuf_iterator<char>());
     f.wakeUps = statusValue(status, "voluntary_ctxt_switches"); // of the main thread, where the frame runs
