@@ -229,6 +229,24 @@ void settle(pid_t pid, std::chrono::milliseconds quiet = 1500ms, std::chrono::se
     }
 }
 
+// Waits until the threads the toolkit started to draw the first windows have ended (they end half a minute after
+// their last use): the minute measured is then the resident program's own, not the tail of its start.
+void waitForStartHelpers(pid_t pid, std::chrono::seconds timeout = 45s) {
+    const auto deadline = Clock::now() + timeout;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (; Clock::now() < deadline; std::this_thread::sleep_for(500ms)) {
+        int helpers = 0;
+        std::error_code error;
+        for (const fs::directory_entry& task : fs::directory_iterator(tasks, error)) {
+            std::string name;
+            std::getline(std::ifstream(task.path() / "comm"), name);
+            helpers += name == "Thread (pooled)";
+        }
+        if (helpers == 0)
+            return;
+    }
+}
+
 // From the start to the "Started" line of the log, over an empty folder and one of 10^6 tasks.
 void BM_StartUp(benchmark::State& state) {
     static std::map<std::int64_t, std::unique_ptr<Folder>> folders;
@@ -504,6 +522,7 @@ void BM_IdleMinute(benchmark::State& state) {
         }
         desktop.nudge(false);
         settle(qv->pid());
+        waitForStartHelpers(qv->pid());
         std::this_thread::sleep_for(5s); // past the first history chore
         const ProcessFigures before = figures(qv->pid());
         std::this_thread::sleep_for(60s);

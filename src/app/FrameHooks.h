@@ -16,8 +16,10 @@ struct FrameHooks {
     std::function<void()> RefreshScheduleBrowses;
     // Acts on the SYSHOTKEYS row the frame has fetched for a pressed key.
     std::function<void()> TakeHotKey;
-    // The seconds the tick may wait while nothing of the frame shows (none: it ticks every second).
+    // The seconds the tick may wait (none: it ticks every second).
     std::function<int()> TickSeconds;
+    // Between two ticks that waited, the busy animation's picture for the seconds gone by.
+    std::function<void()> Animate;
 };
 
 // The program's one set.

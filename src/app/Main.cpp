@@ -51,6 +51,7 @@
 #include <QMenu>
 #include <QSocketNotifier>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -595,10 +596,11 @@ void Main::Ask() {
     WindowManager::Ask();
 }
 
-// A tick comes every second while the frame shows (its animation and clock move) or the tick has work in hand; while
-// the frame is put away, the tick says how long it may wait. Any event for the frame, a change in the data folder
-// or a script queued elsewhere brings back the tick every second.
+// A tick comes every second while the tick has work in hand; otherwise it says how long it may wait, and while the
+// frame shows, its clock's minute ends the wait and the busy animation alone moves every second meanwhile. Any event
+// for the frame, a change in the data folder or a script queued elsewhere brings back the tick every second.
 void Main::WakeTick() {
+    animateBetweenTicks(false);
     if (tickSeconds_ == 1 || TimerInterval() == 0)
         return;
     tickSeconds_ = 1;
@@ -611,12 +613,37 @@ void Main::paceTick() {
     int seconds = 1;
     const QWidget* window = Window();
     const bool shown = window && window->isVisible() && !window->isMinimized();
-    if (!shown && !serviceCompanion_ && tickHeld_ == 0 && frameHooks().TickSeconds)
+    if (!serviceCompanion_ && tickHeld_ == 0 && frameHooks().TickSeconds) {
         seconds = std::max(1, frameHooks().TickSeconds());
+        if (shown) {
+            const int second = int(services_.clock.timeOfDay() / runtime::kSecond % 60);
+            seconds = std::min(seconds, 60 - second);
+        }
+    }
+    animateBetweenTicks(shown && seconds > 1);
     if (seconds == tickSeconds_ || TimerInterval() == 0)
         return;
     tickSeconds_ = seconds;
     SetTimer(seconds * FrameTimer);
+}
+
+bool Main::AnimatesBetweenTicks() const {
+    return animationTimer_ && animationTimer_->isActive();
+}
+
+void Main::animateBetweenTicks(bool on) {
+    if (!on) {
+        if (animationTimer_)
+            animationTimer_->stop();
+        return;
+    }
+    if (!animationTimer_) {
+        animationTimer_ = std::make_unique<QTimer>();
+        QObject::connect(animationTimer_.get(), &QTimer::timeout, animationTimer_.get(),
+                         [] { call(frameHooks().Animate); });
+    }
+    if (!animationTimer_->isActive())
+        animationTimer_->start(1000);
 }
 
 ui::Level Main::TakeEvent() {
@@ -818,6 +845,7 @@ void Main::openAddress(const std::string& address, std::string_view title) {
 // return: their window's loop would otherwise let the frame's timer run tasks underneath them.
 void Main::callHoldingTick(std::string_view procedure) {
     ++tickHeld_;
+    animateBetweenTicks(false);
     services_.procedures.call(procedure);
     --tickHeld_;
     WakeTick();

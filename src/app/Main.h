@@ -26,6 +26,7 @@
 class QAction;
 class QLabel;
 class QSocketNotifier;
+class QTimer;
 class QMenu;
 
 namespace Ui {
@@ -131,6 +132,7 @@ public:
     bool TickHeld() const { return tickHeld_ != 0; }
     // The seconds between two ticks now: 1, or more while nothing of the frame shows and the tick lets it wait.
     int TickSeconds() const { return tickSeconds_; }
+    bool AnimatesBetweenTicks() const;
     // Back to a tick every second: the frame shows, or work for the tick came.
     void WakeTick();
 
@@ -151,6 +153,7 @@ private:
     void buildToolBar();
     // After a tick: how long until the next.
     void paceTick();
+    void animateBetweenTicks(bool on);
     void buildTrayMenu();
     bool startUp();
     void loadSettings();
@@ -197,6 +200,7 @@ private:
     std::int32_t statusDate_ = 0; // the day status zone 3 shows
     int tickHeld_ = 0;            // procedures called on this thread that hold the scheduler
     int tickSeconds_ = 1;
+    std::unique_ptr<QTimer> animationTimer_;         // the busy animation's second while the tick waits
     std::unique_ptr<QSocketNotifier> folderWritten_; // wakes a waiting tick when the data folder changes
 };
 

@@ -2,9 +2,12 @@
 
 #include "app/UserLock.h"
 #include "common/EventLog.h"
+#include "common/FrameEvents.h"
 #include "common/PasswordHash.h"
 #include "common/ProgramServices.h"
+#include "data/QvGlobals.h"
 #include "ui/Dialogs.h"
+#include "ui/LogicalThreads.h"
 #include "ui_PasswordValidation.h"
 
 namespace engine {
@@ -45,6 +48,9 @@ ui::Level PasswordValidation::TakeAccepted() {
         if (LockPasswordMatches(entered_, lock.LockPassword)) {
             result_ = 1;
             lock.UnlockedForRun = unlock_ != 0;
+            // The frame's title says so at once, even while its tick waits.
+            if (lock.UnlockedForRun)
+                ui::LogicalThreads::instance().post(EVENT::TickWanted, data::globals().GLO.MainThread);
             // Typed once, the password is known again: the log hides it from now on, and one kept as typed by an
             // older version goes out of the store for its hash.
             KeepOutOfEventLog(LockPasswordText(entered_, EntrySize), SecretCase::Any);

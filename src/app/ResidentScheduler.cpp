@@ -239,6 +239,7 @@ void ResidentScheduler::fillFrameHooks() {
     };
     hooks.ForgetNextCheck = [this] { tick_->clearNextCheck(); };
     hooks.TickSeconds = [this] { return tick_->SecondsUntilNeeded(); };
+    hooks.Animate = [this] { tick_->ShowAnimation(); };
     // The message form's Send Now: the message as the form holds it, with the settings of the moment.
     organiser::MessageSending() = [this](EmailMessageRow& row) {
         takeSettings();

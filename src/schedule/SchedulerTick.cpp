@@ -597,12 +597,23 @@ void SchedulerTick::UpdateNextTaskTip() {
         show(std::string(text(g.MailProgressText)) + "...");
         runtime::setText(g.MailProgressText, "");
     }
+    showAnimation(counterA_);
+}
+
+void SchedulerTick::showAnimation(int counterA) {
     if (scriptActive_)
-        s_.frame.setAnimation(animationIcon(counterA_, true));
-    else if (g.StartUpActive)
-        s_.frame.setAnimation(animationIcon(counterA_, false));
+        s_.frame.setAnimation(animationIcon(counterA, true));
+    else if (s_.files.globals().StartUpActive)
+        s_.frame.setAnimation(animationIcon(counterA, false));
     else
         s_.frame.setAnimation(kBlankIcon);
+}
+
+void SchedulerTick::ShowAnimation() {
+    if (lastTick_.date == 0)
+        return;
+    const auto seconds = std::clamp<std::int64_t>(secondsBetween(lastTick_, s_.clock.now()), 0, CounterB);
+    showAnimation(int((counterA_ + seconds - 1) % 7 + 1));
 }
 
 void SchedulerTick::UpdateFrameTitle() {

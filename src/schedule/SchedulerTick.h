@@ -117,11 +117,14 @@ public:
     void PerformTask(data::QvFileSet& files);
     void SnoozeTask(data::QvFileSet& files);
 
-    // How many seconds the tick may wait before it is needed again, for a frame that shows nothing of it (put away in
-    // the tray): 1 while a script runs, a scan is due, the history chore or a run is in hand, ended programs are to
-    // be logged or there is no folder watch; otherwise until the next scan is due or counter B comes round to 1
-    // again. The counters move on by the seconds that passed, as if the tick had come every second.
+    // How many seconds the tick may wait before it is needed again: 1 while a script runs, a scan is due, the history
+    // chore or a run is in hand, ended programs are to be logged or there is no folder watch; otherwise until the next
+    // scan is due or counter B comes round to 1 again. The counters move on by the seconds that passed, as if the tick
+    // had come every second.
     int SecondsUntilNeeded() const;
+    // Between two ticks that waited: the busy animation's picture as the ticks of the seconds gone by would have
+    // left it. Nothing else is done; the next tick moves the counters on by the same seconds.
+    void ShowAnimation();
 
     // The moment the next scan is due; (0, 0): the next tick scans. The frame clears it on EVENT:ScheduleChanged.
     runtime::Moment nextCheck() const { return nextCheck_; }
@@ -135,6 +138,7 @@ public:
     bool writesFailing() const { return writesFailing_; }
 
 private:
+    void showAnimation(int counterA);
     enum class Confirmation { Run, Skip, Unanswered };
     enum class Claim { Claimed, Lost, Failed };
     // A run decided (asked, sounded, logged) whose claim could not be written yet.

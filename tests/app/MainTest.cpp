@@ -77,9 +77,9 @@ TEST_F(MainTest, StartsWithItsTitleTrayIconStatusZonesAndSplash) {
     EXPECT_TRUE(item("NewHotKey")->isEnabled());
 }
 
-// While the frame is put away the tick may wait as long as the scheduler lets it; shown again, or on any event for
-// the frame, it comes every second again.
-TEST_F(MainTest, TheTickWaitsWhileTheFrameIsAwayAndComesEverySecondAgainOnAnyEvent) {
+// The tick may wait as long as the scheduler lets it; while the frame shows, no later than its clock's next minute,
+// with the busy animation moving meanwhile. On any event for the frame it comes every second again.
+TEST_F(MainTest, TheTickWaitsAsTheSchedulerLetsItAndComesEverySecondAgainOnAnyEvent) {
     engine::frameHooks().TickSeconds = [] { return 20; };
     // As the real tick does, each tick takes in the data folder's changes (the frame's own writes among them).
     engine::frameHooks().SchedulerTick = [this] {
@@ -89,11 +89,17 @@ TEST_F(MainTest, TheTickWaitsWhileTheFrameIsAwayAndComesEverySecondAgainOnAnyEve
     startFrame();
     frame()->Post(ui::event::Timer);
     driver.waitIdle();
-    EXPECT_EQ(frame()->TickSeconds(), 1) << "the frame shows";
+    EXPECT_EQ(frame()->TickSeconds(), 20) << "shown, at noon";
+    EXPECT_TRUE(frame()->AnimatesBetweenTicks());
+    clock.set(Wednesday, Noon + 45 * runtime::kSecond);
+    frame()->Post(ui::event::Timer);
+    driver.waitIdle();
+    EXPECT_EQ(frame()->TickSeconds(), 15) << "the clock shows the next minute";
     minimize();
     frame()->Post(ui::event::Timer);
     driver.waitIdle();
     EXPECT_EQ(frame()->TickSeconds(), 20);
+    EXPECT_FALSE(frame()->AnimatesBetweenTicks()) << "nothing of it shows";
     post(engine::EVENT::ScheduleChanged);
     EXPECT_EQ(frame()->TickSeconds(), 1);
     frame()->Post(ui::event::Timer);

@@ -328,9 +328,9 @@ TEST_F(TickTest, EndedProgramsAreLoggedWithTheirExitCodes) {
     EXPECT_TRUE(runner.ExitWatchQueue().empty());
 }
 
-// A tick whose frame shows nothing may wait: until its scan falls due or counter B comes round to 1 again, the
-// counters then moving on by the seconds that passed as if it had come every second. A queued script, a scan due
-// at once or a missing folder watch has it come every second, and a step queued from anywhere says so.
+// A tick with nothing in hand may wait: until its scan falls due or counter B comes round to 1 again, the busy
+// animation and then the counters moving on by the seconds that passed as if it had come every second. A queued script,
+// a scan due at once or a missing folder watch has it come every second, and a step queued from anywhere says so.
 TEST_F(TickTest, ATickThatShowsNothingWaitsOnlyUntilItIsNeeded) {
     struct QuietFolder final : engine::ChangeNotification {
         bool signalled() override { return false; }
@@ -346,6 +346,14 @@ TEST_F(TickTest, ATickThatShowsNothingWaitsOnlyUntilItIsNeeded) {
     waiting.Tick();
     EXPECT_EQ(waiting.counterB(), 1);
     EXPECT_EQ(waiting.SecondsUntilNeeded(), 30) << "counter B comes round to 1 again";
+    // Meanwhile the busy animation alone moves on, each second as a tick would have moved it.
+    for (const auto& [second, picture] :
+         std::vector<std::pair<int, std::string>>{{3, "~wrkd.ico"}, {7, "~wrka.ico"}, {25, "~wrke.ico"}}) {
+        clock.set(Today, Now + second * runtime::kSecond);
+        waiting.ShowAnimation();
+        EXPECT_EQ(frame.animation, picture) << second;
+    }
+    EXPECT_EQ(waiting.counterA(), 1) << "the counters wait for the tick";
 
     clock.set(Today, Now + 25 * runtime::kSecond);
     waiting.Tick();
