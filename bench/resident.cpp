@@ -48,11 +48,13 @@ constexpr std::string_view FrameTitle = "Velmora 2000";
 constexpr std::string_view SplashTitle = "Velmora";
 
 // What /proc tells of a process: CPU time (clock ticks of utime and stime, and the scheduler's nanoseconds summed
-// over its threads), wake-ups of its main thread (voluntary context switches) and resident sizes.
+// over its threads), wake-ups (voluntary context switches) of its main thread and of all its threads now running, and
+// resident sizes.
 struct ProcessFigures {
     double cpuSeconds = 0;
     double cpuNanoseconds = 0;
     long wakeUps = 0;
+    long allThreadsWakeUps = 0;
     long rssKiB = 0;
     long anonKiB = 0; // of it, what no file backs: the heap and the like
     long peakKiB = 0;
@@ -84,6 +86,12 @@ ProcessFigures figures(pid_t pid) {
     std::ifstream statusFile(proc / "status");
     const std::string status((std::istreambuf_iterator<char>(statusFile)), std::istreambuf_iterator<char>());
     f.wakeUps = statusValue(status, "voluntary_ctxt_switches"); // of the main thread, where the frame runs
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator(proc / "task", error)) {
+        std::ifstream taskFile(task.path() / "status");
+        const std::string taskStatus((std::istreambuf_iterator<char>(taskFile)), std::istreambuf_iterator<char>());
+        f.allThreadsWakeUps += statusValue(taskStatus, "voluntary_ctxt_switches");
+    }
     f.rssKiB = statusValue(status, "VmRSS");
     f.anonKiB = statusValue(status, "RssAnon");
     f.peakKiB = statusValue(status, "VmHWM");
@@ -488,8 +496,8 @@ void writeTaskCsv(const fs::path& file, int count) {
 
 // A minute of doing nothing, with the next task ahead, on a desktop with a window manager as a user has it: the
 // frame shown (its busy animation and clock running) or put away in the tray. CPU seconds a minute (from
-// utime+stime, and exactly from the scheduler's count) against the goal for the place, wake-ups of the main thread
-// a minute and the resident size at the start and end of the minute.
+// utime+stime, and exactly from the process's CPU clock) against the goal for the place, wake-ups of the main thread
+// and of all threads a minute and the resident size at the start and end of the minute.
 void BM_IdleMinute(benchmark::State& state) {
     const bool inTray = state.range(0) != 0;
     const double goal = inTray ? 0.01 : 0.02;
@@ -536,6 +544,7 @@ void BM_IdleMinute(benchmark::State& state) {
         state.counters["goal_cpu_s_per_min"] = goal;
         state.counters["within_goal"] = exact <= goal ? 1 : 0;
         state.counters["wakeups_per_min"] = double(after.wakeUps - before.wakeUps);
+        state.counters["wakeups_all_threads_per_min"] = double(after.allThreadsWakeUps - before.allThreadsWakeUps);
         state.counters["rss_mb_start"] = mib(before.rssKiB);
         state.counters["rss_mb_end"] = mib(after.rssKiB);
         if (!stayed)

@@ -5,6 +5,8 @@
 // starts; an empty entry does nothing (the frame's timer then keeps only its status zones).
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,8 +20,8 @@ struct FrameHooks {
     std::function<void()> TakeHotKey;
     // The seconds the tick may wait (none: it ticks every second).
     std::function<int()> TickSeconds;
-    // Between two ticks that waited, the busy animation's picture for the seconds gone by.
-    std::function<void()> Animate;
+    // Between two ticks that wait, the busy animation's pictures for the seconds after the last tick, one a second.
+    std::function<std::vector<std::string>()> AnimationAhead;
 };
 
 // The program's one set.

@@ -51,7 +51,6 @@
 #include <QMenu>
 #include <QSocketNotifier>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -482,7 +481,9 @@ void Main::buildToolBar() {
     scriptMarker_->setObjectName(QStringLiteral("ScriptMarker"));
     form_->ToolBar->addWidget(scriptMarker_);
     form_->ToolBar->addSeparator();
-    animation_ = new desktop::AnimationPicture(form_->ToolBar);
+    // Each picture is drawn once for the run; the tick shows one of a handful every second.
+    animation_ = new desktop::AnimationPicture(
+        form_->ToolBar, [](const std::string& icon, QSize size) { return desktop::AppIcon(icon).pixmap(size); });
     animation_->setObjectName(QStringLiteral("Animation"));
     // A fixed size: a new picture every second then leaves the laid-out tool bar alone.
     animation_->setFixedSize(form_->ToolBar->iconSize());
@@ -491,15 +492,12 @@ void Main::buildToolBar() {
 }
 
 void Main::SetAnimation(std::string_view icon) {
-    if (!animation_ || icon == animationIcon_)
-        return;
-    animationIcon_ = icon;
-    // Each picture is drawn once for the run; the tick shows one of a handful every second.
-    animation_->showPicture(animationIcon_, [&](QSize size) { return desktop::AppIcon(icon).pixmap(size); });
+    if (animation_)
+        animation_->showPicture(std::string(icon));
 }
 
 std::string Main::Animation() const {
-    return animationIcon_;
+    return animation_ ? animation_->shownName() : std::string();
 }
 
 void Main::SetScriptMarker(std::string_view marker, bool enabled) {
@@ -628,22 +626,17 @@ void Main::paceTick() {
 }
 
 bool Main::AnimatesBetweenTicks() const {
-    return animationTimer_ && animationTimer_->isActive();
+    return animation_ && animation_->playing();
 }
 
+// The pictures the waiting tick would have shown are played from the tick on; the program's loop sleeps meanwhile.
 void Main::animateBetweenTicks(bool on) {
-    if (!on) {
-        if (animationTimer_)
-            animationTimer_->stop();
+    if (!animation_)
         return;
-    }
-    if (!animationTimer_) {
-        animationTimer_ = std::make_unique<QTimer>();
-        QObject::connect(animationTimer_.get(), &QTimer::timeout, animationTimer_.get(),
-                         [] { call(frameHooks().Animate); });
-    }
-    if (!animationTimer_->isActive())
-        animationTimer_->start(1000);
+    if (on && frameHooks().AnimationAhead)
+        animation_->playPictures(frameHooks().AnimationAhead(), std::chrono::seconds(1));
+    else
+        animation_->stopPlaying();
 }
 
 ui::Level Main::TakeEvent() {

@@ -26,7 +26,6 @@
 class QAction;
 class QLabel;
 class QSocketNotifier;
-class QTimer;
 class QMenu;
 
 namespace Ui {
@@ -190,7 +189,6 @@ private:
     std::map<std::string, QAction*, std::less<>> trayItems_;
     std::array<QLabel*, 4> zones_{};
     desktop::AnimationPicture* animation_ = nullptr;
-    std::string animationIcon_; // the picture shown there
     QLabel* scriptMarker_ = nullptr;
     bool openedFiles_ = false;
     bool exitConfirmed_ = false;
@@ -200,7 +198,6 @@ private:
     std::int32_t statusDate_ = 0; // the day status zone 3 shows
     int tickHeld_ = 0;            // procedures called on this thread that hold the scheduler
     int tickSeconds_ = 1;
-    std::unique_ptr<QTimer> animationTimer_;         // the busy animation's second while the tick waits
     std::unique_ptr<QSocketNotifier> folderWritten_; // wakes a waiting tick when the data folder changes
 };
 

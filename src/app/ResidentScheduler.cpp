@@ -239,7 +239,7 @@ void ResidentScheduler::fillFrameHooks() {
     };
     hooks.ForgetNextCheck = [this] { tick_->clearNextCheck(); };
     hooks.TickSeconds = [this] { return tick_->SecondsUntilNeeded(); };
-    hooks.Animate = [this] { tick_->ShowAnimation(); };
+    hooks.AnimationAhead = [this] { return tick_->AnimationAhead(); };
     // The message form's Send Now: the message as the form holds it, with the settings of the moment.
     organiser::MessageSending() = [this](EmailMessageRow& row) {
         takeSettings();

@@ -600,20 +600,25 @@ void SchedulerTick::UpdateNextTaskTip() {
     showAnimation(counterA_);
 }
 
-void SchedulerTick::showAnimation(int counterA) {
+std::string SchedulerTick::animationPicture(int counterA) const {
     if (scriptActive_)
-        s_.frame.setAnimation(animationIcon(counterA, true));
-    else if (s_.files.globals().StartUpActive)
-        s_.frame.setAnimation(animationIcon(counterA, false));
-    else
-        s_.frame.setAnimation(kBlankIcon);
+        return animationIcon(counterA, true);
+    if (s_.files.globals().StartUpActive)
+        return animationIcon(counterA, false);
+    return std::string(kBlankIcon);
 }
 
-void SchedulerTick::ShowAnimation() {
+void SchedulerTick::showAnimation(int counterA) {
+    s_.frame.setAnimation(animationPicture(counterA));
+}
+
+std::vector<std::string> SchedulerTick::AnimationAhead() const {
+    std::vector<std::string> pictures;
     if (lastTick_.date == 0)
-        return;
-    const auto seconds = std::clamp<std::int64_t>(secondsBetween(lastTick_, s_.clock.now()), 0, CounterB);
-    showAnimation(int((counterA_ + seconds - 1) % 7 + 1));
+        return pictures;
+    for (int second = 1; second <= 7; ++second)
+        pictures.push_back(animationPicture((counterA_ + second - 1) % 7 + 1));
+    return pictures;
 }
 
 void SchedulerTick::UpdateFrameTitle() {

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -122,9 +123,10 @@ public:
     // scan is due or counter B comes round to 1 again. The counters move on by the seconds that passed, as if the tick
     // had come every second.
     int SecondsUntilNeeded() const;
-    // Between two ticks that waited: the busy animation's picture as the ticks of the seconds gone by would have
-    // left it. Nothing else is done; the next tick moves the counters on by the same seconds.
-    void ShowAnimation();
+    // Between two ticks that wait: the busy animation's pictures for the seconds after the last tick, one a second
+    // from the first, as ticks in those seconds would have shown them; they come round again after the last. Nothing
+    // else moves; the next tick moves the counters on by the seconds that passed.
+    std::vector<std::string> AnimationAhead() const;
 
     // The moment the next scan is due; (0, 0): the next tick scans. The frame clears it on EVENT:ScheduleChanged.
     runtime::Moment nextCheck() const { return nextCheck_; }
@@ -138,6 +140,7 @@ public:
     bool writesFailing() const { return writesFailing_; }
 
 private:
+    std::string animationPicture(int counterA) const;
     void showAnimation(int counterA);
     enum class Confirmation { Run, Skip, Unanswered };
     enum class Claim { Claimed, Lost, Failed };

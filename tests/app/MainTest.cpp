@@ -81,6 +81,7 @@ TEST_F(MainTest, StartsWithItsTitleTrayIconStatusZonesAndSplash) {
 // with the busy animation moving meanwhile. On any event for the frame it comes every second again.
 TEST_F(MainTest, TheTickWaitsAsTheSchedulerLetsItAndComesEverySecondAgainOnAnyEvent) {
     engine::frameHooks().TickSeconds = [] { return 20; };
+    engine::frameHooks().AnimationAhead = [] { return std::vector<std::string>{"~wrkb.ico", "~wrkc.ico"}; };
     // As the real tick does, each tick takes in the data folder's changes (the frame's own writes among them).
     engine::frameHooks().SchedulerTick = [this] {
         ++ticks;

@@ -3,6 +3,7 @@
 #include "FrameFixture.h"
 #include "desktop/AnimationPicture.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 
@@ -83,6 +84,37 @@ TEST_F(MainTickFrameTest, AnimationFramesLeaveTheToolBarLayoutAlone) {
     EXPECT_EQ(animation->geometry(), place);
     EXPECT_EQ(frame()->Animation(), "~wrkgs.ico");
     EXPECT_EQ(animation->shownName(), "~wrkgs.ico");
+}
+
+// Between ticks that wait, the animation plays the pictures ahead by itself, over and over, until a tick shows one or
+// the frame is put away. A run of one picture does not move.
+TEST_F(MainTickFrameTest, ARunOfPicturesPlaysUntilAPictureIsShownOrTheFrameIsPutAway) {
+    desktop::AnimationPicture* animation = this->animation();
+    ASSERT_NE(animation, nullptr);
+    const std::vector<std::string> run{"~wrkb.ico", "~wrkc.ico", "~wrkd.ico"};
+    tick->setAnimation("~wrka.ico");
+    animation->playPictures(run, std::chrono::milliseconds(50));
+    EXPECT_TRUE(animation->playing());
+    EXPECT_EQ(animation->shownName(), "~wrka.ico") << "the first comes a period later";
+    std::vector<std::string> seen;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (seen.size() < 4 && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        if (const std::string shown = animation->shownName(); shown != "~wrka.ico" && (seen.empty() || shown != seen.back()))
+            seen.push_back(shown);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"~wrkb.ico", "~wrkc.ico", "~wrkd.ico", "~wrkb.ico"}));
+
+    tick->setAnimation("~wrke.ico");
+    EXPECT_FALSE(animation->playing());
+    EXPECT_EQ(frame()->Animation(), "~wrke.ico");
+    animation->playPictures({"~wrkf.ico", "~wrkf.ico"}, std::chrono::milliseconds(50));
+    EXPECT_FALSE(animation->playing());
+    EXPECT_EQ(animation->shownName(), "~wrkf.ico");
+
+    animation->playPictures(run, std::chrono::milliseconds(50));
+    minimize();
+    EXPECT_FALSE(animation->playing()) << "played while put away";
 }
 
 TEST_F(MainTickFrameTest, MinimisedRestoredAndTheLock) {

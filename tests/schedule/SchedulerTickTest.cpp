@@ -347,12 +347,8 @@ TEST_F(TickTest, ATickThatShowsNothingWaitsOnlyUntilItIsNeeded) {
     EXPECT_EQ(waiting.counterB(), 1);
     EXPECT_EQ(waiting.SecondsUntilNeeded(), 30) << "counter B comes round to 1 again";
     // Meanwhile the busy animation alone moves on, each second as a tick would have moved it.
-    for (const auto& [second, picture] :
-         std::vector<std::pair<int, std::string>>{{3, "~wrkd.ico"}, {7, "~wrka.ico"}, {25, "~wrke.ico"}}) {
-        clock.set(Today, Now + second * runtime::kSecond);
-        waiting.ShowAnimation();
-        EXPECT_EQ(frame.animation, picture) << second;
-    }
+    EXPECT_EQ(waiting.AnimationAhead(), (std::vector<std::string>{"~wrkb.ico", "~wrkc.ico", "~wrkd.ico", "~wrke.ico",
+                                                                  "~wrkf.ico", "~wrkg.ico", "~wrka.ico"}));
     EXPECT_EQ(waiting.counterA(), 1) << "the counters wait for the tick";
 
     clock.set(Today, Now + 25 * runtime::kSecond);
