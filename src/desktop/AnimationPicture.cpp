@@ -6,143 +6,49 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/present.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <condition_variable>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace desktop {
 
 namespace {
 
-Display* qtDisplay() {
+QNativeInterface::QX11Application* qtX11() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+}
+
+Display* qtDisplay() {
+    auto* x11 = qtX11();
     return x11 ? x11->display() : nullptr;
 }
 
-} // namespace
-
-// Sets pixmaps the server holds as a window's background, one each period, from a thread of its own on a connection
-// of its own. The thread waits for a run without waking; in a run it wakes once a period, for one write.
-class AnimationPicture::Player {
-public:
-    explicit Player(const char* displayName) : connection_(xcb_connect(displayName, nullptr)) {
-        if (xcb_connection_has_error(connection_))
-            return;
-        usable_ = true;
-        thread_ = std::thread([this] { run(); });
-    }
-    ~Player() {
-        if (thread_.joinable()) {
-            {
-                std::lock_guard lock(mutex_);
-                quit_ = true;
-            }
-            changed_.notify_all();
-            thread_.join();
-        }
-        xcb_disconnect(connection_);
-    }
-    Player(const Player&) = delete;
-    Player& operator=(const Player&) = delete;
-
-    bool usable() const { return usable_; }
-
-    void play(xcb_window_t window, std::vector<xcb_pixmap_t> pixmaps, std::chrono::steady_clock::duration period) {
-        stop();
-        {
-            std::lock_guard lock(mutex_);
-            window_ = window;
-            pixmaps_ = std::move(pixmaps);
-            period_ = period;
-            start_ = std::chrono::steady_clock::now();
-            shown_ = -1;
-            playing_ = true;
-            stopped_ = false;
-        }
-        changed_.notify_all();
-    }
-
-    bool playing() const {
-        std::lock_guard lock(mutex_);
-        return playing_;
-    }
-
-    // The index of the pixmap shown last (-1: none yet). Once the run is stopped, the server has carried out
-    // everything the run asked of it, so the caller's own requests come after it.
-    int shown() const {
-        std::lock_guard lock(mutex_);
-        return shown_;
-    }
-
-    void stop() {
-        std::unique_lock lock(mutex_);
-        if (!playing_)
-            return;
-        playing_ = false;
-        changed_.notify_all();
-        stopped_changed_.wait(lock, [&] { return stopped_; });
-    }
-
-private:
-    void run() {
-        std::unique_lock lock(mutex_);
-        while (true) {
-            // A run asked for is taken even when it was stopped already, so its stop is answered.
-            changed_.wait(lock, [&] { return quit_ || !stopped_; });
-            if (quit_ && stopped_)
-                return;
-            auto at = start_ + period_;
-            std::size_t next = 0;
-            while (!changed_.wait_until(lock, at, [&] { return quit_ || !playing_; })) {
-                xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXMAP, &pixmaps_[next]);
-                xcb_clear_area(connection_, 0, window_, 0, 0, 0, 0);
-                xcb_flush(connection_);
-                shown_ = int(next);
-                // A thread held back (a machine asleep) skips the pictures it missed, keeping the run's beat.
-                const auto now = std::chrono::steady_clock::now();
-                do {
-                    at += period_;
-                    next = (next + 1) % pixmaps_.size();
-                } while (at <= now);
-            }
-            // A round trip: the server has read and done every request before it. Errors (a window gone meanwhile)
-            // are queued by then and dropped.
-            std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-            while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_))
-                std::free(event);
-            stopped_ = true;
-            stopped_changed_.notify_all();
-        }
-    }
-
-    xcb_connection_t* connection_;
-    bool usable_ = false;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::condition_variable stopped_changed_;
-    bool quit_ = false;
-    bool playing_ = false;
-    bool stopped_ = true;
-    xcb_window_t window_ = 0;
-    std::vector<xcb_pixmap_t> pixmaps_;
-    std::chrono::steady_clock::duration period_{};
-    std::chrono::steady_clock::time_point start_;
-    int shown_ = -1;
-    std::thread thread_;
+// The screen's refresh count and the server's time in microseconds when it was read.
+struct ScreenCount {
+    std::uint64_t msc = 0;
+    std::uint64_t ust = 0;
 };
+
+// The pictures of a run the server is handed at once: two minutes' worth at a picture a second, well past the next
+// tick, which hands it the next run.
+constexpr std::size_t kServerRunLength = 120;
+
+} // namespace
 
 // A window of its own on the X server, showing the picture as its background. Qt neither paints nor fills it: the
 // server draws the background whenever the window is exposed.
 class AnimationPicture::ServerWindow : public QWidget {
 public:
     ServerWindow(AnimationPicture& picture, Display* display)
-        : QWidget(&picture), display_(display), pictures_(picture.pictures_) {
+        : QWidget(&picture), display_(display), connection_(qtX11()->connection()), pictures_(picture.pictures_) {
         setAttribute(Qt::WA_DontCreateNativeAncestors);
         setAttribute(Qt::WA_NativeWindow);
         setAttribute(Qt::WA_PaintOnScreen);
@@ -151,9 +57,11 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     ~ServerWindow() override {
-        player_.reset();
-        if (qtDisplay()) // else the connection went with the application
+        if (qtDisplay()) { // else the connection went with the application
+            stop();
             forgetPixmaps();
+            forgetCounter();
+        }
     }
 
     // False once the window turned out to have a depth the pictures cannot be sent in.
@@ -163,42 +71,68 @@ public:
         stop();
         shown_ = name;
         apply();
+        if (!framesPerMicrosecond_)
+            readScreenCount(); // the count's pace is known by the time a run is played
     }
 
-    // Plays the run when the window exists and a connection for the player can be had.
+    // Hands the run to the server, which presents each picture at the screen's refresh nearest its moment; false
+    // where the server cannot (no Present extension, or the refresh's pace not known yet).
     bool play(const std::vector<std::string>& names, std::chrono::milliseconds period) {
         stop();
         if (!usable_ || !internalWinId() || (window_ != Window(internalWinId()) && !takeWindow()))
             return false;
-        if (!player_)
-            player_ = std::make_unique<Player>(DisplayString(display_));
-        if (!player_->usable())
+        const std::optional<ScreenCount> now = readScreenCount();
+        if (!now || !framesPerMicrosecond_)
             return false;
-        const std::size_t sent = pixmaps_.size();
-        std::vector<xcb_pixmap_t> pixmaps;
+        // A window of the run's own over this one: its destruction drops the presentations still queued.
+        XSetWindowAttributes attributes{};
+        unsigned long mask = 0;
+        if (pictures_.count(shown_)) {
+            attributes.background_pixmap = pixmap(shown_);
+            mask = CWBackPixmap;
+        }
+        runWindow_ = XCreateWindow(display_, window_, 0, 0, unsigned(std::max(1, width())),
+                                   unsigned(std::max(1, height())), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                   mask, &attributes);
+        XMapWindow(display_, runWindow_);
+        std::vector<Pixmap> pixmaps;
         for (const std::string& name : names)
-            pixmaps.push_back(xcb_pixmap_t(pixmap(name)));
-        if (pixmaps_.size() != sent)
-            XSync(display_, False); // the server holds new pixmaps before the player, on its own connection, names them
+            pixmaps.push_back(pixmap(name));
+        XFlush(display_); // the window and pictures come before the presentations, sent on the same connection
+        const double framesPerPeriod = double(std::chrono::microseconds(period).count()) * *framesPerMicrosecond_;
+        for (std::size_t k = 1; k <= kServerRunLength; ++k)
+            xcb_present_pixmap(connection_, xcb_window_t(runWindow_), xcb_pixmap_t(pixmaps[(k - 1) % pixmaps.size()]),
+                               std::uint32_t(k), 0, 0, 0, 0, 0, 0, 0, XCB_PRESENT_OPTION_NONE,
+                               now->msc + std::uint64_t(std::llround(double(k) * framesPerPeriod)), 0, 0, 0, nullptr);
+        xcb_flush(connection_);
         run_ = names;
-        player_->play(xcb_window_t(window_), std::move(pixmaps), period);
+        runStart_ = std::chrono::steady_clock::now();
+        runPeriod_ = period;
         return true;
     }
 
-    bool playing() const { return player_ && player_->playing(); }
+    bool playing() const { return runWindow_ != 0; }
 
-    // The picture shown, the run's last one while a run plays.
+    // The picture shown, while a run plays the one its moment has come for.
     std::string shownName() const {
-        const int played = player_ ? player_->shown() : -1;
-        return played >= 0 && std::size_t(played) < run_.size() ? run_[std::size_t(played)] : shown_;
+        if (!runWindow_ || run_.empty())
+            return shown_;
+        const auto periods = std::size_t((std::chrono::steady_clock::now() - runStart_) / runPeriod_);
+        if (periods == 0)
+            return shown_;
+        return run_[(std::min(periods, kServerRunLength) - 1) % run_.size()];
     }
 
     // Stops a run at the picture it shows.
     void stop() {
-        if (!player_ || !player_->playing())
+        if (!runWindow_)
             return;
-        player_->stop();
         shown_ = shownName();
+        if (pictures_.count(shown_))
+            XSetWindowBackgroundPixmap(display_, window_, pixmap(shown_));
+        XDestroyWindow(display_, runWindow_);
+        XFlush(display_);
+        runWindow_ = 0;
         run_.clear();
     }
 
@@ -216,7 +150,10 @@ protected:
 
     bool event(QEvent* event) override {
         if (event->type() == QEvent::WinIdChange) {
-            stop();
+            // The run's window and the count's listener went with the old window.
+            runWindow_ = 0;
+            run_.clear();
+            forgetCounter();
             window_ = 0;
             apply();
         }
@@ -224,6 +161,73 @@ protected:
     }
 
 private:
+    // The count now, by a notice the server sends at once to a listener of this window's, read from a queue of its
+    // own (the toolkit's reader sorts it there). The count's pace comes from two counts five seconds apart or more.
+    std::optional<ScreenCount> readScreenCount() {
+        if (!window_ || !presentable())
+            return std::nullopt;
+        XFlush(display_);
+        if (!counterAnswers_) {
+            counterId_ = xcb_generate_id(connection_);
+            counterAnswers_ = xcb_register_for_special_xge(connection_, &xcb_present_id, counterId_, nullptr);
+            xcb_present_select_input(connection_, counterId_, xcb_window_t(window_),
+                                     XCB_PRESENT_EVENT_MASK_COMPLETE_NOTIFY);
+        }
+        const std::uint32_t serial = ++counterSerial_;
+        xcb_present_notify_msc(connection_, xcb_window_t(window_), serial, 0, 0, 0);
+        xcb_flush(connection_);
+        std::optional<ScreenCount> count;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (!count && std::chrono::steady_clock::now() < until && !xcb_connection_has_error(connection_)) {
+            xcb_generic_event_t* event = xcb_poll_for_special_event(connection_, counterAnswers_);
+            if (!event) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                continue;
+            }
+            const auto* notice = reinterpret_cast<const xcb_present_complete_notify_event_t*>(event);
+            if (notice->event_type == XCB_PRESENT_COMPLETE_NOTIFY &&
+                notice->kind == XCB_PRESENT_COMPLETE_KIND_NOTIFY_MSC && notice->serial == serial)
+                count = ScreenCount{notice->msc, notice->ust};
+            std::free(event);
+        }
+        if (count)
+            notePace(*count);
+        return count;
+    }
+
+    void notePace(const ScreenCount& count) {
+        constexpr std::uint64_t kPaceSpan = 5'000'000; // microseconds
+        if (!paceFrom_ || count.msc < paceFrom_->msc) { // a count started afresh (another screen, a mode change)
+            paceFrom_ = count;
+            framesPerMicrosecond_.reset();
+        } else if (count.ust >= paceFrom_->ust + kPaceSpan) {
+            const double pace = double(count.msc - paceFrom_->msc) / double(count.ust - paceFrom_->ust);
+            // One refresh a second to a thousand; a count standing still (a screen switched off) has none.
+            framesPerMicrosecond_ = pace >= 1e-6 && pace <= 1e-3 ? std::optional<double>(pace) : std::nullopt;
+            paceFrom_ = count;
+        }
+    }
+
+    bool presentable() {
+        if (!presentable_) {
+            presentable_ = false;
+            const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_present_id);
+            if (extension && extension->present) {
+                xcb_present_query_version_reply_t* version =
+                    xcb_present_query_version_reply(connection_, xcb_present_query_version(connection_, 1, 2), nullptr);
+                presentable_ = version != nullptr;
+                std::free(version);
+            }
+        }
+        return *presentable_;
+    }
+
+    void forgetCounter() {
+        if (counterAnswers_)
+            xcb_unregister_for_special_event(connection_, counterAnswers_);
+        counterAnswers_ = nullptr;
+    }
+
     // Sets the shown picture as the window's background once the window exists.
     void apply() {
         if (!usable_ || shown_.empty() || !internalWinId())
@@ -305,6 +309,7 @@ private:
     }
 
     Display* display_;
+    xcb_connection_t* connection_;
     const std::map<std::string, QPixmap>& pictures_;
     bool usable_ = true;
     Window window_ = 0;
@@ -313,8 +318,18 @@ private:
     GC gc_ = nullptr;
     std::map<std::string, Pixmap> pixmaps_;
     std::string shown_;
-    std::unique_ptr<Player> player_;
-    std::vector<std::string> run_; // the names of the run the player plays
+    std::optional<bool> presentable_; // asked once
+    // The listener for the screen count's answers, on this window, and its queue of their own.
+    xcb_present_event_t counterId_ = 0;
+    xcb_special_event_t* counterAnswers_ = nullptr;
+    std::uint32_t counterSerial_ = 0;
+    std::optional<ScreenCount> paceFrom_;
+    std::optional<double> framesPerMicrosecond_;
+    // The run the server plays, in a window of its own.
+    Window runWindow_ = 0;
+    std::vector<std::string> run_;
+    std::chrono::steady_clock::time_point runStart_;
+    std::chrono::milliseconds runPeriod_{1000};
 };
 
 AnimationPicture::AnimationPicture(QWidget* parent, Drawing draw) : QWidget(parent), draw_(std::move(draw)) {
@@ -371,6 +386,13 @@ void AnimationPicture::playPictures(const std::vector<std::string>& names, std::
 void AnimationPicture::playNext() {
     runShown_ = (runShown_ + 1) % run_.size();
     show(run_[runShown_]);
+    // The server takes the rest of the run over once it can (the screen's pace is learnt over the first seconds).
+    if (!shownByServer())
+        return;
+    std::vector<std::string> rest(run_.begin() + std::ptrdiff_t(runShown_ + 1), run_.end());
+    rest.insert(rest.end(), run_.begin(), run_.begin() + std::ptrdiff_t(runShown_ + 1));
+    if (server_->play(rest, std::chrono::milliseconds(nextPicture_.interval())))
+        nextPicture_.stop();
 }
 
 void AnimationPicture::stopPlaying() {

@@ -2,8 +2,9 @@
 // A small picture that changes every second or so, as the frame's busy animation does. On X each picture goes to
 // the server once, laid over what the widget's parent draws beneath it, and the server shows it as the background
 // of a window of its own: a change is two tiny requests, with no paint pass, no image sent and no wait for the
-// server. A run of pictures played one after another is set from a thread of its own, so the program's loop sleeps
-// meanwhile. Elsewhere (or when the window's depth is not one it knows) it paints as a label would.
+// server. A run of pictures is handed to the server at once, each to be presented at the screen refresh nearest its
+// moment, so the program sleeps while it plays; where the server cannot, a timer moves the run on. Elsewhere (or when
+// the window's depth is not one it knows) it paints as a label would.
 
 #include <QPixmap>
 #include <QTimer>
@@ -28,7 +29,8 @@ public:
     // Shows the picture of that name, and stops a run of pictures. Pictures are kept for the widget's life.
     void showPicture(const std::string& name);
     // From one period from now, shows the pictures one after another, one each period, and then again from the
-    // first, until another picture is shown, the run is stopped or the widget is hidden.
+    // first, until another picture is shown, the run is stopped or the widget is hidden. The server is handed two
+    // minutes' worth at a picture a second; the run then rests at its last.
     void playPictures(const std::vector<std::string>& names, std::chrono::milliseconds period);
     // Stops a run of pictures at the one it shows.
     void stopPlaying();
