@@ -79,7 +79,8 @@ public:
     // where the server cannot (no Present extension, or the refresh's pace not known yet).
     bool play(const std::vector<std::string>& names, std::chrono::milliseconds period) {
         stop();
-        if (!usable_ || !internalWinId() || (window_ != Window(internalWinId()) && !takeWindow()))
+        if (names.empty() || !usable_ || !internalWinId() ||
+            (window_ != Window(internalWinId()) && !takeWindow()))
             return false;
         const std::optional<ScreenCount> now = readScreenCount();
         if (!now || !framesPerMicrosecond_)
