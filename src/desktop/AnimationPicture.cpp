@@ -92,9 +92,9 @@ public:
             attributes.background_pixmap = pixmap(shown_);
             mask = CWBackPixmap;
         }
-        runWindow_ = XCreateWindow(display_, window_, 0, 0, unsigned(std::max(1, width())),
-                                   unsigned(std::max(1, height())), 0, CopyFromParent, InputOutput, CopyFromParent,
-                                   mask, &attributes);
+        const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1));
+        runWindow_ = XCreateWindow(display_, window_, 0, 0, unsigned(pixels.width()), unsigned(pixels.height()), 0,
+                                   CopyFromParent, InputOutput, CopyFromParent, mask, &attributes);
         XMapWindow(display_, runWindow_);
         std::vector<Pixmap> pixmaps;
         for (const std::string& name : names)
@@ -193,6 +193,8 @@ private:
         }
         if (count)
             notePace(*count);
+        else
+            presentable_ = false; // a server that does not answer at once is not asked again
         return count;
     }
 
