@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -392,8 +393,8 @@ void AnimationPicture::playNext() {
     // The server takes the rest of the run over once it can (the screen's pace is learnt over the first seconds).
     if (!shownByServer())
         return;
-    std::vector<std::string> rest(run_.begin() + std::ptrdiff_t(runShown_ + 1), run_.end());
-    rest.insert(rest.end(), run_.begin(), run_.begin() + std::ptrdiff_t(runShown_ + 1));
+    std::vector<std::string> rest;
+    std::rotate_copy(run_.begin(), run_.begin() + std::ptrdiff_t(runShown_ + 1), run_.end(), std::back_inserter(rest));
     if (server_->play(rest, std::chrono::milliseconds(nextPicture_.interval())))
         nextPicture_.stop();
 }
