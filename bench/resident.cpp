@@ -60,6 +60,11 @@ struct ProcessFigures {
     long peakKiB = 0;
 };
 
+std::string fileText(const fs::path& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 long statusValue(const std::string& status, const std::string& key) {
     const std::size_t at = status.find(key + ":");
     return at == std::string::npos ? 0 : std::atol(status.c_str() + at + key.size() + 1);
@@ -68,8 +73,7 @@ long statusValue(const std::string& status, const std::string& key) {
 ProcessFigures figures(pid_t pid) {
     ProcessFigures f;
     const fs::path proc = "/proc/" + std::to_string(pid);
-    std::ifstream statFile(proc / "stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const std::string stat = fileText(proc / "stat");
     // The fields after the command name, which may hold blanks: utime and stime are the 14th and 15th.
     std::istringstream fields(stat.substr(stat.rfind(')') + 2));
     std::string field;
@@ -83,15 +87,11 @@ ProcessFigures figures(pid_t pid) {
     timespec spent{};
     if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &spent) == 0)
         f.cpuNanoseconds = double(spent.tv_sec) * 1e9 + double(spent.tv_nsec);
-    std::ifstream statusFile(proc / "status");
-    const std::string status((std::istreambuf_iterator<char>(statusFile)), std::istreambuf_iterator<char>());
+    const std::string status = fileText(proc / "status");
     f.wakeUps = statusValue(status, "voluntary_ctxt_switches"); // of the main thread, where the frame runs
     std::error_code error;
-    for (const fs::directory_entry& task : fs::directory_iterator(proc / "task", error)) {
-        std::ifstream taskFile(task.path() / "status");
-        const std::string taskStatus((std::istreambuf_iterator<char>(taskFile)), std::istreambuf_iterator<char>());
-        f.allThreadsWakeUps += statusValue(taskStatus, "voluntary_ctxt_switches");
-    }
+    for (const fs::directory_entry& task : fs::directory_iterator(proc / "task", error))
+        f.allThreadsWakeUps += statusValue(fileText(task.path() / "status"), "voluntary_ctxt_switches");
     f.rssKiB = statusValue(status, "VmRSS");
     f.anonKiB = statusValue(status, "RssAnon");
     f.peakKiB = statusValue(status, "VmHWM");
