@@ -15,6 +15,7 @@
 #include "treelist/FieldPairsClass.h"
 #include "treelist/TreeHost.h"
 #include "treelist/TreeSection.h"
+#include "treelist/UltraTreeCommands.h"
 #include "ui/ListFormat.h"
 #include "ui/ListRow.h"
 #include "ui/WindowComponent.h"
@@ -60,40 +61,10 @@ enum TreeOption {
     OptDisableLocator = 8,
 };
 
-// Actions of the alert keys.
-enum TreeAction {
-    ActDoubleClick = 1,
-    ActInsert = 2,
-    ActChange = 3,
-    ActDelete = 4,
-    ActContractNode = 5,
-    ActExpandNode = 6,
-    ActContractNodeAll = 7,
-    ActExpandNodeAll = 8,
-    ActContractTree = 9,
-    ActNextDown = 10,
-    ActNextUp = 11,
-    ActExpandTree = 12,
-};
-
 // RefreshTree's mode bits.
 inline constexpr int RefreshExpandAll = 1;
 inline constexpr int RefreshContractAll = 2;
 inline constexpr int RefreshKeepPlace = 4;
-
-// Events: the list's own expand and contract (keycode: the row), and the user events that refresh the tree.
-inline constexpr int ExpandedEvent = 4060;
-inline constexpr int ContractedEvent = 4061;
-inline constexpr int ContractAllEvent = 4064;
-inline constexpr int RefreshEvent = 4065;
-
-// Runtime key codes of the default alert keys; a double click on the list arrives as DoubleClickKey.
-namespace treekey {
-inline constexpr int Up = 38, Down = 40, Left = 37, Right = 39, PgUp = 33, PgDn = 34, Home = 36, End = 35;
-inline constexpr int Insert = 45, Delete = 46, Enter = 13;
-inline constexpr int Ctrl = 512, Shift = 256;
-inline constexpr int DoubleClickKey = 2050; // the runtime's MouseLeft2
-} // namespace treekey
 
 inline constexpr std::string_view RecursionError = "Programming Error! Recursion supported only for views.";
 inline constexpr std::string_view FieldNumberError =
