@@ -10,6 +10,7 @@
 #include "runtime/SqliteFile.h"
 #include "schedule/DescribeSchedule.h"
 #include "schedule/ScheduleChanged.h"
+#include "scripts/ScriptEditAsText.h"
 #include "tasks/ScheduleFieldList.h"
 #include "tasks/ScheduleListServices.h"
 #include "tasks/ScheduleRowLook.h"
@@ -491,7 +492,7 @@ void ScheduleListWindow::editScriptAsText() {
     if (!LoadHighlighted() || !engine::PasswordGranted())
         return;
     ui::GlobalRequest() = ui::ChangeRecord;
-    callByName(ScriptEditAsTextProcedure);
+    callByName(scripts::ScriptEditAsTextProcedure);
     RefreshList();
 }
 

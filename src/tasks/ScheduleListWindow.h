@@ -10,7 +10,6 @@
 
 #include "data/QvRecords.h"
 #include "lists/XploreClass.h"
-#include "scripts/ScriptEditAsText.h"
 #include "tasks/ScheduleListState.h"
 #include "ui/BrowseClass.h"
 #include "ui/TreeMenu.h"
@@ -34,7 +33,6 @@ class ListView;
 
 namespace tasks {
 
-using scripts::ScriptEditAsTextProcedure;
 inline constexpr std::string_view NoScriptingText = "This schedule type does not support scripting.";
 inline constexpr std::string_view NoScriptingCaption = "Error";
 inline constexpr std::string_view ScheduleLogLabel = "Schedule";

@@ -16,6 +16,7 @@
 #include "scripting/StoredScriptSteps.h"
 #include "scripts/CopyScriptTemplateToScript.h"
 #include "scripts/MoveScriptStep.h"
+#include "scripts/ScriptEditAsText.h"
 #include "scripts/ScriptFileTransfer.h"
 #include "scripts/TemplateTokenWindows.h"
 #include "scripts/TokenQueueAnswers.h"
@@ -557,7 +558,7 @@ ui::Level WizardScript::TakeAccepted() {
         refreshSteps();
     } else if (control == form_.EditTextButton) {
         ui::GlobalRequest() = ui::ChangeRecord;
-        ui::ProcedureRegistry::global().call(ScriptEditAsTextProcedure);
+        ui::ProcedureRegistry::global().call(scripts::ScriptEditAsTextProcedure);
         refreshSteps();
     }
     const ui::Level level = WindowManager::TakeAccepted();

@@ -9,7 +9,6 @@
 #include "data/QvRecords.h"
 #include "desktop/FormWizardClass.h"
 #include "desktop/ReqFldClass.h"
-#include "scripts/ScriptEditAsText.h"
 #include "ui/BrowseClass.h"
 #include "ui/RelationPrimaryFile.h"
 #include "ui/WindowManager.h"
@@ -27,7 +26,6 @@ namespace tasks {
 
 inline constexpr std::string_view WizardScriptProcedure = "WizardScript";
 inline constexpr std::string_view UpdateScriptingProcedure = "UpdateScripting";
-using scripts::ScriptEditAsTextProcedure;
 inline constexpr std::string_view HotKeyCategory = "Hot Key";
 
 // The hot-key definition window's way in, on its thread: the hot key is in its SYSHOTKEYS buffer. Fetches the hot

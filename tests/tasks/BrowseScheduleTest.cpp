@@ -220,12 +220,12 @@ TEST_F(ScheduleListTest, EditScriptAsTextAsksThePasswordFirst) {
     passwordAnswer = false;
     ASSERT_TRUE(driver.press("EditScriptAsTextButton"));
     EXPECT_EQ(passwordAsked, 1);
-    EXPECT_TRUE(callsOf(tasks::ScriptEditAsTextProcedure).empty());
+    EXPECT_TRUE(callsOf(scripts::ScriptEditAsTextProcedure).empty());
     passwordAnswer = true;
     ASSERT_TRUE(driver.press("EditScriptAsTextButton"));
-    ASSERT_EQ(callsOf(tasks::ScriptEditAsTextProcedure).size(), 1u);
-    EXPECT_EQ(callsOf(tasks::ScriptEditAsTextProcedure)[0].request, ui::ChangeRecord);
-    EXPECT_EQ(byValue(callsOf(tasks::ScriptEditAsTextProcedure)[0].task.ID), backup);
+    ASSERT_EQ(callsOf(scripts::ScriptEditAsTextProcedure).size(), 1u);
+    EXPECT_EQ(callsOf(scripts::ScriptEditAsTextProcedure)[0].request, ui::ChangeRecord);
+    EXPECT_EQ(byValue(callsOf(scripts::ScriptEditAsTextProcedure)[0].task.ID), backup);
 }
 
 TEST_F(ScheduleListTest, TheQueryDialogFiltersEveryTabAndResetDropsIt) {

@@ -10,6 +10,7 @@
 #include "common/FormatDate.h"
 #include "common/ProgramServices.h"
 #include "runtime/FixedText.h"
+#include "scripts/ScriptEditAsText.h"
 #include "tasks/BrowseSchedule.h"
 #include "tasks/ScheduleListServices.h"
 #include "ui/ListView.h"
@@ -97,7 +98,7 @@ protected:
 
         standIn(tasks::UpdateScheduleProcedure);
         standIn(tasks::BrowseScriptingProcedure);
-        standIn(tasks::ScriptEditAsTextProcedure);
+        standIn(scripts::ScriptEditAsTextProcedure);
         standIn(tasks::SelectCategoriesProcedure,
                 [this] { runtime::setText(data::ThreadFiles().record<data::CATEGORIES>().Category, chosenCategory); });
         MainStandIn::events().clear();

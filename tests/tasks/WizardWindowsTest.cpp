@@ -6,6 +6,7 @@
 #include "runtime/Date.h"
 #include "runtime/Time.h"
 #include "scripting/StoredScriptSteps.h"
+#include "scripts/ScriptEditAsText.h"
 #include "support/LayoutCheck.h"
 #include "support/PackedField.h"
 #include "support/Screenshot.h"
@@ -350,14 +351,14 @@ TEST_F(TemplateWizardTest, TheStepListsPopupMenuRunsTheStepCommands) {
     EXPECT_EQ(menu.shown.find('~'), std::string::npos);
     EXPECT_EQ(script(id), "XX'Y");
     // The text editor, asked to change the task's script: the one the program registers.
-    EXPECT_TRUE(ui::ProcedureRegistry::global().has(tasks::ScriptEditAsTextProcedure));
+    EXPECT_TRUE(ui::ProcedureRegistry::global().has(scripts::ScriptEditAsTextProcedure));
     int edits = 0;
-    const auto previous = ui::ProcedureRegistry::global().exchange(tasks::ScriptEditAsTextProcedure, [&edits] {
+    const auto previous = ui::ProcedureRegistry::global().exchange(scripts::ScriptEditAsTextProcedure, [&edits] {
         ++edits;
         EXPECT_EQ(ui::GlobalRequest(), ui::ChangeRecord);
     });
     stepMenu("EditTextButton");
-    ui::ProcedureRegistry::global().exchange(tasks::ScriptEditAsTextProcedure, previous);
+    ui::ProcedureRegistry::global().exchange(scripts::ScriptEditAsTextProcedure, previous);
     EXPECT_EQ(edits, 1);
     // Closed without a choice: nothing.
     stepMenu("");
