@@ -10,6 +10,7 @@
 #include "ui/SaveWindowState.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/TextLimit.h"
+#include "ui/WindowEvents.h"
 #include "ui/WindowPositionIni.h"
 
 #include <QAbstractButton>
@@ -26,7 +27,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -39,7 +39,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
-#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <cctype>
@@ -68,44 +67,9 @@ std::vector<WindowManager*>& openWindows() {
     return windows;
 }
 
-void enqueueTo(int thread, const QueuedEvent& event) {
-    if (LogicalThread* target = LogicalThreads::instance().find(thread))
-        target->enqueue(event);
-}
-
-// The control a Qt widget stands for: a radio of an option group is the group, the line edit inside a drop
-// combo is the combo.
-QObject* controlOf(QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget)
-        return object;
-    if (qobject_cast<QRadioButton*>(widget))
-        if (QWidget* group = OptionGroupOf(widget))
-            return group;
-    if (qobject_cast<QLineEdit*>(widget) && widget->parentWidget() &&
-        (qobject_cast<QComboBox*>(widget->parentWidget()) || qobject_cast<QAbstractSpinBox*>(widget->parentWidget())))
-        return widget->parentWidget();
-    return widget;
-}
-
 // A list, tree or table; not the header views inside a table, which share its selection.
 const QAbstractItemView* listControl(const QWidget* widget) {
     return qobject_cast<const QHeaderView*>(widget) ? nullptr : qobject_cast<const QAbstractItemView*>(widget);
-}
-
-// A key the window alerts (a shortcut of its own) that is also the mnemonic of a button it shows presses the
-// button: the shortcut stands aside while the button is there, else the two would only take turns at the focus.
-// Asked before each key is matched against the shortcuts.
-void giveButtonsTheirKeys(QWidget* window) {
-    if (!window)
-        return;
-    std::vector<QKeySequence> mnemonics;
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->isVisible() && button->isEnabled() && button->window() == window)
-            if (QKeySequence mnemonic = QKeySequence::mnemonic(button->text()); !mnemonic.isEmpty())
-                mnemonics.push_back(mnemonic);
-    for (QShortcut* shortcut : window->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
-        shortcut->setEnabled(std::find(mnemonics.begin(), mnemonics.end(), shortcut->key()) == mnemonics.end());
 }
 
 bool isInputControl(const QWidget* widget) {
@@ -125,84 +89,6 @@ int& GlobalResponse() {
 bool& GlobalCopy() {
     return runtime::ThreadContext::current().get<FormRequest>().copy;
 }
-
-// Turns what happens to a window and its controls into events on the window's logical thread.
-class WindowEvents : public QObject {
-public:
-    WindowEvents(WindowManager& manager, int thread, int window)
-        : manager_(manager), thread_(thread), window_(window) {}
-
-    void enqueue(int number, QObject* control, int keycode = 0) {
-        enqueueTo(thread_, QueuedEvent{number, control, window_, keycode});
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->isWindow()) {
-            switch (event->type()) {
-            case QEvent::Close:
-                // The procedure decides whether its window closes.
-                event->ignore();
-                enqueue(event::CloseWindow, nullptr);
-                return true;
-            case QEvent::KeyPress:
-                // Reaches the window only when no control took it. Taken here, before a dialog's own Escape hides
-                // the window behind the procedure's back.
-                if (isEscape(*static_cast<QKeyEvent*>(event))) {
-                    manager_.TakeEscape();
-                    return true;
-                }
-                break;
-            case QEvent::ShortcutOverride:
-                giveButtonsTheirKeys(manager_.window_);
-                break;
-            case QEvent::Move:
-                enqueue(event::Moved, nullptr);
-                break;
-            case QEvent::Resize:
-                enqueue(event::Sized, nullptr);
-                break;
-            case QEvent::WindowStateChange: {
-                const auto before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-                if (widget->isMinimized() && !(before & Qt::WindowMinimized))
-                    enqueue(event::Iconized, nullptr);
-                else if (!widget->isMinimized() && !widget->isMaximized() &&
-                         (before & (Qt::WindowMinimized | Qt::WindowMaximized)))
-                    enqueue(event::Restored, nullptr);
-                break;
-            }
-            default:
-                break;
-            }
-            return false;
-        }
-        if (event->type() == QEvent::ShortcutOverride)
-            giveButtonsTheirKeys(manager_.window_);
-        else if (event->type() == QEvent::FocusIn)
-            enqueue(event::Selected, controlOf(watched));
-        else if (event->type() == QEvent::FocusOut) {
-            // A multi-line entry is accepted when the user leaves it changed.
-            if (auto* edit = qobject_cast<QTextEdit*>(watched); edit && edit->document()->isModified()) {
-                edit->document()->setModified(false);
-                enqueue(event::Accepted, edit);
-            } else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched); plain && plain->document()->isModified()) {
-                plain->document()->setModified(false);
-                enqueue(event::Accepted, plain);
-            }
-        }
-        return false;
-    }
-
-private:
-    static bool isEscape(const QKeyEvent& key) {
-        return key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    }
-
-    WindowManager& manager_;
-    int thread_;
-    int window_;
-};
 
 WindowManager::WindowManager(std::string procedureName)
     : procedureName_(std::move(procedureName)), id_(nextWindowId++),

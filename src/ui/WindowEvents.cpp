@@ -1,0 +1,127 @@
+#include "ui/WindowEvents.h"
+
+#include "ui/Controls.h"
+#include "ui/LogicalThreads.h"
+#include "ui/WindowManager.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTextEdit>
+#include <QWidget>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+// A key the window alerts (a shortcut of its own) that is also the mnemonic of a button it shows presses the
+// button: the shortcut stands aside while the button is there, else the two would only take turns at the focus.
+// Asked before each key is matched against the shortcuts.
+void giveButtonsTheirKeys(QWidget* window) {
+    if (!window)
+        return;
+    std::vector<QKeySequence> mnemonics;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled() && button->window() == window)
+            if (QKeySequence mnemonic = QKeySequence::mnemonic(button->text()); !mnemonic.isEmpty())
+                mnemonics.push_back(mnemonic);
+    for (QShortcut* shortcut : window->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
+        shortcut->setEnabled(std::find(mnemonics.begin(), mnemonics.end(), shortcut->key()) == mnemonics.end());
+}
+
+} // namespace
+
+void enqueueTo(int thread, const QueuedEvent& event) {
+    if (LogicalThread* target = LogicalThreads::instance().find(thread))
+        target->enqueue(event);
+}
+
+QObject* controlOf(QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return object;
+    if (qobject_cast<QRadioButton*>(widget))
+        if (QWidget* group = OptionGroupOf(widget))
+            return group;
+    if (qobject_cast<QLineEdit*>(widget) && widget->parentWidget() &&
+        (qobject_cast<QComboBox*>(widget->parentWidget()) || qobject_cast<QAbstractSpinBox*>(widget->parentWidget())))
+        return widget->parentWidget();
+    return widget;
+}
+
+void WindowEvents::enqueue(int number, QObject* control, int keycode) {
+    enqueueTo(thread_, QueuedEvent{number, control, window_, keycode});
+}
+
+bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->isWindow()) {
+        switch (event->type()) {
+        case QEvent::Close:
+            // The procedure decides whether its window closes.
+            event->ignore();
+            enqueue(event::CloseWindow, nullptr);
+            return true;
+        case QEvent::KeyPress:
+            // Reaches the window only when no control took it. Taken here, before a dialog's own Escape hides
+            // the window behind the procedure's back.
+            if (isEscape(*static_cast<QKeyEvent*>(event))) {
+                manager_.TakeEscape();
+                return true;
+            }
+            break;
+        case QEvent::ShortcutOverride:
+            giveButtonsTheirKeys(manager_.window_);
+            break;
+        case QEvent::Move:
+            enqueue(event::Moved, nullptr);
+            break;
+        case QEvent::Resize:
+            enqueue(event::Sized, nullptr);
+            break;
+        case QEvent::WindowStateChange: {
+            const auto before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+            if (widget->isMinimized() && !(before & Qt::WindowMinimized))
+                enqueue(event::Iconized, nullptr);
+            else if (!widget->isMinimized() && !widget->isMaximized() &&
+                     (before & (Qt::WindowMinimized | Qt::WindowMaximized)))
+                enqueue(event::Restored, nullptr);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride)
+        giveButtonsTheirKeys(manager_.window_);
+    else if (event->type() == QEvent::FocusIn)
+        enqueue(event::Selected, controlOf(watched));
+    else if (event->type() == QEvent::FocusOut) {
+        // A multi-line entry is accepted when the user leaves it changed.
+        if (auto* edit = qobject_cast<QTextEdit*>(watched); edit && edit->document()->isModified()) {
+            edit->document()->setModified(false);
+            enqueue(event::Accepted, edit);
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched); plain && plain->document()->isModified()) {
+            plain->document()->setModified(false);
+            enqueue(event::Accepted, plain);
+        }
+    }
+    return false;
+}
+
+bool WindowEvents::isEscape(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace ui
