@@ -9,13 +9,11 @@
 #include "app/RegistryMailAccount.h"
 #include "app/RemoteStatus.h"
 #include "app/ResidentScheduler.h"
-#include "app/SaveUserPath.h"
 #include "app/UserLock.h"
 #include "common/ConfigurationStore.h"
 #include "common/EventLog.h"
 #include "common/FrameEvents.h"
 #include "common/Halt.h"
-#include "common/OpenDataFile.h"
 #include "common/ProgramServices.h"
 #include "common/StandardWarning.h"
 #include "common/WindowsErrorText.h"
@@ -30,7 +28,6 @@
 #include "platform/ProcessLauncher.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
-#include "runtime/IniFile.h"
 #include "runtime/Picture.h"
 #include "scripting/CompanionPrograms.h"
 #include "scripting/ProgramStarter.h"
@@ -39,13 +36,10 @@
 #include "ui/Events.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
-#include "ui/WindowPositionIni.h"
 #include "ui_Main.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -59,23 +53,6 @@
 namespace engine {
 
 namespace {
-
-// The procedures the frame starts by name; each window registers itself under its name.
-namespace procedure {
-constexpr std::string_view Setup = "Setup";
-constexpr std::string_view About = "About";
-constexpr std::string_view Splash = "Splash";
-constexpr std::string_view Housekeeping = "Housekeeping";
-constexpr std::string_view BrowseSchedule = "BrowseSchedule";
-constexpr std::string_view ExploreSchedule = "ExploreSchedule";
-constexpr std::string_view UpdateSchedule = "UpdateSchedule";
-constexpr std::string_view WizardScript = "WizardScript";
-constexpr std::string_view BrowseContacts = "BrowseContacts";
-constexpr std::string_view BrowseClipboard = "BrowseClipboard";
-constexpr std::string_view BrowseToDoList = "BrowseToDoList";
-constexpr std::string_view BrowseMessages = "BrowseMessages";
-constexpr std::string_view ViewAsciiLog = "ViewAsciiLog";
-} // namespace procedure
 
 // Task types a new task is primed with.
 constexpr std::string_view DisplayMessageType = "Display Message";
@@ -99,9 +76,6 @@ bool ConfigSwitch(const std::vector<std::string>& arguments) {
                        [](const std::string& argument) { return runtime::equalNoCase(argument, ConfigSwitchText); });
 }
 
-constexpr std::string_view DebugKey = "Debug";
-constexpr std::string_view CloseHandleKey = "CloseHandle";
-constexpr std::string_view UserPositionFile = " POSITION.INI";
 constexpr std::string_view UnknownKeyPrefix = "Unknown: ";
 
 enum class Thread { New, This };
@@ -349,118 +323,6 @@ ui::Level Main::Init() {
     if (services_.scheduler)
         scheduler_ = services_.scheduler(*this);
     return ui::Level::Benign;
-}
-
-// The first file that cannot be opened ends the start: its message names the file and the cause, and the files
-// after it (most in the same container) would only fail the same way, one message each.
-bool Main::openFiles() {
-    data::QvFileSet& files = services_.files;
-    const std::vector<runtime::RelationManager*> related = {
-        &files.Relate<data::CATEGORIES>(), &files.Relate<data::CLIPBOARD>(), &files.Relate<data::CONFIGURATION>(),
-        &files.Relate<data::HOLIDAYS>()};
-    for (std::size_t i = 0; i < related.size(); ++i)
-        if (related[i]->Open() != runtime::Level::Benign) {
-            while (i-- > 0)
-                related[i]->Close();
-            return false;
-        }
-    const std::vector<runtime::FileManager*> used = {&files.Access<data::SCHEDULE>(), &files.Access<data::MESSAGES>(),
-                                                     &files.Access<data::SCRIPTING>(),
-                                                     &files.Access<data::SYSHOTKEYS>(), &files.Access<data::QVUSD>()};
-    for (runtime::FileManager* file : used)
-        if (file->UseFile() != runtime::Level::Benign) {
-            closeFiles();
-            return false;
-        }
-    openedFiles_ = true;
-    return true;
-}
-
-void Main::closeFiles() {
-    data::QvFileSet& files = services_.files;
-    files.Relate<data::CATEGORIES>().Close();
-    files.Relate<data::CLIPBOARD>().Close();
-    files.Relate<data::CONFIGURATION>().Close();
-    files.Relate<data::HOLIDAYS>().Close();
-}
-
-// An empty clipboard gets the newest entry the clipboard saver kept.
-void Main::restoreClipboard() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard || !clipboard->text().isEmpty())
-        return;
-    runtime::DataFile& file = services_.files.File<data::CLIPBOARD>();
-    const int contents = file.declaration().memoIndex(data::CLIPBOARD::ClipContentsMemo.name);
-    if (contents < 0 || file.set(data::CLIPBOARD::KeyClipDate) != runtime::ErrorCode::NoError ||
-        file.next() != runtime::ErrorCode::NoError)
-        return;
-    clipboard->setText(QString::fromStdString(file.memo(std::size_t(contents))));
-}
-
-bool Main::startUp() {
-    data::QvGlobals& globals = data::globals();
-    runtime::setText(globals.ProductName, ProductNameText);
-    runtime::setText(globals.VersionNumber, VersionNumberText);
-    const std::string title =
-        std::string(runtime::text(globals.ProductName)) + " " + std::string(runtime::text(globals.VersionNumber));
-    Window()->setWindowTitle(qt(title));
-    if (!OpenDataFile(services_.files.File<data::CONFIGURATION>()))
-        return false;
-    services_.configuration.PutConfiguration(ProgramKey, ProgramKeyValue);
-    runtime::setText(globals.ININame, ProgramIniName);
-    services_.configuration.PutConfiguration(VersionKey, runtime::text(globals.VersionNumber));
-    loadSettings();
-    // The loaded option takes effect at once rather than at the tick's next look.
-    SyncTrayMode();
-
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    const runtime::IniFile programIni(runtime::resolveNoCase(folder, ProgramIniName));
-    globals.DebugMode = static_cast<data::BYTE>(programIni.getLong(SettingsSection, DebugKey, 0));
-    mainOptions().CloseHandle = programIni.getLong(SettingsSection, CloseHandleKey, 0);
-    if (globals.DebugMode)
-        services_.log.WriteLog(DebuggingText, DebuggingLabel);
-
-    const std::pair<bool, std::string_view> startUpWindows[] = {
-        {globals.StartupContacts != 0, procedure::BrowseContacts},
-        {globals.StartupClipboardSaver != 0, procedure::BrowseClipboard},
-        {globals.StartUpTodo != 0, procedure::BrowseToDoList},
-        {globals.StartUpSchedule != 0, mainOptions().AltFmt ? procedure::ExploreSchedule : procedure::BrowseSchedule}};
-    // A start-up window this program does not have yet is left out rather than reported at every start.
-    for (const auto& [wanted, window] : startUpWindows)
-        if (wanted && services_.procedures.has(window)) {
-            services_.procedures.start(window);
-            ui::LogicalThreads::instance().yield();
-        }
-    globals.ParentHandle = globals.FrameHandle = static_cast<data::ULONG>(Window()->winId());
-    services_.log.WriteLog(title, StartedLabel);
-
-    if (std::filesystem::is_regular_file(runtime::resolveNoCase(folder, kServiceCompanionProgram), error)) {
-        serviceCompanion_ = true;
-        remote_ = std::make_unique<RemoteStatus>(runtime::resolveNoCase(folder, ServiceCompanionIni), services_.clock);
-        // Each user keeps the frame's place in a file of their own: read it from there as it is saved there.
-        ui::WindowPositionIni::global().init(
-            folder / (std::string(runtime::text(globals.GLO.User)) + std::string(UserPositionFile)));
-        ui::WindowPositionIni::global().fetch(MainProcedure, *Window());
-    }
-    return true;
-}
-
-void Main::loadSettings() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    RegistryMailAccount account(services_.registry);
-    SettingsSources sources{
-        services_.configuration,
-        account,
-        ReadCommandLineOptions(ProgramArguments()),
-        [this, folder](std::string_view user) { SaveUserPath(services_.files.File<data::USERS>(), user, folder); },
-        {},
-        &data::globals()};
-    ProgramSettings settings;
-    LoadSettings(settings, sources);
-    HideUserPasswords(services_.files.File<data::USERS>(), services_.log);
-    KeepOwnSettings(settings);
 }
 
 // Minimising hides the frame in the tray unless the NoTray option leaves it on the task bar, or the desktop has no

@@ -56,6 +56,24 @@ class RemoteStatus;
 class ResidentScheduler;
 
 inline constexpr std::string_view MainProcedure = "Main";
+
+// The procedures the frame starts by name; each window registers itself under its name.
+namespace procedure {
+constexpr std::string_view Setup = "Setup";
+constexpr std::string_view About = "About";
+constexpr std::string_view Splash = "Splash";
+constexpr std::string_view Housekeeping = "Housekeeping";
+constexpr std::string_view BrowseSchedule = "BrowseSchedule";
+constexpr std::string_view ExploreSchedule = "ExploreSchedule";
+constexpr std::string_view UpdateSchedule = "UpdateSchedule";
+constexpr std::string_view WizardScript = "WizardScript";
+constexpr std::string_view BrowseContacts = "BrowseContacts";
+constexpr std::string_view BrowseClipboard = "BrowseClipboard";
+constexpr std::string_view BrowseToDoList = "BrowseToDoList";
+constexpr std::string_view BrowseMessages = "BrowseMessages";
+constexpr std::string_view ViewAsciiLog = "ViewAsciiLog";
+} // namespace procedure
+
 inline constexpr std::string_view ProductNameText = "Velmora 2000";
 inline constexpr std::string_view VersionNumberText = "2.2";
 inline constexpr std::string_view ExitQuestion =
