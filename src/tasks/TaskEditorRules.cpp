@@ -3,6 +3,8 @@
 #include "runtime/Date.h"
 #include "runtime/FixedText.h"
 #include "runtime/Time.h"
+#include "schedule/AdjustNextOccurrence.h"
+#include "schedule/NextOccurrence.h"
 #include "schedule/TaskWords.h"
 #include "ui/Controls.h"
 
@@ -109,6 +111,29 @@ bool RefuseEndBeforeStart(data::SCHEDULE& sch) {
 
 bool WarningAfterTask(const data::SCHEDULE& sch) {
     return sch.AdvanceWarnDate > sch.Date || (sch.AdvanceWarnDate == sch.Date && sch.AdvanceWarnTime > sch.Time);
+}
+
+void SettleMonthEnd(data::SCHEDULE& sch) {
+    if (word(sch.ScheduleType) != RuleDayOfMonth || sch.LastDayofMonth == 0)
+        return;
+    sch.Every1st = sch.Every2nd = sch.Every3rd = sch.Every4th = sch.EveryLast = 0;
+    sch.Sunday = sch.Monday = sch.Tuesday = sch.Wednesday = sch.Thursday = sch.Friday = sch.Saturday = 0;
+}
+
+bool MoveToFirstRunDay(data::SCHEDULE& sch, engine::MessageSink& messages) {
+    if (sch.Date == 0 || engine::IsRunDay(sch, sch.Date))
+        return false;
+    // The rule's next run after the start: a day later, as no run falls on the start's own day.
+    engine::NextOccurrence(sch, sch.Date, sch.Time, messages);
+    return true;
+}
+
+runtime::Moment FirstRunOf(data::SCHEDULE sch, engine::ScheduleStore& store, engine::MessageSink& messages) {
+    SettleMonthEnd(sch);
+    MoveToFirstRunDay(sch, messages);
+    if (engine::ExceptionFlags(sch, store).time)
+        engine::ApplyTimeWindow(sch, messages);
+    return {sch.Date, sch.Time};
 }
 
 void DefaultAdvanceWarning(data::SCHEDULE& sch, std::int32_t days, std::int32_t time) {

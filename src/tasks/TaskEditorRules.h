@@ -3,7 +3,10 @@
 // defaults of a new task, the checks and reactions of its fields, and its titles. Each works on the record buffer
 // and answers what the window shows.
 
+#include "common/MessageSink.h"
 #include "data/QvRecords.h"
+#include "runtime/Moment.h"
+#include "schedule/ScheduleStore.h"
 #include "tasks/TaskProcedures.h"
 
 #include <cstdint>
@@ -20,6 +23,7 @@ inline constexpr std::string_view OriginalIdUnassignedText = "Unassigned origina
 inline constexpr std::string_view AutoIncrementErrorText = "Auto-increment error.  Could not set unique schedule ID.";
 inline constexpr std::string_view WarningTitle = "Warning";
 inline constexpr std::string_view NotARunDayText = "Date given does not match schedule type.";
+inline constexpr std::string_view FirstRunText = "The task first runs on ";
 inline constexpr std::string_view EndBeforeStartText = "End date and time must be after the start date and time.";
 inline constexpr std::string_view WarningAfterTaskText = "Advanced Warning cannot be after scheduled task.";
 inline constexpr std::string_view OffsetTipsTitle = "Offset Tips";
@@ -79,6 +83,15 @@ bool TicksNoHistory(std::int32_t every, std::string_view everyType);
 bool RefuseEndBeforeStart(data::SCHEDULE& sch);
 // An advance warning after the task's moment.
 bool WarningAfterTask(const data::SCHEDULE& sch);
+// A Day of Month rule with Month End holds Month End alone: no week of the month and no weekday.
+void SettleMonthEnd(data::SCHEDULE& sch);
+// A start that is no run day of the rule moves on to the rule's first run day after it (its time of day kept); false
+// when the start is a run day or none is given.
+bool MoveToFirstRunDay(data::SCHEDULE& sch, engine::MessageSink& messages);
+// The first moment the task may run at or after its start: the rule's first run day, out of the span of the day
+// its exceptions exclude. Reads holidays from the store, writes nothing.
+runtime::Moment FirstRunOf(data::SCHEDULE sch, engine::ScheduleStore& store, engine::MessageSink& messages);
+
 // The default advance warning of [Warning]: Date days and Time hundredths before the task.
 void DefaultAdvanceWarning(data::SCHEDULE& sch, std::int32_t days, std::int32_t time);
 

@@ -29,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabBar>
-#include <QTextCursor>
 
 #include <algorithm>
 #include <filesystem>
@@ -42,24 +41,14 @@ ui::ProcedureRegistration registration(UpdateScheduleProcedure, &ui::WindowProce
 constexpr int MinimumWidth = 365; // dialog units
 constexpr int MinimumHeight = 178;
 constexpr int ShrunkSheetUnits = 12; // dialog units the hidden tab headers leave in a wizard
-constexpr char TimePicture[] = "@t4";
-constexpr char OptionalTimePicture[] = "@t4b";
 constexpr std::string_view BrowseContactsProcedure = "BrowseContacts";
 constexpr std::string_view UpdateUserDetailsProcedure = "UpdateQVUSD";
-constexpr std::string_view WarningSection = "Warning";
 constexpr std::string_view SelectStartTitle = "Select Starting Date";
 constexpr std::string_view SelectExpiryTitle = "Select Expiry Date";
 constexpr std::string_view SelectWarningTitle = "Select Advanced Warning Date";
 constexpr std::string_view RescheduleTitle = "Reschedule for...";
 constexpr std::string_view ProgramBasicsHeading = "Program Task Basics...";
 constexpr std::string_view MessageBasicsHeading = "Message Task Basics...";
-
-class BoxMessages final : public engine::MessageSink {
-public:
-    void show(std::string_view text, std::string_view title) override {
-        ui::dialogs().message(text, title, ui::Icon::Exclamation);
-    }
-};
 
 // A tab out of use is hidden and disabled, so Ctrl+Tab passes over it too.
 void showTab(QWidget* page, bool shown) {
@@ -79,23 +68,9 @@ void checkIds(std::int32_t original, std::int32_t copy) {
 }
 } // namespace
 
-UpdateSchedule::UpdateSchedule() : WindowManager(std::string(UpdateScheduleProcedure)) {}
+UpdateSchedule::UpdateSchedule() : TaskRecordForm(std::string(UpdateScheduleProcedure)) {}
 
 UpdateSchedule::~UpdateSchedule() = default;
-
-data::SCHEDULE& UpdateSchedule::sch() {
-    return data::ThreadFiles().record<data::SCHEDULE>();
-}
-
-bool UpdateSchedule::prime() {
-    // The reservation row is written from the buffer: disabled, so the scheduler never runs a half-made task.
-    const data::BYTE disabled = sch().Disabled;
-    sch().Disabled = 1;
-    const bool primed = primary_->PrimeRecord(true) == ui::Level::Benign;
-    sch().Disabled = disabled;
-    primedHere_ = primedHere_ || primed;
-    return primed;
-}
 
 void UpdateSchedule::copySteps() {
     const std::int32_t original = data::ThreadGlobals().GLO.SCHID;
@@ -129,23 +104,14 @@ ui::Level UpdateSchedule::Init() {
 
     runtime::DataFile& file = files.File<data::SCHEDULE>();
     message_ = file.memoCount() ? file.memo(0) : std::string();
-    if (files.Relate<data::SCHEDULE>().Open() != runtime::Level::Benign ||
-        files.Access<data::CATEGORIES>().Open() != runtime::Level::Benign ||
-        files.Access<data::HOLIDAYS>().Open() != runtime::Level::Benign ||
-        files.Access<data::USERS>().Open() != runtime::Level::Benign ||
-        files.Access<data::QVUSD>().Open() != runtime::Level::Benign)
+    if (!OpenTaskFiles<data::USERS, data::QVUSD>())
         return ui::Level::Fatal;
-    filesOpen_ = true;
-    ++globals.WizardThreadCount;
-    primary_ = std::make_unique<ui::RelationPrimaryFile>(files.Relate<data::SCHEDULE>());
-    store_ = std::make_unique<engine::QvScheduleStore>(files);
-    SetPrimary(primary_.get());
 
     if (special_) {
         // A one-time copy of the task in the buffer under a number of its own, with its steps.
         saved_ = sch();
         globals.GLO.SCHID = saved_.ID;
-        if (!prime())
+        if (!ReserveTaskNumber())
             return ui::Level::Fatal;
         copySteps();
     }
@@ -176,7 +142,18 @@ ui::Level UpdateSchedule::Init() {
     // Pages one at a time for a new task of a preset type; plain tabs otherwise.
     wizard_.Init(*this, form_.Sheet, form_.BackButton, form_.NextButton, preset_ && insert ? 1 : 0, false, false, true,
                  form_.CancelButton, form_.OkButton);
-    registerRequired();
+    RequireTaskFields(required_,
+                      {
+                          {form_.SpecialDateEntry, "Next Date to Perform Task"},
+                          {form_.SpecialTimeEntry, "Next Time to Perform Task"},
+                          {form_.BasicsMessageText, "Message to display"},
+                          {form_.MessageText, "Message to display"},
+                          {form_.EveryEntry, "Repeat Task Every..."},
+                          {form_.StartDateEntry, "Start Date"},
+                          {form_.StartTimeEntry, "Start Time"},
+                          {form_.AlarmFileEntry, "WAV file to play as an alarm"},
+                      },
+                      wizard_.WizardActive() ? form_.Sheet : nullptr);
     if (preset_ && insert)
         wizard_.ShrinkSheet(QFontMetrics(Window()->font()).height() * ShrunkSheetUnits / 8);
     if (copyScript_)
@@ -230,12 +207,12 @@ ui::Level UpdateSchedule::PrimeUpdate() {
         // Primed and its steps copied on opening.
     } else if (!word(task.ScheduleType).empty() && !preset_) {
         copyScript_ = true; // a copy of the task in the buffer
-        if (task.ID == 0 && !prime())
+        if (task.ID == 0 && !ReserveTaskNumber())
             return ui::Level::Fatal;
     } else {
         // A preset type keeps what the caller put in the buffer (a to-do item handed over); the fields it left
         // empty get a new task's defaults.
-        if (task.ID == 0 && !prime())
+        if (task.ID == 0 && !ReserveTaskNumber())
             return ui::Level::Fatal;
         runtime::setText(task.TaskType, preset_ ? std::string_view(presetType_) : TaskBoth);
         const std::int32_t chosenDay = DateToUse(runtime::text(files.globals().GLO.DateToUse));
@@ -262,18 +239,10 @@ ui::Level UpdateSchedule::PrimeUpdate() {
     return ui::Level::Benign;
 }
 
-void UpdateSchedule::bind(QWidget* control, ui::Field field) {
-    fields_.emplace_back(control, field);
-    Bind(control, std::move(field));
-}
-
 void UpdateSchedule::bindFields() {
     data::SCHEDULE& task = sch();
-    const std::string datePicture = "@" + engine::DatePicture(runtime::text(data::ThreadGlobals().GLO.DateFormat));
-    const runtime::Picture date = runtime::Picture::parse(datePicture);
-    const runtime::Picture optionalDate = runtime::Picture::parse(datePicture + "b");
-    const runtime::Picture time = runtime::Picture::parse(TimePicture);
-    const runtime::Picture optionalTime = runtime::Picture::parse(OptionalTimePicture);
+    const auto [date, optionalDate, time, optionalTime] = Pictures();
+    const auto bind = [this](QWidget* control, ui::Field field) { BindTaskField(control, std::move(field)); };
     bind(form_.SpecialDateEntry, ui::PictureField(task.Date, date));
     bind(form_.SpecialTimeEntry, ui::PictureField(task.Time, time));
     bind(form_.SpecialSkipCheck, ui::NumberField(task.SkipNextTime));
@@ -286,7 +255,7 @@ void UpdateSchedule::bindFields() {
     bind(form_.CommandEntry, ui::TextField(task.Command));
     bind(form_.PathEntry, ui::TextField(task.Path));
     bind(form_.MessageText, ui::TextField(message_, data::SCHEDULE::MessageMemo.size));
-    BindRepeatRule(form_, task, [this](QWidget* control, ui::Field field) { bind(control, std::move(field)); });
+    BindRepeatRule(form_, task, bind);
     bind(form_.StartDateEntry, ui::PictureField(task.Date, date));
     bind(form_.StartTimeEntry, ui::PictureField(task.Time, time));
     bind(form_.SkipCheck, ui::NumberField(task.SkipNextTime));
@@ -296,7 +265,7 @@ void UpdateSchedule::bindFields() {
     bind(form_.WarnTimeEntry, ui::PictureField(task.AdvanceWarnTime, optionalTime));
     bind(form_.LastRunDateEntry, ui::PictureField(task.LastRunDate, optionalDate));
     bind(form_.LastRunTimeEntry, ui::PictureField(task.LastRunTime, optionalTime));
-    BindTaskOptions(form_, task, [this](QWidget* control, ui::Field field) { bind(control, std::move(field)); });
+    BindTaskOptions(form_, task, bind);
     bind(form_.DisableCheck, ui::NumberField(task.Disabled));
 }
 
@@ -323,28 +292,6 @@ void UpdateSchedule::applyMonthRepeat() {
 
 void UpdateSchedule::applyAlarm() {
     ShowAlarm(form_, sch(), false);
-}
-
-void UpdateSchedule::rememberWav() {
-    TaskWindowServices* services = TaskWindowServices::current();
-    if (!services)
-        return;
-    const std::string_view ini = runtime::text(data::ThreadGlobals().ININame);
-    if (word(sch().AlarmFile).empty())
-        runtime::setCText(sch().AlarmFile, services->configuration().GetConfiguration(LastWavFileKey, {}, ini));
-    else
-        services->configuration().PutConfiguration(LastWavFileKey, word(sch().AlarmFile), ini);
-}
-
-void UpdateSchedule::checkStartDate() {
-    data::SCHEDULE& task = sch();
-    if (task.Date == 0 || special_ || engine::IsRunDay(task, task.Date))
-        return;
-    ui::dialogs().message(NotARunDayText, WarningTitle, ui::Icon::Exclamation);
-    const runtime::IniFile ini(TaskProgramIni());
-    if (ini.getLong(WarningSection, "Active", 0) != 0)
-        DefaultAdvanceWarning(task, std::int32_t(ini.getLong(WarningSection, "Date", 0)),
-                              std::int32_t(ini.getLong(WarningSection, "Time", 0)));
 }
 
 void UpdateSchedule::checkEnd() {
@@ -393,24 +340,6 @@ void UpdateSchedule::showTitle() {
         Window()->setWindowTitle(QString::fromStdString(EditorTitle(action_, word(sch().Description), viewOnly_)));
 }
 
-void UpdateSchedule::registerRequired() {
-    required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
-    const std::pair<QWidget*, const char*> fields[] = {
-        {form_.SpecialDateEntry, "Next Date to Perform Task"},
-        {form_.SpecialTimeEntry, "Next Time to Perform Task"},
-        {form_.BasicsMessageText, "Message to display"},
-        {form_.MessageText, "Message to display"},
-        {form_.EveryEntry, "Repeat Task Every..."},
-        {form_.StartDateEntry, "Start Date"},
-        {form_.StartTimeEntry, "Start Time"},
-        {form_.AlarmFileEntry, "WAV file to play as an alarm"},
-    };
-    for (const auto& [control, prompt] : fields)
-        required_.AddField(control, prompt, {}, {}, {}, true);
-    if (wizard_.WizardActive())
-        required_.RegisterWizard(form_.Sheet);
-}
-
 void UpdateSchedule::Reset(bool force) {
     WindowManager::Reset(force);
     if (taskId_ != sch().ID && Request() == ui::InsertRecord)
@@ -421,9 +350,7 @@ ui::Level UpdateSchedule::TakeAccepted() {
     QObject* control = Field();
     data::SCHEDULE& task = sch();
     const bool pass = AcceptAllPass();
-    std::vector<std::string> before;
-    for (const auto& [bound, field] : fields_)
-        before.push_back(field.get());
+    const std::vector<std::string> before = FieldValues();
     if (control == form_.TaskTypeGroup) {
         applyTaskType();
     } else if (control == form_.ScheduleTypeGroup || control == form_.MonthEndCheck) {
@@ -433,7 +360,7 @@ ui::Level UpdateSchedule::TakeAccepted() {
     } else if (control == form_.AlarmCheck) {
         applyAlarm();
     } else if (control == form_.AlarmFileEntry) {
-        rememberWav();
+        RememberWavFile();
     } else if (control == form_.MessageText || control == form_.BasicsMessageText) {
         if (word(task.Description).empty())
             runtime::setText(task.Description, DescriptionFromMessage(message_));
@@ -446,8 +373,8 @@ ui::Level UpdateSchedule::TakeAccepted() {
             task.NoHistory = 1;
     } else if (control == form_.TipsButton) {
         ui::dialogs().message(OffsetTipsText, OffsetTipsTitle, ui::Icon::Information);
-    } else if (control == form_.StartDateEntry) {
-        checkStartDate();
+    } else if (control == form_.StartDateEntry && !special_) {
+        CheckStartDate(true);
     } else if (control == form_.EndDateEntry || control == form_.EndTimeEntry) {
         checkEnd();
     } else if (control == form_.EndDateButton) {
@@ -455,7 +382,8 @@ ui::Level UpdateSchedule::TakeAccepted() {
         checkEnd();
     } else if (control == form_.StartDateButton) {
         pickDate(task.Date, SelectStartTitle.data(), "");
-        checkStartDate();
+        if (!special_)
+            CheckStartDate(true);
     } else if (control == form_.WarnDateButton) {
         pickDate(task.AdvanceWarnDate, SelectWarningTitle.data(), CalendarNoMode);
         checkWarning(false);
@@ -509,11 +437,7 @@ ui::Level UpdateSchedule::TakeAccepted() {
     const ui::Level level = WindowManager::TakeAccepted();
     if (!Window() || control == form_.OkButton || control == form_.CancelButton)
         return level;
-    // The controls whose fields a reaction changed show them again; the others keep what was typed (during OK's
-    // pass, the controls not yet taken hold edits their fields have not seen).
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i].second.get() != before[i])
-            Display(fields_[i].first);
+    ShowChangedFields(before);
     if (!pass)
         showTitle();
     return level;
@@ -527,11 +451,11 @@ ui::Level UpdateSchedule::TakeSelected() {
         message_ = word(sch().Description);
         Display(form_.MessageText);
         Display(form_.BasicsMessageText);
-        // What the user types next follows the copied description, wherever the click put the cursor in the box.
-        static_cast<QPlainTextEdit*>(control)->moveCursor(QTextCursor::End);
+        // Selected, so what the user types replaces the copy and what the user keeps is there as it was.
+        static_cast<QPlainTextEdit*>(control)->selectAll();
     } else if (control == form_.AlarmFileEntry && form_.AlarmFileEntry->isEnabled() &&
                ui::ControlValue(form_.AlarmFileEntry) == std::string(word(sch().AlarmFile))) {
-        rememberWav();
+        RememberWavFile();
         Display(form_.AlarmFileEntry);
     }
     return WindowManager::TakeSelected();
@@ -586,55 +510,31 @@ ui::Level UpdateSchedule::TakeCompleted() {
             runtime::setText(task.ScheduleType, RuleOnce);
             task.SkipNextTime = 0;
         }
-        BoxMessages messages;
-        const ScheduleRecordContext context{files.clock(), runtime::text(files.globals().UserID),
-                                            runtime::text(files.globals().GLO.DateFormat), *store_, messages};
-        PrepareScheduleRecord(task, message_, context);
+        PrepareTask();
         if (skipOriginal)
             markOriginalSkipped();
     }
     if (TaskWindowServices* services = TaskWindowServices::current())
         services->configuration().PutConfiguration(std::string(CategoryMemoryKey) + std::string(word(task.TaskType)),
                                                    word(task.Category), runtime::text(files.globals().ININame));
-    SignalServiceProgram(files.clock());
-    runtime::DataFile& file = files.File<data::SCHEDULE>();
-    if (file.memoCount())
-        file.setMemo(0, message_);
-    const ui::Level level = WindowManager::TakeCompleted();
+    const ui::Level level = WriteTask();
     // The open schedule lists show the task at once, not at their next tab change.
     if (Response() == ui::RequestCompleted)
         engine::PostScheduleChanged(files.globals());
     return level;
 }
 
-ui::Level UpdateSchedule::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
-}
-
 ui::Level UpdateSchedule::Kill() {
-    data::QvFileSet& files = data::ThreadFiles();
-    if (primedHere_ && Response() != ui::RequestCompleted) {
+    if (Unsaved()) {
         // Nothing of a cancelled new task stays behind: neither the steps copied to its number nor the row that
         // reserved it, which the next new task would otherwise take over with those steps.
         if (stepsCopied_ && store_)
             store_->deleteScriptSteps(sch().ID);
-        FreeReservedTask(*primary_, files.globals());
+        FreeTaskNumber();
     }
-    primedHere_ = false;
     required_.Kill();
     const ui::Level level = WindowManager::Kill();
-    store_.reset();
-    if (filesOpen_) {
-        files.Access<data::QVUSD>().Close();
-        files.Access<data::USERS>().Close();
-        files.Access<data::HOLIDAYS>().Close();
-        files.Access<data::CATEGORIES>().Close();
-        files.Relate<data::SCHEDULE>().Close();
-        --files.globals().WizardThreadCount;
-    }
-    filesOpen_ = false;
+    CloseTaskFiles<data::QVUSD, data::USERS>();
     return level;
 }
 

@@ -5,11 +5,9 @@
 
 #include "desktop/FormWizardClass.h"
 #include "desktop/ReqFldClass.h"
-#include "schedule/QvScheduleStore.h"
 #include "tasks/TaskEditorRules.h"
+#include "tasks/TaskRecordForm.h"
 #include "ui/BrowseClass.h"
-#include "ui/RelationPrimaryFile.h"
-#include "ui/WindowManager.h"
 #include "ui_UpdateSchedule.h"
 
 #include <memory>
@@ -25,7 +23,7 @@ inline constexpr std::string_view SelectFolderTitle = "Select Folder";
 inline constexpr std::string_view ServiceProgramFile = "QVNT.EXE";
 inline constexpr std::string_view ServiceIniFile = "QVNT.INI";
 
-class UpdateSchedule final : public ui::WindowManager {
+class UpdateSchedule final : public TaskRecordForm {
 public:
     UpdateSchedule();
     ~UpdateSchedule() override;
@@ -38,40 +36,29 @@ protected:
     ui::Level TakeSelected() override;
     ui::Level TakeNewSelection() override;
     ui::Level TakeCompleted() override;
-    ui::Level TakeWindowEvent() override;
     void Reset(bool force = false) override;
 
 private:
-    data::SCHEDULE& sch();
-    bool prime();
     void copySteps();
-    void bind(QWidget* control, ui::Field field);
     void bindFields();
     void applyTaskType();
     void applyRepeatRule();
     void applyMonthRepeat();
     void applyAlarm();
-    void rememberWav();
-    void checkStartDate();
     void checkEnd();
     void checkWarning(bool specialTab);
     void pickDate(std::int32_t& field, const char* title, std::string_view mode);
     void playAlarm();
     void pickContact();
     void showTitle();
-    void registerRequired();
     void markOriginalSkipped();
 
     Ui::UpdateSchedule form_;
-    std::unique_ptr<ui::RelationPrimaryFile> primary_;
-    std::unique_ptr<engine::QvScheduleStore> store_;
     desktop::FormWizardClass wizard_;
     desktop::ReqFldClass required_;
     ui::BrowseClass allUsers_;
     ui::BrowseClass taskUsers_;
-    data::SCHEDULE saved_{};                             // the existing task of a special event
-    std::string message_;                                // the task's message memo
-    std::vector<std::pair<QWidget*, ui::Field>> fields_; // every bound control with its field
+    data::SCHEDULE saved_{}; // the existing task of a special event
     std::string presetType_;
     std::string action_;
     std::int32_t taskId_ = 0; // the task the users list shows
@@ -80,9 +67,7 @@ private:
     bool viewOnly_ = false;
     bool delete_ = false;
     bool copyScript_ = false;
-    bool primedHere_ = false;
     bool stepsCopied_ = false;
-    bool filesOpen_ = false;
 };
 
 } // namespace tasks

@@ -29,22 +29,11 @@ constexpr int HistoryKey = 734;
 constexpr std::size_t NameSize = 40; // who is celebrated
 constexpr std::string_view SelectDateTitle = "Select Date";
 
-class BoxMessages final : public engine::MessageSink {
-public:
-    void show(std::string_view text, std::string_view title) override {
-        ui::dialogs().message(text, title, ui::Icon::Exclamation);
-    }
-};
-
 } // namespace
 
-WizardNewBirthdays::WizardNewBirthdays() : WindowManager(std::string(WizardNewBirthdaysProcedure)) {}
+WizardNewBirthdays::WizardNewBirthdays() : TaskRecordForm(std::string(WizardNewBirthdaysProcedure)) {}
 
 WizardNewBirthdays::~WizardNewBirthdays() = default;
-
-data::SCHEDULE& WizardNewBirthdays::sch() {
-    return data::ThreadFiles().record<data::SCHEDULE>();
-}
 
 ui::Level WizardNewBirthdays::Init() {
     viewOnly_ = ui::GlobalRequest() == ui::SelectRecord;
@@ -57,15 +46,8 @@ ui::Level WizardNewBirthdays::Init() {
     ui::GlobalRequest() = 0;
     ui::GlobalResponse() = 0;
     data::QvFileSet& files = data::ThreadFiles();
-    if (files.Relate<data::SCHEDULE>().Open() != runtime::Level::Benign ||
-        files.Access<data::CATEGORIES>().Open() != runtime::Level::Benign ||
-        files.Access<data::HOLIDAYS>().Open() != runtime::Level::Benign)
+    if (!OpenTaskFiles())
         return ui::Level::Fatal;
-    filesOpen_ = true;
-    ++files.globals().WizardThreadCount;
-    primary_ = std::make_unique<ui::RelationPrimaryFile>(files.Relate<data::SCHEDULE>());
-    store_ = std::make_unique<engine::QvScheduleStore>(files);
-    SetPrimary(primary_.get());
 
     // The defaults, then the number reserved by a disabled row, so the scheduler never runs a half-made task.
     data::SCHEDULE& task = sch();
@@ -82,9 +64,8 @@ ui::Level WizardNewBirthdays::Init() {
     runtime::setText(task.EveryType, UnitYears);
     runtime::setText(task.Category, RemindersCategory);
     EnsureCategory(files, RemindersCategory);
-    task.Disabled = 1;
-    primed_ = primary_->PrimeRecord(true) == ui::Level::Benign;
     task.Disabled = 0;
+    const bool primed = ReserveTaskNumber();
 
     Open(form_);
     SetOkControl(form_.OkButton);
@@ -105,19 +86,17 @@ ui::Level WizardNewBirthdays::Init() {
     SetHistory(HistoryKey, {form_.DescriptionEntry, form_.MessageText, form_.AlarmCheck, form_.AlarmFileEntry});
     wizard_.Init(*this, form_.Sheet, form_.BackButton, form_.NextButton, 1, false, false, true, form_.CancelButton,
                  form_.OkButton);
-    required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
-    const std::pair<QWidget*, const char*> required[] = {
-        {form_.NameEntry, "Birthday celebrant's name"},
-        {form_.DescriptionEntry, "Description or Title of Task"},
-        {form_.MessageText, "Message to display"},
-        {form_.AlarmFileEntry, "WAV file to play as an alarm"},
-    };
-    for (const auto& [control, prompt] : required)
-        required_.AddField(control, prompt, {}, {}, {}, true);
-    required_.RegisterWizard(form_.Sheet);
+    RequireTaskFields(required_,
+                      {
+                          {form_.NameEntry, "Birthday celebrant's name"},
+                          {form_.DescriptionEntry, "Description or Title of Task"},
+                          {form_.MessageText, "Message to display"},
+                          {form_.AlarmFileEntry, "WAV file to play as an alarm"},
+                      },
+                      form_.Sheet);
     applyAlarm();
     form_.DaysEntry->setEnabled(false); // until a warning is asked for
-    if (!primed_ || task.ID == 0)
+    if (!primed || task.ID == 0)
         ui::dialogs().message(AutoIncrementErrorText, InternalErrorTitle, ui::Icon::Hand);
     if (viewOnly_) {
         Window()->setWindowTitle("View " + Window()->windowTitle().section(' ', 1));
@@ -182,47 +161,23 @@ ui::Level WizardNewBirthdays::TakeAccepted() {
 ui::Level WizardNewBirthdays::TakeCompleted() {
     if (required_.Incomplete(false))
         return ui::Level::Notify;
-    data::QvFileSet& files = data::ThreadFiles();
     data::SCHEDULE& task = sch();
-    BoxMessages messages;
-    const ScheduleRecordContext context{files.clock(), runtime::text(files.globals().UserID),
-                                        runtime::text(files.globals().GLO.DateFormat), *store_, messages};
-    PrepareScheduleRecord(task, message_, context);
+    PrepareTask();
     task.Disabled = 0;
     task.Completed = 0;
-    SignalServiceProgram(files.clock());
-    runtime::DataFile& file = files.File<data::SCHEDULE>();
-    if (file.memoCount())
-        file.setMemo(0, message_);
-    const ui::Level level = WindowManager::TakeCompleted();
+    const ui::Level level = WriteTask();
     if (Response() == ui::RequestCompleted)
         SaveHistory();
     return level;
 }
 
-ui::Level WizardNewBirthdays::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
-}
-
 ui::Level WizardNewBirthdays::Kill() {
-    data::QvFileSet& files = data::ThreadFiles();
-    if (primed_ && Response() != ui::RequestCompleted)
-        FreeReservedTask(*primary_, files.globals()); // no steps were made under its number
-    primed_ = false;
+    if (Unsaved())
+        FreeTaskNumber(); // no steps were made under its number
     required_.Kill();
     const ui::Level level = WindowManager::Kill();
-    store_.reset();
-    if (filesOpen_) {
-        if (Response() == ui::RequestCompleted)
-            engine::PostScheduleChanged(files.globals());
-        files.Access<data::HOLIDAYS>().Close();
-        files.Access<data::CATEGORIES>().Close();
-        files.Relate<data::SCHEDULE>().Close();
-        --files.globals().WizardThreadCount;
-    }
-    filesOpen_ = false;
+    if (CloseTaskFiles() && Response() == ui::RequestCompleted)
+        engine::PostScheduleChanged(data::ThreadGlobals());
     return level;
 }
 

@@ -6,22 +6,17 @@
 #include "desktop/FormWizardClass.h"
 #include "desktop/ReqFldClass.h"
 #include "tasks/BirthdayTask.h"
-#include "ui/RelationPrimaryFile.h"
-#include "ui/WindowManager.h"
+#include "tasks/TaskRecordForm.h"
 #include "ui_WizardNewBirthdays.h"
 
 #include <memory>
 #include <string>
 
-namespace engine {
-class QvScheduleStore;
-}
-
 namespace tasks {
 
 inline constexpr std::string_view WizardNewBirthdaysProcedure = "WizardNewBirthdays";
 
-class WizardNewBirthdays final : public ui::WindowManager {
+class WizardNewBirthdays final : public TaskRecordForm {
 public:
     WizardNewBirthdays();
     ~WizardNewBirthdays() override;
@@ -31,30 +26,23 @@ protected:
     ui::Level Kill() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeCompleted() override;
-    ui::Level TakeWindowEvent() override;
     void Reset(bool force = false) override;
 
 private:
-    data::SCHEDULE& sch();
     void build();
     void applyAlarm();
 
     Ui::WizardNewBirthdays form_;
-    std::unique_ptr<ui::RelationPrimaryFile> primary_;
-    std::unique_ptr<engine::QvScheduleStore> store_;
     desktop::FormWizardClass wizard_;
     desktop::ReqFldClass required_;
     std::string occasion_{OccasionBirthday};
     std::string name_;
     std::string accuracy_{AccuracyExact};
-    std::string message_;
     std::int32_t date_ = 0;
     data::BYTE warn_ = 0;
     data::BYTE days_ = 1;
     bool viewOnly_ = false;
     bool delete_ = false;
-    bool primed_ = false;
-    bool filesOpen_ = false;
 };
 
 } // namespace tasks

@@ -50,21 +50,11 @@ constexpr int MinimumWidth = 400; // dialog units
 constexpr int MinimumHeight = 190;
 constexpr int StepFormNumber = 1;
 constexpr int StepMenuKey = 2; // the right mouse button, as the list's pop-up key
-constexpr char TimePicture[] = "@t4";
-constexpr char OptionalTimePicture[] = "@t4b";
 constexpr std::string_view SelectDateTitle = "Select Date";
-constexpr std::string_view WarningSection = "Warning";
 constexpr std::string_view HotKeyTitle = "Hot Key Script Wizard";
 constexpr std::size_t DetailsWidth = 60;
 
 enum Page { CommandPage = 1, WhenPage, CategoryPage, AdvancedPage };
-
-class BoxMessages final : public engine::MessageSink {
-public:
-    void show(std::string_view text, std::string_view title) override {
-        ui::dialogs().message(text, title, ui::Icon::Exclamation);
-    }
-};
 
 void showTab(QTabWidget* sheet, QWidget* page, bool shown) {
     const int index = sheet->indexOf(page);
@@ -110,13 +100,9 @@ bool WizardScriptForHotKey() {
     return response == ui::RequestCompleted;
 }
 
-WizardScript::WizardScript() : WindowManager(std::string(WizardScriptProcedure)) {}
+WizardScript::WizardScript() : TaskRecordForm(std::string(WizardScriptProcedure)) {}
 
 WizardScript::~WizardScript() = default;
-
-data::SCHEDULE& WizardScript::sch() {
-    return data::ThreadFiles().record<data::SCHEDULE>();
-}
 
 void WizardScript::clearHotKeyRule() {
     data::SCHEDULE& task = sch();
@@ -126,7 +112,7 @@ void WizardScript::clearHotKeyRule() {
     std::memset(static_cast<void*>(&task.Exceptions), 0, sizeof task.Exceptions);
 }
 
-void WizardScript::primeNewTask() {
+bool WizardScript::primeNewTask() {
     data::QvFileSet& files = data::ThreadFiles();
     data::SCHEDULE& task = sch();
     task = {};
@@ -153,10 +139,8 @@ void WizardScript::primeNewTask() {
         runtime::setText(task.Command, ScriptOnlyCommand);
     }
     task.Completed = 0;
-    // The number is reserved by a disabled row, so the scheduler never runs a half-made task.
-    task.Disabled = 1;
-    primed_ = primary_->PrimeRecord(true) == ui::Level::Benign;
     task.Disabled = 0;
+    return ReserveTaskNumber();
 }
 
 ui::Level WizardScript::Init() {
@@ -177,21 +161,13 @@ ui::Level WizardScript::Init() {
     ui::GlobalResponse() = 0;
     data::QvFileSet& files = data::ThreadFiles();
     runtime::DataFile& file = files.File<data::SCHEDULE>();
-    if (files.Relate<data::SCHEDULE>().Open() != runtime::Level::Benign ||
-        files.Access<data::CATEGORIES>().Open() != runtime::Level::Benign ||
-        files.Access<data::HOLIDAYS>().Open() != runtime::Level::Benign ||
-        files.Access<data::SCRIPTTEMPLATES>().Open() != runtime::Level::Benign ||
-        files.Access<data::SCRIPTING>().Open() != runtime::Level::Benign)
+    if (!OpenTaskFiles<data::SCRIPTTEMPLATES, data::SCRIPTING>())
         return ui::Level::Fatal;
-    filesOpen_ = true;
-    ++files.globals().WizardThreadCount;
-    primary_ = std::make_unique<ui::RelationPrimaryFile>(files.Relate<data::SCHEDULE>());
-    store_ = std::make_unique<engine::QvScheduleStore>(files);
-    SetPrimary(primary_.get());
     files.globals().TokenQueue.with([](std::vector<data::TokenQueueEntry>& entries) { entries.clear(); });
 
+    bool primed = false;
     if (Request() == ui::InsertRecord)
-        primeNewTask();
+        primed = primeNewTask();
     else
         message_ = file.memoCount() ? file.memo(0) : std::string();
     if (hotKey_)
@@ -239,17 +215,15 @@ ui::Level WizardScript::Init() {
     wizard_.Init(*this, form_.Sheet, form_.BackButton, form_.NextButton, 1, false, hotKey_, true, form_.CancelButton,
                  form_.OkButton);
     enableOk();
-    required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
-    const std::pair<QWidget*, const char*> required[] = {
-        {form_.EveryEntry, "Repeat Task Every..."},
-        {form_.DateEntry, "Next Date to Perform Task"},
-        {form_.TimeEntry, "Next Time to Perform Task"},
-        {form_.AlarmFileEntry, "WAV file to play as an alarm"},
-    };
-    for (const auto& [control, prompt] : required)
-        required_.AddField(control, prompt, {}, {}, {}, true);
-    required_.RegisterWizard(form_.Sheet);
-    if (Request() == ui::InsertRecord && (!primed_ || sch().ID == 0))
+    RequireTaskFields(required_,
+                      {
+                          {form_.EveryEntry, "Repeat Task Every..."},
+                          {form_.DateEntry, "Next Date to Perform Task"},
+                          {form_.TimeEntry, "Next Time to Perform Task"},
+                          {form_.AlarmFileEntry, "WAV file to play as an alarm"},
+                      },
+                      form_.Sheet);
+    if (Request() == ui::InsertRecord && (!primed || sch().ID == 0))
         ui::dialogs().message(AutoIncrementErrorText, InternalErrorTitle, ui::Icon::Hand);
     showTitle();
     if (viewOnly_)
@@ -264,15 +238,8 @@ ui::Level WizardScript::Init() {
 
 void WizardScript::bindFields() {
     data::SCHEDULE& task = sch();
-    const std::string datePicture = "@" + engine::DatePicture(runtime::text(data::ThreadGlobals().GLO.DateFormat));
-    const runtime::Picture date = runtime::Picture::parse(datePicture);
-    const runtime::Picture optionalDate = runtime::Picture::parse(datePicture + "b");
-    const runtime::Picture time = runtime::Picture::parse(TimePicture);
-    const runtime::Picture optionalTime = runtime::Picture::parse(OptionalTimePicture);
-    auto bind = [this](QWidget* control, ui::Field field) {
-        fields_.emplace_back(control, field);
-        Bind(control, std::move(field));
-    };
+    const auto [date, optionalDate, time, optionalTime] = Pictures();
+    const auto bind = [this](QWidget* control, ui::Field field) { BindTaskField(control, std::move(field)); };
     BindRepeatRule(form_, task, bind);
     bind(form_.DateEntry, ui::PictureField(task.Date, date));
     bind(form_.TimeEntry, ui::PictureField(task.Time, time));
@@ -293,17 +260,6 @@ void WizardScript::applyMonthRepeat() {
 
 void WizardScript::applyAlarm() {
     ShowAlarm(form_, sch(), ViewOnly());
-}
-
-void WizardScript::checkDate() {
-    data::SCHEDULE& task = sch();
-    if (task.Date == 0 || engine::IsRunDay(task, task.Date))
-        return;
-    ui::dialogs().message(NotARunDayText, WarningTitle, ui::Icon::Exclamation);
-    const runtime::IniFile ini(TaskProgramIni());
-    if (!runtime::clip(ini.get(WarningSection, "Active")).empty())
-        DefaultAdvanceWarning(task, std::int32_t(ini.getLong(WarningSection, "Date", 0)),
-                              std::int32_t(ini.getLong(WarningSection, "Time", 0)));
 }
 
 void WizardScript::checkWarning() {
@@ -478,9 +434,7 @@ ui::Level WizardScript::TakeAccepted() {
     data::QvFileSet& files = data::ThreadFiles();
     data::SCHEDULE& task = sch();
     const bool pass = AcceptAllPass();
-    std::vector<std::string> before;
-    for (const auto& [bound, field] : fields_)
-        before.push_back(field.get());
+    const std::vector<std::string> before = FieldValues();
     if (control == form_.NextButton || control == form_.BackButton) {
         if (control == form_.NextButton && required_.Incomplete(true))
             return ui::Level::Notify; // the page stays until its required fields are filled
@@ -504,10 +458,10 @@ ui::Level WizardScript::TakeAccepted() {
     } else if (control == form_.ExceptButton) {
         ui::CallProcedure<UpdateScheduleExceptionsWindow>();
     } else if (control == form_.DateEntry) {
-        checkDate();
+        CheckStartDate(false);
     } else if (control == form_.DateButton) {
         task.Date = Calendar(task.Date, SelectDateTitle, "");
-        checkDate();
+        CheckStartDate(false);
     } else if (control == form_.WarnDateEntry || control == form_.WarnTimeEntry) {
         checkWarning();
     } else if (control == form_.WarnDateButton) {
@@ -516,13 +470,7 @@ ui::Level WizardScript::TakeAccepted() {
     } else if (control == form_.AlarmCheck) {
         applyAlarm();
     } else if (control == form_.AlarmFileEntry) {
-        if (TaskWindowServices* services = TaskWindowServices::current()) {
-            const std::string_view ini = runtime::text(files.globals().ININame);
-            if (word(task.AlarmFile).empty())
-                runtime::setCText(task.AlarmFile, services->configuration().GetConfiguration(LastWavFileKey, {}, ini));
-            else
-                services->configuration().PutConfiguration(LastWavFileKey, word(task.AlarmFile), ini);
-        }
+        RememberWavFile();
     } else if (control == form_.AlarmBrowseButton) {
         ChooseAlarmFile(task.AlarmFile);
     } else if (control == form_.PlayButton) {
@@ -566,9 +514,7 @@ ui::Level WizardScript::TakeAccepted() {
         return level;
     if (control == form_.NextButton || control == form_.BackButton)
         enableOk();
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i].second.get() != before[i])
-            Display(fields_[i].first);
+    ShowChangedFields(before);
     return level;
 }
 
@@ -580,60 +526,36 @@ ui::Level WizardScript::TakeNewSelection() {
 }
 
 ui::Level WizardScript::TakeCompleted() {
-    data::QvFileSet& files = data::ThreadFiles();
-    data::SCHEDULE& task = sch();
     if (!delete_) {
         if (required_.Incomplete(false))
             return ui::Level::Notify;
-        BoxMessages messages;
-        const ScheduleRecordContext context{files.clock(), runtime::text(files.globals().UserID),
-                                            runtime::text(files.globals().GLO.DateFormat), *store_, messages};
-        PrepareScheduleRecord(task, message_, context);
+        PrepareTask();
         if (hotKey_)
             clearHotKeyRule();
     }
-    SignalServiceProgram(files.clock());
-    runtime::DataFile& file = files.File<data::SCHEDULE>();
-    if (file.memoCount())
-        file.setMemo(0, message_);
-    return WindowManager::TakeCompleted();
-}
-
-ui::Level WizardScript::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
+    return WriteTask();
 }
 
 ui::Level WizardScript::Kill() {
     data::QvFileSet& files = data::ThreadFiles();
     const bool saved = Response() == ui::RequestCompleted;
-    if (primed_ && !saved) {
+    if (Unsaved()) {
         // Nothing of a cancelled new task stays: neither the steps made under its number nor the reserving row.
         // An existing task's steps are written as they are edited and stay.
         if (store_)
             engine::DeleteTaskScript(*store_, sch(), 0, true);
-        FreeReservedTask(*primary_, files.globals());
+        FreeTaskNumber();
     }
-    primed_ = false;
     required_.Kill();
     const ui::Level level = WindowManager::Kill();
     steps_.reset();
-    store_.reset();
-    if (filesOpen_) {
+    if (CloseTaskFiles<data::SCRIPTING, data::SCRIPTTEMPLATES>()) {
         if (saved)
             engine::PostScheduleChanged(files.globals(), hotKey_ ? engine::ScheduleChangedTo::Frame
                                                                  : engine::ScheduleChangedTo::FrameAndLists);
-        files.Access<data::SCRIPTING>().Close();
-        files.Access<data::SCRIPTTEMPLATES>().Close();
-        files.Access<data::HOLIDAYS>().Close();
-        files.Access<data::CATEGORIES>().Close();
-        files.Relate<data::SCHEDULE>().Close();
-        --files.globals().WizardThreadCount;
         engine::PostScheduleChanged(
             files.globals(), engine::ScheduleChangedTo::Frame); // the frame forgets its next check on every close
     }
-    filesOpen_ = false;
     return level;
 }
 

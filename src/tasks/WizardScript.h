@@ -9,18 +9,13 @@
 #include "data/QvRecords.h"
 #include "desktop/FormWizardClass.h"
 #include "desktop/ReqFldClass.h"
+#include "tasks/TaskRecordForm.h"
 #include "ui/BrowseClass.h"
-#include "ui/RelationPrimaryFile.h"
-#include "ui/WindowManager.h"
 #include "ui_WizardScript.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace engine {
-class QvScheduleStore;
-}
 
 namespace tasks {
 
@@ -33,7 +28,7 @@ inline constexpr std::string_view HotKeyCategory = "Hot Key";
 // number in the hot key's ID.
 bool WizardScriptForHotKey();
 
-class WizardScript final : public ui::WindowManager {
+class WizardScript final : public TaskRecordForm {
 public:
     WizardScript();
     ~WizardScript() override;
@@ -48,19 +43,16 @@ protected:
     ui::Level TakeAccepted() override;
     ui::Level TakeNewSelection() override;
     ui::Level TakeCompleted() override;
-    ui::Level TakeWindowEvent() override;
     void Reset(bool force = false) override;
 
 private:
     class StepBrowse;
-    data::SCHEDULE& sch();
-    void primeNewTask();
+    bool primeNewTask();
     void clearHotKeyRule();
     void bindFields();
     void applyRepeatRule();
     void applyMonthRepeat();
     void applyAlarm();
-    void checkDate();
     void checkWarning();
     void showTitle();
     void enableCopy();
@@ -74,21 +66,15 @@ private:
     void refreshSteps();
 
     Ui::WizardScript form_;
-    std::unique_ptr<ui::RelationPrimaryFile> primary_;
-    std::unique_ptr<engine::QvScheduleStore> store_;
     std::unique_ptr<StepBrowse> steps_;
     ui::BrowseClass templates_;
     desktop::FormWizardClass wizard_;
     desktop::ReqFldClass required_;
-    std::vector<std::pair<QWidget*, ui::Field>> fields_;
-    std::string message_;
     std::int32_t taskId_ = 0; // the task the step list shows
     bool hotKey_ = false;
     bool viewOnly_ = false;
     bool delete_ = false;
-    bool primed_ = false;
     bool copy_ = false; // the next step starts as a copy of the highlighted one
-    bool filesOpen_ = false;
 };
 
 } // namespace tasks

@@ -37,6 +37,7 @@ QString qt(std::string_view text) {
 // Shows the dialog modal to its owner, placed over it inside the screen's work area and with the keyboard (also
 // over a progress window of the same owner), and lets the current logical thread wait until it is finished.
 void waitFor(QDialog& dialog) {
+    waitUntilButtonsUp(); // the click that brought the box up ends where it was aimed, and the box keeps the keyboard
     dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     PlaceOnScreen(dialog, dialog.parentWidget());
     dialog.open();

@@ -13,6 +13,10 @@ namespace ui {
 // The window of the innermost procedure on the current logical thread; nullptr when none is open.
 QWidget* currentOwner();
 
+// Suspends the current logical thread while a mouse button is down (a few seconds at most): a press that took the
+// focus from a field ends in its click before the field's check can put a box in the way of the release.
+void waitUntilButtonsUp();
+
 // Suspends the current logical thread until the sender sends the signal. Call it after the sender is shown.
 template <class Sender, class Signal> void waitForSignal(const Sender* sender, Signal signal) {
     bool done = false;

@@ -7,6 +7,7 @@
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureThreadQueue.h"
 #include "ui/ProgressWindow.h"
+#include "ui/QtWait.h"
 #include "ui/SaveWindowState.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/TextLimit.h"
@@ -335,6 +336,10 @@ void WindowManager::Ask() {
         event_ = *next;
         if (event_.number == event::CloseDown)
             thread->closingDown_ = true;
+        // A field left by a press elsewhere is taken once the press is a click: the click counts, whatever the
+        // field's check shows.
+        if (event_.number == event::Accepted)
+            waitUntilButtonsUp();
         // A button, menu item or key acts on what was typed: the entry being edited is taken first, as if left.
         if (event_.number == event::Accepted && !AcceptPendingEdit())
             continue;
@@ -528,7 +533,8 @@ Level WindowManager::PrimeUpdate() {
 void WindowManager::SetAlerts() {}
 
 bool WindowManager::AcceptAll() {
-    if (!window_)
+    // A record being deleted shows its fields read-only: nothing was entered, so nothing is checked.
+    if (!window_ || request_ == DeleteRecord)
         return true;
     const QueuedEvent okEvent = event_;
     acceptAll_ = true;
@@ -596,8 +602,16 @@ const WindowManager::Binding* WindowManager::FindBinding(const QObject* control)
 }
 
 void WindowManager::Display(QWidget* control) {
+    // A control the user changed whose change is still queued keeps what the user gave it: that event takes it.
+    const LogicalThread* thread = LogicalThreads::instance().find(thread_);
+    const auto changed = [&](const QWidget* bound) {
+        return thread && std::any_of(thread->queue_.begin(), thread->queue_.end(), [&](const QueuedEvent& queued) {
+                   return queued.number == event::Accepted && queued.control == bound &&
+                          (queued.window == 0 || queued.window == id_);
+               });
+    };
     for (const Binding& binding : bindings_)
-        if (!control || binding.control == control)
+        if ((!control || binding.control == control) && !changed(binding.control))
             SetControlValue(binding.control, binding.field.get());
 }
 

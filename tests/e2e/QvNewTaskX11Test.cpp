@@ -49,16 +49,17 @@ TEST_F(QvNewTaskX11Test, ATaskMadeInTheEditorRuns) {
     const std::int32_t due = now.time + 8 * 100;
     ASSERT_LT(due, 8640000) << "too close to midnight";
     type(runtime::Picture::parse("@t4").format(double(due)));
-    ASSERT_TRUE(keys(editor, {"alt+o"}));
-    // A start on a weekend is no run day of the new task's Monday-to-Friday rule: the editor says so once.
-    if (watch->until([&] { return shown("Warning") != 0; }, std::chrono::seconds(3))) {
-        ASSERT_TRUE(keys(shown("Warning"), {"Return"}));
-    }
+    // Once, so today is a run day whatever day it is (a Monday-to-Friday task started on a weekend first runs on
+    // Monday).
+    ASSERT_TRUE(keys(editor, {"alt+p", "Up", "space", "alt+o"}));
     ASSERT_TRUE(watch->until([&] { return shown("New Task") == 0; })) << "the editor stayed open";
     EXPECT_TRUE(folder.waitFor([&] { return std::filesystem::exists(ran); }, std::chrono::seconds(60)))
         << "the task did not run";
     qv->signal(SIGTERM);
     EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
+    const std::vector<data::SCHEDULE> rows = e2etest::taskRows(folder);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(runtime::text(rows[0].ScheduleType), "Once");
     if (!std::filesystem::exists(ran)) {
         folder.withFiles([](data::QvFileSet& files) {
             files.Access<data::SCHEDULE>().Open();

@@ -12,11 +12,13 @@
 #include "scripts/ScriptTextReader.h"
 #include "scripts/ScriptTextWriter.h"
 #include "support/PackedField.h"
+#include "support/WindowSystemInput.h"
 #include "ui/PopupMenu.h"
 #include "ui/WindowTestDriver.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QWidget>
@@ -268,6 +270,37 @@ TEST_F(ScriptStepEditorTest, WhatIsBeingTypedIsSavedHoweverOkIsPressed) {
         EXPECT_EQ(runtime::text(stored().back().Keystrokes), "echo hi[ENTER]");
     }
     EXPECT_EQ(stored().size(), 3u);
+}
+
+// A click on "Either" while the cursor is still in "Wait seconds": the seconds are taken as the field is left, and the
+// choice clicked stays made (not put back to "Both" by the seconds' own reaction).
+TEST_F(ScriptStepEditorTest, AWaitModeClickedOutOfTheSecondsIsKept) {
+    files.Access<data::SCRIPTING>().Open();
+    const data::SCRIPTING wait = stepOf("Wait", [](data::SCRIPTING& s) {
+        s.SecondsToWait = 5;
+        runtime::setText(s.WaitForWindow, "Notes");
+        runtime::setText(s.DDEApplicationName, "Both");
+    });
+    ASSERT_FALSE(TaskScriptSteps(files).add(wait));
+    ASSERT_NO_FATAL_FAILURE(open(ui::ChangeRecord, wait));
+    EXPECT_EQ(driver.value("WaitModeGroup"), "Both");
+    auto* seconds = qobject_cast<QWidget*>(driver.control("WaitSecondsSpin"));
+    seconds->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(driver.waitIdle());
+    auto* text = seconds->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    text->selectAll();
+    text->insert("12");
+    auto* either = qobject_cast<QWidget*>(driver.control("EitherRadio"));
+    testsupport::mouseButton(either, true);
+    testsupport::mouseButton(either, false);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(driver.value("WaitModeGroup"), "Either");
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    ASSERT_TRUE(driver.waitUntil([this] { return driver.window(UpdateScriptingProcedure) == nullptr; }));
+    ASSERT_FALSE(stored().empty());
+    EXPECT_EQ(byValue(stored().back().SecondsToWait), 12);
+    EXPECT_EQ(runtime::text(stored().back().DDEApplicationName), "Either");
 }
 
 TEST_F(ScriptStepEditorTest, AStepIsNeverSavedWithoutATask) {

@@ -5,12 +5,15 @@
 #include "runtime/Picture.h"
 #include "runtime/Time.h"
 #include "support/PackedField.h"
+#include "support/WindowSystemInput.h"
 #include "tasks/ScheduleListWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <iostream>
 
 #include <cstring>
 
@@ -472,18 +475,95 @@ TEST_F(TaskEditorTest, AnOpenScheduleListShowsATaskTheWizardAdded) {
     ASSERT_TRUE(driver.closeWindow("BrowseSchedule"));
 }
 
-// Clicked into while empty, the message box takes the description, and what is typed then follows it.
-TEST_F(TaskEditorTest, TypingIntoTheMessageBoxGoesAfterTheDescriptionCopiedIn) {
+// Clicked into while empty, the message box takes the description selected: what is typed then replaces it, and
+// Tab moves on from the box instead of writing a TAB into the message (and from there into the description).
+TEST_F(TaskEditorTest, TypingIntoTheMessageBoxReplacesTheDescriptionCopiedInAndTabMovesOn) {
     openEditor(ui::InsertRecord, "Display Message");
-    ASSERT_TRUE(driver.setEntry("DescriptionEntry", "Daily standup"));
+    ASSERT_TRUE(driver.setEntry("DescriptionEntry", "Reminder A"));
     auto* box = qobject_cast<QPlainTextEdit*>(driver.control("BasicsMessageText"));
-    box->setFocus(Qt::MouseFocusReason);
-    box->moveCursor(QTextCursor::Start); // where a click into the empty box leaves it
+    testsupport::mouseButton(box, true);
+    testsupport::mouseButton(box, false);
     ASSERT_TRUE(driver.waitIdle());
-    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(" in 5 minutes"));
-    QCoreApplication::sendEvent(box, &typed);
-    EXPECT_EQ(box->toPlainText().toStdString(), "Daily standup in 5 minutes");
-    ASSERT_TRUE(driver.press("CancelButton"));
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->textCursor().selectedText().toStdString(), "Reminder A");
+    testsupport::typeText(box, "Call Bob");
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(box->toPlainText().toStdString(), "Call Bob");
+    testsupport::keyStroke(box, Qt::Key_Tab);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->toPlainText().toStdString(), "Call Bob");
+    ASSERT_TRUE(driver.setEntry("DescriptionEntry", ""));
+    ASSERT_TRUE(driver.press("NextButton"));
+    ASSERT_TRUE(driver.press("OkButton"));
+    ASSERT_EQ(tasks().size(), 1u);
+    EXPECT_EQ(messageOf(tasks()[0].ID), "Call Bob");
+    EXPECT_EQ(runtime::text(tasks()[0].Description), "Call Bob");
+}
+
+// A task whose start is no run day of its rule is deleted with no word about its date: a delete form checks nothing.
+TEST_F(TaskEditorTest, DeletingATaskOffItsRuleAsksNothingElse) {
+    const std::int32_t id = addTask("Stand-up"); // Mondays
+    auto& access = files.Relate<data::SCHEDULE>();
+    access.Open();
+    sch().ID = id;
+    ASSERT_EQ(files.File<data::SCHEDULE>().get(data::SCHEDULE::KeyID), runtime::ErrorCode::NoError);
+    sch().Date = Today; // a Wednesday
+    ASSERT_EQ(files.File<data::SCHEDULE>().put(), runtime::ErrorCode::NoError);
+    access.Close();
+
+    openEditor(ui::DeleteRecord, {}, id);
+    ASSERT_NE(editor(), nullptr) << driver.problem();
+    EXPECT_EQ(title(), "Delete Task  (Stand-up)");
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    EXPECT_EQ(response, ui::RequestCompleted);
+    EXPECT_TRUE(tasks().empty());
+    EXPECT_TRUE(driver.dialogs().shown().empty());
+}
+
+// The start date left by a click on another rule: the click ends before the date's warning comes up, so the rule
+// clicked is the one chosen (and saved) once the warning is answered; leaving the date and OK warn once between them.
+TEST_F(TaskEditorTest, ARuleClickedOutOfAStartDateIsChosenAfterItsWarning) {
+    openEditor(ui::InsertRecord, "Run Program");
+    ASSERT_NE(editor(), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.setEntry("DescriptionEntry", "Backup"));
+    ASSERT_TRUE(driver.press("NextButton"));
+    ASSERT_TRUE(driver.setEntry("CommandEntry", "/usr/bin/rsync -a /home /backup"));
+    ASSERT_TRUE(driver.press("NextButton"));
+    ASSERT_TRUE(driver.type("StartDateEntry", "26/03/2000")); // a Sunday; the rule runs Monday to Friday
+    auto* once = qobject_cast<QWidget*>(driver.control("OnceRadio"));
+    testsupport::mouseButton(once, true);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_TRUE(driver.dialogs().shown().empty()) << "a box came up while the button was down";
+    driver.answerMessage(ui::button::Ok, "Date given does not match schedule type.\n\nThe task first runs on "
+                                         "27/03/2000 at ");
+    testsupport::mouseButton(once, false);
+    ASSERT_TRUE(driver.waitUntil([&] { return !driver.dialogs().shown().empty(); })) << driver.problem();
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(driver.value("ScheduleTypeGroup"), "Once");
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    ASSERT_EQ(tasks().size(), 1u);
+    EXPECT_EQ(runtime::text(tasks()[0].ScheduleType), "Once");
+    EXPECT_EQ(byValue(tasks()[0].Date), Today + 4);
+    EXPECT_EQ(driver.dialogs().shown().size(), 1u);
+}
+
+// The default start on a Sunday (no run day of Monday to Friday): warned once when the date is left and not again
+// at OK for the same date and rule; the task is saved on the Monday after.
+TEST_F(TaskEditorTest, AStartOffTheRuleIsWarnedOnceAndSavedOnTheRulesFirstDay) {
+    clock.set(Today + 4, Now); // Sunday 26 March 2000
+    openEditor(ui::InsertRecord);
+    ASSERT_NE(editor(), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.pickTab("Sheet", MessageTab));
+    ASSERT_TRUE(driver.setEntry("MessageText", "Stand-up"));
+    ASSERT_TRUE(driver.pickTab("Sheet", SchedulingTab));
+    driver.answerMessage(ui::button::Ok, "Date given does not match schedule type.\n\nThe task first runs on "
+                                         "27/03/2000 at ");
+    ASSERT_TRUE(driver.setEntry("StartDateEntry", "26/03/2000"));
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    ASSERT_EQ(tasks().size(), 1u);
+    EXPECT_EQ(byValue(tasks()[0].Date), Today + 5);
+    EXPECT_EQ(driver.dialogs().shown().size(), 1u);
 }
 
 TEST_F(TaskEditorTest, ScreenshotsOfEveryTab) {
