@@ -55,7 +55,9 @@ TEST_F(QvFrameWidthX11Test, ALongScriptStepLeavesTheFrameTheWidthItHadAndAKeptWi
     folder.withFiles([&](data::QvFileSet& files) {
         files.Access<data::SCHEDULE>().Open();
         // Due tomorrow: the test makes it due once the frame's width is known.
-        id = e2etest::addScriptTask(files, e2etest::dailyTask(LongScriptTask, "None", 8640000), script);
+        data::SCHEDULE task = e2etest::dailyTask(LongScriptTask, "Run Program", 8640000);
+        runtime::setText(task.Command, "N/A"); // the script alone
+        id = e2etest::addScriptTask(files, task, script);
         files.Access<data::SCHEDULE>().Close();
     });
 
@@ -76,7 +78,7 @@ TEST_F(QvFrameWidthX11Test, ALongScriptStepLeavesTheFrameTheWidthItHadAndAKeptWi
             data::SCHEDULE& task = files.record<data::SCHEDULE>();
             task.ID = id;
             if (files.Access<data::SCHEDULE>().TryFetch(data::SCHEDULE::KeyID) == runtime::Level::Benign) {
-                const data::SCHEDULE now = e2etest::dailyTask(LongScriptTask, "None");
+                const data::SCHEDULE now = e2etest::dailyTask(LongScriptTask, "Run Program");
                 task.Date = now.Date;
                 task.Time = now.Time;
                 due = files.Access<data::SCHEDULE>().TryUpdate() == runtime::Level::Benign;
