@@ -33,6 +33,7 @@
 #include "scripting/ProgramStarter.h"
 #include "tasks/Calendar.h"
 #include "ui/Dialogs.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Events.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
@@ -374,9 +375,13 @@ std::string Main::ScriptMarker() const {
 
 void Main::buildStatusBar() {
     auto* frame = static_cast<QMainWindow*>(Window());
+    // A zone cuts a text longer than its share with an ellipsis: the frame keeps its size whatever a task or script
+    // step is called. The first two take what the day and the clock leave.
     for (std::size_t i = 0; i < zones_.size(); ++i) {
-        zones_[i] = new QLabel(frame->statusBar());
+        zones_[i] = new ui::ElidedLabel(frame->statusBar());
         zones_[i]->setObjectName(QStringLiteral("StatusZone%1").arg(i + 1));
+        if (i < 2)
+            zones_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     frame->statusBar()->addWidget(zones_[0], 1);
     frame->statusBar()->addWidget(zones_[1], 2);

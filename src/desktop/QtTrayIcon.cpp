@@ -1,7 +1,6 @@
 #include "desktop/QtTrayIcon.h"
 
 #include "desktop/AppIcons.h"
-#include "ui/PlainText.h"
 
 #include <QSystemTrayIcon>
 
@@ -33,7 +32,7 @@ QtTrayIcon::~QtTrayIcon() = default;
 bool QtTrayIcon::add(const std::string& icon, const std::string& tip) {
     shownIcon_ = icon;
     icon_->setIcon(AppIcon(icon));
-    icon_->setToolTip(ui::PlainTip(QString::fromStdString(tip)));
+    icon_->setToolTip(QString::fromStdString(tip));
     icon_->show();
     return available();
 }
@@ -47,8 +46,10 @@ bool QtTrayIcon::setIcon(const std::string& icon) {
     return icon_->isVisible();
 }
 
+// The tip goes as it is: a tray host over D-Bus takes it as a plain title, and an icon docked in an X tray shows it
+// through the program's tool tip filter, which keeps markup-like text word for word.
 bool QtTrayIcon::setTip(const std::string& tip) {
-    const QString text = ui::PlainTip(QString::fromStdString(tip));
+    const QString text = QString::fromStdString(tip);
     if (text != icon_->toolTip())
         icon_->setToolTip(text);
     return icon_->isVisible();

@@ -23,7 +23,7 @@ public:
     bool remove() override;
     void setClickHandler(ClickHandler handler) override { handler_ = std::move(handler); }
     bool available() const override;
-    // The tip as the desktop is given it (escaped where Qt would read it as markup).
+    // The tip as the desktop is given it: the text itself, never escaped.
     QString givenTip() const;
 
 private:

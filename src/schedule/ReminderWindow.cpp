@@ -98,6 +98,7 @@ ui::Level ReminderWindow::Init() {
         return level;
     relateOpen_ = files_.Relate<data::SCHEDULE>().Open() == runtime::Level::Benign;
     FillMessageLink(files_, message_);
+    OpenWithoutKeyboard();
     Open(form_);
     SetCancelControl(form_.CloseButton);
     log_.WriteLog(message_.title + " " + message_.alarmFile, kMessageLabel);
@@ -126,6 +127,9 @@ ui::Level ReminderWindow::Init() {
 }
 
 ui::Level ReminderWindow::Kill() {
+    if (Window())
+        log_.WriteLog(message_.title + " (" + std::string(closedBy_.empty() ? kClosedByProgramEnd : closedBy_) + ")",
+                      kMessageClosedLabel);
     if (relateOpen_) {
         files_.Relate<data::SCHEDULE>().Close();
         relateOpen_ = false;
@@ -151,16 +155,26 @@ void ReminderWindow::RepeatAlarm() {
 }
 
 ui::Level ReminderWindow::TakeWindowEvent() {
-    if (Event() == ui::event::Timer) {
+    switch (Event()) {
+    case ui::event::Timer:
         RepeatAlarm();
         return ui::Level::Benign;
+    case ui::event::CloseWindow:
+        if (closedBy_.empty())
+            closedBy_ = kClosedByCloseBox;
+        break;
+    default:
+        break;
     }
     return WindowManager::TakeWindowEvent();
 }
 
 ui::Level ReminderWindow::TakeAccepted() {
-    if (Field() == form_.SnoozeButton) {
+    if (Field() == form_.CloseButton) {
+        closedBy_ = kClosedByClose;
+    } else if (Field() == form_.SnoozeButton) {
         SnoozeMessage(files_);
+        closedBy_ = kClosedBySnooze;
         Close();
     } else if (Field() == form_.ToDoButton) {
         AddMessageToToDo(files_);

@@ -2,6 +2,8 @@
 // The reminder window "Message": the title, the text, and Snooze, To Do, Email and Close. Opened modal and
 // topmost on the caller's thread (ShowModalMessage) or as the window of a message thread (ShowMessageNormal). While
 // it is open the alarm sound plays again every RepeatAlarmInterval seconds until MaxAlarmTime minutes have passed.
+// It comes up on top without taking the keyboard: a Return or Escape typed for another window a moment after it
+// appeared never closes it, so it stays until the user closes it on purpose, and the log says when and how.
 
 #include "common/EventLogSink.h"
 #include "data/QvFileSet.h"
@@ -22,6 +24,12 @@ inline constexpr std::string_view kNormalMessageProcedure = "ShowMessageNormal";
 inline constexpr std::string_view kSnoozeCategory = "Snooze";
 inline constexpr std::string_view kToDoCategory = "General";
 inline constexpr int kToDoPriority = 5;
+// The log line of a reminder's closing: its title, and what closed it.
+inline constexpr std::string_view kMessageClosedLabel = "Message Closed";
+inline constexpr std::string_view kClosedByClose = "Close";
+inline constexpr std::string_view kClosedBySnooze = "Snooze";
+inline constexpr std::string_view kClosedByCloseBox = "close box";
+inline constexpr std::string_view kClosedByProgramEnd = "program end";
 
 // Copies the message into the MSGLINK buffer, where Snooze, To Do and Email take it from.
 void FillMessageLink(data::QvFileSet& files, const ReminderMessage& message);
@@ -59,6 +67,7 @@ private:
     runtime::Moment nextRepeat_;
     runtime::Moment endOfRepeats_;
     bool relateOpen_ = false;
+    std::string_view closedBy_; // what closed it, once known
 };
 
 } // namespace engine

@@ -68,8 +68,7 @@ bool isLater(runtime::Moment a, runtime::Moment b) {
 
 } // namespace
 
-ScriptInterpreter::ScriptInterpreter(ScriptServices services)
-    : services_(std::move(services)), starter_(services_.launcher) {}
+ScriptInterpreter::ScriptInterpreter(ScriptServices services) : services_(std::move(services)) {}
 
 ScriptInterpreter::Action ScriptInterpreter::actionOf(std::string_view name) {
     static const std::pair<std::string_view, Action> actions[] = {
@@ -252,7 +251,7 @@ void ScriptInterpreter::closeProgram(ScriptQueueEntry& entry) {
     if (!title.empty()) {
         const ScriptWindowId window = services_.windows.MatchWindowTitle(title, text(entry.step.Path));
         if (window == 0)
-            starter_.RunWithoutWaiting(KillProcCommand(title));
+            services_.runner.RunWithoutWaiting(KillProcCommand(title));
         else
             services_.windows.CloseWindow(window);
         return;

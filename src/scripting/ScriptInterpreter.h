@@ -16,7 +16,6 @@
 #include "mail/SendEmail.h"
 #include "runtime/Clock.h"
 #include "scripting/FileActions.h"
-#include "scripting/ProgramStarter.h"
 #include "scripting/ScriptHost.h"
 #include "scripting/ScriptQueue.h"
 #include "scripting/ScriptSteps.h"
@@ -83,7 +82,7 @@ struct ScriptServices {
     scripts::ScriptSteps& steps;     // the SCRIPTING rows of the tasks
     scripts::ScriptFile& scriptFile; // the script files "Start Script" plays
     TaskRunner& runner;
-    platform::ProcessLauncher& launcher; // the closing program, and the process of the program started last
+    platform::ProcessLauncher& launcher; // the process of the program started last
     ScriptVariables& variables;
     FileActions& files;
     MailEnvironment& mail;
@@ -148,7 +147,6 @@ private:
 
     ScriptServices services_;
     ScriptSettings settings_;
-    ProgramStarter starter_;
     std::uint64_t current_ = 0; // serial of the current entry
     bool keep_ = false;
     bool waitingForWindow_ = false;

@@ -78,13 +78,12 @@ std::int32_t TaskRunner::RunProgram(std::int32_t taskId, std::int32_t* result, i
     const std::string_view line = runtime::clip(command);
     const std::string upperLine = runtime::upper(line);
     if (!settings_.NTService && upperLine.compare(0, kChainProgramPrefix.size(), kChainProgramPrefix) == 0) {
-        const platform::WindowsErrorCode failed = starter_.RunWithoutWaiting(line);
+        const platform::WindowsErrorCode failed = RunWithoutWaiting(line);
         if (failed == platform::kErrorSuccess) {
             host_.postCloseDown();
             return 0;
         }
         // Without its chaining program the program stays: closing would leave nothing to run the tasks.
-        logStartFailure(line, errorCodeOf(failed));
         return errorCodeOf(failed);
     }
 
@@ -168,6 +167,13 @@ void TaskRunner::forgetLastProcess() {
                                      [previous](const ExitWatchEntry& entry) { return entry.process == previous; });
     if (!watched)
         starter_.launcher().release(previous);
+}
+
+platform::WindowsErrorCode TaskRunner::RunWithoutWaiting(std::string_view commandLine) {
+    const platform::WindowsErrorCode failed = starter_.RunWithoutWaiting(commandLine);
+    if (failed != platform::kErrorSuccess)
+        logStartFailure(commandLine, errorCodeOf(failed));
+    return failed;
 }
 
 void TaskRunner::logStartFailure(std::string_view command, std::int32_t code) {

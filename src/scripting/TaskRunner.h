@@ -75,6 +75,10 @@ public:
                             bool defaultPriority, int priority, std::string_view command, std::string_view folder,
                             std::string_view verb);
 
+    // A companion's command line started without waiting (the chaining program, the closing program). A failure to
+    // start it is written to the event log; 0 or the Win32 code of the failure.
+    platform::WindowsErrorCode RunWithoutWaiting(std::string_view commandLine);
+
     // The exit code of the program started last by process creation: kStillActive while it runs; empty when there
     // is none to ask about.
     std::optional<std::uint32_t> LastProcessExitCode();

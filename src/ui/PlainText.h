@@ -3,8 +3,8 @@
 // tool tip or a box holding "<b>" is rich text, and a label with a buddy would take an "&" for a mnemonic.
 //
 // Every label of the program shows plain text (a label made to show markup sets the property "richText"); a tool
-// tip that Qt would take for markup is shown escaped; the tray tip and message boxes are set through PlainTip and
-// Qt::PlainText.
+// tip that Qt would take for markup is shown escaped (the tray icon's too, where an X tray docks it: the tray tip is
+// handed over as it is, never escaped twice); message boxes are set through Qt::PlainText.
 
 #include <QString>
 

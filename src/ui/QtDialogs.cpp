@@ -35,7 +35,9 @@ QString qt(std::string_view text) {
 }
 
 // Shows the dialog modal to its owner, placed over it inside the screen's work area and with the keyboard (also
-// over a progress window of the same owner), and lets the current logical thread wait until it is finished.
+// over a progress window of the same owner), and lets the current logical thread wait until it is finished. The
+// owner then takes the keyboard back, unless the user went on to another window: left to itself, the window manager
+// may hand it to whatever window came up meanwhile (a reminder), where the next key would act.
 void waitFor(QDialog& dialog) {
     waitUntilButtonsUp(); // the click that brought the box up ends where it was aimed, and the box keeps the keyboard
     dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
@@ -43,7 +45,11 @@ void waitFor(QDialog& dialog) {
     dialog.open();
     dialog.raise();
     dialog.activateWindow();
+    const QPointer<QWidget> owner = dialog.parentWidget();
     waitForSignal(&dialog, &QDialog::finished);
+    const QWidget* active = QApplication::activeWindow();
+    if (owner && owner->isVisible() && (!active || active == &dialog))
+        owner->activateWindow();
 }
 
 struct ButtonMap {

@@ -162,6 +162,7 @@ Level WindowManager::Kill() {
     }
     if (window_) {
         SaveWindowState();
+        const bool hadKeyboard = window_->isActiveWindow();
         window_->removeEventFilter(events_.get());
         events_.reset(); // no more events from this window
         window_->hide();
@@ -172,8 +173,10 @@ Level WindowManager::Kill() {
         if (LogicalThread* thread = LogicalThreads::instance().find(thread_)) {
             auto& own = thread->windows_;
             own.erase(std::remove(own.begin(), own.end(), this), own.end());
-            // The caller's window takes the focus back.
-            if (WindowManager* caller = thread->innermost(); caller && caller->window_)
+            // The caller's window takes the focus back; from a window that came up without it, only when the user
+            // had given it the keyboard.
+            if (WindowManager* caller = thread->innermost();
+                caller && caller->window_ && (takesKeyboard_ || hadKeyboard))
                 caller->window_->activateWindow();
         }
     }
@@ -214,9 +217,11 @@ void WindowManager::OpenWindow(QWidget* window) {
     openWindows().push_back(this);
     Enqueue(event::OpenWindow, nullptr);
     SetAlerts();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, !takesKeyboard_);
     window->show();
     window->raise();
-    window->activateWindow();
+    if (takesKeyboard_)
+        window->activateWindow();
 }
 
 void WindowManager::PlaceOnScreen(QWidget& window) {
@@ -234,7 +239,7 @@ void WindowManager::PlaceOnScreen(QWidget& window) {
         const QRect area = sibling->screen() ? sibling->screen()->availableGeometry() : QRect();
         window.move(area.contains(cascade) || area.isNull() ? cascade.topLeft() : area.topLeft());
     }
-    ui::PlaceOnScreen(window, window.parentWidget() ? window.parentWidget() : ModalOwner());
+    ui::PlaceOnScreen(window, window.parentWidget() ? window.parentWidget() : ModalOwner(), takesKeyboard_);
 }
 
 void WindowManager::Connect(QWidget* window) {

@@ -153,6 +153,9 @@ protected:
     void SaveWindowState();
     // A window that keeps no place: opened where the desktop puts it, never stored (call before Open).
     void KeepNoPlace() { keepsPlace_ = false; }
+    // A window that comes up on top without taking the keyboard from the window the user is typing in (call before
+    // Open): a key meant there never acts on it. A click gives it the keyboard.
+    void OpenWithoutKeyboard() { takesKeyboard_ = false; }
 
     // The smallest size the window may be given, in dialog units: a quarter of the font's average character width
     // across, an eighth of its height down.
@@ -249,6 +252,7 @@ private:
     int historyKey_ = 0;
     std::vector<QPointer<QWidget>> historyControls_;
     bool keepsPlace_ = true;
+    bool takesKeyboard_ = true;
     QRect storedPlace_; // as last written, with its maximised state
     bool storedMaximized_ = false;
 };

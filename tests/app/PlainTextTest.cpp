@@ -71,11 +71,22 @@ TEST_F(PlainTextTest, StoredTextIsShownWordForWordWhereverItAppears) {
              frame()->SetStatusText(2, stored);
              return labelShows(*qobject_cast<QLabel*>(driver.control("StatusZone2")));
          }},
-        {"tray tip",
+        {"tray tip, as a tray host over D-Bus is told it (a plain title)",
          [&] {
              desktop::QtTrayIcon icon;
              icon.setTip(stored);
-             return ui::ShownText(icon.givenTip());
+             return icon.givenTip();
+         }},
+        {"tray tip, docked in an X tray",
+         [&] {
+             // There the icon is a window of the program's own that carries the icon's tip as its tool tip and
+             // shows it when the pointer rests on it.
+             desktop::QtTrayIcon icon;
+             icon.setTip(stored);
+             QWidget docked;
+             docked.setToolTip(icon.givenTip());
+             docked.show();
+             return tipShown(&docked);
          }},
         {"tool tip",
          [&] {

@@ -13,7 +13,6 @@
 #include "data/QvRecords.h"
 #include "runtime/DriverFactory.h"
 #include "runtime/FixedText.h"
-#include "scripts/ScriptTextReader.h"
 #include "support/ReaderElsewhere.h"
 #include "ui/ScriptedDialogs.h"
 #include "upgrade/FolderSnapshot.h"
@@ -156,17 +155,7 @@ TEST_F(QvDataLocksX11Test, DialogsAndCsvKeepTheLocksAndAKillLosesNoCommittedRow)
     e2etest::QvDataFolder folder;
     folder.withFiles([](data::QvFileSet& files) {
         files.Access<data::SCHEDULE>().Open();
-        files.Access<data::SCRIPTING>().Open();
-        const std::int32_t id = e2etest::addTask(files, e2etest::dailyTask(StepsTask, "None", 8640000));
-        data::LONG sequence = 0;
-        for (scripts::ScriptTextStep& read : scripts::ReadScriptText(FourSteps, id)) {
-            data::SCRIPTING& step = files.record<data::SCRIPTING>();
-            step = read.step;
-            step.ID = id;
-            step.Sequence = ++sequence;
-            EXPECT_EQ(files.File<data::SCRIPTING>().add(), runtime::ErrorCode::NoError);
-        }
-        files.Access<data::SCRIPTING>().Close();
+        e2etest::addScriptTask(files, e2etest::dailyTask(StepsTask, "None", 8640000), FourSteps);
         files.Access<data::SCHEDULE>().Close();
     });
     auto qv = start(folder);

@@ -8,6 +8,7 @@
 #include "runtime/FixedText.h"
 #include "runtime/SystemClock.h"
 #include "runtime/UpgradeLayer.h"
+#include "scripts/ScriptTextReader.h"
 #include "support/CurrentFolder.h"
 #include "support/DailyTask.h"
 #include "ui/ScriptedDialogs.h"
@@ -75,6 +76,21 @@ std::int32_t addTask(data::QvFileSet& files, const data::SCHEDULE& task, std::st
     const std::optional<std::int32_t> id = tryAddTask(files, task, message);
     EXPECT_TRUE(id) << "the task row was not added";
     return id.value_or(0);
+}
+
+std::int32_t addScriptTask(data::QvFileSet& files, const data::SCHEDULE& task, std::string_view script) {
+    const std::int32_t id = addTask(files, task);
+    files.Access<data::SCRIPTING>().Open();
+    data::LONG sequence = 0;
+    for (scripts::ScriptTextStep& read : scripts::ReadScriptText(script, id)) {
+        data::SCRIPTING& step = files.record<data::SCRIPTING>();
+        step = read.step;
+        step.ID = id;
+        step.Sequence = ++sequence;
+        EXPECT_EQ(files.File<data::SCRIPTING>().add(), runtime::ErrorCode::NoError);
+    }
+    files.Access<data::SCRIPTING>().Close();
+    return id;
 }
 
 std::vector<data::SCHEDULE> taskRows(QvDataFolder& folder) {

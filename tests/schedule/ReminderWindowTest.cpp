@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testsupport::byValue;
 
 namespace {
@@ -34,9 +36,10 @@ protected:
         return found;
     }
 
-    ui::WindowTestDriver driver{folder.path()};
+    // The log and the sound outlive the driver, which closes a window still open (its closing is logged).
     enginetest::RecordingLog log;
     platform::FakeSoundPlayer sound;
+    ui::WindowTestDriver driver{folder.path()};
     engine::QtReminderWindows windows{log, sound};
     engine::ReminderMessage message{"Call Anna", "Ring about the quarterly report", "bell.oga  "};
 };
@@ -53,6 +56,24 @@ TEST_F(ReminderWindowTest, ShowsTheTitleAndMessageTopmostAndCloses) {
     EXPECT_EQ(log.lines[0], (enginetest::LogLine{"Call Anna bell.oga  ", "Message"}));
     ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
     EXPECT_EQ(window(), nullptr);
+}
+
+TEST_F(ReminderWindowTest, ItsClosingIsLoggedWithWhatClosedIt) {
+    const std::vector<std::pair<std::string, std::function<bool()>>> closings = {
+        {"Close", [&] { return driver.press("CloseButton"); }},
+        {"Snooze", [&] { return driver.press("SnoozeButton"); }},
+        {"close box", [&] { return driver.closeWindow(); }},
+    };
+    for (const auto& [how, close] : closings) {
+        SCOPED_TRACE(how);
+        log.lines.clear();
+        openModal();
+        ASSERT_NE(window(), nullptr) << driver.problem();
+        ASSERT_TRUE(close()) << driver.problem();
+        EXPECT_EQ(window(), nullptr);
+        ASSERT_EQ(log.lines.size(), 2u);
+        EXPECT_EQ(log.lines[1], (enginetest::LogLine{"Call Anna (" + how + ")", "Message Closed"}));
+    }
 }
 
 TEST_F(ReminderWindowTest, TheAlarmRepeatsOnItsTimerUntilItsTimeLimit) {

@@ -89,6 +89,15 @@ std::vector<ActionCase> cases() {
              ASSERT_EQ(f.launcher.spawned.size(), 1u);
              EXPECT_EQ(f.launcher.spawned[0].arguments, (Args{"/fake/KillProc", "Notes", "-", "Editor"}));
          }},
+        {"CloseProgramWithoutItsWindowNorTheClosingProgramLogsTheFailure",
+         [] { return with(action::CloseProgram, [](data::SCRIPTING& s) { setText(s.Command, "Notes - Editor"); }); },
+         [](ScriptFixture&) {}, false,
+         [](ScriptFixture& f) {
+             EXPECT_TRUE(f.launcher.spawned.empty());
+             EXPECT_NE(f.log.all().find("Error \"FILE NOT FOUND\" starting|KillProc Notes - Editor, error code 2\n"),
+                       std::string::npos)
+                 << f.log.all();
+         }},
         {"CloseProgramInFront", [] { return step(action::CloseProgram); },
          [](ScriptFixture& f) {
              f.windows.add("Notes - Editor");
