@@ -63,6 +63,16 @@ private:
 
 } // namespace
 
+StartFailure CouldNotStart(std::string_view command, std::int32_t code) {
+    return {std::string(kCouldNotStart) + CommandForLog(command) + ".",
+            std::string(kErrorCodeCaption) + std::to_string(code)};
+}
+
+void LogStartFailure(EventLogSink& log, std::string_view command, std::int32_t code) {
+    const std::string name = WindowsErrorText(static_cast<std::uint32_t>(code));
+    log.WriteLog(CommandForLog(command) + ", error code " + std::to_string(code), "Error \"" + name + "\" starting");
+}
+
 TaskRunner::TaskRunner(platform::ProcessLauncher& launcher, EventLogSink& log, TaskRunnerHost& host)
     : starter_(launcher), log_(log), host_(host) {}
 
@@ -84,7 +94,7 @@ std::int32_t TaskRunner::RunProgram(std::int32_t taskId, std::int32_t* result, i
             return 0;
         }
         // Without its chaining program the program stays: closing would leave nothing to run the tasks.
-        logStartFailure(line, errorCodeOf(failed));
+        LogStartFailure(log_, line, errorCodeOf(failed));
         return errorCodeOf(failed);
     }
 
@@ -118,8 +128,8 @@ std::int32_t TaskRunner::startCommand(std::string_view command, const std::files
             return 0;
         }
         const std::int32_t code = errorCodeOf(shell.error);
-        host_.showMessage(std::string(kCouldNotStart) + CommandForLog(command) + ".",
-                          std::string(kErrorCodeCaption) + std::to_string(code));
+        const StartFailure failure = CouldNotStart(command, code);
+        host_.showMessage(failure.text, failure.caption);
         abandon = true;
         return code;
     }
@@ -139,7 +149,7 @@ std::int32_t TaskRunner::startCommand(std::string_view command, const std::files
     if (!settings_.UseLog)
         return errorCodeOf(shell.error);
     const std::int32_t code = errorCodeOf(created.error);
-    logStartFailure(command, code);
+    LogStartFailure(log_, command, code);
     return code;
 }
 
@@ -168,11 +178,6 @@ void TaskRunner::forgetLastProcess() {
                                      [previous](const ExitWatchEntry& entry) { return entry.process == previous; });
     if (!watched)
         starter_.launcher().release(previous);
-}
-
-void TaskRunner::logStartFailure(std::string_view command, std::int32_t code) {
-    const std::string name = WindowsErrorText(static_cast<std::uint32_t>(code));
-    log_.WriteLog(CommandForLog(command) + ", error code " + std::to_string(code), "Error \"" + name + "\" starting");
 }
 
 std::optional<std::uint32_t> TaskRunner::LastProcessExitCode() {

@@ -292,6 +292,7 @@ private:
     std::vector<ListValue> range_; // the range values the page was read with
     bool rangeMoved_ = false;
     std::size_t lastPageRows_ = 0;
+    bool pageAtFirst_ = false; // the page shows from the first row of the order
     std::string filterProblem_;
     bool failed_ = false; // a read failed since the list was last set up
     std::uint64_t rowsRead_ = 0;

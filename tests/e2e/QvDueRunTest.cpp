@@ -25,10 +25,10 @@ using testsupport::byValue;
 
 namespace fs = std::filesystem;
 using e2etest::addTask;
-using e2etest::tryAddTask;
 using e2etest::dailyTask;
 using e2etest::QvDataFolder;
 using e2etest::taskRows;
+using e2etest::tryAddTask;
 using runtime::setText;
 using runtime::text;
 
