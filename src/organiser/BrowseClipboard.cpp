@@ -160,6 +160,7 @@ ui::Level BrowseClipboard::Init() {
         return ui::Level::Fatal;
 
     browse_->Init(file, *form_.List, form_.List);
+    browse_->KeepFirstRowsInView(); // entries captured meanwhile come in at the top
     browse_->Bindings().bind("ClipKeepIcon", &keepIcon_);
     browse_->Bindings().bind("LOC:Contents", &contents_);
     browse_->Bindings().bind("Kept:ClipKeep", &keptValue_);

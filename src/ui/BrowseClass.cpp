@@ -454,7 +454,7 @@ void BrowseClass::place(std::vector<ViewRow> after, int line) {
 }
 
 void BrowseClass::show(bool rowsChanged) {
-    if (rowsChanged)
+    if (rowsChanged && keepFirstRows_)
         pageAtFirst_ = page_.empty() || checked(view_->PageBefore(page_.front().source, 1)).empty();
     thumb_ = current_ >= 0 ? thumbOf(page_[std::size_t(current_)]) : 0;
     loadHighlighted();
@@ -513,8 +513,7 @@ void BrowseClass::ResetFromFile() {
         return;
     }
     const runtime::Position& anchor = page_[std::size_t(current_)].source.position;
-    if (pageAtFirst_) {
-        // A page that showed the first rows still does, with rows added meanwhile above the highlighted one.
+    if (keepFirstRows_ && pageAtFirst_) {
         const std::size_t n = pageRows();
         std::vector<ViewRow> rows = checked(view_->FirstPage(n));
         const auto highlighted =

@@ -276,6 +276,9 @@ TEST_F(ClipboardWindowsTest, RunOnAProgramThatIsNotThereSaysSoAndLogsIt) {
 // A clipboard longer than an entry holds fills a new entry with what fits, and the form says it was cut.
 TEST_F(ClipboardWindowsTest, AFormFilledFromALongerClipboardSaysItWasCut) {
     const std::size_t holds = data::CLIPBOARD::ClipContentsMemo.size;
+    struct Emptied { // the clipboard, for the forms that come after
+        ~Emptied() { QGuiApplication::clipboard()->clear(); }
+    } emptied;
     for (const std::size_t length : {holds, holds + 1000}) {
         SCOPED_TRACE(length);
         QGuiApplication::clipboard()->setText(QString(qsizetype(length), QLatin1Char('x')));
