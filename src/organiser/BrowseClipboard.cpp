@@ -1,5 +1,6 @@
 #include "organiser/BrowseClipboard.h"
 
+#include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
 #include "organiser/CheckMarkIcon.h"
 #include "organiser/ClipboardFieldList.h"
@@ -12,6 +13,7 @@
 #include "print/QueryWizard.h"
 #include "runtime/FixedText.h"
 #include "runtime/SqliteFile.h"
+#include "scripting/TaskRunner.h"
 #include "ui/ButtonMenuItems.h"
 #include "ui/Dialogs.h"
 #include "ui/ListView.h"
@@ -21,6 +23,10 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -56,19 +62,20 @@ data::CLIPBOARD& entry() {
 
 std::mutex starterLock;
 
-void startOnDesktop(const ClipTarget& target) {
-    switch (target.kind) {
-    case ClipTargetKind::Link:
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(target.command)));
-        break;
-    case ClipTargetKind::Shortcut:
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(target.command)));
-        break;
-    case ClipTargetKind::Program:
-        // Started as it stands, never through a shell: the path is all that was confirmed.
-        QProcess::startDetached(QString::fromStdString(target.command), {});
-        break;
-    }
+platform::WindowsErrorCode startOnDesktop(const ClipTarget& target) {
+    const QString command = QString::fromStdString(target.command);
+    if (target.kind == ClipTargetKind::Link)
+        return QDesktopServices::openUrl(QUrl(command)) ? platform::kErrorSuccess : platform::kErrorNoAssociation;
+    std::error_code error;
+    if (!std::filesystem::exists(target.command, error))
+        return error ? platform::WindowsErrorFromErrorCode(error) : platform::kErrorFileNotFound;
+    if (target.kind == ClipTargetKind::Shortcut)
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(command)) ? platform::kErrorSuccess
+                                                                       : platform::kErrorNoAssociation;
+    // Started as it stands, never through a shell: the path is all that was confirmed.
+    if (::access(target.command.c_str(), X_OK) != 0)
+        return platform::WindowsErrorFromErrno(errno);
+    return QProcess::startDetached(command, {}) ? platform::kErrorSuccess : platform::kErrorBadExeFormat;
 }
 
 ClipTargetStarter& starter() {
@@ -153,6 +160,7 @@ ui::Level BrowseClipboard::Init() {
         return ui::Level::Fatal;
 
     browse_->Init(file, *form_.List, form_.List);
+    browse_->KeepFirstRowsInView(); // entries captured meanwhile come in at the top
     browse_->Bindings().bind("ClipKeepIcon", &keepIcon_);
     browse_->Bindings().bind("LOC:Contents", &contents_);
     browse_->Bindings().bind("Kept:ClipKeep", &keptValue_);
@@ -275,7 +283,14 @@ void BrowseClipboard::runTargets() {
             std::lock_guard lock(starterLock);
             start = starter();
         }
-        start(target);
+        // Told as the scheduler tells a program it could not start, and logged so.
+        if (const platform::WindowsErrorCode failed = start(target); failed != platform::kErrorSuccess) {
+            const auto code = static_cast<std::int32_t>(failed);
+            if (engine::EventLogSink* log = engine::programServices().log)
+                engine::LogStartFailure(*log, target.command, code);
+            const engine::StartFailure told = engine::CouldNotStart(target.command, code);
+            ui::dialogs().message(told.text, told.caption, ui::Icon::Exclamation);
+        }
     }
     Select(form_.List);
 }

@@ -7,6 +7,7 @@
 #include "lists/ButtonListEnhancement.h"
 #include "organiser/ClipRun.h"
 #include "organiser/ListWindow.h"
+#include "platform/WindowsErrorCode.h"
 #include "runtime/SqliteConnection.h"
 #include "ui/BrowseClass.h"
 #include "ui_BrowseClipboard.h"
@@ -23,9 +24,9 @@ namespace organiser {
 
 inline constexpr int UpdateClipboardNumber = 1;
 
-// Starts one confirmed target: links and shortcuts through the desktop's opener, programs as programs. Tests put
-// their own in place; answers the one replaced.
-using ClipTargetStarter = std::function<void(const ClipTarget&)>;
+// Starts one confirmed target: links and shortcuts through the desktop's opener, programs as programs; answers 0,
+// or the error code of a start that failed. Tests put their own in place; answers the one replaced.
+using ClipTargetStarter = std::function<platform::WindowsErrorCode(const ClipTarget&)>;
 ClipTargetStarter SetClipTargetStarter(ClipTargetStarter starter);
 
 class BrowseClipboard final : public ListWindow {

@@ -6,8 +6,8 @@
 #include "data/ThreadFiles.h"
 #include "desktop/ReqFldClass.h"
 #include "organiser/ContactWords.h"
-#include "organiser/FileWindow.h"
 #include "organiser/KeepControlsShown.h"
+#include "organiser/ViewableForm.h"
 #include "runtime/ErrorClass.h"
 #include "runtime/FixedText.h"
 #include "ui/Controls.h"
@@ -28,17 +28,17 @@ struct CategoryFormTexts {
     std::string_view changeTitle;
 };
 
-template <class Record, auto Name, class Form> class CategoryNameForm : public FileWindow {
+template <class Record, auto Name, class Form> class CategoryNameForm : public ViewableForm {
 public:
     explicit CategoryNameForm(const CategoryFormTexts& texts)
-        : FileWindow(std::string(texts.procedure)), texts_(texts) {}
+        : ViewableForm(std::string(texts.procedure), {texts.insertTitle, texts.changeTitle, {}}) {}
 
 protected:
     static constexpr int MinimumWidth = 176;
     static constexpr int MinimumHeight = 54;
 
     ui::Level Init() override {
-        if (ui::Level level = InitRecordForm(view_, delete_); level != ui::Level::Benign)
+        if (ui::Level level = StartViewable(); level != ui::Level::Benign)
             return level;
         data::QvFileSet& files = data::ThreadFiles();
         if (files.Relate<Record>().Open() != runtime::Level::Benign)
@@ -52,18 +52,10 @@ protected:
         SetOkControl(form_.OkButton);
         SetCancelControl(form_.CancelButton);
         Bind(form_.CategoryEntry, ui::TextField(files.record<Record>().*Name));
-        if (Request() == ui::InsertRecord)
-            Window()->setWindowTitle(QString::fromStdString(std::string(texts_.insertTitle)));
-        else if (Request() == ui::ChangeRecord)
-            Window()->setWindowTitle(
-                QString::fromStdString(view_ ? ui::ViewTitle(texts_.changeTitle) : std::string(texts_.changeTitle)));
         SetHistory(HistoryKey, {form_.CategoryEntry});
         SaveHistory();
         required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
-        if (view_ || delete_) {
-            SetViewOnly(delete_);
-            Select(form_.CancelButton);
-        }
+        ShowRequest();
         SetMinimumSize(MinimumWidth, MinimumHeight);
         KeepControlsShown(Window());
         return ui::Level::Benign;
@@ -71,7 +63,7 @@ protected:
 
     ui::Level Kill() override {
         required_.Kill();
-        return FileWindow::Kill();
+        return ViewableForm::Kill();
     }
 
     void CloseFiles() override { data::ThreadFiles().Relate<Record>().Close(); }
@@ -85,7 +77,7 @@ protected:
             Select(form_.CategoryEntry);
             return ui::Level::Notify;
         }
-        return FileWindow::TakeCompleted();
+        return ViewableForm::TakeCompleted();
     }
 
 private:
@@ -106,12 +98,9 @@ private:
         return taken;
     }
 
-    CategoryFormTexts texts_;
     Form form_;
     std::unique_ptr<ui::RelationPrimaryFile> primary_;
     desktop::ReqFldClass required_;
-    bool view_ = false;
-    bool delete_ = false;
 };
 
 } // namespace organiser

@@ -18,10 +18,12 @@ protected:
     virtual void CloseFiles() = 0;
 
     ui::Level Kill() override {
+        // The window is done with its files first: a new record not saved gives its number back through them.
+        const ui::Level level = WindowManager::Kill();
         if (filesOpen_)
             CloseFiles();
         filesOpen_ = false;
-        return WindowManager::Kill();
+        return level;
     }
 
     ui::Level TakeWindowEvent() override {

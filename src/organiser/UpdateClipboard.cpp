@@ -10,6 +10,7 @@
 #include "schedule/ClipHashKey.h"
 #include "ui/Controls.h"
 #include "ui/ProcedureRegistry.h"
+#include "ui/TextLimit.h"
 
 #include <QTabWidget>
 
@@ -40,17 +41,20 @@ int contentsMemo() {
 
 } // namespace
 
-UpdateClipboard::UpdateClipboard() : WindowManager(std::string(UpdateClipboardProcedure)) {}
+UpdateClipboard::UpdateClipboard()
+    : ViewableForm(std::string(UpdateClipboardProcedure), {InsertTitle, ChangeTitle, {}}) {}
 UpdateClipboard::~UpdateClipboard() = default;
 
 ui::Level UpdateClipboard::Init() {
-    if (ui::Level level = InitRecordForm(view_, delete_); level != ui::Level::Benign)
+    if (ui::Level level = StartViewable(); level != ui::Level::Benign)
         return level;
     data::QvFileSet& files = data::ThreadFiles();
-    if (files.Relate<data::CLIPBOARD>().Open() != runtime::Level::Benign || contentsMemo() < 0)
+    if (files.Relate<data::CLIPBOARD>().Open() != runtime::Level::Benign)
         return ui::Level::Fatal;
     files.Access<data::CLIPBOARDCATEGORIES>().Open();
-    filesOpen_ = true;
+    FilesOpened();
+    if (contentsMemo() < 0)
+        return ui::Level::Fatal;
     primary_ = std::make_unique<ui::RelationPrimaryFile>(files.Relate<data::CLIPBOARD>());
     SetPrimary(primary_.get());
     if (PrimeUpdate() != ui::Level::Benign)
@@ -66,19 +70,14 @@ ui::Level UpdateClipboard::Init() {
     Bind(form_.KeepCheck, ui::NumberField(c.ClipKeep));
     Bind(form_.DateEntry, ui::PictureField(c.ClipDate, runtime::Picture::parse(DatePicture)));
     Bind(form_.TimeEntry, ui::PictureField(c.ClipTime, runtime::Picture::parse(TimePicture)));
+    if (clipboardCut_)
+        ui::ShowCut(form_.ContentsText);
 
-    if (Request() == ui::InsertRecord)
-        Window()->setWindowTitle(QString::fromStdString(std::string(InsertTitle)));
-    else if (Request() == ui::ChangeRecord)
-        Window()->setWindowTitle(QString::fromStdString(view_ ? ui::ViewTitle(ChangeTitle) : std::string(ChangeTitle)));
     SetHistory(HistoryKey,
                {form_.ContentsText, form_.CategoryEntry, form_.KeepCheck, form_.DateEntry, form_.TimeEntry});
     SaveHistory();
     required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
-    if (view_ || delete_) {
-        SetViewOnly(delete_, {form_.ContentsText, form_.LookupButton, form_.CategoryEntry, form_.KeepCheck});
-        Select(form_.CancelButton);
-    }
+    ShowRequest({form_.ContentsText, form_.LookupButton, form_.CategoryEntry, form_.KeepCheck});
     SetMinimumSize(MinimumWidth, MinimumHeight);
     KeepControlsShown(Window());
     return ui::Level::Benign;
@@ -89,23 +88,25 @@ void UpdateClipboard::PrimeFields() {
         std::string text;
         if (platform::QtClipboard::available())
             text = platform::QtClipboard().text();
-        clipFile().setMemo(std::size_t(contentsMemo()), std::string(runtime::fitUtf8(text, ContentsSize)));
+        const std::string_view kept = runtime::fitUtf8(text, ContentsSize);
+        clipboardCut_ = kept.size() < text.size();
+        clipFile().setMemo(std::size_t(contentsMemo()), std::string(kept));
         const runtime::Moment now = data::ThreadFiles().clock().now();
         entry().ClipDate = now.date;
         entry().ClipTime = now.time;
     }
-    WindowManager::PrimeFields();
+    ViewableForm::PrimeFields();
 }
 
 ui::Level UpdateClipboard::Kill() {
     required_.Kill();
-    if (filesOpen_) {
-        data::QvFileSet& files = data::ThreadFiles();
-        files.Access<data::CLIPBOARDCATEGORIES>().Close();
-        files.Relate<data::CLIPBOARD>().Close();
-    }
-    filesOpen_ = false;
-    return WindowManager::Kill();
+    return ViewableForm::Kill();
+}
+
+void UpdateClipboard::CloseFiles() {
+    data::QvFileSet& files = data::ThreadFiles();
+    files.Access<data::CLIPBOARDCATEGORIES>().Close();
+    files.Relate<data::CLIPBOARD>().Close();
 }
 
 bool UpdateClipboard::pickCategory() {
@@ -143,7 +144,7 @@ ui::Level UpdateClipboard::TakeAccepted() {
         Select(form_.CategoryEntry);
         return ui::Level::Notify;
     }
-    return WindowManager::TakeAccepted();
+    return ViewableForm::TakeAccepted();
 }
 
 ui::Level UpdateClipboard::TakeCompleted() {
@@ -156,13 +157,7 @@ ui::Level UpdateClipboard::TakeCompleted() {
         const std::string key = engine::ClipHashKey(clipFile().memo(std::size_t(contentsMemo())));
         runtime::setText(entry().ClipHashKey, key);
     }
-    return WindowManager::TakeCompleted();
-}
-
-ui::Level UpdateClipboard::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
+    return ViewableForm::TakeCompleted();
 }
 
 } // namespace organiser

@@ -5,15 +5,15 @@
 // refused by the key and the form stays open.
 
 #include "desktop/ReqFldClass.h"
+#include "organiser/ViewableForm.h"
 #include "ui/RelationPrimaryFile.h"
-#include "ui/WindowManager.h"
 #include "ui_UpdateClipboard.h"
 
 #include <memory>
 
 namespace organiser {
 
-class UpdateClipboard final : public ui::WindowManager {
+class UpdateClipboard final : public ViewableForm {
 public:
     UpdateClipboard();
     ~UpdateClipboard() override;
@@ -21,10 +21,10 @@ public:
 protected:
     ui::Level Init() override;
     ui::Level Kill() override;
+    void CloseFiles() override;
     void PrimeFields() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeCompleted() override;
-    ui::Level TakeWindowEvent() override;
 
 private:
     // The typed category stands ("General", empty, or a stored category) or is replaced by one picked; false when
@@ -35,9 +35,7 @@ private:
     Ui::UpdateClipboard form_;
     std::unique_ptr<ui::RelationPrimaryFile> primary_;
     desktop::ReqFldClass required_;
-    bool view_ = false;
-    bool delete_ = false;
-    bool filesOpen_ = false;
+    bool clipboardCut_ = false; // the clipboard held more than a new entry can
 };
 
 } // namespace organiser

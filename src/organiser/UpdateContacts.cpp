@@ -11,6 +11,7 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/ProcedureRegistry.h"
+#include "ui/TextLimit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,7 +76,7 @@ private:
 };
 
 UpdateContacts::UpdateContacts(bool keepBuffer)
-    : WindowManager(std::string(UpdateContactsProcedure)), keepBuffer_(keepBuffer) {}
+    : ViewableForm(std::string(UpdateContactsProcedure), {InsertTitle, ChangeTitle, {}}), keepBuffer_(keepBuffer) {}
 
 UpdateContacts::~UpdateContacts() = default;
 
@@ -85,21 +86,14 @@ ui::Level UpdateContacts::Init() {
     if (request == 0) {
         reminder_ = true;
         request = ui::InsertRecord;
-    } else if (request == ui::SelectRecord) {
-        view_ = true;
-        request = ui::ChangeRecord;
-    } else if (request == ui::DeleteRecord) {
-        delete_ = true;
     }
     reminderValues_ = ReminderDefaults(files.clock().now());
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+    if (ui::Level level = StartViewable(); level != ui::Level::Benign)
         return level;
-    ui::GlobalRequest() = 0;
-    ui::GlobalResponse() = 0;
 
     if (files.Relate<data::CONTACT>().Open() != runtime::Level::Benign)
         return ui::Level::Fatal;
-    filesOpen_ = true;
+    FilesOpened();
     files.Relate<data::HOLIDAYS>().Open();
     files.Access<data::CONTACTCATEGORIES>().Open();
     files.Access<data::CONTACTDETAILS>().Open();
@@ -128,6 +122,8 @@ ui::Level UpdateContacts::Init() {
     form_.DetailList->verticalHeader()->hide();
     form_.DetailList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                       QAbstractItemView::AnyKeyPressed);
+    ui::LimitCellTexts(form_.DetailList,
+                       {sizeof(data::CONTACTDETAILS::DataLabel), sizeof(data::CONTACTDETAILS::DataValue)});
     QObject::connect(form_.DetailList, &QTableWidget::cellChanged, form_.DetailList,
                      [this](int row, int column) { detailEdited(row, column); });
     // The lookup button speaks for its entry.
@@ -172,13 +168,12 @@ ui::Level UpdateContacts::Init() {
     }
     loadDetails();
     Display();
-    setTitle();
-    if (view_ || delete_) {
-        setReadOnly();
-        Select(form_.CancelButton);
-    } else {
+    // Nothing changes the contact or its rows when read-only: the lookups, the row commands, the moves and the
+    // reminder switch go with the fields.
+    if (!ShowRequest({form_.CategoryButton, form_.DateButton, form_.DetailNewButton, form_.DetailEditButton,
+                      form_.DetailDeleteButton, form_.MoveUpButton, form_.MoveTopButton, form_.MoveDownButton,
+                      form_.MoveBottomButton, form_.ReminderButton}))
         Select(form_.LastNameEntry);
-    }
     return ui::Level::Benign;
 }
 
@@ -207,22 +202,6 @@ void UpdateContacts::bindFields() {
     Bind(form_.MessageText, ui::TextField(reminderValues_.message, ReminderTextSize));
 }
 
-void UpdateContacts::setTitle() {
-    if (Request() == ui::InsertRecord)
-        Window()->setWindowTitle(QString::fromStdString(std::string(InsertTitle)));
-    else if (Request() == ui::ChangeRecord)
-        Window()->setWindowTitle(QString::fromStdString(view_ ? ui::ViewTitle(ChangeTitle) : std::string(ChangeTitle)));
-}
-
-void UpdateContacts::setReadOnly() {
-    // Nothing changes the contact or its rows here: the lookups, the row commands, the moves and the reminder
-    // switch go with the fields.
-    SetViewOnly(delete_, {form_.CategoryButton, form_.DateButton, form_.DetailNewButton, form_.DetailEditButton,
-                          form_.DetailDeleteButton, form_.MoveUpButton, form_.MoveTopButton, form_.MoveDownButton,
-                          form_.MoveBottomButton, form_.ReminderButton});
-    form_.DetailList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-}
-
 void UpdateContacts::showReminder(bool opening) {
     reminder_ = true;
     form_.Sheet->setTabVisible(ScheduleTab, true);
@@ -235,22 +214,21 @@ void UpdateContacts::showReminder(bool opening) {
 }
 
 ui::Level UpdateContacts::Kill() {
-    data::QvFileSet& files = data::ThreadFiles();
     // A new contact not saved takes its rows with it.
     if (details_ && OriginalRequest() == ui::InsertRecord && Response() != ui::RequestCompleted)
         details_->RemoveAll(clientId_);
     completion_.Kill();
     required_.Kill();
     wizard_.Kill();
-    const ui::Level level = WindowManager::Kill();
-    if (filesOpen_) {
-        files.Access<data::CONTACTDETAILS>().Close();
-        files.Access<data::CONTACTCATEGORIES>().Close();
-        files.Relate<data::HOLIDAYS>().Close();
-        files.Relate<data::CONTACT>().Close();
-    }
-    filesOpen_ = false;
-    return level;
+    return ViewableForm::Kill();
+}
+
+void UpdateContacts::CloseFiles() {
+    data::QvFileSet& files = data::ThreadFiles();
+    files.Access<data::CONTACTDETAILS>().Close();
+    files.Access<data::CONTACTCATEGORIES>().Close();
+    files.Relate<data::HOLIDAYS>().Close();
+    files.Relate<data::CONTACT>().Close();
 }
 
 void UpdateContacts::checkCategory() {
@@ -414,7 +392,7 @@ ui::Level UpdateContacts::TakeAccepted() {
         moveDetail(int(engine::MoveMode::Down));
     else if (control == form_.MoveBottomButton)
         moveDetail(int(engine::MoveMode::Bottom));
-    return WindowManager::TakeAccepted();
+    return ViewableForm::TakeAccepted();
 }
 
 ui::Level UpdateContacts::TakeNewSelection() {
@@ -424,23 +402,17 @@ ui::Level UpdateContacts::TakeNewSelection() {
         else if (form_.Sheet->currentIndex() == DetailsTab)
             Select(form_.DetailList);
     }
-    return WindowManager::TakeNewSelection();
+    return ViewableForm::TakeNewSelection();
 }
 
 ui::Level UpdateContacts::TakeCompleted() {
     // The reminder is a task: it is added only past the user lock, and nothing is saved without it.
     if (reminder_ && !delete_ && !view_ && !engine::PasswordGranted())
         return ui::Level::Notify;
-    const ui::Level level = WindowManager::TakeCompleted();
+    const ui::Level level = ViewableForm::TakeCompleted();
     if (Response() == ui::RequestCompleted && reminder_ && !delete_)
         InsertReminderTask(data::ThreadFiles(), contact(), reminderValues_, engine::programServices().configuration);
     return level;
-}
-
-ui::Level UpdateContacts::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
 }
 
 } // namespace organiser

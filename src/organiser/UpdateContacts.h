@@ -9,8 +9,8 @@
 #include "desktop/FormWizardClass.h"
 #include "desktop/ReqFldClass.h"
 #include "organiser/ContactReminder.h"
+#include "organiser/ViewableForm.h"
 #include "ui/RelationPrimaryFile.h"
-#include "ui/WindowManager.h"
 #include "ui_UpdateContacts.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ namespace organiser {
 
 class ContactDetailRows;
 
-class UpdateContacts final : public ui::WindowManager {
+class UpdateContacts final : public ViewableForm {
 public:
     // keepBuffer: a new contact starts with the values in the buffer (a copy of the highlighted contact).
     explicit UpdateContacts(bool keepBuffer = false);
@@ -37,17 +37,15 @@ public:
 protected:
     ui::Level Init() override;
     ui::Level Kill() override;
+    void CloseFiles() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeNewSelection() override;
     ui::Level TakeCompleted() override;
-    ui::Level TakeWindowEvent() override;
 
 private:
     class Primary;
 
     void bindFields();
-    void setTitle();
-    void setReadOnly();
     void showReminder(bool opening);
     void checkCategory();
     void pickCategory();
@@ -69,9 +67,6 @@ private:
     ReminderStart reminderValues_;
     bool keepBuffer_;
     bool reminder_ = false;
-    bool view_ = false;
-    bool delete_ = false;
-    bool filesOpen_ = false;
     bool loading_ = false;
     std::int32_t clientId_ = 0;
 };

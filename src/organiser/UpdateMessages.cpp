@@ -87,27 +87,19 @@ engine::EmailMessageRow MessageRow() {
 }
 
 UpdateMessages::UpdateMessages(std::int32_t contactId)
-    : WindowManager(std::string(UpdateMessagesProcedure)), contactId_(contactId) {}
+    : ViewableForm(std::string(UpdateMessagesProcedure), {InsertTitle, ChangeTitle, ChangeTitle}),
+      contactId_(contactId) {}
 
 UpdateMessages::~UpdateMessages() = default;
 
 ui::Level UpdateMessages::Init() {
     data::QvFileSet& files = data::ThreadFiles();
-    int& request = ui::GlobalRequest();
-    if (request == ui::SelectRecord) {
-        view_ = true;
-        request = ui::ChangeRecord;
-    } else if (request == ui::DeleteRecord) {
-        delete_ = true;
-    }
-    if (ui::Level level = WindowManager::Init(); level != ui::Level::Benign)
+    if (ui::Level level = StartViewable(); level != ui::Level::Benign)
         return level;
-    ui::GlobalRequest() = 0;
-    ui::GlobalResponse() = 0;
 
     if (files.Relate<data::MESSAGES>().Open() != runtime::Level::Benign)
         return ui::Level::Fatal;
-    filesOpen_ = true;
+    FilesOpened();
     files.Relate<data::CONTACT>().Open();
     files.Access<data::CONTACTCATEGORIES>().Open();
     primary_ = std::make_unique<ui::RelationPrimaryFile>(files.Relate<data::MESSAGES>());
@@ -137,13 +129,10 @@ ui::Level UpdateMessages::Init() {
         addressToContact();
     adaptToMailType();
     Display();
-    setTitle();
-    if (view_ || delete_) {
-        setReadOnly();
-        Select(form_.CancelButton);
-    } else {
+    if (ShowRequest({form_.ContactButton, form_.GroupButton, form_.FileButton}))
+        form_.SendButton->setEnabled(true); // a message can be viewed and sent
+    else
         Select(form_.MailTypeList);
-    }
     return ui::Level::Benign;
 }
 
@@ -159,19 +148,6 @@ void UpdateMessages::bindFields() {
     Bind(form_.AttachmentEntry, ui::TextField(m.Attachment));
     runtime::DataFile& file = data::ThreadFiles().File<data::MESSAGES>();
     Bind(form_.MessageText, ui::MemoField(file, 0, data::MESSAGES::MessageMemo.size));
-}
-
-void UpdateMessages::setTitle() {
-    if (Request() == ui::InsertRecord)
-        Window()->setWindowTitle(QString::fromStdString(std::string(InsertTitle)));
-    else if (Request() == ui::ChangeRecord || Request() == ui::DeleteRecord)
-        Window()->setWindowTitle(QString::fromStdString(view_ ? ui::ViewTitle(ChangeTitle) : std::string(ChangeTitle)));
-}
-
-void UpdateMessages::setReadOnly() {
-    // Send Now stays: a message can be viewed and sent.
-    SetViewOnly(delete_, {form_.ContactButton, form_.GroupButton, form_.FileButton});
-    form_.SendButton->setEnabled(true);
 }
 
 // The recipient fields the mail type uses; an empty newsgroup or group starts from the one used last.
@@ -343,7 +319,7 @@ ui::Level UpdateMessages::TakeAccepted() {
         pickFile();
     else if (control == form_.SendButton)
         sendNow();
-    return WindowManager::TakeAccepted();
+    return ViewableForm::TakeAccepted();
 }
 
 ui::Level UpdateMessages::TakeCompleted() {
@@ -360,29 +336,22 @@ ui::Level UpdateMessages::TakeCompleted() {
                                               to);
         }
     }
-    const ui::Level level = WindowManager::TakeCompleted();
+    const ui::Level level = ViewableForm::TakeCompleted();
     if (Response() == ui::RequestCompleted)
         HandMessageToStep(true); // a Send Email step being edited takes the message from here
     return level;
 }
 
-ui::Level UpdateMessages::TakeWindowEvent() {
-    if (Event() == ui::event::Moved || Event() == ui::event::Sized)
-        SaveWindowState();
-    return WindowManager::TakeWindowEvent();
+ui::Level UpdateMessages::Kill() {
+    required_.Kill();
+    return ViewableForm::Kill();
 }
 
-ui::Level UpdateMessages::Kill() {
+void UpdateMessages::CloseFiles() {
     data::QvFileSet& files = data::ThreadFiles();
-    required_.Kill();
-    const ui::Level level = WindowManager::Kill();
-    if (filesOpen_) {
-        files.Access<data::CONTACTCATEGORIES>().Close();
-        files.Relate<data::CONTACT>().Close();
-        files.Relate<data::MESSAGES>().Close();
-    }
-    filesOpen_ = false;
-    return level;
+    files.Access<data::CONTACTCATEGORIES>().Close();
+    files.Relate<data::CONTACT>().Close();
+    files.Relate<data::MESSAGES>().Close();
 }
 
 } // namespace organiser

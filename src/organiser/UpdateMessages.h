@@ -7,8 +7,8 @@
 
 #include "desktop/ReqFldClass.h"
 #include "mail/SendEmail.h"
+#include "organiser/ViewableForm.h"
 #include "ui/RelationPrimaryFile.h"
-#include "ui/WindowManager.h"
 #include "ui_UpdateMessages.h"
 
 #include <cstdint>
@@ -35,7 +35,7 @@ void HandMessageToStep(bool alsoTemplate);
 // The message row as the form's buffer holds it.
 engine::EmailMessageRow MessageRow();
 
-class UpdateMessages final : public ui::WindowManager {
+class UpdateMessages final : public ViewableForm {
 public:
     explicit UpdateMessages(std::int32_t contactId = 0);
     ~UpdateMessages() override;
@@ -43,14 +43,12 @@ public:
 protected:
     ui::Level Init() override;
     ui::Level Kill() override;
+    void CloseFiles() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeCompleted() override;
-    ui::Level TakeWindowEvent() override;
 
 private:
     void bindFields();
-    void setTitle();
-    void setReadOnly();
     void adaptToMailType();
     void addressToContact();
     void recipientTyped();
@@ -64,9 +62,6 @@ private:
     std::unique_ptr<ui::RelationPrimaryFile> primary_;
     desktop::ReqFldClass required_;
     std::int32_t contactId_;
-    bool view_ = false;
-    bool delete_ = false;
-    bool filesOpen_ = false;
 };
 
 } // namespace organiser

@@ -63,6 +63,16 @@ private:
 
 } // namespace
 
+StartFailure CouldNotStart(std::string_view command, std::int32_t code) {
+    return {std::string(kCouldNotStart) + CommandForLog(command) + ".",
+            std::string(kErrorCodeCaption) + std::to_string(code)};
+}
+
+void LogStartFailure(EventLogSink& log, std::string_view command, std::int32_t code) {
+    const std::string name = WindowsErrorText(static_cast<std::uint32_t>(code));
+    log.WriteLog(CommandForLog(command) + ", error code " + std::to_string(code), "Error \"" + name + "\" starting");
+}
+
 TaskRunner::TaskRunner(platform::ProcessLauncher& launcher, EventLogSink& log, TaskRunnerHost& host)
     : starter_(launcher), log_(log), host_(host) {}
 
@@ -117,8 +127,8 @@ std::int32_t TaskRunner::startCommand(std::string_view command, const std::files
             return 0;
         }
         const std::int32_t code = errorCodeOf(shell.error);
-        host_.showMessage(std::string(kCouldNotStart) + CommandForLog(command) + ".",
-                          std::string(kErrorCodeCaption) + std::to_string(code));
+        const StartFailure failure = CouldNotStart(command, code);
+        host_.showMessage(failure.text, failure.caption);
         abandon = true;
         return code;
     }
@@ -138,7 +148,7 @@ std::int32_t TaskRunner::startCommand(std::string_view command, const std::files
     if (!settings_.UseLog)
         return errorCodeOf(shell.error);
     const std::int32_t code = errorCodeOf(created.error);
-    logStartFailure(command, code);
+    LogStartFailure(log_, command, code);
     return code;
 }
 
@@ -172,13 +182,8 @@ void TaskRunner::forgetLastProcess() {
 platform::WindowsErrorCode TaskRunner::RunWithoutWaiting(std::string_view commandLine) {
     const platform::WindowsErrorCode failed = starter_.RunWithoutWaiting(commandLine);
     if (failed != platform::kErrorSuccess)
-        logStartFailure(commandLine, errorCodeOf(failed));
+        LogStartFailure(log_, commandLine, errorCodeOf(failed));
     return failed;
-}
-
-void TaskRunner::logStartFailure(std::string_view command, std::int32_t code) {
-    const std::string name = WindowsErrorText(static_cast<std::uint32_t>(code));
-    log_.WriteLog(CommandForLog(command) + ", error code " + std::to_string(code), "Error \"" + name + "\" starting");
 }
 
 std::optional<std::uint32_t> TaskRunner::LastProcessExitCode() {

@@ -38,6 +38,15 @@ inline constexpr int kPriorityIdle = 1;
 inline constexpr int kPriorityNormal = 2;
 inline constexpr int kPriorityHigh = 3;
 
+// What a shell start that failed shows: "Could not start " and the command, under "Error Code " and the code.
+struct StartFailure {
+    std::string text;
+    std::string caption;
+};
+StartFailure CouldNotStart(std::string_view command, std::int32_t code);
+// The event log's line of a start that failed: the error's name in the label, the command and the code in the text.
+void LogStartFailure(EventLogSink& log, std::string_view command, std::int32_t code);
+
 // The settings RunProgram reads.
 struct TaskRunnerSettings {
     bool UseLog = false;       // the event log is on
@@ -101,7 +110,6 @@ private:
                               bool defaultPriority, int priority, std::int32_t* result, bool& abandon);
     void remember(const StartResult& started, std::string_view command, std::int32_t* result);
     void forgetLastProcess();
-    void logStartFailure(std::string_view command, std::int32_t code);
 
     ProgramStarter starter_;
     EventLogSink& log_;

@@ -414,6 +414,8 @@ void BrowseClass::place(std::vector<ViewRow> after, int line) {
 }
 
 void BrowseClass::show(bool rowsChanged) {
+    if (rowsChanged && keepFirstRows_)
+        pageAtFirst_ = page_.empty() || checked(view_->PageBefore(page_.front().source, 1)).empty();
     thumb_ = current_ >= 0 ? thumbOf(page_[std::size_t(current_)]) : 0;
     loadHighlighted();
     if (rowsChanged)
@@ -471,6 +473,19 @@ void BrowseClass::ResetFromFile() {
         return;
     }
     const runtime::Position& anchor = page_[std::size_t(current_)].source.position;
+    if (keepFirstRows_ && pageAtFirst_) {
+        const std::size_t n = pageRows();
+        std::vector<ViewRow> rows = checked(view_->FirstPage(n));
+        const auto highlighted =
+            std::find_if(rows.begin(), rows.end(), [&](const ViewRow& row) { return row.position.row == anchor.row; });
+        if (highlighted != rows.end()) {
+            lastPageRows_ = n;
+            current_ = int(highlighted - rows.begin());
+            page_ = makeRows(std::move(rows));
+            show(true);
+            return;
+        }
+    }
     std::vector<unsigned char> image = anchor.record;
     if (file_->reget(anchor) == ErrorCode::NoError) // the row as it is now: it may have moved in the order
         image.assign(static_cast<const unsigned char*>(file_->record()),

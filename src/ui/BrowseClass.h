@@ -128,6 +128,9 @@ public:
 
     // Shows the list again keeping the highlighted row at its place (or the row that took its place).
     void ResetFromFile();
+    // A list of arrivals, newest first: while it shows its first rows, ResetFromFile keeps showing them, rows added
+    // meanwhile coming in above the highlighted one.
+    void KeepFirstRowsInView() { keepFirstRows_ = true; }
     // Shows the list again from its first row: what it shows changed, so the old place means nothing.
     void ResetToFirst();
     // Shows the list with the record in the file's buffer highlighted: the row the file last read or wrote while
@@ -292,6 +295,8 @@ private:
     std::vector<ListValue> range_; // the range values the page was read with
     bool rangeMoved_ = false;
     std::size_t lastPageRows_ = 0;
+    bool keepFirstRows_ = false;
+    bool pageAtFirst_ = false; // the page shows from the first row of the order (known with keepFirstRows_)
     std::string filterProblem_;
     bool failed_ = false; // a read failed since the list was last set up
     std::uint64_t rowsRead_ = 0;

@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,6 +44,20 @@ std::string WithoutFirstAmpersand(std::string_view text) {
     if (auto at = result.find('&'); at != std::string::npos)
         result.erase(at, 1);
     return result;
+}
+
+bool PressButtonOfMnemonic(QWidget* window, const QKeySequence& key) {
+    QAbstractButton* only = nullptr;
+    for (QAbstractButton* button : window ? window->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled() && button->window() == window &&
+            QKeySequence::mnemonic(button->text()) == key) {
+            if (only)
+                return false;
+            only = button;
+        }
+    if (only)
+        only->animateClick();
+    return only != nullptr;
 }
 
 std::string ViewTitle(std::string_view title) {

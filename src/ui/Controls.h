@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+class QKeySequence;
 class QObject;
 class QWidget;
 
@@ -58,6 +59,10 @@ bool FocusFirstField(QWidget* within);
 std::string PromptOf(const QWidget* control);
 // The name as the window shows it beside the control: its prompt label's words, else PromptOf.
 std::string ShownPromptOf(const QWidget* control);
+
+// The one button showing in the window that underlines the key's letter, pressed as its mnemonic presses it; false
+// (nothing pressed) when no button, or more than one, does. A prompt that underlines the same letter stands aside.
+bool PressButtonOfMnemonic(QWidget* window, const QKeySequence& key);
 
 // Text without its first "&" (a prompt of a read-only form).
 std::string WithoutFirstAmpersand(std::string_view text);

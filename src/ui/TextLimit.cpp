@@ -2,6 +2,7 @@
 
 #include "ui/Controls.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -131,10 +133,12 @@ QString grouped(qsizetype number) {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(number);
 }
 
-// Tells in the window that the control's text was cut to what the field holds.
-void showCut(QWidget* control, const QString& kept, std::size_t bytes) {
+// Tells in the window that the control's text was cut to what the field holds; the field is named by the control's
+// prompt unless a name is given.
+void showCut(QWidget* control, const QString& kept, std::size_t bytes, QString name = {}) {
     const qsizetype characters = kept.toUcs4().size();
-    QString name = QString::fromStdString(ShownPromptOf(control));
+    if (name.isEmpty())
+        name = QString::fromStdString(ShownPromptOf(control));
     if (name.endsWith(QLatin1Char('.'))) // a prompt written as a sentence
         name.chop(1);
     QString text = name + QStringLiteral(": cut to ") + grouped(characters) + QStringLiteral(" characters");
@@ -151,9 +155,11 @@ void settle(const QWidget* control, QStringView text, std::size_t bytes) {
         note->hide();
 }
 
-void limitLine(QWidget* named, QLineEdit* edit, std::size_t bytes) {
+// The cut is told under `named`: the entry (or its drop list), or the list whose cell it edits, naming the field
+// `name` then.
+void limitLine(QWidget* named, QLineEdit* edit, std::size_t bytes, const QString& name = {}) {
     edit->setMaxLength(int(std::min<std::size_t>(bytes, std::size_t(edit->maxLength()))));
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [named, edit, bytes](const QString& text) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [named, edit, bytes, name](const QString& text) {
         const std::size_t size = utf8Size(text);
         if (size <= bytes)
             return;
@@ -166,17 +172,52 @@ void limitLine(QWidget* named, QLineEdit* edit, std::size_t bytes) {
             kept.chop(charsToDrop(kept, utf8Size(kept) - bytes));
         edit->setText(kept);
         edit->setCursorPosition(int(std::min<qsizetype>(cursor - drop, kept.size())));
-        showCut(named, kept, bytes);
+        showCut(named, kept, bytes, name);
     });
     // The entry's own length refused a key or cut a paste.
-    QObject::connect(edit, &QLineEdit::inputRejected, edit, [named, edit, bytes] {
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [named, edit, bytes, name] {
         if (edit->text().size() >= edit->maxLength())
-            showCut(named, edit->text(), bytes);
+            showCut(named, edit->text(), bytes, name);
     });
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [named, edit, bytes](const QString& text) {
+    // A cell's entry opens on another cell's text: only what the user changes there settles the line.
+    const auto settles = name.isEmpty() ? &QLineEdit::textChanged : &QLineEdit::textEdited;
+    QObject::connect(edit, settles, edit, [named, edit, bytes](const QString& text) {
         if (text.size() < edit->maxLength())
             settle(named, text, bytes);
     });
+}
+
+// The entries of a list's cells, each held to its column's field.
+class CellLimits final : public QStyledItemDelegate {
+public:
+    CellLimits(QAbstractItemView* list, std::vector<std::size_t> columnBytes)
+        : QStyledItemDelegate(list), list_(list), columnBytes_(std::move(columnBytes)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const std::size_t column = std::size_t(index.column());
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && column < columnBytes_.size() && columnBytes_[column])
+            limitLine(list_, line, columnBytes_[column],
+                      index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        return editor;
+    }
+
+private:
+    QAbstractItemView* list_;
+    std::vector<std::size_t> columnBytes_;
+};
+
+QString controlText(const QWidget* control) {
+    if (auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentText();
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (auto* text = qobject_cast<const QTextEdit*>(control))
+        return text->toPlainText();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return plain->toPlainText();
+    return {};
 }
 
 void limitDocument(QWidget* owner, QTextDocument* document, std::size_t bytes) {
@@ -222,6 +263,16 @@ void LimitText(QWidget* control, std::size_t bytes) {
         limitDocument(text, text->document(), bytes);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
         limitDocument(plain, plain->document(), bytes);
+}
+
+void LimitCellTexts(QAbstractItemView* list, std::vector<std::size_t> columnBytes) {
+    if (list)
+        list->setItemDelegate(new CellLimits(list, std::move(columnBytes)));
+}
+
+void ShowCut(QWidget* control) {
+    if (const QVariant bytes = control ? control->property(LimitProperty) : QVariant(); bytes.isValid())
+        showCut(control, controlText(control), std::size_t(bytes.toULongLong()));
 }
 
 QLabel* CutNote(const QWidget* control) {

@@ -63,6 +63,11 @@ void WindowEvents::enqueue(int number, QObject* control, int keycode) {
     enqueueTo(thread_, QueuedEvent{number, control, window_, keycode});
 }
 
+void WindowEvents::finished(QObject* control) {
+    if (control != aside_)
+        enqueue(event::Accepted, control);
+}
+
 bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->isWindow()) {
@@ -105,9 +110,18 @@ bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::ShortcutOverride)
         giveButtonsTheirKeys(manager_.window_);
-    else if (event->type() == QEvent::FocusIn)
+    else if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->isAmbiguous() &&
+             PressButtonOfMnemonic(manager_.window_, static_cast<QShortcutEvent*>(event)->key()))
+        return true; // the button, not the prompt beside an entry that underlines the same letter
+    else if (event->type() == QEvent::FocusIn) {
+        aside_ = nullptr;
         enqueue(event::Selected, controlOf(watched));
-    else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut) {
+        // A box or another window coming up takes the focus for a while: the user has not left the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        aside_ = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ? controlOf(watched) : nullptr;
+        if (aside_)
+            return false;
         // A multi-line entry is accepted when the user leaves it changed.
         if (auto* edit = qobject_cast<QTextEdit*>(watched); edit && edit->document()->isModified()) {
             edit->document()->setModified(false);

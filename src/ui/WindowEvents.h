@@ -25,6 +25,8 @@ public:
         : manager_(manager), thread_(thread), window_(window) {}
 
     void enqueue(int number, QObject* control, int keycode = 0);
+    // An entry's editing ended: accepted unless the focus only went aside.
+    void finished(QObject* control);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +37,7 @@ private:
     WindowManager& manager_;
     int thread_;
     int window_;
+    QObject* aside_ = nullptr; // the control the focus went aside from
 };
 
 } // namespace ui

@@ -266,10 +266,9 @@ void WindowManager::ConnectControl(QObject* object) {
         // A drop combo reports a choice from its list itself; a spin box reports on its own.
         if (control == edit || qobject_cast<QComboBox*>(control))
             QObject::connect(edit, &QLineEdit::editingFinished, events,
-                             [events, control] { events->enqueue(event::Accepted, control); });
+                             [events, control] { events->finished(control); });
     } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
-        QObject::connect(spin, &QAbstractSpinBox::editingFinished, events,
-                         [events, spin] { events->enqueue(event::Accepted, spin); });
+        QObject::connect(spin, &QAbstractSpinBox::editingFinished, events, [events, spin] { events->finished(spin); });
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         QObject::connect(combo, &QComboBox::activated, events, [events, combo] {
             if (!combo->isEditable())
@@ -281,7 +280,7 @@ void WindowManager::ConnectControl(QObject* object) {
     } else if (listControl(widget)) {
         WatchList(qobject_cast<QAbstractItemView*>(widget));
     }
-    if (isInputControl(widget) || qobject_cast<QAbstractButton*>(widget))
+    if (isInputControl(widget) || qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLabel*>(widget))
         widget->installEventFilter(events);
 }
 
@@ -330,6 +329,18 @@ void WindowManager::Ask() {
     FocusOnOpen();
     LogicalThreads& threads = LogicalThreads::instance();
     LogicalThread* thread = threads.find(thread_);
+    // A field refused as the user left it keeps the focus: a button pressed to leave it waits for the user.
+    const auto keepRefusedField = [this, thread] {
+        auto* field = qobject_cast<QWidget*>(event_.control);
+        if (!window_ || !field || !isInputControl(field) || listControl(field) || !window_->focusWidget() ||
+            controlOf(window_->focusWidget()) != field)
+            return;
+        std::erase_if(thread->queue_, [this](const QueuedEvent& queued) {
+            auto* pressed = qobject_cast<QWidget*>(queued.control);
+            return queued.number == event::Accepted && queued.window == id_ && queued.control &&
+                   !(pressed && isInputControl(pressed));
+        });
+    };
     while (thread && !closing_) {
         std::optional<QueuedEvent> next = thread->take(id_);
         if (!next) {
@@ -353,13 +364,18 @@ void WindowManager::Ask() {
         // nothing of it.
         if (event_.number == event::Accepted)
             if (auto* control = qobject_cast<QWidget*>(event_.control)) {
-                if (const Binding* binding = FindBinding(control); binding && !Readable(*binding))
+                if (const Binding* binding = FindBinding(control); binding && !Readable(*binding)) {
+                    keepRefusedField();
                     continue;
+                }
                 Update(control);
                 Display(control);
             }
-        if (TakeEvent() == Level::Fatal || thread->closingDown_)
+        const Level level = TakeEvent();
+        if (level == Level::Fatal || thread->closingDown_)
             break;
+        if (event_.number == event::Accepted && level != Level::Benign)
+            keepRefusedField();
         // A dialog hidden by its own slots stays open when the procedure kept it.
         if (std::exchange(hiddenByDialog_, false) && window_ && !closing_)
             window_->show();

@@ -1,10 +1,15 @@
 // The clipboard saver against real X clients: texts another program (xclip) puts on the X clipboard are saved
-// while clipboard monitoring is on, show in the clipboard list, and an older one copied back from the list is what
-// the next program reading the clipboard gets.
+// while clipboard monitoring is on, show in the clipboard list (also in a list that is open when they come), and
+// an older one copied back from the list is what the next program reading the clipboard gets. Run on an entry
+// naming a program that is not there says so and writes it to the event log.
 
 #include "QvProgram.h"
+#include "QvX11Test.h"
 
 #include "data/QvRecords.h"
+#include "runtime/FixedText.h"
+#include "runtime/SystemClock.h"
+#include "schedule/ClipHashKey.h"
 #include "support/X11WindowManager.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +24,7 @@ constexpr std::string_view FrameTitle = "Velmora 2000";
 constexpr std::string_view SplashTitle = "Velmora";
 constexpr std::string_view ListTitle = "Clipboard Manager";
 
-class QvClipboardX11Test : public testsupport::X11WindowManagerTest {
+class QvClipboardX11Test : public e2etest::QvX11TestOn<testsupport::X11WindowManagerTest> {
 protected:
     bool shows(std::string_view pattern) { return finder->FindWindowByTitle(std::string(pattern)) != 0; }
 
@@ -50,6 +55,14 @@ protected:
     // What a program reading the clipboard gets (its lines, each ended).
     std::string pasteWithXclip() {
         return testsupport::RunAndRead({"xclip", "-o", "-selection", "clipboard"}, {{"DISPLAY", server->display()}});
+    }
+
+    // Lists > Clipboard Saver from the frame's menu; answers the list's window.
+    platform::WindowId openList(platform::WindowId frame) {
+        platform::WindowId list = 0;
+        if (!keys(frame, {"alt+l", "b"}) || !watch->until([&] { return (list = shown(ListTitle, true)) != 0; }))
+            return 0;
+        return list;
     }
 
     int copies = 0;
@@ -85,6 +98,68 @@ TEST_F(QvClipboardX11Test, TextsOtherProgramsCopyAreSavedListedAndCopiedBackToTh
     ASSERT_TRUE(watch->until([&] { return !shows(ListTitle); })) << "the list did not close";
     EXPECT_EQ(pasteWithXclip(), first + "\n");
     EXPECT_EQ(secondCopy->waitForExit(), 0) << "xclip lost the clipboard to the list";
+
+    qv->signal(SIGTERM);
+    EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
+}
+
+// The list open before anything was saved has nothing to view; once the text copied meanwhile shows there, View
+// opens it.
+TEST_F(QvClipboardX11Test, ATextCopiedWhileTheListIsOpenShowsThere) {
+    e2etest::QvDataFolder folder("MonitorClipboard=1\n");
+    const platform::WindowId frame = startQv(folder);
+    ASSERT_NE(frame, 0u) << "no frame";
+    const platform::WindowId list = openList(frame);
+    ASSERT_NE(list, 0u) << "no clipboard list";
+
+    const std::string text = "Call the plumber on Monday";
+    auto copy = copyWithXclip(folder, text);
+    ASSERT_TRUE(folder.waitFor([&] { return savedTexts(folder) == std::vector<std::string>{text}; }))
+        << "the text was not saved";
+    constexpr std::string_view ViewTitle = "View clipboard entry";
+    const auto viewed = [&] { return shown(ViewTitle, true) != 0; };
+    EXPECT_TRUE(watch->until([&] { return viewed() || (keys(list, {"alt+v"}) && viewed()); }))
+        << "the open list never showed the text";
+    if (const platform::WindowId view = shown(ViewTitle, true))
+        keys(view, {"Escape"});
+    EXPECT_TRUE(watch->until([&] { return shown(ViewTitle, true) == 0; }));
+
+    qv->signal(SIGTERM);
+    EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
+}
+
+TEST_F(QvClipboardX11Test, RunOnAProgramThatIsNotThereSaysSoAndLogsIt) {
+    e2etest::QvDataFolder folder("LogEvents=1\n");
+    const std::string missing = (folder / "tools" / "cleanup.exe").string();
+    folder.withFiles([&](data::QvFileSet& files) {
+        files.Access<data::CLIPBOARD>().Open();
+        data::CLIPBOARD& entry = files.record<data::CLIPBOARD>();
+        files.File<data::CLIPBOARD>().clear();
+        const std::string text = "run \"" + missing + "\" tonight";
+        runtime::setText(entry.ClipHashKey, engine::ClipHashKey(text));
+        runtime::setText(entry.Category, "General");
+        entry.ClipDate = runtime::SystemClock::instance().now().date;
+        files.File<data::CLIPBOARD>().setMemo(0, text);
+        EXPECT_EQ(files.Access<data::CLIPBOARD>().Insert(), runtime::Level::Benign);
+        files.Access<data::CLIPBOARD>().Close();
+    });
+    const platform::WindowId frame = startQv(folder);
+    ASSERT_NE(frame, 0u) << "no frame";
+    const platform::WindowId list = openList(frame);
+    ASSERT_NE(list, 0u) << "no clipboard list";
+
+    ASSERT_TRUE(keys(list, {"alt+r"}));
+    platform::WindowId ask = 0;
+    ASSERT_TRUE(watch->until([&] { return (ask = shown("Run", true)) != 0; }))
+        << "Run did not ask before starting a program";
+    ASSERT_TRUE(keys(ask, {"alt+y"}));
+    constexpr std::string_view FailedTitle = "Error Code 2";
+    platform::WindowId failed = 0;
+    ASSERT_TRUE(watch->until([&] { return (failed = shown(FailedTitle, true)) != 0; }))
+        << "the failed start was not told";
+    EXPECT_TRUE(e2etest::logged(folder.path(), "Error \"FILE NOT FOUND\" starting", missing + ", error code 2"));
+    ASSERT_TRUE(keys(failed, {"Return"}));
+    EXPECT_TRUE(watch->until([&] { return shown(FailedTitle, true) == 0; }));
 
     qv->signal(SIGTERM);
     EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);

@@ -2,8 +2,11 @@
 // The program's windows on the test's X server, found by their titles and driven by keys from outside: on a bare X
 // server (QvX11Test) or on one with a window manager (QvX11TestOn<X11WindowManagerTest>).
 
+#include "QvProgram.h"
 #include "support/X11Desktop.h"
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +24,17 @@ protected:
                 return entry.id;
         return 0;
     }
+    // Starts qv on the folder, drawn on the test's display, and waits until its frame takes keys (the splash come
+    // and gone); answers the frame, 0 when it never came.
+    platform::WindowId startQv(const QvDataFolder& folder) {
+        qv = folder.startQv(this->server->display(), "xcb");
+        platform::WindowId frame = 0;
+        if (!qv->started() || !this->watch->until([&] { return (frame = shown("Velmora 2000")) != 0; }))
+            return 0;
+        const auto splash = [&] { return shown("Velmora", true) != 0; };
+        this->watch->until(splash, std::chrono::seconds(10));
+        return this->watch->until([&] { return !splash(); }, std::chrono::seconds(20)) ? frame : 0;
+    }
     // Brings the window forward and presses the keys there, paced as a person types so each key is taken before
     // the next arrives.
     bool keys(platform::WindowId window, const std::vector<std::string>& presses, int delayMs = 150) {
@@ -31,6 +45,8 @@ protected:
             this->xdotool({"key", "--clearmodifiers", "--delay", std::to_string(delayMs), press});
         return true;
     }
+
+    std::unique_ptr<testsupport::ChildProcess> qv; // started by startQv
 };
 
 using QvX11Test = QvX11TestOn<testsupport::X11DesktopTest>;

@@ -2,16 +2,19 @@
 // entries, copying back, Run starting links at once and paths only when confirmed, the form primed from the
 // clipboard and filing entries under the key their letters give.
 
+#include "common/ProgramServices.h"
 #include "data/QvFileSetFixture.h"
 #include "lists/AnsweredTreeMenu.h"
 #include "organiser/BrowseClipboard.h"
 #include "runtime/FixedText.h"
 #include "schedule/ClipHashKey.h"
+#include "support/EngineFakes.h"
 #include "support/PackedField.h"
 #include "ui/Events.h"
 #include "ui/ListView.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/Requests.h"
+#include "ui/TextLimit.h"
 #include "ui/WindowTestDriver.h"
 
 #include <QAbstractButton>
@@ -19,6 +22,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -26,6 +30,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 using testsupport::byValue;
 
@@ -39,7 +44,10 @@ protected:
     ClipboardWindowsTest() {
         files.Relate<data::CLIPBOARD>().Open();
         files.Access<data::CLIPBOARDCATEGORIES>().Open();
-        previous_ = organiser::SetClipTargetStarter([this](const ClipTarget& target) { started.push_back(target); });
+        previous_ = organiser::SetClipTargetStarter([this](const ClipTarget& target) {
+            started.push_back(target);
+            return platform::kErrorSuccess;
+        });
     }
     ~ClipboardWindowsTest() override {
         organiser::SetClipTargetStarter(std::move(previous_));
@@ -241,6 +249,78 @@ TEST_F(ClipboardWindowsTest, AnEntryCapturedMeanwhileShowsAtTheListsNextSecond) 
     driver.window("BrowseClipboard")->Post(ui::event::Timer);
     ASSERT_TRUE(driver.waitIdle());
     EXPECT_EQ(column(), (std::vector<std::string>{"beta words", "alpha text"}));
+    EXPECT_TRUE(driver.press("CloseButton"));
+}
+
+// Run on a program path that is not there: told as the scheduler tells a program it cannot start, and logged.
+TEST_F(ClipboardWindowsTest, RunOnAProgramThatIsNotThereSaysSoAndLogsIt) {
+    const std::string missing = (folder.path() / "tools" / "cleanup.exe").string();
+    addEntry("run \"" + missing + "\" tonight", Today);
+    enginetest::RecordingLog log;
+    engine::EventLogSink* before = std::exchange(engine::programServices().log, &log);
+    organiser::SetClipTargetStarter(nullptr); // the desktop's own starter
+    driver.start("BrowseClipboard");
+    driver.waitIdle();
+    ASSERT_TRUE(driver.pickRow("List", 0));
+    driver.answerMessage(ui::button::Yes, missing);
+    driver.answerMessage(ui::button::Ok, "Could not start " + missing + ".");
+    ASSERT_TRUE(driver.press("RunButton"));
+    ASSERT_EQ(driver.dialogs().shown().size(), 2u);
+    EXPECT_EQ(driver.dialogs().shown().back().title, "Error Code 2");
+    EXPECT_EQ(log.lines,
+              (std::vector<enginetest::LogLine>{{missing + ", error code 2", "Error \"FILE NOT FOUND\" starting"}}));
+    engine::programServices().log = before;
+    EXPECT_TRUE(driver.press("CloseButton"));
+}
+
+// A clipboard longer than an entry holds fills a new entry with what fits, and the form says it was cut.
+TEST_F(ClipboardWindowsTest, AFormFilledFromALongerClipboardSaysItWasCut) {
+    const std::size_t holds = data::CLIPBOARD::ClipContentsMemo.size;
+    struct Emptied { // the clipboard, for the forms that come after
+        ~Emptied() { QGuiApplication::clipboard()->clear(); }
+    } emptied;
+    for (const std::size_t length : {holds, holds + 1000}) {
+        SCOPED_TRACE(length);
+        QGuiApplication::clipboard()->setText(QString(qsizetype(length), QLatin1Char('x')));
+        driver.start("UpdateClipboard");
+        driver.waitIdle();
+        ASSERT_NE(driver.window("UpdateClipboard"), nullptr);
+        EXPECT_EQ(driver.value("ContentsText"), std::string(holds, 'x'));
+        const QLabel* note = ui::CutNote(widget("ContentsText"));
+        if (length <= holds) {
+            EXPECT_TRUE(note == nullptr || !note->isVisible()) << "nothing was cut";
+        } else {
+            ASSERT_NE(note, nullptr);
+            EXPECT_TRUE(note->isVisible());
+            EXPECT_EQ(note->text().toStdString(), "Contents: cut to 8,192 characters");
+        }
+        ASSERT_TRUE(driver.press("CancelButton"));
+    }
+}
+
+// A list showing its newest entries keeps showing them from the first: one captured meanwhile comes in at the
+// top, above the highlighted row, however many entries the list holds.
+TEST_F(ClipboardWindowsTest, AnEntryCapturedMeanwhileComesInAtTheTopOfAFullList) {
+    std::vector<std::string> texts;
+    for (int n = 0; n < 60; ++n) {
+        texts.push_back("entry " + std::string(1, char('a' + n / 26)) + std::string(1, char('a' + n % 26)));
+        addEntry(texts.back(), Today - 100 + n);
+    }
+    driver.start("BrowseClipboard");
+    ASSERT_NE(driver.window("BrowseClipboard"), nullptr);
+    ASSERT_FALSE(column().empty());
+    ASSERT_EQ(column().front(), texts.back());
+    ASSERT_LT(column().size(), texts.size()) << "the list is to hold more than it shows";
+    for (int tab : {0, 1, 0}) {
+        ASSERT_TRUE(driver.pickTab("Sheet", tab));
+        driver.window("BrowseClipboard")->Post(ui::event::Timer);
+        ASSERT_TRUE(driver.waitIdle());
+    }
+    addEntry("a fresh capture", Today); // as the capture files it
+    driver.window("BrowseClipboard")->Post(ui::event::Timer);
+    ASSERT_TRUE(driver.waitIdle());
+    ASSERT_FALSE(column().empty());
+    EXPECT_EQ(column().front(), "a fresh capture");
     EXPECT_TRUE(driver.press("CloseButton"));
 }
 

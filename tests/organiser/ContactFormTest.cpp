@@ -8,9 +8,11 @@
 #include "organiser/UpdateContacts.h"
 #include "support/PackedField.h"
 #include "ui/ScriptedDialogs.h"
+#include "ui/TextLimit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -239,6 +241,76 @@ TEST_F(ContactFormTest, ACancelledReminderMakesNoTaskAndTheSwitchAddsTheSchedule
     ASSERT_TRUE(driver.press("OkButton"));
     EXPECT_EQ(result.response, ui::RequestCompleted);
     EXPECT_EQ(rows<data::SCHEDULE>().size(), 1u);
+}
+
+// A cell typed or pasted past its field keeps what the field holds, says so under the list naming the column, and
+// the row keeps what the cell shows.
+TEST_F(ContactFormTest, ADetailCellTakesNoMoreThanItsFieldAndSaysWhereItCut) {
+    const std::int32_t id = addContact("Grant");
+    addDetail(id, "Birthday", "");
+    const struct {
+        int column;
+        std::string heading;
+        std::size_t bytes;
+        bool typed; // key by key, else one paste
+    } cells[] = {
+        {1, "Value", sizeof(data::CONTACTDETAILS::DataValue), true},
+        {0, "Label", sizeof(data::CONTACTDETAILS::DataLabel), false},
+    };
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell.heading);
+        ContactFixture::Call result;
+        call("UpdateContacts", ui::ChangeRecord, result, fetchContact(id));
+        ASSERT_TRUE(driver.pickTab("Sheet", 1));
+        QTableWidget* list = details();
+        EXPECT_EQ(ui::CutNote(list), nullptr);
+        list->setCurrentCell(0, cell.column);
+        list->editItem(list->item(0, cell.column));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        const QString accents(100, QChar(0xE9)); // two bytes each
+        if (cell.typed)
+            for (QChar c : accents) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(editor, &key);
+            }
+        else
+            editor->insert(accents);
+        const QString kept(int(cell.bytes / 2), QChar(0xE9));
+        EXPECT_EQ(editor->text(), kept);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        driver.waitIdle();
+        EXPECT_EQ(list->item(0, cell.column)->text(), kept);
+        const QLabel* note = ui::CutNote(list);
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text().toStdString(), cell.heading + ": cut to " + std::to_string(cell.bytes / 2) +
+                                                  " characters (the field holds " + std::to_string(cell.bytes) +
+                                                  " bytes)");
+        const data::CONTACTDETAILS row = rows<data::CONTACTDETAILS>().front();
+        const std::string stored(
+            runtime::clip(cell.column == 0 ? runtime::text(row.DataLabel) : runtime::text(row.DataValue)));
+        EXPECT_EQ(stored, kept.toStdString());
+        ASSERT_TRUE(driver.press("CancelButton"));
+    }
+}
+
+// Alt+N is both "First &Name" and "&Next" in the reminder wizard: the button acts, as the underlined letters of
+// buttons do everywhere; the prompt's entry is reached by a click or Tab.
+TEST_F(ContactFormTest, AltNPressesNextWhereFirstNameUnderlinesTheSameLetter) {
+    driver.start("UpdateContacts"); // from the menu: the reminder wizard
+    driver.waitIdle();
+    ASSERT_TRUE(widget("NextButton")->isVisible());
+    ASSERT_TRUE(driver.setEntry("LastNameEntry", "Hughes"));
+    auto* sheet = qobject_cast<QTabWidget*>(driver.control("Sheet"));
+    ASSERT_EQ(sheet->currentIndex(), 0);
+    ASSERT_TRUE(driver.pressMnemonic("NextButton")) << driver.problem();
+    EXPECT_EQ(sheet->currentIndex(), 1);
+    ASSERT_TRUE(driver.pressMnemonic("NextButton")) << driver.problem();
+    EXPECT_EQ(sheet->currentIndex(), 2);
+    ASSERT_TRUE(driver.press("CancelButton"));
 }
 
 TEST(ContactTextTest, NameAndCompanyAndTheAddressBlock) {

@@ -8,6 +8,11 @@
 #include "organiser/UpdateTodo.h"
 #include "runtime/Picture.h"
 #include "support/PackedField.h"
+#include "ui/Controls.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 
 #include <functional>
 
@@ -113,6 +118,42 @@ TEST_F(TodoWindowsTest, WhatIsBeingTypedIsSavedHoweverOkIsPressedAndEscapeSavesN
     ASSERT_TRUE(driver.press("CancelButton"));
     ASSERT_TRUE(driver.press("CloseButton"));
     EXPECT_EQ(driver.window(), nullptr);
+}
+
+// A priority out of range is told once, and the form stays on the spin box: OK clicked leaves the spin box (which
+// is refused) before the click is taken, and the click then waits for the user; the box over the form takes the
+// focus only for a while, which is no leaving of the spin box.
+TEST_F(TodoWindowsTest, APriorityOutOfRangeIsToldOnceAndTheFormStaysOnTheSpinBox) {
+    driver.start(organiser::BrowseToDoListProcedure);
+    ASSERT_TRUE(driver.press("NewButton"));
+    ASSERT_TRUE(driver.setEntry("ToDoEntry", "Fourth"));
+    QWidget* spin = widget("PrioritySpin");
+    QWidget* form = driver.window(organiser::UpdateTodoProcedure)->Window();
+    const std::vector<std::string> told{"Range Error: The value of Priority must be between 1 and 10."};
+    for (const char* priority : {"0", "11"}) {
+        SCOPED_TRACE(priority);
+        spin->setFocus(Qt::TabFocusReason);
+        ui::SetControlValue(spin, priority);
+        auto* ok = qobject_cast<QAbstractButton*>(widget("OkButton"));
+        ok->setFocus(Qt::MouseFocusReason); // the press takes the focus from the spin box
+        ok->click();
+        ASSERT_TRUE(driver.waitIdle());
+        EXPECT_EQ(display.shown, told);
+        display.shown.clear();
+        ASSERT_NE(driver.window(organiser::UpdateTodoProcedure), nullptr);
+        EXPECT_EQ(form->focusWidget(), spin);
+        QFocusEvent aside(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(spin, &aside);
+        ASSERT_TRUE(driver.waitIdle());
+        EXPECT_TRUE(display.shown.empty()) << "told again while the box was up";
+        display.shown.clear();
+    }
+    ASSERT_TRUE(driver.setEntry("PrioritySpin", "7"));
+    ASSERT_TRUE(driver.press("OkButton"));
+    EXPECT_EQ(driver.window(organiser::UpdateTodoProcedure), nullptr);
+    ASSERT_EQ(rows<data::TODO>().size(), 1u);
+    EXPECT_EQ(byValue(rows<data::TODO>()[0].Priority), 7);
+    driver.press("CloseButton");
 }
 
 TEST_F(TodoWindowsTest, TheSwitchAndTheBoxStampOnlyWhenAnItemBecomesDone) {
