@@ -3,6 +3,7 @@
 #include "common/FormatDate.h"
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
+#include "desktop/ColourTabClass.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 #include "schedule/PrepareScheduleRecord.h"
@@ -87,6 +88,7 @@ ui::Level WizardNewBirthdays::Init() {
     task.Disabled = 0;
 
     Open(form_);
+    desktop::ColourTabClass::ColourWindow(*Window());
     SetOkControl(form_.OkButton);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
