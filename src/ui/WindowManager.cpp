@@ -1,6 +1,7 @@
 #include "ui/WindowManager.h"
 
 #include "runtime/FixedText.h"
+#include "ui/ActivationOrder.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/KeyCodes.h"
@@ -274,6 +275,7 @@ Level WindowManager::Kill() {
         registered_ = false;
     }
     if (window_) {
+        const QPointer<QWidget> beneath = ActivationOrder::Beneath(*window_);
         SaveWindowState();
         window_->removeEventFilter(events_.get());
         events_.reset(); // no more events from this window
@@ -288,6 +290,8 @@ Level WindowManager::Kill() {
             // The caller's window takes the focus back.
             if (WindowManager* caller = thread->innermost(); caller && caller->window_)
                 caller->window_->activateWindow();
+            else if (beneath)
+                beneath->activateWindow(); // where the user was before this window
         }
     }
     return Level::Benign;
@@ -327,6 +331,7 @@ void WindowManager::OpenWindow(QWidget* window) {
     openWindows().push_back(this);
     Enqueue(event::OpenWindow, nullptr);
     SetAlerts();
+    ActivationOrder::Opening(*window);
     window->show();
     window->raise();
     window->activateWindow();
