@@ -74,6 +74,16 @@ QTabWidget* sheetHolding(QWidget* widget) {
 bool wizardMode(const QTabWidget& sheet) {
     return sheet.tabBar()->isHidden();
 }
+
+constexpr char WindowTabsName[] = "colourTabs";
+
+// The colour tabs a window owns: a child of the window, so they end with it.
+class WindowTabs final : public QObject {
+public:
+    explicit WindowTabs(QWidget& window) : QObject(&window) { setObjectName(WindowTabsName); }
+    ~WindowTabs() override { tabs.Kill(); }
+    ColourTabClass tabs;
+};
 } // namespace
 
 ColourTabClass::ColourTabClass() = default;
@@ -91,8 +101,10 @@ void ColourTabClass::Init(QWidget& window, int selTabCol, int selTextCol, bool b
     boldSelected_ = boldSelected;
     inclChild_ = inclChild;
     noWizard_ = noWizard;
+    watch_ = std::make_unique<QObject>();
     for (QTabWidget* sheet : window.findChildren<QTabWidget*>()) {
         sheet->tabBar()->setStyle(tabStyle());
+        QObject::connect(sheet, &QTabWidget::currentChanged, watch_.get(), [this] { ColourTabs(); });
         QTabWidget* outer = sheetHolding(sheet->parentWidget());
         for (int tab = 0; tab < sheet->count(); ++tab) {
             const Entry entry{sheet, tab, sheet->parentWidget()};
@@ -134,12 +146,25 @@ void ColourTabClass::ColourTabs() {
 }
 
 void ColourTabClass::Kill() {
+    watch_.reset();
     tabQ_.clear();
     childQ_.clear();
 }
 
+void ColourTabClass::ColourWindow(QWidget& window) {
+    auto* own = dynamic_cast<WindowTabs*>(window.findChild<QObject*>(WindowTabsName, Qt::FindDirectChildrenOnly));
+    if (!own)
+        own = new WindowTabs(window);
+    own->tabs.Init(window, NoColour, NoColour, false, false, true, NoColour, Grey);
+    own->tabs.ColourTabs();
+}
+
 ColourTabClass::Look ColourTabClass::LookOf(const QTabWidget& sheet, int tab) {
     return lookAt(sheet.tabBar(), tab);
+}
+
+bool ColourTabClass::Coloured(const QTabWidget& sheet) {
+    return sheet.tabBar()->property(LooksProperty).isValid();
 }
 
 } // namespace desktop

@@ -1,5 +1,7 @@
 #include "organiser/ListWindow.h"
 
+#include "desktop/ColourTabClass.h"
+
 namespace organiser {
 
 ListWindow::ListWindow(std::string procedure, int tabOrders)
@@ -35,6 +37,7 @@ void ListWindow::FollowTabs(QTabWidget* sheet, QWidget* list, lists::XploreClass
     sheet_ = sheet;
     list_ = list;
     xplore_ = xplore;
+    desktop::ColourTabClass::ColourWindow(*Window());
 }
 
 ui::Level ListWindow::TakeNewSelection() {

@@ -36,8 +36,8 @@ protected:
     }
     // Called to select, the Select button hands the row back; otherwise it is hidden.
     void OfferSelect(ui::BrowseClass& browse, QWidget* selectButton);
-    // The tabs over the list: a new tab goes back to the list, and where the tabs choose the order (xplore given)
-    // it clears a header sort and reads the list again in the tab's order.
+    // The tabs over the list, coloured as in every window: a new tab goes back to the list, and where the tabs choose
+    // the order (xplore given) it clears a header sort and reads the list again in the tab's order.
     void FollowTabs(QTabWidget* sheet, QWidget* list, lists::XploreClass* xplore = nullptr);
     // What else a new tab shows, before the list is read again.
     virtual void ShowTab() {}

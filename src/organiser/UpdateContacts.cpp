@@ -3,6 +3,7 @@
 #include "common/FormatDate.h"
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
+#include "desktop/ColourTabClass.h"
 #include "organiser/ContactDetailRows.h"
 #include "organiser/ContactWords.h"
 #include "organiser/KeepControlsShown.h"
@@ -105,6 +106,7 @@ ui::Level UpdateContacts::Init() {
     clientId_ = contact().ClientID;
 
     Open(form_);
+    desktop::ColourTabClass::ColourWindow(*Window());
     SetOkControl(form_.OkButton);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);

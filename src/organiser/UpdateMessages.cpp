@@ -3,6 +3,7 @@
 #include "common/ConfigurationStore.h"
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
+#include "desktop/ColourTabClass.h"
 #include "mail/MailError.h"
 #include "organiser/ContactText.h"
 #include "organiser/ContactWords.h"
@@ -110,6 +111,7 @@ ui::Level UpdateMessages::Init() {
         runtime::setText(message().MailType, data::MESSAGES::MailTypeEmail);
 
     Open(form_);
+    desktop::ColourTabClass::ColourWindow(*Window());
     SetOkControl(form_.OkButton);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);

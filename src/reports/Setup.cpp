@@ -1,6 +1,7 @@
 #include "reports/Setup.h"
 
 #include "common/OpenDataFile.h"
+#include "desktop/ColourTabClass.h"
 #include "runtime/DriverFactory.h"
 #include "ui/Dialogs.h"
 #include "ui/ProcedureRegistry.h"
@@ -75,6 +76,7 @@ ui::Level Setup::Init() {
 
     form_ = std::make_unique<Ui::Setup>();
     Open(*form_);
+    desktop::ColourTabClass::ColourWindow(*Window());
     SetOkControl(form_->OkButton);
     // The e-mail tab shows what the mail account fills into empty settings.
     if (services_.loadEmailSettings)

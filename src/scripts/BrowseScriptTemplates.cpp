@@ -1,6 +1,7 @@
 #include "scripts/BrowseScriptTemplates.h"
 
 #include "data/ThreadFiles.h"
+#include "desktop/ColourTabClass.h"
 #include "runtime/SqliteFile.h"
 #include "scripts/ScriptListEnhancement.h"
 #include "scripts/UpdateScriptTemplates.h"
@@ -52,6 +53,7 @@ ui::Level BrowseScriptTemplates::Init() {
     opened_ = true;
     form_ = std::make_unique<Ui::BrowseScriptTemplates>();
     Open(*form_);
+    desktop::ColourTabClass::ColourWindow(*Window());
     SetMinimumSize(MinimumWidth, MinimumHeight);
     ui::KeepLayoutMinimum(Window());
     browse_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::SCRIPTTEMPLATES>()), *form_->List, form_->List);

@@ -3,6 +3,7 @@
 #include "common/FormatDate.h"
 #include "common/LineEnds.h"
 #include "data/ThreadFiles.h"
+#include "desktop/ColourTabClass.h"
 #include "platform/AbsentDesktop.h"
 #include "platform/QtClipboard.h"
 #include "platform/WindowFinder.h"
@@ -101,6 +102,7 @@ ui::Level BrowseScripting::Init() {
 
     form_ = std::make_unique<Ui::BrowseScripting>();
     Open(*form_);
+    desktop::ColourTabClass::ColourWindow(*Window());
     SetMinimumSize(MinimumWidth, MinimumHeight);
     ui::KeepLayoutMinimum(Window());
     if (!steps_.Setup(*this, *form_->List, &taskId_, StepFormNumber, xplore_.get()))

@@ -37,44 +37,6 @@ template <std::size_t N> void append(char (&field)[N], std::string_view tail) {
     runtime::setText(field, std::string(runtime::text(field)) + std::string(tail));
 }
 
-struct Help {
-    std::string_view action;
-    std::string_view text;
-};
-
-constexpr Help HelpTexts[] = {
-    {action::SendKeys, "Types the keystrokes into the window that has the focus. Put a key name in square brackets to "
-                       "press that key ([ENTER], [Ctrl-v]); a value name in square brackets types its value."},
-    {action::SetFocus, "Brings the window whose title matches to the front. A title may start or end with \"*\" to "
-                       "match part of a title; \"~\" in front matches any other window."},
-    {action::Wait, "Waits the given seconds, or until a window with that title appears, or both: \"Either\" goes on "
-                   "at whichever comes first, \"Both\" when both have happened."},
-    {action::DisplayMessage, "Shows a message with a title. Give button texts separated by \"|\" to let the user "
-                             "choose; the button chosen is kept for the next steps. Use Windows Message Dialog shows a "
-                             "plain message box."},
-    {action::IfWindow, "Runs the steps up to the matching \"...End If\" only when a window with that title exists "
-                       "(or does not exist)."},
-    {action::IfTimeElapsed, "Runs the steps up to the matching \"...End If\" only when the script has run longer "
-                            "(or shorter) than the given seconds."},
-    {action::IfValue, "Runs the steps up to the matching \"...End If\" only when the value compares with the given "
-                      "text as chosen."},
-    {action::EndIf, "Ends the steps of the \"If...\" step before it."},
-    {action::StartProgram, "Starts a program, or opens a document, in the given folder. Advanced sets how it starts "
-                           "and whether the script waits for it to end."},
-    {action::CloseProgram, "Closes the program, or the window whose title matches."},
-    {action::StartScript, "Plays the steps of a script file: inserted before the rest of this script, in place of "
-                          "it, or after it."},
-    {action::Dde, "Sends a command to another program by its application name and topic."},
-    {action::FileActions, "Copies, moves, renames, deletes or recycles files, makes or removes folders, tests files "
-                          "and reads their date, time and size, logs the open windows, and sends or fetches files by "
-                          "FTP or HTTP."},
-    {action::SendEmail, "Sends one of the e-mail messages; choose it, or write a new one."},
-    {action::SetValue, "Sets a value the later steps can use by its name in square brackets, from a text, from a "
-                       "reserved value or from an INI file, or writes a value into an INI file."},
-    {action::ExitScript, "Ends the script here."},
-    {action::Comment, "A note for whoever reads the script; it does nothing."},
-};
-
 } // namespace
 
 void ScriptStepForm::PrimeNew(data::SCRIPTING& step, data::LONG taskId) {
@@ -282,17 +244,6 @@ bool ScriptStepForm::Pack(std::string_view user, data::LONG today, data::LONG no
     if (step.OriginalID == 0)
         step.OriginalID = step.ID;
     return recorded;
-}
-
-std::string_view ScriptStepForm::HelpText(std::string_view name) {
-    for (const Help& help : HelpTexts)
-        if (help.action == name)
-            return help.text;
-    if (name == action::SendKeystrokes)
-        return HelpText(action::SendKeys);
-    if (name == action::DdeLong)
-        return HelpText(action::Dde);
-    return {};
 }
 
 } // namespace scripts

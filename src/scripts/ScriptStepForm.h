@@ -1,8 +1,8 @@
 #pragma once
 // What the step editor does with a step, apart from its controls: the defaults of a new step, the working values
 // that some actions pack into one field (taken out when the form opens and put back on OK), the page each action is
-// edited on and that page's rules, the key builder, and the help paragraph of each action. The step is the form's
-// own copy; nothing here touches a data file.
+// edited on and that page's rules, and the key builder. The step is the form's own copy; nothing here touches a data
+// file.
 
 #include "data/QvRecords.h"
 
@@ -98,9 +98,6 @@ public:
     void AppendWord(std::string_view word);
     // The contact reference " [CONTACT id]" after the trimmed message text, kept to the field's width.
     void AppendContact(data::LONG contactId);
-
-    // The help paragraph of an action (empty for one the form does not know).
-    static std::string_view HelpText(std::string_view action);
 
     data::SCRIPTING step{};
     StepPage page = StepPage::Keys;

@@ -6,6 +6,7 @@
 #include "data/ThreadFiles.h"
 #include "platform/WindowFinder.h"
 #include "runtime/FixedText.h"
+#include "scripting/ActionHelpText.h"
 #include "scripting/ScriptWords.h"
 #include "scripting/StartOptions.h"
 #include "scripting/StoredScriptSteps.h"
@@ -232,7 +233,7 @@ void UpdateScripting::takePage() {
 void UpdateScripting::showPage() {
     ui_->Sheet->setCurrentIndex(static_cast<int>(form_.page));
     const std::string_view act = runtime::text(form_.step.Action);
-    const std::string_view help = ScriptStepForm::HelpText(act == "Other" ? form_.otherAction : act);
+    const std::string_view help = ActionHelpText(act == "Other" ? form_.otherAction : act);
     ui_->HelpText->setPlainText(QString::fromUtf8(help.data(), int(help.size())));
 
     ui_->WaitModeGroup->setEnabled(form_.ApplyWaitModeRule());

@@ -3,6 +3,7 @@
 #include "common/FormatDate.h"
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
+#include "desktop/ColourTabClass.h"
 #include "runtime/FixedText.h"
 #include "runtime/SqliteFile.h"
 #include "tasks/ScheduleFieldList.h"
@@ -81,6 +82,7 @@ ui::Level BrowseSchedule::Init() {
     runtime::setText(g.GLO.DateToUse, std::to_string(today));
 
     Open(form_);
+    desktop::ColourTabClass::ColourWindow(*Window());
     if (g.MultiUser && !runtime::text(g.UserID).empty())
         Window()->setWindowTitle(
             QString::fromStdString(std::string(MultiUserTitle) + std::string(runtime::text(g.UserID))));

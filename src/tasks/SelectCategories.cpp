@@ -1,6 +1,7 @@
 #include "tasks/SelectCategories.h"
 
 #include "data/ThreadFiles.h"
+#include "desktop/ColourTabClass.h"
 #include "runtime/SqliteFile.h"
 #include "ui/ProcedureRegistry.h"
 
@@ -26,6 +27,7 @@ ui::Level SelectCategories::Init() {
         return ui::Level::Fatal;
     opened_ = true;
     Open(form_);
+    desktop::ColourTabClass::ColourWindow(*Window());
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);
     browse_.Init(dynamic_cast<runtime::SqliteFile&>(files.File<data::CATEGORIES>()), *form_.List, form_.List);

@@ -5,6 +5,7 @@
 #include "common/ProgramPickerDialog.h"
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
+#include "desktop/ColourTabClass.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
@@ -119,6 +120,7 @@ ui::Level UpdateSchedule::Init() {
         return ui::Level::Fatal;
 
     Open(form_);
+    desktop::ColourTabClass::ColourWindow(*Window());
     SetOkControl(form_.OkButton);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);

@@ -1,6 +1,7 @@
 #include "tasks/UpdateScheduleExceptionsWindow.h"
 
 #include "data/ThreadFiles.h"
+#include "desktop/ColourTabClass.h"
 #include "ui/ProcedureRegistry.h"
 
 namespace tasks {
@@ -20,6 +21,7 @@ ui::Level UpdateScheduleExceptionsWindow::Init() {
     ui::GlobalResponse() = 0;
     data::SCHEDULE& sch = data::ThreadFiles().record<data::SCHEDULE>();
     Open(form_);
+    desktop::ColourTabClass::ColourWindow(*Window());
     SetMinimumSize(MinimumWidth, MinimumHeight);
     DefaultShiftType(sch);
     days_ = ReadExceptOverrides(sch);

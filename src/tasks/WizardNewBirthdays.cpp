@@ -3,6 +3,7 @@
 #include "common/FormatDate.h"
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
+#include "desktop/ColourTabClass.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 #include "schedule/PrepareScheduleRecord.h"
@@ -68,6 +69,7 @@ ui::Level WizardNewBirthdays::Init() {
     const bool primed = ReserveTaskNumber();
 
     Open(form_);
+    desktop::ColourTabClass::ColourWindow(*Window());
     SetOkControl(form_.OkButton);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);

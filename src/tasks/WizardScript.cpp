@@ -3,6 +3,7 @@
 #include "common/FormatDate.h"
 #include "common/ProgramServices.h"
 #include "data/ThreadFiles.h"
+#include "desktop/ColourTabClass.h"
 #include "platform/AbsentDesktop.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
@@ -175,6 +176,7 @@ ui::Level WizardScript::Init() {
     taskId_ = sch().ID;
 
     Open(form_);
+    desktop::ColourTabClass::ColourWindow(*Window());
     SetOkControl(form_.OkButton);
     SetCancelControl(form_.CancelButton);
     SetMinimumSize(MinimumWidth, MinimumHeight);

@@ -200,6 +200,26 @@ void ListView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     if (event->size().height() != event->oldSize().height())
         post(event::Sized);
+    fitRows();
+}
+
+void ListView::updateGeometries() {
+    QTableView::updateGeometries();
+    fitRows(); // a horizontal scroll bar that comes or goes changes the room for rows
+}
+
+void ListView::fitRows() {
+    // The page is as many rows as fit whole; when it is full they share the part of a row left over, which would
+    // otherwise show as an empty row below the last. A page that is not full holds every row there is.
+    QHeaderView* rows = verticalHeader();
+    const int count = model_->rowCount();
+    const bool full = count > 0 && count >= VisibleRows();
+    const int size =
+        full ? std::max(rows->defaultSectionSize(), viewport()->height() / count) : rows->defaultSectionSize();
+    for (int row = 0; row < count; ++row)
+        if (rows->sectionSize(row) != size)
+            rows->resizeSection(row, size);
+    thumb_->setEnabled(full);
 }
 
 void ListView::keyPressEvent(QKeyEvent* event) {
@@ -253,6 +273,7 @@ int ListView::ThumbPosition() const {
 
 void ListView::ShowRows() {
     model_->RowsChanged();
+    fitRows();
 }
 
 void ListView::ShowCurrent(int row) {

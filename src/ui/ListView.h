@@ -3,7 +3,8 @@
 // the list's "format" property), showing the page of rows its browse holds. The list never holds more rows than it
 // shows; its moves (arrows, pages, Home and End, the wheel, a thumb dragged, characters typed for the locator)
 // go to the window as events that the browse takes, and its thumb (a scroll bar beside the table) stands where the
-// browse puts it rather than where a row count would.
+// browse puts it rather than where a row count would. A full page fills the list to its foot, so no empty strip
+// looks like the end of the list; the thumb is usable only while there are more rows than the list shows.
 
 #include "ui/BrowseHost.h"
 #include "ui/ListFormat.h"
@@ -75,11 +76,13 @@ protected:
     // A list on a tab not yet shown has no height: its browse reads its page again once it has.
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void post(int event, int keycode = 0);
     void applyColumns();
     void placeThumb();
+    void fitRows();
 
     ListModel* model_;
     ListDelegate* delegate_;

@@ -1,6 +1,7 @@
 #include "ui/WindowManager.h"
 
 #include "runtime/FixedText.h"
+#include "ui/ActivationOrder.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/KeyCodes.h"
@@ -161,6 +162,7 @@ Level WindowManager::Kill() {
         registered_ = false;
     }
     if (window_) {
+        const QPointer<QWidget> beneath = ActivationOrder::Beneath(*window_);
         SaveWindowState();
         const bool hadKeyboard = window_->isActiveWindow();
         window_->removeEventFilter(events_.get());
@@ -178,6 +180,8 @@ Level WindowManager::Kill() {
             if (WindowManager* caller = thread->innermost();
                 caller && caller->window_ && (takesKeyboard_ || hadKeyboard))
                 caller->window_->activateWindow();
+            else if (beneath)
+                beneath->activateWindow(); // where the user was before this window
         }
     }
     return Level::Benign;
@@ -218,6 +222,7 @@ void WindowManager::OpenWindow(QWidget* window) {
     Enqueue(event::OpenWindow, nullptr);
     SetAlerts();
     window->setAttribute(Qt::WA_ShowWithoutActivating, !takesKeyboard_);
+    ActivationOrder::Opening(*window);
     window->show();
     window->raise();
     if (takesKeyboard_)

@@ -6,6 +6,7 @@
 #include "scripts/UpdateScripting.h"
 
 #include "data/QvFileSetFixture.h"
+#include "scripting/ActionHelpText.h"
 #include "scripting/ScriptFixture.h"
 #include "scripting/StartOptions.h"
 #include "scripting/StoredScriptSteps.h"
@@ -183,6 +184,7 @@ TEST_F(ScriptStepEditorTest, EveryActionIsSavedWrittenAsTextReadBackAndRun) {
         TaskScriptSteps(files).removeAll(TaskId);
         open(ui::InsertRecord);
         chooseAction(c.action);
+        EXPECT_EQ(driver.control("HelpText")->property("plainText").toString().toStdString(), ActionHelpText(c.action));
         for (const auto& [control, text] : c.entries)
             ASSERT_TRUE(driver.setEntry(control, text)) << driver.problem();
         ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
@@ -681,8 +683,6 @@ TEST(ScriptStepFormTest, NewStepDefaultsKeyBuilderAndPageLayouts) {
     ScriptStepForm other;
     other.Open(stepOf("Other"));
     EXPECT_FALSE(other.Pack("ann", 1, 1));
-    for (std::string_view act : StepActions)
-        EXPECT_FALSE(ScriptStepForm::HelpText(act).empty()) << act;
 }
 
 } // namespace

@@ -11,10 +11,13 @@
 #include "support/PackedField.h"
 #include "tasks/ExploreSchedule.h"
 #include "tasks/ScheduleRowLook.h"
+#include "ui/ListView.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -387,6 +390,44 @@ TEST_F(ExploreScheduleTest, ItJoinsTheScheduleListsAndASecondStartBringsItForwar
     EXPECT_EQ(ui::LogicalThreads::instance().count(), 1);
     ASSERT_TRUE(driver.press("CloseButton"));
     EXPECT_EQ(inScheduleLists(thread), 0);
+}
+
+// Under "All", with more tasks than the list has room for, the list is full to its foot (no empty row below the
+// last to look like the end of the list) and its scroll bar can be used, at its first size, its smallest and taller;
+// with every task shown there is nothing to scroll.
+TEST_F(ExploreScheduleTest, WithMoreTasksThanFitTheListIsFullAndItsScrollBarCanBeUsed) {
+    open();
+    ASSERT_TRUE(driver.setEntry("DayList", "All"));
+    auto* view = qobject_cast<ui::ListView*>(driver.control("List"));
+    ASSERT_NE(view, nullptr);
+    const int rowHeight = view->verticalHeader()->defaultSectionSize();
+    const int few = int(list()->Browse().Page().size());
+    ASSERT_LT(few, view->viewport()->height() / rowHeight) << "the fixture's tasks all fit";
+    EXPECT_TRUE(view->Thumb()->isVisible());
+    EXPECT_FALSE(view->Thumb()->isEnabled()) << "every task shows: nothing to scroll";
+    EXPECT_EQ(view->verticalHeader()->sectionSize(0), rowHeight);
+
+    for (int i = 0; i < 40; ++i)
+        add(task("More " + std::to_string(i), "Run Program", Today + 3 + i, 9 * Hour));
+    ui::LogicalThreads::instance().post(tasks::ScheduleChangedEvent, list()->Thread());
+    const auto expectFull = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(driver.waitIdle());
+        const int room = view->viewport()->height() / rowHeight;
+        EXPECT_GE(room, 3);
+        const int rows = int(list()->Browse().Page().size());
+        EXPECT_EQ(rows, room) << "as many tasks as fit whole";
+        ASSERT_EQ(view->model()->rowCount(), rows);
+        const int foot = view->rowViewportPosition(rows - 1) + view->rowHeight(rows - 1);
+        EXPECT_GT(foot, view->viewport()->height() - rows) << "an empty strip below the last row";
+        EXPECT_LE(foot, view->viewport()->height()) << "the last row cut";
+        EXPECT_TRUE(view->Thumb()->isVisible() && view->Thumb()->isEnabled()) << "no scroll bar to use";
+    };
+    expectFull("as it opens");
+    atMinimumSize();
+    expectFull("at its smallest");
+    list()->Window()->resize(list()->Window()->size() + QSize(0, 5 * rowHeight + rowHeight / 2));
+    expectFull("made taller");
 }
 
 TEST_F(ExploreScheduleTest, AtItsMinimumSizeNoControlIsClippedOrOverlapsAnother) {
