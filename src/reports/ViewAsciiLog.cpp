@@ -25,9 +25,8 @@ namespace {
 
 constexpr int MinimumWidthUnits = 328;
 constexpr int MinimumHeightUnits = 166;
-// While the index catches up with the file it reads chunks for a short while per timer event, so the window answers
-// meanwhile, then looks for new lines now and then.
-constexpr std::size_t IndexChunk = 8u << 20;
+// While the index catches up with the file it reads chunks for a short while per timer event, then looks for new
+// lines now and then.
 constexpr std::chrono::milliseconds CatchUpBudget{40};
 constexpr int CatchUpHundredths = 1;
 constexpr int FollowHundredths = 100;
@@ -94,7 +93,7 @@ ui::Level ViewAsciiLog::Init() {
     form_->LogList->setModel(model_);
     WatchList(form_->LogList);
     list->setColumnWidth(0, metrics.horizontalAdvance(QString(int(LogLineIndex::LineWidth) + 1, QLatin1Char('M'))));
-    model_->IndexMore(IndexChunk, CatchUpBudget);
+    model_->IndexMore(LogFirstLook);
     SetTimer(index_->AtEnd() ? FollowHundredths : CatchUpHundredths);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
     return ui::Level::Benign;
@@ -108,7 +107,7 @@ ui::Level ViewAsciiLog::Kill() {
 ui::Level ViewAsciiLog::TakeWindowEvent() {
     if (Event() == ui::event::Timer && model_) {
         const bool catchingUp = !index_->AtEnd();
-        model_->IndexMore(IndexChunk, CatchUpBudget);
+        model_->IndexMore(LogIndexChunk, CatchUpBudget);
         if (catchingUp && index_->AtEnd())
             SetTimer(FollowHundredths);
         else if (!catchingUp && !index_->AtEnd())
