@@ -54,6 +54,9 @@ protected:
     ui::Level TakeWindowEvent() override;
 
 private:
+    // Catches up with the log round by round while it is behind, else looks for new lines on the window's timer.
+    void follow();
+
     std::filesystem::path folder_;
     engine::EventLogSink* log_;
     data::QvGlobals& g_;
