@@ -53,8 +53,12 @@ QImage AnimationPicture::composed(const std::string& name) {
     QImage image((QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(palette().color(backgroundRole()));
+    // Rendering delivers the holder's pending moves and resizes, this widget's among them: the backdrop drawn here is
+    // the one they lead to.
+    composing_ = true;
     if (QWidget* holder = parentWidget())
         holder->render(&image, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    composing_ = false;
     if (!name.empty()) {
         QPainter painter(&image);
         painter.drawPixmap(QRect(QPoint(), size()), picture(name));
@@ -94,6 +98,8 @@ bool AnimationPicture::showOnServer() {
 }
 
 void AnimationPicture::backdropChanged() {
+    if (composing_)
+        return;
     laid_.clear();
     if (server_) {
         pictures_->forget();

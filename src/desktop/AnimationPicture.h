@@ -70,6 +70,7 @@ private:
     QTimer nextPicture_;
     std::vector<std::string> run_;
     std::size_t runShown_ = 0;
+    bool composing_ = false;
 };
 
 } // namespace desktop

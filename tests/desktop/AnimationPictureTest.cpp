@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -27,12 +28,13 @@ class AnimationPictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::ensureQtApplication();
-        holder.resize(200, 40);
+        holder = std::make_unique<QWidget>();
+        holder->resize(200, 40);
     }
     desktop::AnimationPicture* make(std::unique_ptr<platform::WindowPictures> pictures) {
-        auto* animation = new desktop::AnimationPicture(&holder, drawn, std::move(pictures));
+        auto* animation = new desktop::AnimationPicture(holder.get(), drawn, std::move(pictures));
         animation->setGeometry(100, 8, 24, 24);
-        holder.show();
+        holder->show();
         QCoreApplication::processEvents();
         return animation;
     }
@@ -50,7 +52,7 @@ protected:
         return seen;
     }
 
-    QWidget holder;
+    std::unique_ptr<QWidget> holder;
 };
 
 TEST_F(AnimationPictureTest, EachPictureIsHandedOverOnceAndAChangeOnlyShowsIt) {
@@ -90,7 +92,7 @@ TEST_F(AnimationPictureTest, ARunMovesOnByItselfUntilAPictureIsShown) {
     EXPECT_FALSE(animation->playing()) << "a run of one picture moves nothing";
     EXPECT_EQ(animation->shownName(), "~wrkf.ico");
     animation->playPictures({"~wrkb.ico", "~wrkc.ico"}, 50ms);
-    holder.hide();
+    holder->hide();
     EXPECT_FALSE(animation->playing()) << "played while hidden";
 }
 
