@@ -2,8 +2,8 @@
 // window opens, the window opened and left to catch up with the whole log (its timer indexes for a short while at a
 // time, so the window is usable meanwhile), the whole log indexed, a search from the top that finds only the last
 // line, pages read at places spread over the log as a user scrolls, and the look for new lines after the log grew.
-// The first page reads only the first chunk and a look reads only the new tail, so both sizes should show them in
-// about the same time (the ratio column).
+// The first page reads only the first look's bytes and a look reads only the new tail, so both sizes should show them
+// in about the same time (the ratio column).
 
 #include "common/EventLog.h"
 #include "data/QvGlobals.h"
@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view LastLineText = "Closing down at last";
 constexpr std::size_t PageLines = 40;
-constexpr std::size_t CatchUpChunk = 8u << 20; // what the viewer indexes per timer event
+constexpr std::size_t CatchUpChunk = reports::LogIndexChunk; // what the viewer indexes per timer event
 
 // A data folder whose event log has the lines asked for, each as the program writes it: the first line comes from
 // the program's own writer, the others follow its layout with their own labels and texts.
@@ -98,11 +98,11 @@ void BM_FirstPage(benchmark::State& state) {
     const LogFolder& folder = folderOf(int(state.range(0)));
     std::size_t shown = 0;
     for (auto _ : state) {
-        // As the window opens: the index, the list's model and the first chunk, then the rows of the first page.
+        // As the window opens: the index, the list's model and the first look, then the rows of the first page.
         reports::LogLineIndex index(folder.file());
         index.Open();
         reports::LogLineModel model(index);
-        model.IndexMore(CatchUpChunk);
+        model.IndexMore(reports::LogFirstLook);
         for (int row = 0; row < int(PageLines); ++row)
             shown += model.data(model.index(row), Qt::DisplayRole).toString().size();
     }

@@ -73,7 +73,6 @@ namespace {
 void ensureApplication() {
     if (QCoreApplication::instance())
         return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "bench_print_report";
     static char* argv[] = {name, nullptr};

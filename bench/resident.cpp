@@ -1,10 +1,10 @@
 // The resident program as the desktop runs it: the real qv started on a data folder of its own and measured from
-// outside, through /proc. Idle: the CPU time a minute of doing nothing costs with the busy animation and the status
-// bar running, its wake-ups and its resident size. Start-up: from the start to the "Started" line of the log, over
-// an empty folder and one of 10^6 tasks. Big jobs (on Xvfb, driven by keys as a user drives them): the resident
-// size before, at the peak of and a minute after a report of 10^4 tasks, a CSV import of 10^5 tasks and an
-// export of them all. Working: the resident size over 10^3 runs of program and message tasks, one a second as the
-// tick runs them, the reminder windows closed as they come.
+// outside, through /proc. Idle: the CPU time a minute of doing nothing costs, the program's and its X server's, with
+// the busy animation and the status bar running, its wake-ups and its resident size. Start-up: from the start to the
+// "Started" line of the log, over an empty folder and one of 10^6 tasks. Big jobs (on Xvfb, driven by keys as a user
+// drives them): the resident size before, at the peak of and a minute after a report of 10^4 tasks, a CSV import of
+// 10^5 tasks and an export of them all. Working: the resident size over 10^3 runs of program and message tasks, one a
+// second as the tick runs them, the reminder windows closed as they come.
 
 #include "data/QvFileSet.h"
 #include "desktop/FolderChangeNotification.h"
@@ -96,6 +96,13 @@ ProcessFigures figures(pid_t pid) {
     f.anonKiB = statusValue(status, "RssAnon");
     f.peakKiB = statusValue(status, "VmHWM");
     return f;
+}
+
+// The machine's load average over the last minute.
+double loadAverage() {
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
 }
 
 // Starts the peak resident size afresh.
@@ -314,6 +321,8 @@ public:
 
     bool running() const { return windows_ != nullptr; }
     const std::string& display() const { return server_.display(); }
+    // The X server's process: what the program has it draw is counted with the program.
+    pid_t serverPid() const { return server_.pid(); }
 
     // While a window manager starts or answers a request it can sleep on the request until another event comes:
     // a root property touched now and then is that event. Off while the program is measured, since the program
@@ -495,12 +504,14 @@ void writeTaskCsv(const fs::path& file, int count) {
 }
 
 // A minute of doing nothing, with the next task ahead, on a desktop with a window manager as a user has it: the
-// frame shown (its busy animation and clock running) or put away in the tray. CPU seconds a minute (from
-// utime+stime, and exactly from the process's CPU clock) against the goal for the place, wake-ups of the main thread
-// and of all threads a minute and the resident size at the start and end of the minute.
+// frame shown (its busy animation and clock running) or put away in the tray. CPU seconds a minute of the program and
+// of its X server (what the program has it draw costs there), each from utime+stime and exactly from the process's
+// CPU clock, and their sum against the goal for the place; wake-ups of the main thread and of all threads a minute,
+// and the resident size at the start and end of the minute. The load average is printed with the figures: a minute
+// taken on a busy machine costs more than on a quiet one.
 void BM_IdleMinute(benchmark::State& state) {
     const bool inTray = state.range(0) != 0;
-    const double goal = inTray ? 0.01 : 0.02;
+    const double goal = inTray ? 0.005 : 0.02;
     Desktop desktop({.windowManager = true, .tray = inTray});
     if (!desktop.running()) {
         state.SkipWithError("no X server (Xvfb) with openbox (and a tray) for the program");
@@ -532,21 +543,30 @@ void BM_IdleMinute(benchmark::State& state) {
         settle(qv->pid());
         waitForStartHelpers(qv->pid());
         std::this_thread::sleep_for(5s); // past the first history chore
+        const double loadBefore = loadAverage();
         const ProcessFigures before = figures(qv->pid());
+        const ProcessFigures serverBefore = figures(desktop.serverPid());
         std::this_thread::sleep_for(60s);
         const ProcessFigures after = figures(qv->pid());
+        const ProcessFigures serverAfter = figures(desktop.serverPid());
         const bool stayed = inTray ? !desktop.viewable(frame) : desktop.viewable(frame);
         state.SetIterationTime(60);
-        const double cpu = after.cpuSeconds - before.cpuSeconds;
         const double exact = (after.cpuNanoseconds - before.cpuNanoseconds) / 1e9;
-        state.counters["cpu_s_per_min"] = cpu;
+        const double serverExact = (serverAfter.cpuNanoseconds - serverBefore.cpuNanoseconds) / 1e9;
+        state.counters["cpu_s_per_min"] = after.cpuSeconds - before.cpuSeconds;
         state.counters["cpu_s_per_min_exact"] = exact;
-        state.counters["goal_cpu_s_per_min"] = goal;
-        state.counters["within_goal"] = exact <= goal ? 1 : 0;
+        state.counters["x_cpu_s_per_min"] = serverAfter.cpuSeconds - serverBefore.cpuSeconds;
+        state.counters["x_cpu_s_per_min_exact"] = serverExact;
+        state.counters["sum_cpu_s_per_min_exact"] = exact + serverExact;
+        state.counters["goal_sum_cpu_s_per_min"] = goal;
+        state.counters["within_goal"] = exact + serverExact <= goal ? 1 : 0;
         state.counters["wakeups_per_min"] = double(after.wakeUps - before.wakeUps);
         state.counters["wakeups_all_threads_per_min"] = double(after.allThreadsWakeUps - before.allThreadsWakeUps);
+        state.counters["x_wakeups_per_min"] = double(serverAfter.allThreadsWakeUps - serverBefore.allThreadsWakeUps);
         state.counters["rss_mb_start"] = mib(before.rssKiB);
         state.counters["rss_mb_end"] = mib(after.rssKiB);
+        state.counters["load_1min_start"] = loadBefore;
+        state.counters["load_1min_end"] = loadAverage();
         if (!stayed)
             state.SkipWithError(inTray ? "the frame came out of the tray" : "the frame was hidden");
         qv->signal(SIGTERM);

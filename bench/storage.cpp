@@ -1,5 +1,7 @@
-// The container driver at scale: adding rows in a batch, and a key seek followed by 100 reads at 10^3 and 10^6 rows
-// (a keyset walk is an index seek, so the second should cost about what the first does).
+// The container driver at scale: adding rows in a batch, and a key seek followed by 100 reads at 10^3 and 10^6 rows.
+// The seek grows with log n; what grows more is the reads: rows in key order lie on table pages spread over the file,
+// and at 10^6 rows these are far more than the connection's page cache holds, so each row costs pages read from the
+// system (about two a row) where at 10^3 the whole file sits in the cache.
 
 #include "runtime/FixedText.h"
 #include "runtime/SqliteFile.h"

@@ -111,7 +111,8 @@ int runUpgradeProgram(const fs::path& folder) {
     return qvupg.waitForExit(std::chrono::minutes(5)).value_or(-1);
 }
 
-// A folder whose files are all current, made by the upgrade program itself, with rows tasks in the task file.
+// A folder whose files are all current, made by the upgrade program itself, with rows tasks in the task file, as the
+// main program would have written it.
 fs::path currentFolder(int rows) {
     Folders& all = folders();
     const fs::path made = all.root / ("current-" + std::to_string(rows));
@@ -131,18 +132,41 @@ fs::path currentFolder(int rows) {
         if (file.open() != runtime::ErrorCode::NoError)
             std::abort();
         writeTasks(file, task, rows);
+        // As the main program leaves a folder: without the tables only the upgrade program makes (the favourites).
+        const runtime::PhysicalName where =
+            runtime::resolvePhysicalName(data::FAVORITES::Declaration.physicalName, data::FAVORITES::Declaration);
+        runtime::FileErrorState error;
+        auto connection = runtime::SqliteConnection::forThread(where.file, false, error);
+        if (!connection || !connection->exec("DROP TABLE " + where.table, error))
+            std::abort();
     }
     fs::current_path(saved);
     return made;
 }
 
+// The first pass over a folder just written and the passes after it, each timed on its own, with the size of the
+// write-ahead log the folder's writer left beside the container.
 void BM_PassOverCurrentFolder(benchmark::State& state) {
     const fs::path folder = currentFolder(int(state.range(0)));
-    for (auto _ : state)
+    std::error_code none;
+    const auto log = fs::file_size(folder / "QV97.TPS-wal", none);
+    state.counters["log_left_mb"] = none ? 0.0 : double(log) / (1024.0 * 1024.0);
+    int pass = 0;
+    double later = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         if (const int status = runUpgradeProgram(folder); status != 0) {
             state.SkipWithError(("the upgrade program ended with " + std::to_string(status)).c_str());
             break;
         }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (pass++ == 0)
+            state.counters["first_pass_ms"] = ms;
+        else
+            later += ms;
+    }
+    if (pass > 1)
+        state.counters["later_pass_ms"] = later / double(pass - 1);
     state.counters["tasks"] = double(state.range(0));
     state.counters["folder_mb"] = double(fs::file_size(folder / "QV97.TPS")) / (1024.0 * 1024.0);
 }
@@ -150,7 +174,7 @@ BENCHMARK(BM_PassOverCurrentFolder)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
+    ->Iterations(3)
     ->UseRealTime();
 
 void convertTasks(benchmark::State& state, Older kind) {

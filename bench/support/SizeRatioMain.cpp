@@ -1,8 +1,10 @@
 // The benchmarks' main: the console report gains, for a benchmark run at more than one size, the ratio of each
-// size's time per iteration to that of its first (smallest) size, so that growth with the data reads at a glance.
+// size's time per iteration to that of its first (smallest) size, so that growth with the data reads at a glance. Every
+// benchmark runs headless.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -32,6 +34,9 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every benchmark runs without a display: windows and pictures on the offscreen platform, unless the environment
+    // names another.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/FrameFace.h"
 #include "app/FrameHooks.h"
 #include "app/LoadHotKeys.h"
 #include "app/LoadSettings.h"
@@ -288,6 +289,7 @@ ui::Level Main::Init() {
     Window()->setWindowIcon(desktop::AppIcon(desktop::icon::Tray));
     buildToolBar();
     buildStatusBar();
+    face_ = std::make_unique<FrameFace>(*Window(), zones_, animation_, [this] { updateStatusZones(); });
 
     tray_->Init(services_.tray, Window(), TrayIconId, Window()->windowTitle().toStdString(), desktop::icon::Tray, false,
                 false);
@@ -355,12 +357,12 @@ void Main::buildToolBar() {
 }
 
 void Main::SetAnimation(std::string_view icon) {
-    if (animation_)
-        animation_->showPicture(std::string(icon));
+    if (face_)
+        face_->setAnimation(icon);
 }
 
 std::string Main::Animation() const {
-    return animation_ ? animation_->shownName() : std::string();
+    return face_ ? face_->animation() : std::string();
 }
 
 void Main::SetScriptMarker(std::string_view marker, bool enabled) {
@@ -406,17 +408,12 @@ void Main::buildTrayMenu() {
 }
 
 void Main::SetStatusText(int zone, std::string_view text) {
-    if (zone < 1 || zone > int(zones_.size()) || !zones_[zone - 1])
-        return;
-    const QString shown = qt(text);
-    if (zones_[zone - 1]->text() != shown)
-        zones_[zone - 1]->setText(shown);
+    if (face_)
+        face_->setStatus(zone, text);
 }
 
 std::string Main::StatusText(int zone) const {
-    if (zone < 1 || zone > int(zones_.size()) || !zones_[zone - 1])
-        return {};
-    return zones_[zone - 1]->text().toStdString();
+    return face_ ? face_->status(zone) : std::string();
 }
 
 void Main::updateStatusZones() {
@@ -428,8 +425,10 @@ void Main::updateStatusZones() {
         statusDate_ = today;
         SetStatusText(3, StatusDateText(today));
     }
+    // The clock is read only while it shows.
     static const runtime::Picture time = runtime::Picture::parse("@t7");
-    SetStatusText(4, time.format(double(services_.clock.timeOfDay())));
+    if (face_ && face_->inSight())
+        SetStatusText(4, time.format(double(services_.clock.timeOfDay())));
 }
 
 void Main::ShowIdleIcon() {

@@ -52,6 +52,7 @@ namespace engine {
 class ConfigurationStore;
 class EventLog;
 class Main;
+class FrameFace;
 class RemoteStatus;
 class ResidentScheduler;
 
@@ -207,6 +208,7 @@ private:
     std::map<std::string, QAction*, std::less<>> trayItems_;
     std::array<QLabel*, 4> zones_{};
     desktop::AnimationPicture* animation_ = nullptr;
+    std::unique_ptr<FrameFace> face_; // over the zones and the animation
     QLabel* scriptMarker_ = nullptr;
     bool openedFiles_ = false;
     bool exitConfirmed_ = false;

@@ -171,7 +171,7 @@ bool LogLineIndex::IndexMore(std::size_t maxBytes) {
         indexed_ += got;
         looked += got;
         remember(begin, got);
-        if (looked == got)
+        if (looked == got && want > ScanPiece) // not for a first page or a new tail
             reserveFor(size);
         if (got < asked)
             break;

@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTimer>
 
 #include <chrono>
 
@@ -25,11 +26,9 @@ namespace {
 
 constexpr int MinimumWidthUnits = 328;
 constexpr int MinimumHeightUnits = 166;
-// While the index catches up with the file it reads chunks for a short while per timer event, so the window answers
-// meanwhile, then looks for new lines now and then.
-constexpr std::size_t IndexChunk = 8u << 20;
+// While the index catches up with the file it reads chunks for a short while at a time, each round as soon as the
+// window has nothing else to do, then looks for new lines now and then.
 constexpr std::chrono::milliseconds CatchUpBudget{40};
-constexpr int CatchUpHundredths = 1;
 constexpr int FollowHundredths = 100;
 
 ui::ProcedureRegistration registration(ViewAsciiLogProcedure, [] {
@@ -94,8 +93,8 @@ ui::Level ViewAsciiLog::Init() {
     form_->LogList->setModel(model_);
     WatchList(form_->LogList);
     list->setColumnWidth(0, metrics.horizontalAdvance(QString(int(LogLineIndex::LineWidth) + 1, QLatin1Char('M'))));
-    model_->IndexMore(IndexChunk, CatchUpBudget);
-    SetTimer(index_->AtEnd() ? FollowHundredths : CatchUpHundredths);
+    model_->IndexMore(LogFirstLook);
+    follow();
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
     return ui::Level::Benign;
 }
@@ -105,14 +104,22 @@ ui::Level ViewAsciiLog::Kill() {
     return WindowManager::Kill();
 }
 
+void ViewAsciiLog::follow() {
+    if (index_->AtEnd()) {
+        SetTimer(FollowHundredths);
+        return;
+    }
+    SetTimer(0);
+    QTimer::singleShot(0, form_->LogList, [this] {
+        model_->IndexMore(LogIndexChunk, CatchUpBudget);
+        follow();
+    });
+}
+
 ui::Level ViewAsciiLog::TakeWindowEvent() {
     if (Event() == ui::event::Timer && model_) {
-        const bool catchingUp = !index_->AtEnd();
-        model_->IndexMore(IndexChunk, CatchUpBudget);
-        if (catchingUp && index_->AtEnd())
-            SetTimer(FollowHundredths);
-        else if (!catchingUp && !index_->AtEnd())
-            SetTimer(CatchUpHundredths);
+        model_->IndexMore(LogIndexChunk, CatchUpBudget);
+        follow();
         return ui::Level::Benign;
     }
     return WindowManager::TakeWindowEvent();

@@ -28,6 +28,10 @@ inline constexpr std::string_view LoggingDisabledLabel = "View Log - Logging dis
 inline constexpr std::string_view LoggingDisabledText = "Logging is not enabled in configuration.";
 inline constexpr std::string_view NotFoundTitle = "Search";
 inline constexpr std::string_view NotFoundText = "Not found: ";
+// The window opens on the first lines only: what a page shows is read before it opens, whatever the log's size; the
+// rest is indexed a chunk at a time from its timer, so the window answers meanwhile.
+inline constexpr std::size_t LogFirstLook = 64u << 10;
+inline constexpr std::size_t LogIndexChunk = 8u << 20;
 
 // Writes the one line that says logging is off, logging being off: it is switched on for that line only.
 void NoteLoggingDisabled(data::QvGlobals& globals, engine::EventLogSink& log);
@@ -50,6 +54,9 @@ protected:
     ui::Level TakeWindowEvent() override;
 
 private:
+    // Catches up with the log round by round while it is behind, else looks for new lines on the window's timer.
+    void follow();
+
     std::filesystem::path folder_;
     engine::EventLogSink* log_;
     data::QvGlobals& g_;

@@ -296,14 +296,20 @@ ErrorCode UpgradeLayer::UpgradeFile(DataFile& file) {
     if (!fs::exists(where.file))
         return file.report({ErrorCode::FileNotFound});
     // Pages that cannot be read are what a rebuild mends; the keys of the table are built again as it is
-    // converted, and those of the others are their own opens' to check.
-    FileErrorState error = checkContainer(where.file, true);
+    // converted, and those of the others are their own opens' to check. A container found sound before its first open
+    // in this run is not read through again (a table it lacks is merely made).
+    const auto checked = quickChecked_.find(containerKey(where.file));
+    FileErrorState error = checked != quickChecked_.end() && checked->second.code == ErrorCode::NoError
+                               ? FileErrorState{}
+                               : checkContainer(where.file, true);
     // A file that is no database at all holds nothing a rebuild could keep: it is left as it is, and named.
     if (error.code == ErrorCode::DriverError && error.driverCode == SQLITE_NOTADB)
         return file.report(error);
     const bool damaged = error.code == ErrorCode::DriverError;
     if (damaged && rebuildContainer(where.file, error) != ErrorCode::NoError)
         return file.report(error);
+    if (damaged)
+        quickChecked_.erase(containerKey(where.file)); // another file now
     error = {};
     auto connection = SqliteConnection::forThread(where.file, false, error);
     if (!connection)

@@ -2,6 +2,8 @@
 
 #include "FrameFixture.h"
 #include "desktop/AnimationPicture.h"
+#include "runtime/Picture.h"
+#include "ui/Events.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -100,7 +102,8 @@ TEST_F(MainTickFrameTest, ARunOfPicturesPlaysUntilAPictureIsShownOrTheFrameIsPut
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (seen.size() < 4 && std::chrono::steady_clock::now() < until) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        if (const std::string shown = animation->shownName(); shown != "~wrka.ico" && (seen.empty() || shown != seen.back()))
+        if (const std::string shown = animation->shownName();
+            shown != "~wrka.ico" && (seen.empty() || shown != seen.back()))
             seen.push_back(shown);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"~wrkb.ico", "~wrkc.ico", "~wrkd.ico", "~wrkb.ico"}));
@@ -162,4 +165,34 @@ TEST_F(MainTickFrameTest, QuestionsWarningsAndTheDataFolderWatch) {
     EXPECT_FALSE(tick->signalled());
     std::ofstream(folder / "changed.txt") << "x";
     EXPECT_TRUE(tick->signalled());
+}
+
+// Out of sight (in the tray) nothing of the frame is touched: the status texts, the clock and the busy picture wait,
+// and the frame shows them as it comes back.
+TEST_F(MainTickFrameTest, TheHiddenFrameIsLeftAloneAndBroughtUpToDateAsItComesBack) {
+    desktop::AnimationPicture* animation = this->animation();
+    ASSERT_NE(animation, nullptr);
+    tick->setStatusText("Next: Backup");
+    tick->setAnimation("~wrka.ico");
+    const std::string noon = driver.shows("StatusZone4");
+    tick->allowMinimize(false);
+    minimize();
+    ASSERT_FALSE(frameWindow()->isVisible());
+
+    tick->setStatusText("Next: Archive");
+    tick->setAnimation("~wrkb.ico");
+    clock.set(Wednesday, Noon + 2 * runtime::kHour);
+    frame()->Post(ui::event::Timer);
+    driver.waitIdle();
+    EXPECT_EQ(tick->statusText(), "Next: Archive");
+    EXPECT_EQ(frame()->Animation(), "~wrkb.ico");
+    EXPECT_EQ(driver.shows("StatusZone2"), "Next: Backup") << "the hidden frame's status bar was set";
+    EXPECT_EQ(driver.shows("StatusZone4"), noon) << "the hidden frame's clock was set";
+    EXPECT_EQ(animation->shownName(), "~wrka.ico") << "the hidden frame's picture was set";
+
+    tick->restore();
+    driver.waitIdle();
+    EXPECT_EQ(driver.shows("StatusZone2"), "Next: Archive");
+    EXPECT_EQ(driver.shows("StatusZone4"), runtime::Picture::parse("@t7").format(double(Noon + 2 * runtime::kHour)));
+    EXPECT_EQ(animation->shownName(), "~wrkb.ico");
 }

@@ -186,53 +186,22 @@ protected:
             XFree(children);
         return found;
     }
-    // The busy animation's window, the innermost of the frame's windows inside it, and how deep it lies: 1 for the
-    // animation's own, 2 for the window of a run the server plays in it. None unless there is one such window.
-    std::pair<Window, int> animationWindow(unsigned long frame) {
-        Display* display = watch->display();
-        platform::X11ErrorTrap trap(display);
-        std::vector<std::pair<Window, int>> inside;
-        std::vector<std::pair<Window, int>> look{{frame, 0}};
-        while (!look.empty()) {
-            const auto [window, depth] = look.back();
-            look.pop_back();
-            Window root = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(display, window, &root, &parent, &children, &count))
-                continue;
-            bool innermost = window != frame;
-            for (unsigned i = 0; i < count; ++i) {
-                XWindowAttributes attributes{};
-                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                    attributes.c_class == InputOutput) {
-                    innermost = false;
-                    look.emplace_back(children[i], depth + 1);
-                }
-            }
-            if (innermost)
-                inside.emplace_back(window, depth);
-            if (children)
-                XFree(children);
-        }
-        return inside.size() == 1 ? inside.front() : std::pair<Window, int>{0, 0};
-    }
-    // The pictures the busy animation shows over a few seconds, as the server draws them. Each picture is told by
-    // its pixels; a uniform one (nothing drawn) is left out.
+    // The pictures the frame's tool-bar band shows over a few seconds, as the server has them: only the busy
+    // animation moves there. A band drawn in one colour (nothing drawn yet) is left out.
     std::set<std::string> animationPictures(unsigned long frame) {
+        constexpr unsigned ToolBarBand = 100; // pixels from the top: the menu bar and the tool bar
         Display* display = watch->display();
         std::set<std::string> pictures;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (pictures.size() < 3 && std::chrono::steady_clock::now() < until) {
-            const Window animation = animationWindow(frame).first;
-            platform::X11ErrorTrap trap(display); // a run's window may end between two looks
+            platform::X11ErrorTrap trap(display);
             XWindowAttributes attributes{};
-            if (!animation || !XGetWindowAttributes(display, animation, &attributes)) {
+            if (!XGetWindowAttributes(display, frame, &attributes) || attributes.map_state != IsViewable) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 continue;
             }
-            if (XImage* image = XGetImage(display, animation, 0, 0, unsigned(attributes.width),
-                                          unsigned(attributes.height), AllPlanes, ZPixmap)) {
+            if (XImage* image = XGetImage(display, frame, 0, 0, unsigned(attributes.width),
+                                          std::min(unsigned(attributes.height), ToolBarBand), AllPlanes, ZPixmap)) {
                 std::set<unsigned long> colours;
                 std::string pixels;
                 for (int y = 0; y < image->height; ++y)
@@ -281,11 +250,9 @@ TEST_F(QvTrayX11Test, MinimisingPutsTheFrameAwayInTheTrayAndADoubleClickOnTheIco
     ASSERT_TRUE(watch->until([&] { return shows(FrameTitle) && !shows(SplashTitle); }))
         << "the scheduler did not start or the splash stayed";
     ASSERT_TRUE(windowManagerCaughtUp()) << "the window manager did not answer";
-    // The busy animation turns every second, drawn by the server from pictures it holds; while the tick waits, the
-    // server plays the run of pictures by itself, in a window of its own.
+    // The busy animation turns every second, also while the tick waits for the clock's next minute.
     EXPECT_EQ(animationPictures(frame).size(), 3u) << "the busy animation does not show or does not move";
-    EXPECT_TRUE(watch->until([&] { return animationWindow(frame).second == 2; })) << "the server plays no run";
-    EXPECT_EQ(animationPictures(frame).size(), 3u) << "the run the server plays does not move";
+    EXPECT_EQ(animationPictures(frame).size(), 3u) << "the busy animation stopped";
 
     xdotool({"windowminimize", std::to_string(frame)});
     ASSERT_TRUE(watch->until([&] { return frameShown(frame) == Shown::Withdrawn; }))

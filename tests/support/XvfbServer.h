@@ -20,6 +20,7 @@ public:
     bool running() const { return pid_ > 0 && !display_.empty(); }
     // ":N"
     const std::string& display() const { return display_; }
+    pid_t pid() const { return pid_; }
     // Why it is not running.
     const std::string& problem() const { return problem_; }
 
