@@ -27,6 +27,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 namespace {
@@ -50,6 +51,17 @@ protected:
     ~ReportWindowsTest() override { engine::programServices() = engine::ProgramServices{}; }
 
     bool enabled(std::string_view name) { return static_cast<QWidget*>(driver.control(name))->isEnabled(); }
+    // Runs the program's events until the procedure's window is the newest, while its work goes on (the driver's
+    // own waits would wait for the work's end); false at the deadline.
+    bool workingWindow(std::string_view procedure) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!(driver.window(procedure) && driver.window()->ProcedureName() == procedure))
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            else
+                QCoreApplication::processEvents();
+        return true;
+    }
     bool checked(std::string_view name) { return static_cast<QAbstractButton*>(driver.control(name))->isChecked(); }
 
     engine::ConfigurationStore store{folder.path(), driver.dialogs(), folder.path(), folder / "win.ini"};
@@ -169,12 +181,8 @@ TEST_F(ReportWindowsTest, CancelDuringAReportAsksThenGoesOnOrPreviewsWhatWasRead
         ASSERT_NE(driver.window("ReportQuestion"), nullptr);
         static_cast<QAbstractButton*>(driver.control("YesButton"))->click();
         // The progress window takes its rows a slice at a time: Cancel is pressed while it works.
-        QAbstractButton* cancel = nullptr;
-        for (int round = 0; round < 1000 && !cancel; ++round) {
-            QCoreApplication::processEvents();
-            if (driver.window("PrintBriefSchedule") && driver.window()->ProcedureName() == "PrintBriefSchedule")
-                cancel = static_cast<QAbstractButton*>(driver.control("CancelButton"));
-        }
+        ASSERT_TRUE(workingWindow("PrintBriefSchedule"));
+        auto* cancel = static_cast<QAbstractButton*>(driver.control("CancelButton"));
         ASSERT_NE(cancel, nullptr);
         driver.answerMessage(ui::button::Yes, "CANCEL this Report");
         driver.answerMessage(ignore ? 3 : 1, "Preview Report generated so far?");
@@ -207,9 +215,7 @@ TEST_F(ReportWindowsTest, EscapeInTheProgressWindowAsksAsCancelDoes) {
         ASSERT_NE(driver.window("ReportQuestion"), nullptr);
         static_cast<QAbstractButton*>(driver.control("YesButton"))->click();
         // The progress window takes its rows a slice at a time: Escape is pressed while it works.
-        ASSERT_TRUE(driver.waitUntil([&] {
-            return driver.window("PrintBriefSchedule") && driver.window()->ProcedureName() == "PrintBriefSchedule";
-        }));
+        ASSERT_TRUE(workingWindow("PrintBriefSchedule"));
         EXPECT_EQ(driver.window()->Window()->windowTitle(), "Generating Report");
         const std::size_t shown = driver.dialogs().shown().size();
         driver.answerMessage(c.sure ? ui::button::Yes : ui::button::No, "CANCEL this Report");
@@ -253,16 +259,19 @@ TEST_F(ReportWindowsTest, ProgressWindowsShowTheirTitlesAndTextsWhole) {
         ASSERT_NE(label, labels.end());
         EXPECT_GE((*label)->width(), (*label)->fontMetrics().horizontalAdvance((*label)->text())) << "the text is cut";
     };
-    bool done = false;
+    // Looked at from the report's first slice of work, while the window is open.
+    bool looked = false;
     driver.start([&] {
         reports::ReportProgress progress(std::string(reports::CreateWorkfileProcedure), title, text,
-                                         reports::RunnerTexts(), [&](reports::ReportProgress&) { return !done; });
+                                         reports::RunnerTexts(), [&](reports::ReportProgress& window) {
+                                             fits(window.Window());
+                                             looked = true;
+                                             return false;
+                                         });
         static_cast<ui::WindowManager&>(progress).Run();
     });
-    ASSERT_TRUE(driver.waitUntil([&] { return driver.window(reports::CreateWorkfileProcedure) != nullptr; }));
-    fits(driver.window()->Window());
-    done = true;
     ASSERT_TRUE(driver.waitIdle());
+    EXPECT_TRUE(looked);
     EXPECT_EQ(driver.window(), nullptr);
 
     ui::ProgressWindow transfer(title, text, nullptr);
