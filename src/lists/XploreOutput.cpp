@@ -10,6 +10,7 @@
 #include "print/ReportPrinter.h"
 #include "print/ReportSpool.h"
 #include "runtime/FixedText.h"
+#include "runtime/FullYearDates.h"
 #include "runtime/Picture.h"
 #include "runtime/SystemClock.h"
 #include "ui/Dialogs.h"
@@ -52,6 +53,14 @@ std::vector<XploreColumn> shownColumns(const XploreClass& xplore) {
     for (int position = 1; position <= xplore.Columns().Shown(); ++position)
         columns.push_back(*xplore.Columns().At(position));
     return columns;
+}
+
+// A value as the list shows it (ListValue::show), in the settings given.
+std::string shown(const ui::ListValue& value, const runtime::Picture& picture,
+                  const runtime::PictureSettings& settings) {
+    if (!picture.valid())
+        return value.isText ? value.text : runtime::plainNumber(value.number);
+    return value.isText ? picture.format(value.text, settings) : picture.format(value.number, settings);
 }
 
 } // namespace
@@ -134,10 +143,16 @@ void XploreOutput::Export(ExportKind kind) {
     std::error_code error;
     const std::filesystem::path file =
         std::filesystem::absolute(kind == ExportKind::Text ? settings.asciiFileName : settings.htmlFileName, error);
-    std::vector<ui::ListColumn> looks;
+    std::vector<int> fields;
+    // As the list shows them, but dates with their four-digit years: a file is read again, perhaps in another
+    // century.
+    std::vector<runtime::Picture> pictures;
+    const runtime::PictureSettings fullYears = runtime::FullYearSettings();
     std::vector<std::string> headers;
     for (const XploreColumn& column : shownColumns(xplore_)) {
-        looks.push_back(column.look);
+        fields.push_back(column.look.field);
+        pictures.push_back(runtime::Picture::parse(runtime::FullYearPicture(
+            column.look.picture.empty() ? ui::ListFormat::DefaultPicture : column.look.picture)));
         headers.push_back(column.look.header);
     }
     XploreExport out(kind, settings.separator);
@@ -145,10 +160,10 @@ void XploreOutput::Export(ExportKind kind) {
     ReadEnd end = ReadEnd::Failed;
     if (written) {
         Reading reading(xplore_);
-        std::vector<std::string> values(looks.size());
+        std::vector<std::string> values(fields.size());
         end = reading.Run([&](const ui::ListRow& row) {
-            for (std::size_t n = 0; n < looks.size(); ++n)
-                values[n] = row.show(looks[n]);
+            for (std::size_t n = 0; n < fields.size(); ++n)
+                values[n] = shown(row.field(fields[n]), pictures[n], fullYears);
             written = out.Write(values);
             return written;
         });

@@ -126,8 +126,15 @@ public:
         compileBand(layout_.summary);
         groupTotals_.resize(layout_.groups.size(), Totals{0, std::vector<std::int64_t>(std::size_t(maxSumField_ + 1))});
         reportTotals_.sums.assign(std::size_t(maxSumField_ + 1), 0);
-        bodyTop_ = layout_.marginTop + layout_.pageHeader.height;
-        bodyBottom_ = layout_.pageHeight() - layout_.marginBottom - layout_.pageFooter.height;
+        // Page bands that grow are as tall as their texts need on the first page, on every page.
+        headerHeight_ = grows(layout_.pageHeader)
+                            ? layOut(layout_.pageHeader, nullptr, nullptr, &reportTotals_, pageBand_)
+                            : layout_.pageHeader.height;
+        footerHeight_ = grows(layout_.pageFooter)
+                            ? layOut(layout_.pageFooter, nullptr, nullptr, &reportTotals_, pageBand_)
+                            : layout_.pageFooter.height;
+        bodyTop_ = layout_.marginTop + headerHeight_;
+        bodyBottom_ = layout_.pageHeight() - layout_.marginBottom - footerHeight_;
     }
 
     RenderStatus Run() {
@@ -245,13 +252,13 @@ private:
         painter_ = drawing() ? (*painterFor_)(page_) : nullptr;
         y_ = layout_.marginTop;
         if (!layout_.pageHeader.empty())
-            draw(layout_.pageHeader, y_, lastRow_, nullptr, &reportTotals_, nullptr);
+            drawWhole(layout_.pageHeader, y_, lastRow_);
         y_ = bodyTop_;
     }
 
     void endPage() {
         if (!layout_.pageFooter.empty())
-            draw(layout_.pageFooter, bodyBottom_, lastRow_, nullptr, &reportTotals_, nullptr);
+            drawWhole(layout_.pageFooter, bodyBottom_, lastRow_);
     }
 
     void newPage() {
@@ -259,80 +266,162 @@ private:
         startPage();
     }
 
-    const ReportElement* growing(const ReportBand& band) const {
-        for (const ReportElement& element : band.elements)
-            if (element.kind == ReportElement::Kind::Text && element.grows)
-                return &element;
-        return nullptr;
+    static bool grows(const ReportBand& band) {
+        return std::any_of(band.elements.begin(), band.elements.end(),
+                           [](const ReportElement& e) { return e.kind == ReportElement::Kind::Text && e.grows; });
     }
 
-    // Places a band at the current position, on a new page when it does not fit; a band with a memo flows on.
+    // Places a band at the current position, on a new page when it does not fit. A band whose texts grow is laid
+    // out for its row first; taller than a page, it flows on over the pages a line at a time.
     void place(const ReportBand& band, const ReportRow* row, const std::string* group, const Totals* totals) {
         if (band.empty() || stopped_)
             return;
         if (row)
             lastRow_ = row;
-        const ReportElement* memo = growing(band);
-        if (!memo) {
+        if (!grows(band)) {
             if (y_ + band.height > bodyBottom_ && y_ > bodyTop_)
                 newPage();
             if (stopped_)
                 return;
-            draw(band, y_, row, group, totals, nullptr);
+            draw(band, y_, row, group, totals);
             y_ += band.height;
             return;
         }
-        const Compiled& compiled = compiled_.at(memo);
-        expand(compiled.segments, row, group, totals, text_);
-        wrap(QString::fromStdString(text_), compiled.font, memo->width, lines_);
-        const int lineHeight = std::max(1, memo->height);
-        // What stands below the memo's first line moves down as the memo grows.
-        const int memoBottom = memo->y + memo->height;
-        const int below = std::max(0, band.height - memoBottom);
-        const int grown = memo->y + int(lines_.size()) * lineHeight;
-        const int height = std::max(band.height, grown + below);
-        if (y_ + height > bodyBottom_ && y_ > bodyTop_ &&
-            (y_ + std::max(band.height, memo->y + lineHeight) > bodyBottom_))
+        const int height = layOut(band, row, group, totals, body_);
+        if (y_ + height > bodyBottom_ && y_ > bodyTop_ && height <= bodyBottom_ - bodyTop_)
             newPage();
         if (stopped_)
             return;
-        std::size_t from = 0;
-        int top = y_;
-        int memoTop = y_ + memo->y;
-        bool firstPart = true;
-        while (!stopped_) {
-            const int room = std::max(0, (bodyBottom_ - memoTop) / lineHeight);
-            // A page too short for one line still takes one, so the memo always moves on.
-            const std::size_t fits = std::max<std::size_t>(1, std::min<std::size_t>(lines_.size() - from, room));
-            const std::size_t to = std::min(lines_.size(), from + (lines_.empty() ? 0 : fits));
-            if (firstPart)
-                draw(band, top, row, group, totals, memo, BandPart::Above);
-            drawLines(*memo, compiled, memoTop, from, to);
-            if (to >= lines_.size()) {
-                // The rest of the band follows the memo's last line, on the next page when it does not fit here.
-                int memoEnd = memoTop + int(to - from) * lineHeight;
-                if (below > 0 && memoEnd + below > bodyBottom_ && memoEnd > bodyTop_ && hasBelow(band, *memo)) {
-                    newPage();
-                    if (stopped_)
-                        return;
-                    firstPart = false;
-                    memoEnd = y_;
-                }
-                draw(band, memoEnd - memoBottom, row, group, totals, memo, BandPart::Below);
-                y_ = firstPart ? std::max(top + height, memoEnd + below) : memoEnd + below;
-                return;
+        // The band's top on the page: once a line has to go on to the next page, all below it goes along.
+        int offset = y_;
+        const std::vector<Piece>& pieces = body_.pieces;
+        for (std::size_t n = 0; n < pieces.size() && !stopped_; ++n) {
+            const Piece& piece = pieces[n];
+            if ((n == 0 || pieces[n - 1].top != piece.top) && offset + piece.rowBottom > bodyBottom_ &&
+                offset + piece.top > bodyTop_) {
+                newPage();
+                if (stopped_)
+                    return;
+                offset = y_ - piece.top;
             }
-            from = to;
-            newPage();
-            firstPart = false;
-            memoTop = y_;
+            drawPiece(body_, piece, offset + piece.top, row, group, totals);
         }
+        y_ = offset + height;
     }
 
-    // Whether the band has elements below the memo's first line.
-    static bool hasBelow(const ReportBand& band, const ReportElement& memo) {
-        return std::any_of(band.elements.begin(), band.elements.end(),
-                           [&](const ReportElement& e) { return &e != &memo && e.y >= memo.y + memo.height; });
+    // A page band, its texts grown where they grow, with its top at top.
+    void drawWhole(const ReportBand& band, int top, const ReportRow* row) {
+        if (!painter_)
+            return;
+        if (!grows(band)) {
+            draw(band, top, row, nullptr, &reportTotals_);
+            return;
+        }
+        layOut(band, row, nullptr, &reportTotals_, pageBand_);
+        for (const Piece& piece : pageBand_.pieces)
+            drawPiece(pageBand_, piece, top + piece.top, row, nullptr, &reportTotals_);
+    }
+
+    // A band cut into what stands on one line of the page: each element, or each wrapped line of a growing text.
+    struct Piece {
+        const ReportElement* element = nullptr;
+        int top = 0;       // from the band's top, once the texts above it have grown
+        int rowBottom = 0; // the lowest bottom of the pieces that share this top
+        int text = -1;     // the growing text (index into wrapped) whose line this is; -1 for a whole element
+        std::size_t line = 0;
+    };
+    struct BandLayout {
+        std::vector<Piece> pieces;
+        std::vector<std::vector<QString>> wrapped; // the lines of the band's growing texts
+    };
+
+    // Wraps the band's growing texts for the row and places its pieces: a text that needs more lines makes its
+    // band taller by them, and moves down whatever stands below its first line. Answers the band's height.
+    int layOut(const ReportBand& band, const ReportRow* row, const std::string* group, const Totals* totals,
+               BandLayout& out) {
+        std::vector<Piece>& pieces = out.pieces;
+        std::vector<std::vector<QString>>& wrapped = out.wrapped;
+        struct Growth {
+            int top;
+            int bottom;
+            int extra;
+        };
+        std::vector<Growth> growths;
+        std::vector<int> textOf(band.elements.size(), -1);
+        std::size_t texts = 0;
+        for (std::size_t i = 0; i < band.elements.size(); ++i) {
+            const ReportElement& e = band.elements[i];
+            if (e.kind != ReportElement::Kind::Text || !e.grows)
+                continue;
+            if (wrapped.size() <= texts)
+                wrapped.resize(texts + 1);
+            const Compiled& compiled = compiled_.at(&e);
+            expand(compiled.segments, row, group, totals, text_);
+            wrap(QString::fromStdString(text_), compiled.font, e.width, wrapped[texts]);
+            const int extra = (std::max<int>(1, int(wrapped[texts].size())) - 1) * std::max(1, e.height);
+            textOf[i] = int(texts++);
+            // Texts that start on the same line grow side by side: the longest decides.
+            auto same = std::find_if(growths.begin(), growths.end(), [&](const Growth& g) { return g.top == e.y; });
+            if (same == growths.end())
+                growths.push_back({e.y, e.y + e.height, extra});
+            else {
+                same->bottom = std::max(same->bottom, e.y + e.height);
+                same->extra = std::max(same->extra, extra);
+            }
+        }
+        auto shift = [&](int y) {
+            int by = 0;
+            for (const Growth& g : growths)
+                if (g.bottom <= y)
+                    by += g.extra;
+            return by;
+        };
+        pieces.clear();
+        for (std::size_t i = 0; i < band.elements.size(); ++i) {
+            const ReportElement& e = band.elements[i];
+            const int top = e.y + shift(e.y);
+            if (textOf[i] < 0) {
+                pieces.push_back({&e, top, top + std::max(0, e.height), -1, 0});
+                continue;
+            }
+            const std::vector<QString>& lines = wrapped[std::size_t(textOf[i])];
+            const int lineHeight = std::max(1, e.height);
+            for (std::size_t n = 0; n < std::max<std::size_t>(1, lines.size()); ++n) {
+                const int at = top + int(n) * lineHeight;
+                pieces.push_back({&e, at, at + lineHeight, textOf[i], n});
+            }
+        }
+        std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.top < b.top; });
+        for (std::size_t from = 0; from < pieces.size();) {
+            std::size_t to = from;
+            int bottom = 0;
+            for (; to < pieces.size() && pieces[to].top == pieces[from].top; ++to)
+                bottom = std::max(bottom, pieces[to].rowBottom);
+            for (; from < to; ++from)
+                pieces[from].rowBottom = bottom;
+        }
+        int grown = 0;
+        for (const Growth& g : growths)
+            grown += g.extra;
+        return band.height + grown;
+    }
+
+    void drawPiece(const BandLayout& laid, const Piece& piece, int top, const ReportRow* row, const std::string* group,
+                   const Totals* totals) {
+        if (!painter_)
+            return;
+        const ReportElement& e = *piece.element;
+        if (piece.text < 0) {
+            drawElement(e, top - e.y, row, group, totals);
+            return;
+        }
+        const std::vector<QString>& lines = laid.wrapped[std::size_t(piece.text)];
+        if (piece.line >= lines.size())
+            return;
+        painter_->setFont(compiled_.at(&e).font);
+        painter_->setPen(Qt::black);
+        painter_->drawText(QRectF(e.x + layout_.marginLeft, top, e.width, e.height),
+                           alignment(e.align) | Qt::AlignVCenter | Qt::TextSingleLine, lines[piece.line]);
     }
 
     void expand(const std::vector<Segment>& segments, const ReportRow* row, const std::string* group,
@@ -377,6 +466,11 @@ private:
     static void wrap(const QString& text, const QFont& font, int width, std::vector<QString>& lines) {
         lines.clear();
         const QFontMetricsF metrics(font);
+        if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
+            metrics.horizontalAdvance(text) <= width) {
+            lines.push_back(text);
+            return;
+        }
         const QStringList paragraphs = QString(text)
                                            .replace(QLatin1String("\r\n"), QLatin1String("\n"))
                                            .replace(QLatin1Char('\r'), QLatin1Char('\n'))
@@ -420,58 +514,43 @@ private:
         return Qt::AlignLeft;
     }
 
-    void drawLines(const ReportElement& memo, const Compiled& compiled, int top, std::size_t from, std::size_t to) {
+    // Draws a band's elements with the band's top at top.
+    void draw(const ReportBand& band, int top, const ReportRow* row, const std::string* group, const Totals* totals) {
         if (!painter_)
             return;
-        painter_->setFont(compiled.font);
-        painter_->setPen(Qt::black);
-        for (std::size_t n = from; n < to; ++n)
-            painter_->drawText(
-                QRectF(memo.x + layout_.marginLeft, top + int(n - from) * memo.height, memo.width, memo.height),
-                alignment(memo.align) | Qt::AlignVCenter | Qt::TextSingleLine, lines_[n]);
+        for (const ReportElement& e : band.elements)
+            drawElement(e, top, row, group, totals);
     }
 
-    // Of a band with a memo: the elements beside and above the memo's first line, or those below it.
-    enum class BandPart { Whole, Above, Below };
-
-    // Draws a band's elements (or a part of them) at top, leaving out the memo (drawn by lines).
-    void draw(const ReportBand& band, int top, const ReportRow* row, const std::string* group, const Totals* totals,
-              const ReportElement* memo, BandPart part = BandPart::Whole) {
-        if (!painter_)
-            return;
-        for (const ReportElement& e : band.elements) {
-            if (&e == memo)
-                continue;
-            if (memo && part != BandPart::Whole && (e.y >= memo->y + memo->height) != (part == BandPart::Below))
-                continue;
-            const QRectF box(e.x + layout_.marginLeft, top + e.y, e.width, e.height);
-            switch (e.kind) {
-            case ReportElement::Kind::Text: {
-                const Compiled& compiled = compiled_.at(&e);
-                picture_ = e.picture;
-                expand(compiled.segments, row, group, totals, text_);
-                painter_->setFont(compiled.font);
-                painter_->setPen(Qt::black);
-                painter_->drawText(box, alignment(e.align) | Qt::AlignVCenter | Qt::TextSingleLine,
-                                   QString::fromStdString(text_));
-                break;
-            }
-            case ReportElement::Kind::Line:
-                painter_->setPen(QPen(Qt::black, e.lineWidth));
-                painter_->drawLine(box.topLeft(), box.bottomRight());
-                break;
-            case ReportElement::Kind::Box:
-                painter_->setPen(QPen(Qt::black, e.lineWidth));
-                painter_->setBrush(Qt::NoBrush);
-                painter_->drawRect(box);
-                break;
-            case ReportElement::Kind::Image:
-                if (!e.image.isNull())
-                    painter_->drawImage(box, e.image);
-                break;
-            }
+    void drawElement(const ReportElement& e, int top, const ReportRow* row, const std::string* group,
+                     const Totals* totals) {
+        const QRectF box(e.x + layout_.marginLeft, top + e.y, e.width, e.height);
+        switch (e.kind) {
+        case ReportElement::Kind::Text: {
+            const Compiled& compiled = compiled_.at(&e);
+            picture_ = e.picture;
+            expand(compiled.segments, row, group, totals, text_);
+            picture_.clear();
+            painter_->setFont(compiled.font);
+            painter_->setPen(Qt::black);
+            painter_->drawText(box, alignment(e.align) | Qt::AlignVCenter | Qt::TextSingleLine,
+                               QString::fromStdString(text_));
+            break;
         }
-        picture_.clear();
+        case ReportElement::Kind::Line:
+            painter_->setPen(QPen(Qt::black, e.lineWidth));
+            painter_->drawLine(box.topLeft(), box.bottomRight());
+            break;
+        case ReportElement::Kind::Box:
+            painter_->setPen(QPen(Qt::black, e.lineWidth));
+            painter_->setBrush(Qt::NoBrush);
+            painter_->drawRect(box);
+            break;
+        case ReportElement::Kind::Image:
+            if (!e.image.isNull())
+                painter_->drawImage(box, e.image);
+            break;
+        }
     }
 
     ReportDocument& doc_;
@@ -497,13 +576,16 @@ private:
 
     int page_ = 0;
     int y_ = 0;
+    int headerHeight_ = 0;
+    int footerHeight_ = 0;
     int bodyTop_ = 0;
     int bodyBottom_ = 0;
     bool stopped_ = false;
     QPainter* painter_ = nullptr;
     std::string text_;
     std::string picture_;
-    std::vector<QString> lines_;
+    BandLayout body_;     // the band being placed
+    BandLayout pageBand_; // the page header or footer being drawn (a new page may start while a band is placed)
 };
 
 ReportDocument::ReportDocument(const ReportLayout& layout, ReportSource& source) : layout_(layout), source_(source) {}

@@ -7,8 +7,10 @@
 // A text is a template: "{n}" stands for field n of the row (from 1), "{group}" for the value the group breaks
 // on, "{sum:n}" for the sum of field n and "{count}" for the number of rows (both over the group in a group
 // band, over the whole report elsewhere), "{page}" and "{pages}" for the page number and the number of pages;
-// "{{" is one brace. A text that grows (a memo) wraps within its width and makes its band taller, and where a
-// page ends it flows on to the next page; every other band moves whole to the next page rather than being cut.
+// "{{" is one brace. A text that grows wraps within its width, a line of its height at a time, and makes its band
+// taller; whatever stands below its first line moves down with it (texts that start on one line grow side by side,
+// the longest deciding). A band that does not fit where the page ends moves whole to the next page; one taller
+// than a page flows on over the pages a line at a time.
 
 #include <QImage>
 #include <QPageLayout>
@@ -42,7 +44,7 @@ struct ReportElement {
     std::string text;
     ReportFont font;
     ReportAlign align = ReportAlign::Left;
-    bool grows = false;  // wraps and flows over pages
+    bool grows = false;  // wraps, and makes its band taller
     std::string picture; // how {sum:n} is written ("@n12.2"); a plain number when empty
     // Line (from (x, y) to (x + width, y + height)) and Box
     int lineWidth = 10;
@@ -51,6 +53,7 @@ struct ReportElement {
 
     static ReportElement Text(int x, int y, int width, int height, std::string text, ReportFont font = {},
                               ReportAlign align = ReportAlign::Left);
+    // A text that grows: height is the height of one of its lines.
     static ReportElement Memo(int x, int y, int width, int lineHeight, std::string text, ReportFont font = {});
     static ReportElement Line(int x, int y, int width, int height, int lineWidth = 10);
     static ReportElement Box(int x, int y, int width, int height, int lineWidth = 10);

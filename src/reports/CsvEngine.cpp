@@ -1,6 +1,7 @@
 #include "reports/CsvEngine.h"
 
 #include "common/LogicalThreadCall.h"
+#include "runtime/FullYearDates.h"
 #include "runtime/Picture.h"
 
 #include <cctype>
@@ -79,30 +80,36 @@ CsvEngine::QuoteState CsvEngine::Scan(std::string_view line, bool inside, std::s
     return QuoteState::Closed;
 }
 
-std::string_view CsvEngine::QuotingFault(std::string_view line) {
-    for (std::size_t pos = 0; pos < line.size();) {
+std::string_view CsvEngine::QuotingFault(std::string_view line, std::size_t* column) {
+    std::size_t field = 1;
+    auto fault = [&](std::string_view what) {
+        if (column)
+            *column = field;
+        return what;
+    };
+    for (std::size_t pos = 0; pos < line.size(); ++field) {
         if (line.find_first_not_of(Blanks, pos) == std::string_view::npos)
             return {};
         if (line[pos] == '"') {
             const std::size_t close = closingQuote(line, pos + 1);
             if (close == std::string_view::npos)
-                return UnclosedQuoteText;
+                return fault(UnclosedQuoteText);
             if (close + 1 == line.size() || line[close + 1] == ',') {
                 pos = close + 2;
                 continue;
             }
             return line.find_first_not_of(Blanks, close + 1) == std::string_view::npos ? std::string_view{}
-                                                                                       : TextAfterQuoteText;
+                                                                                       : fault(TextAfterQuoteText);
         }
         const std::size_t comma = std::min(line.find(',', pos), line.size());
         if (line.substr(pos, comma - pos).find('"') != std::string_view::npos)
-            return QuoteInFieldText;
+            return fault(QuoteInFieldText);
         pos = comma + 1;
     }
     return {};
 }
 
-CsvEngine::CsvEngine(ui::Dialogs& dialogs) : dialogs_(dialogs) {}
+CsvEngine::CsvEngine(ui::Dialogs& dialogs) : dialogs_(dialogs), fullYears_(runtime::FullYearSettings()) {}
 
 char CsvEngine::TypeLetter(std::string_view picture) {
     const std::string_view trimmed = pictureOf(picture);
@@ -203,7 +210,7 @@ void CsvEngine::CSVAddField(std::string_view value, bool headerName, std::string
             out.assign(text.substr(std::min(text.size(), text.find_first_not_of(' '))));
         break;
     default:
-        appendQuoted(out, runtime::Picture::parse(pictureOf(picture)).format(text));
+        appendQuoted(out, runtime::FormatFullYears(text, pictureOf(picture), fullYears_));
     }
     put(out);
 }
@@ -216,7 +223,7 @@ void CsvEngine::CSVAddField(double value, bool headerName, std::string_view pict
         break;
     default: {
         std::string out;
-        appendQuoted(out, runtime::Picture::parse(pictureOf(picture)).format(value));
+        appendQuoted(out, runtime::FormatFullYears(value, pictureOf(picture), fullYears_));
         put(out);
     }
     }
@@ -257,10 +264,15 @@ bool CsvEngine::checkLines() {
     while (CSVReadLine() != 0) {
         if (tooLong_)
             return file_.refuseLine(lineNumber_, "is longer than " + std::to_string(MaxLineBytes) + " bytes");
-        if (strictQuoting_ && unclosed_)
-            return refuse(UnclosedQuoteText);
-        if (const std::string_view fault = strictQuoting_ ? QuotingFault(line_) : std::string_view{}; !fault.empty())
-            return refuse(fault);
+        if (strictQuoting_) {
+            // The column of the field at fault, as the type and date refusals name theirs.
+            std::size_t column = 0;
+            const std::string_view fault = QuotingFault(line_, &column);
+            if (!fault.empty())
+                return refuse(fault, column);
+            if (unclosed_)
+                return refuse(UnclosedQuoteText);
+        }
         std::size_t fields = 0;
         std::vector<std::string> values;
         while (CSVNextField() != CsvFieldKind::None) {

@@ -7,7 +7,8 @@
 //
 // The dialect: fields separated by "," (no blank after it), lines ended by CR LF. The picture's type letter (its
 // second character) decides how a value goes out: S text between double quotes with inner quotes doubled; N the
-// bare number; any other letter the value formatted with the picture, between double quotes. A quoted value keeps
+// bare number; any other letter the value formatted with the picture, between double quotes, a date with its year
+// in four digits whatever the picture (read back, a two-digit year is placed in 1950-2049). A quoted value keeps
 // its line breaks and tabs as they are, so reading gives it back whole: a line break inside a quoted field does not
 // end the line being read, as long as the field closes on a later line as a field closes (its quote followed by a
 // comma or the line's end). One that does not had a stray opening quote: its line is read alone, the field taking
@@ -22,9 +23,11 @@
 // known encoding. No line held or taken apart is then ever larger than that. An import asks for strict quoting
 // (CSVStrictQuoting): the file is then refused as well when a quoted field never closes, when text other than the
 // comma (or blanks ending the line) follows a closing quote, or when a quote stands inside a field that does not
-// begin with one; such a refusal says "Line n: what. Nothing was imported." under the caption the import gave.
+// begin with one; such a refusal says "Line n, column c: what. Nothing was imported." under the caption the import
+// gave.
 
 #include "reports/CsvTextFile.h"
+#include "runtime/PictureSettings.h"
 #include "ui/Dialogs.h"
 
 #include <cstdint>
@@ -103,8 +106,9 @@ public:
     // How the fields of one line of the file end; inside: the line begins in a quoted field of the lines before.
     // openedAt, when given, gets where the field left open begins (its opening quote).
     static QuoteState Scan(std::string_view line, bool inside, std::size_t* openedAt = nullptr);
-    // What breaks the dialect's quoting in a whole line (its quoted fields closed): "" when nothing does.
-    static std::string_view QuotingFault(std::string_view line);
+    // What breaks the dialect's quoting in a whole line (its quoted fields closed): "" when nothing does. column,
+    // when given, gets the number (from 1) of the field at fault.
+    static std::string_view QuotingFault(std::string_view line, std::size_t* column = nullptr);
     static constexpr std::string_view UnclosedQuoteText = "A quoted field has no closing quote";
     static constexpr std::string_view TextAfterQuoteText = "text follows a closing quote";
     static constexpr std::string_view QuoteInFieldText = "a quote stands inside a field that is not quoted";
@@ -138,6 +142,7 @@ private:
     bool nextFileLine(FileLine& line);
 
     ui::Dialogs& dialogs_;
+    runtime::PictureSettings fullYears_; // how dates are written: with their four-digit years
     CsvTextFile file_;
     std::deque<FileLine> pending_; // lines looked at for a field that never closed, to be read again
     std::string line_;

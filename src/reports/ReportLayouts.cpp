@@ -37,25 +37,39 @@ std::string clipped(std::string_view value) {
     return std::string(runtime::clip(value));
 }
 
-// The title, the page number and a rule, on every page; captions (when given) under the title.
+// A text that wraps within its width rather than be cut, making its band taller.
+ReportElement grown(ReportElement text) {
+    text.grows = true;
+    return text;
+}
+
+// Every text of the band that shows a field, or that may be long, prints whole: it wraps within its column.
+void growTexts(print::ReportBand& band) {
+    for (ReportElement& element : band.elements)
+        if (element.kind == ReportElement::Kind::Text)
+            element.grows = true;
+}
+
+// The title, the page number and a rule, on every page; captions (when given) under the title. A long title (the
+// user's own) wraps; so do captions, though each layout gives its columns room for theirs.
 void pageBands(print::ReportLayout& layout, std::string_view title, std::vector<ReportElement> captions = {},
                int captionLines = 1) {
     const int width = usableWidth(layout);
     layout.title = std::string(title);
     const int rule = captions.empty() ? TitleHeight + 60 : CaptionTop + captionLines * LineHeight + 40;
     layout.pageHeader.height = rule + 80;
-    layout.pageHeader.elements = {ReportElement::Text(0, 0, width, TitleHeight, std::string(title), Heading)};
+    layout.pageHeader.elements = {grown(ReportElement::Text(0, 0, width, TitleHeight, std::string(title), Heading))};
     for (ReportElement& caption : captions)
-        layout.pageHeader.elements.push_back(std::move(caption));
+        layout.pageHeader.elements.push_back(grown(std::move(caption)));
     layout.pageHeader.elements.push_back(ReportElement::Line(0, rule, width, 0));
     layout.pageFooter.height = 300;
     layout.pageFooter.elements = {
         ReportElement::Text(0, 80, width, 200, "Page {page}", Plain, print::ReportAlign::Right)};
 }
 
-// "Label: {n}" at a place in a band.
+// "Label: {n}" at a place in a band, wrapping within its width.
 ReportElement labelled(int x, int y, int width, std::string_view label, int n) {
-    return ReportElement::Text(x, y, width, LineHeight, std::string(label) + ": " + field(n), Plain);
+    return grown(ReportElement::Text(x, y, width, LineHeight, std::string(label) + ": " + field(n), Plain));
 }
 
 } // namespace
@@ -70,8 +84,8 @@ print::ReportLayout ColumnLayout(std::string_view title, const std::vector<Colum
     for (std::size_t c = 0; c < columns.size(); ++c) {
         captions.push_back(ReportElement::Text(x, CaptionTop, columns[c].width - 50, LineHeight, columns[c].heading,
                                                Caption, columns[c].align));
-        layout.detail.elements.push_back(
-            ReportElement::Text(x, 0, columns[c].width - 50, LineHeight, field(int(c) + 1), Plain, columns[c].align));
+        layout.detail.elements.push_back(grown(
+            ReportElement::Text(x, 0, columns[c].width - 50, LineHeight, field(int(c) + 1), Plain, columns[c].align)));
         x += columns[c].width;
     }
     pageBands(layout, title, std::move(captions));
@@ -113,7 +127,7 @@ print::ReportLayout ChecklistLayout(std::string_view title) {
         heads.push_back(ReportElement::Text(x, CaptionTop, widths[c] - 50, LineHeight, captions[c], Caption));
         if (c < 4)
             layout.detail.elements.push_back(
-                ReportElement::Text(x, 0, widths[c] - 50, LineHeight, field(c + 2), Plain));
+                grown(ReportElement::Text(x, 0, widths[c] - 50, LineHeight, field(c + 2), Plain)));
         else // a line to write on
             layout.detail.elements.push_back(ReportElement::Line(x, LineHeight + 20, widths[c] - 100, 0, 5));
         x += widths[c];
@@ -123,7 +137,7 @@ print::ReportLayout ChecklistLayout(std::string_view title) {
     day.field = 1;
     day.newPage = true;
     day.header.height = 320;
-    day.header.elements = {ReportElement::Text(0, 40, width, 240, "{group}", Heading)};
+    day.header.elements = {grown(ReportElement::Text(0, 40, width, 240, "{group}", Heading))};
     layout.groups.push_back(std::move(day));
     return layout;
 }
@@ -175,6 +189,7 @@ print::ReportLayout TaskListLayout() {
     y += LineHeight + 40;
     e.push_back(ReportElement::Line(0, y, width, 0, 5));
     layout.detail.height = y + 60;
+    growTexts(layout.detail);
     return layout;
 }
 
@@ -256,6 +271,7 @@ print::ReportLayout CustomLayout() {
     y += 40;
     e.push_back(ReportElement::Line(0, y, width, 0, 5));
     layout.detail.height = y + 60;
+    growTexts(layout.detail);
     return layout;
 }
 
@@ -351,8 +367,8 @@ print::ReportLayout ContactLayout() {
     const std::vector<Column> first = {{"Last Name", 1700},      {"First Name", 1300},     {"Address Line 1", 1900},
                                        {"Address Line 2", 1900}, {"Address Line 3", 1900}, {"Postal Code", 1000}};
     const std::vector<Column> second = {
-        {"Work/Day Phone", 1400}, {"Home/Evening Phone", 1500}, {"Fax", 1300}, {"Other Phone", 1300}, {"Email", 2000},
-        {"Web Site", 1500},       {"Contact Category", 1000}};
+        {"Work/Day Phone", 1300}, {"Home/Evening Phone", 1500}, {"Fax", 1200}, {"Other Phone", 1200}, {"Email", 2000},
+        {"Web Site", 1500},       {"Contact Category", 1300}};
     std::vector<ReportElement> captions;
     int n = 1;
     for (int lineNo = 0; lineNo < 2; ++lineNo) {
@@ -361,7 +377,7 @@ print::ReportLayout ContactLayout() {
             captions.push_back(ReportElement::Text(x, CaptionTop + lineNo * LineHeight, column.width - 50, LineHeight,
                                                    column.heading, Caption));
             layout.detail.elements.push_back(
-                ReportElement::Text(x, lineNo * LineHeight, column.width - 50, LineHeight, field(n++), Plain));
+                grown(ReportElement::Text(x, lineNo * LineHeight, column.width - 50, LineHeight, field(n++), Plain)));
             x += column.width;
         }
     }

@@ -3,6 +3,7 @@
 #include "runtime/Picture.h"
 #include "ui/LayoutMinimum.h"
 #include "ui/LogicalThreads.h"
+#include "ui/TitleWidth.h"
 #include "ui_ReportProgress.h"
 
 #include <algorithm>
@@ -35,12 +36,16 @@ ui::Level ReportProgress::Init() {
         return level;
     form_ = std::make_unique<Ui::ReportProgress>();
     Open(*form_);
+    // Escape presses Cancel, which asks before it stops the report.
+    SetCancelControl(form_->CancelButton);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
-    ui::KeepLayoutMinimum(Window());
     Window()->setWindowTitle(QString::fromStdString(title_));
     form_->UserText->setText(QString::fromStdString(userText_));
     form_->UserText->setVisible(!userText_.empty());
     setPercent(0);
+    // Wide enough for the title and the texts just set.
+    ui::KeepLayoutMinimum(Window());
+    ui::KeepTitleShown(Window());
     // A press is seen at once by work that cannot wait for the window's next event.
     QObject::connect(form_->CancelButton, &QPushButton::clicked, Window(), [this] { pressed_ = true; });
     Post(WorkEvent);
@@ -48,8 +53,11 @@ ui::Level ReportProgress::Init() {
 }
 
 void ReportProgress::setText(std::string_view text) {
-    if (form_)
-        form_->UserText->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    if (!form_)
+        return;
+    form_->UserText->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    form_->UserText->setVisible(!text.empty());
+    ui::KeepLayoutMinimum(Window());
 }
 
 void ReportProgress::setPercent(int percent) {

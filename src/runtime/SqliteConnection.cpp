@@ -108,15 +108,30 @@ FileErrorState mapError(sqlite3* db, int resultCode, const fs::path& file) {
     state.systemError = systemError;
     if (systemError != 0)
         state.file = file.string();
-    // SQLite's "file is not a database" says nothing of which file, nor what to do about it.
+    // SQLite's "file is not a database" and "database disk image is malformed" (with, for a damaged table list,
+    // some hundred bytes of it) say nothing of which file, nor what to do about it.
     if ((resultCode & 0xFF) == SQLITE_NOTADB) {
         state.driverMessage = NotADataFileText(file);
+        state.file = file.string();
+    } else if ((resultCode & 0xFF) == SQLITE_CORRUPT) {
+        state.driverMessage = DamagedDataFileText(file);
         state.file = file.string();
     }
     return state;
 }
 
 } // namespace
+
+std::string DamagedDataFileText(const fs::path& file) {
+    std::error_code ignored;
+    const std::string folder = fs::absolute(file, ignored).parent_path().string();
+    const std::string data = "DATA=" + folder;
+    const std::string name = file.filename().string();
+    return name + " is damaged. Nothing was changed. Close Velmora and run the upgrade program on the data folder, " +
+           "qvupg " + (folder.find(' ') == std::string::npos ? data : "\"" + data + "\"") +
+           " (qvupg is in the folder of qv), which rebuilds it from what can still be read; or put back a copy of " +
+           name + " from a backup";
+}
 
 std::string NotADataFileText(const fs::path& file) {
     return file.filename().string() +

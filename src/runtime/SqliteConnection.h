@@ -25,6 +25,9 @@ inline constexpr std::string_view NoCaseKeyCollation = "VKEYNC";
 
 // What is said of a file that is no database at all: it is damaged, or another program's; and what to do.
 std::string NotADataFileText(const std::filesystem::path& file);
+// What is said of a database damaged inside (its pages or its list of tables unreadable): which file, that nothing
+// was changed, and what to do.
+std::string DamagedDataFileText(const std::filesystem::path& file);
 
 // A statement of the connection's cache, reset and unbound when this handle goes, so no statement stays open
 // between two calls of a driver operation.

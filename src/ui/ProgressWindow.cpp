@@ -1,7 +1,9 @@
 #include "ui/ProgressWindow.h"
 
+#include "ui/LayoutMinimum.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ScreenPlacement.h"
+#include "ui/TitleWidth.h"
 #include "ui_ProgressWindow.h"
 
 #include <QApplication>
@@ -42,6 +44,8 @@ ProgressWindow::ProgressWindow(std::string_view title, std::string_view text, QW
     window_->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
     window_->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     form_->Text->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    KeepLayoutMinimum(window_.get());
+    KeepTitleShown(window_.get());
     QObject::connect(form_->CancelButton, &QPushButton::clicked, window_.get(), [this] { cancelled_ = true; });
     window_->installEventFilter(new PressesCancel(*form_->CancelButton, window_.get()));
     PlaceOnScreen(*window_, owner);
@@ -60,6 +64,7 @@ QWidget* ProgressWindow::Over(QWidget* owner) {
 
 void ProgressWindow::setText(std::string_view text) {
     form_->Text->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    KeepLayoutMinimum(window_.get());
 }
 
 void ProgressWindow::setPercent(int percent) {

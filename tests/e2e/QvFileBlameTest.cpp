@@ -103,3 +103,31 @@ TEST_F(QvFileBlameTest, ADamagedUpgradeRegistryIsNamedAndTheDataFilesAreLeftAlon
     EXPECT_EQ(linesWith(kOpenError), 1) << testing::PrintToString(lines);
     EXPECT_EQ(dataFiles(folder.path()), before);
 }
+
+// The container damaged inside while its header still reads (the rest overwritten, or the file cut short): the one
+// message says which file is damaged, that nothing was changed, and what to do, in the words of a file that is no
+// data file at all; not the database's own words, and not the name of whichever table was opened first.
+TEST_F(QvFileBlameTest, ADamagedContainerIsNamedWithWhatToDoAndLeftAsItWas) {
+    const fs::path container = folder / "QV97.TPS";
+    const std::string intact = before.at("QV97.TPS");
+    ASSERT_GT(intact.size(), 8192u);
+    const struct {
+        const char* label;
+        std::string bytes;
+    } damages[] = {
+        {"garbage after the header", intact.substr(0, 100) + std::string(intact.size() - 100, 'G')},
+        {"cut in half", intact.substr(0, intact.size() / 2)},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.label);
+        std::ofstream(container, std::ios::binary | std::ios::trunc) << damage.bytes;
+        const std::string told = messageAndEnd("is damaged");
+        ASSERT_FALSE(told.empty()) << testing::PrintToString(lines);
+        for (const char* said : {"QV97.TPS is damaged", "Nothing was changed", "qvupg", "backup"})
+            EXPECT_NE(told.find(said), std::string::npos) << said << " not in: " << told;
+        for (const char* raw : {"malformed", "unrecognized token", "[Categories]", "[Schedule]"})
+            EXPECT_EQ(told.find(raw), std::string::npos) << raw << " in: " << told;
+        EXPECT_EQ(linesWith("is damaged"), 1) << testing::PrintToString(lines);
+        EXPECT_EQ(testsupport::readFile(container), damage.bytes) << "the damaged file was changed";
+    }
+}

@@ -85,7 +85,12 @@ TEST_F(CsvEngineTest, WritesEachKindOfField) {
         {R"("X_1_2")", line({{std::string("X[1,2]"), true, "@s50"}})},
         {R"("SCH:Date")", line({{std::string("SCH:Date"), true, "@s50"}})},
         {R"("","")", line({{0.0, false, "@d17b"}, {0.0, false, "@t7b"}})},
-        {R"("03/22/00","10:00")", line({{72768.0, false, "@d17b"}, {3600001.0, false, "@t7b"}})},
+        // Dates go out with their four-digit years whatever the picture, so no import reads them into another
+        // century: 2000-03-22, 2060-06-01, 9999-12-31.
+        {R"("03/22/2000","10:00")", line({{72768.0, false, "@d17b"}, {3600001.0, false, "@t7b"}})},
+        {R"("6/01/2060","2060/06/01","01 JUN 2060","20600601")",
+         line({{94754.0, false, "@d1"}, {94754.0, false, "@d9"}, {94754.0, false, "@d07"}, {94754.0, false, "@d11"}})},
+        {R"("12/31/9999","DEC 31,9999")", line({{2994626.0, false, "@d17"}, {2994626.0, false, "@d3"}})},
         {R"("abc")", line({{std::string("abc   "), false, "@s"}})},
         {R"("a",1,"b")",
          line({{std::string("a"), false, "@s1"}, {1.0, false, "@n1"}, {std::string("b"), false, "@s1"}})},

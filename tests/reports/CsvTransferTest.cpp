@@ -278,7 +278,7 @@ TEST_F(CsvTransferTest, AFailingLineLeavesTheDataAsItWas) {
     // An unclosed quote at the end would swallow the rest of the file: refused with its line as the file opens.
     spit(folder / "open.csv", "\"SCH:Description\"\r\n\"fine\"\r\n\"never closed\r\nmore\r\n");
     EXPECT_EQ(refusedAtOpen(CsvFile::Schedule, "open.csv"),
-              "Line 3: A quoted field has no closing quote. Nothing was imported.");
+              "Line 3, column 1: A quoted field has no closing quote. Nothing was imported.");
     EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
 
     // A stray quote amid five lines, the lines after it holding quoted fields: the import stops at its line rather
@@ -287,7 +287,7 @@ TEST_F(CsvTransferTest, AFailingLineLeavesTheDataAsItWas) {
                                "0,1,\"Good\",\"\"\r\n0,2,Bad,\"unclosed quote here,,,,\r\n0,3,\"Next\",\"\"\r\n"
                                "0,4,\"More\",\"\"\r\n0,5,\"Last\",\"\"\r\n");
     EXPECT_EQ(refusedAtOpen(CsvFile::Schedule, "stray.csv"),
-              "Line 3: A quoted field has no closing quote. Nothing was imported.");
+              "Line 3, column 4: A quoted field has no closing quote. Nothing was imported.");
     EXPECT_EQ(files.File<data::SCHEDULE>().records(), 4);
 }
 
@@ -305,7 +305,7 @@ TEST_F(CsvTransferTest, HostileFilesImportNothingAndNameTheirLine) {
          false},
         {"NUL", std::string("\"SCH:Description\"\r\n\"nul\0inside\"\r\n", 33), "Line 2 holds a NUL character", false},
         {"5,001 quotes", "\"SCH:Description\"\r\n" + std::string(5001, '"') + "\r\n" + std::string(5001, '"') + "\r\n",
-         "Line 2: A quoted field has no closing quote. Nothing was imported.", false},
+         "Line 2, column 1: A quoted field has no closing quote. Nothing was imported.", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -336,11 +336,11 @@ TEST_F(CsvTransferTest, MalformedFilesAreRefusedWithTheirLineAndImportNothing) {
         bool atOpen;
     } cases[] = {
         {"text after a closing quote", "\"Run Program\",\"General\",\"never closed,\"/bin/true\",\"\",\"\"\r\n",
-         "Line 3: text follows a closing quote. Nothing was imported.", true},
+         "Line 3, column 3: text follows a closing quote. Nothing was imported.", true},
         {"a quote inside a field not quoted", "\"Run Program\",General,ne\"ver,\"/bin/true\",\"\",\"\"\r\n",
-         "Line 3: a quote stands inside a field that is not quoted. Nothing was imported.", true},
+         "Line 3, column 3: a quote stands inside a field that is not quoted. Nothing was imported.", true},
         {"blanks, then a quote", "\"Run Program\",\"General\", \"padded\",\"/bin/true\",\"\",\"\"\r\n",
-         "Line 3: a quote stands inside a field that is not quoted. Nothing was imported.", true},
+         "Line 3, column 3: a quote stands inside a field that is not quoted. Nothing was imported.", true},
         {"400 quotes for a task type", std::string(400, '"') + ",\"General\",\"q\",\"/bin/true\",\"\",\"\"\r\n",
          "Line 3, column 1: \"" + std::string(40, '"') + "...\" is not a task type. Nothing was imported.", true},
         {"a task type that is none of the words", "\"Run Programme\",\"General\",\"x\",\"/bin/true\",\"\",\"\"\r\n",

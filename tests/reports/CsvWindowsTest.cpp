@@ -23,9 +23,12 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -299,12 +302,13 @@ TEST_F(CsvWindowsTest, AFileWithAStrayQuoteIsRefusedBeforeTheAssignWindowOpens) 
     lines += "\"stray,/bin/true\r\n\"task 9\",\"/bin/true\"\r\n";
     std::ofstream(folder / "stray.csv") << lines;
     driver.dialogs().answerFile((folder / "stray.csv").string());
-    driver.answerMessage(ui::button::Ok, "Line 8: ");
+    driver.answerMessage(ui::button::Ok, "Line 8, column 1: ");
     driver.start(ImportScheduleCSVProcedure);
     driver.waitIdle();
     EXPECT_EQ(driver.window(ImportScheduleCSVProcedure), nullptr) << "the assign window opened";
     ASSERT_EQ(driver.dialogs().shown().size(), 2u) << "the file dialog, then the refusal";
-    EXPECT_EQ(driver.dialogs().shown()[1].text, "Line 8: A quoted field has no closing quote. Nothing was imported.");
+    EXPECT_EQ(driver.dialogs().shown()[1].text,
+              "Line 8, column 1: A quoted field has no closing quote. Nothing was imported.");
     EXPECT_EQ(driver.dialogs().shown()[1].title, "Cannot ADD to Schedule!");
     EXPECT_TRUE(driver.dialogs().unexpected().empty()) << driver.dialogs().unexpected().front();
     ASSERT_TRUE(engine::OpenDataFile(files.File<data::SCHEDULE>()));
@@ -333,6 +337,84 @@ TEST_F(CsvWindowsTest, ExportedToDoItemsComeBackThroughTheImportWindow) {
     const std::string once = slurp(folder / "todo.csv");
     const std::string line = once.substr(once.find("\r\n") + 2);
     EXPECT_EQ(slurp(folder / "again.csv"), once + line);
+}
+
+// Dates far ahead (the task editor takes any up to DEC 31,9999) go out with their four-digit years and come back
+// through the import window in their own century: a task of 2060 stays in 2060, not in 1960 where the scheduler
+// would take it for missed and run it. Exported again, the file is the same.
+TEST_F(CsvWindowsTest, TaskAndToDoDatesComeBackInTheirCenturyThroughTheWindows) {
+    struct Dated {
+        data::LONG date;
+        const char* written; // under the short date picture
+    } const dates[] = {{82579, "01/31/2027"}, {94754, "06/01/2060"}, {109211, "12/31/2099"}, {2994626, "12/31/9999"}};
+    ASSERT_TRUE(engine::OpenDataFile(files.File<data::SCHEDULE>()));
+    ASSERT_TRUE(engine::OpenDataFile(files.File<data::TODO>()));
+    auto& task = files.record<data::SCHEDULE>();
+    for (const Dated& d : dates) {
+        files.File<data::SCHEDULE>().clear();
+        runtime::setText(task.TaskType, "Run Program");
+        runtime::setText(task.Description, d.written);
+        task.Date = d.date;
+        task.Time = 3600001;
+        task.LastRunDate = d.date - 1;
+        task.AdvanceWarnDate = d.date - 2;
+        task.ExpiryDate = d.date;
+        ASSERT_EQ(files.File<data::SCHEDULE>().addAutoNumbered(data::SCHEDULE::KeyID), runtime::ErrorCode::NoError);
+        addTodo("Home", 1, d.written, d.date, 5400001);
+    }
+
+    auto exported = [&](std::string_view procedure, const std::string& name) {
+        driver.start(procedure);
+        driver.dialogs().answerFile((folder / name).string());
+        EXPECT_TRUE(driver.press("OkButton")) << driver.problem();
+        EXPECT_EQ(driver.window(), nullptr);
+        return slurp(folder / name);
+    };
+    auto imported = [&](std::string_view procedure, const std::string& name) {
+        driver.dialogs().answerFile((folder / name).string());
+        driver.start(procedure);
+        ASSERT_NE(driver.window(procedure), nullptr) << driver.problem();
+        ASSERT_TRUE(driver.press("OkButton"));
+        EXPECT_EQ(driver.window(), nullptr);
+    };
+    // The lines of a file after its header, each once (the rows imported stand beside the ones they came from).
+    auto lines = [](const std::string& file) {
+        std::set<std::string> out;
+        for (std::size_t at = file.find("\r\n") + 2, end; at < file.size(); at = end + 2) {
+            end = file.find("\r\n", at);
+            out.insert(file.substr(at, end - at));
+        }
+        return out;
+    };
+    const std::string tasks = exported(ExportScheduleCSVProcedure, "tasks.csv");
+    const std::string todo = exported(ExportTodoCSVProcedure, "todo.csv");
+    for (const Dated& d : dates) {
+        EXPECT_NE(tasks.find("\"" + std::string(d.written) + "\""), std::string::npos) << tasks;
+        EXPECT_NE(todo.find("\"" + std::string(d.written) + "\""), std::string::npos) << todo;
+    }
+    imported(ImportScheduleCSVProcedure, "tasks.csv");
+    imported(ImportTodoCSVProcedure, "todo.csv");
+    EXPECT_TRUE(driver.dialogs().unexpected().empty()) << driver.dialogs().unexpected().front();
+
+    // Each imported row holds the dates of the row it came from.
+    std::map<std::string, std::vector<std::array<data::LONG, 4>>> taskDates;
+    files.File<data::SCHEDULE>().set(runtime::FileOrder);
+    while (files.File<data::SCHEDULE>().next() == runtime::ErrorCode::NoError)
+        taskDates[std::string(runtime::text(task.Description))].push_back(
+            {byValue(task.Date), byValue(task.LastRunDate), byValue(task.AdvanceWarnDate), byValue(task.ExpiryDate)});
+    std::map<std::string, std::vector<data::LONG>> todoDates;
+    auto& item = files.record<data::TODO>();
+    files.File<data::TODO>().set(runtime::FileOrder);
+    while (files.File<data::TODO>().next() == runtime::ErrorCode::NoError)
+        todoDates[std::string(runtime::text(item.ToDo))].push_back(byValue(item.CompletionDate));
+    for (const Dated& d : dates) {
+        using Stamps = std::array<data::LONG, 4>;
+        const Stamps stamps{d.date, d.date - 1, d.date - 2, d.date};
+        EXPECT_EQ(taskDates[d.written], (std::vector<Stamps>{stamps, stamps})) << d.written;
+        EXPECT_EQ(todoDates[d.written], (std::vector<data::LONG>{d.date, d.date})) << d.written;
+    }
+    EXPECT_EQ(lines(exported(ExportScheduleCSVProcedure, "tasks2.csv")), lines(tasks));
+    EXPECT_EQ(lines(exported(ExportTodoCSVProcedure, "todo2.csv")), lines(todo));
 }
 
 } // namespace

@@ -323,6 +323,132 @@ TEST_F(ReportPdfTest, ACustomReportsMessageOfTwoLinesPushesWhatFollowsDown) {
         }
 }
 
+// Every report of the Reports menu over a task, a to-do item, a contact and a category whose text fields are full
+// of the widest letter, W, to the last character they hold. Read back with pdftotext: every word stands inside its
+// page and no two words print over each other; every W of the fields bound is printed (a value wraps inside its
+// column or band, never cut off or run into the next); every heading stands whole on one line.
+TEST_F(ReportPdfTest, TheWidestValuesPrintWholeInsideThePageWithoutOverlap) {
+    const auto W = [](std::size_t n) { return std::string(n, 'W'); };
+    const std::string category = W(20);
+    addCategory(category);
+    data::SCHEDULE wide = task("Once", ymd(2000, 3, 25), hm(12, 0));
+    runtime::setText(wide.TaskType, "Run Program");
+    runtime::setText(wide.ScheduleType, W(15));
+    runtime::setText(wide.Command, W(255));
+    runtime::setText(wide.Path, W(255));
+    runtime::setText(wide.MonthRepeat, W(18));
+    runtime::setText(wide.EveryType, W(20));
+    runtime::setText(wide.AlarmFile, W(254));
+    runtime::setText(wide.ShiftType, W(20));
+    addTask(wide, category, W(40), W(300));
+    addToDo(4, category, W(80), false, 0, W(300), W(300));
+    {
+        auto& access = files.Access<data::CONTACT>();
+        ASSERT_EQ(access.Open(), 0);
+        access.PrimeRecord();
+        data::CONTACT& c = files.record<data::CONTACT>();
+        for (auto* text : {&c.AddressLine1, &c.AddressLine2, &c.AddressLine3})
+            runtime::setText(*text, W(40));
+        runtime::setText(c.LastName, W(40));
+        runtime::setText(c.FirstName, W(20));
+        runtime::setText(c.Company, W(40));
+        runtime::setText(c.PostalCode, W(10));
+        for (auto* phone : {&c.WorkDayPhone, &c.HomeEveningPhone, &c.OtherPhone, &c.Fax})
+            runtime::setText(*phone, W(20));
+        runtime::setText(c.ContactCategory, W(20));
+        runtime::setText(c.Email, W(80));
+        runtime::setText(c.WebSite, W(90));
+        ASSERT_EQ(access.Insert(), 0);
+        access.Close();
+    }
+    pickedCategory = category;
+    // The wide category, in the task categories' pick list when it is linked.
+    const auto pickWide = [&](ui::WindowTestDriver& d) {
+        auto* list = d.window(reports::SelectCategoriesProcedure) ? qobject_cast<QAbstractItemView*>(d.control("List"))
+                                                                  : nullptr;
+        if (!list)
+            return;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            if (list->model()->index(r, 0).data().toString().toStdString() == category)
+                d.pickRow("List", r);
+        d.press("SelectButton");
+    };
+
+    const int taskFields = 20 + 40;                            // category, description
+    const int listed = taskFields + 255 + 15 + 20 + 254 + 300; // command, schedule and every type, alarm, message
+    const int custom = listed + 255 + 18 + 20;                 // path, month repeat, shift type
+    const int contact = 40 + 20 + 3 * 40 + 10 + 4 * 20 + 80 + 90 + 20;
+    const struct {
+        std::string procedure;
+        std::function<void(ui::WindowTestDriver&)> answer;
+        int ws;      // the W's of the rows
+        int titleWs; // and of the title on each page
+        std::vector<std::string> headings;
+    } cases[] = {
+        {"PrintBriefSchedule", proceed, taskFields, 0, {"Date", "Time", "Category", "Description", "Done"}},
+        {"PrintChecklistSchedule",
+         proceed,
+         taskFields,
+         0,
+         {"Time", "Category", "Description", "Done", "Actual Start", "Actual End", "Initials"}},
+        {"PrintSchedule", proceed, custom, 0, {"Schedule - Custom Report"}},
+        {"PrintSCHAllDateOrder", [](ui::WindowTestDriver&) {}, listed, 0, {"Schedule"}},
+        {"PrintSCHAllCategoryOrder", [](ui::WindowTestDriver&) {}, listed, 0, {"Schedule"}},
+        {"PrintSCHOneCategory", pickWide, 40, 20, {"Date", "Time", "Description"}},
+        {"PrintToDoByPriority",
+         [&](ui::WindowTestDriver& d) {
+             d.press("YesButton");
+             d.setEntry("ReportTitle", W(80));
+             d.press("OkButton");
+         },
+         20 + 80 + 300,
+         80,
+         {"Priority", "Category", "To Do", "Done"}},
+        {"PrintToDoByCategory",
+         [&](ui::WindowTestDriver& d) {
+             pickWide(d);
+             d.press("YesButton");
+             d.press("OkButton");
+         },
+         20 + 80 + 300 + 300,
+         20,
+         {"Priority", "Category", "To Do", "Done"}},
+        {"PrintContactList",
+         [](ui::WindowTestDriver& d) { d.press("YesButton"); },
+         contact,
+         0,
+         {"Last Name", "First Name", "Address Line 1", "Address Line 2", "Address Line 3", "Postal Code",
+          "Work/Day Phone", "Home/Evening Phone", "Fax", "Other Phone", "Email", "Web Site", "Contact Category"}},
+        {"PrintCATKeyCategory", [](ui::WindowTestDriver&) {}, 20, 0, {"Category List", "Category"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        const std::string text = run(c.procedure, [&] { c.answer(driver); });
+        for (const std::string& heading : c.headings)
+            EXPECT_NE(text.find(heading), std::string::npos) << "heading \"" << heading << "\" not whole in:\n" << text;
+        const std::vector<testsupport::PdfWord> words = testsupport::pdfWords(folder / (c.procedure + ".pdf"));
+        ASSERT_FALSE(words.empty());
+        int ws = 0;
+        for (const testsupport::PdfWord& w : words) {
+            if (w.text.find_first_not_of('W') == std::string::npos)
+                ws += int(w.text.size());
+            EXPECT_TRUE(w.xMin >= 0 && w.yMin >= 0 && w.xMax <= w.pageWidth && w.yMax <= w.pageHeight)
+                << "\"" << w.text << "\" off page " << w.page << ": x " << w.xMin << ".." << w.xMax << " of "
+                << w.pageWidth << ", y " << w.yMin << ".." << w.yMax << " of " << w.pageHeight;
+        }
+        EXPECT_EQ(ws, c.ws + c.titleWs * words.back().page) << "W's cut off or doubled";
+        for (auto a = words.begin(); a != words.end(); ++a)
+            for (auto b = a + 1; b != words.end() && b->page == a->page; ++b) {
+                const double across = std::min(a->xMax, b->xMax) - std::max(a->xMin, b->xMin);
+                const double down = std::min(a->yMax, b->yMax) - std::max(a->yMin, b->yMin);
+                const double height = std::min(a->yMax - a->yMin, b->yMax - b->yMin);
+                EXPECT_FALSE(across > 0.5 && down > height / 2)
+                    << "\"" << a->text << "\" over \"" << b->text << "\" on page " << a->page;
+            }
+    }
+    pickedCategory = "Work";
+}
+
 TEST_F(ReportPdfTest, TheToDoCategoryPickListOpensOnGeneral) {
     addCategory("General");
     addCategory("Errands"); // first in the list

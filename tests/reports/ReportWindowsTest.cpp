@@ -10,14 +10,24 @@
 #include "print/ReportPreview.h"
 #include "reports/ReportCriteria.h"
 #include "reports/ReportParameters.h"
+#include "reports/ReportProgress.h"
+#include "reports/ReportRunner.h"
+#include "reports/ScheduleWorkfile.h"
 #include "runtime/DriverFactory.h"
 #include "ui/LogicalThreads.h"
+#include "ui/ProgressWindow.h"
 #include "ui/Requests.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 
 namespace {
@@ -41,6 +51,17 @@ protected:
     ~ReportWindowsTest() override { engine::programServices() = engine::ProgramServices{}; }
 
     bool enabled(std::string_view name) { return static_cast<QWidget*>(driver.control(name))->isEnabled(); }
+    // Runs the program's events until the procedure's window is the newest, while its work goes on (the driver's
+    // own waits would wait for the work's end); false at the deadline.
+    bool workingWindow(std::string_view procedure) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!(driver.window(procedure) && driver.window()->ProcedureName() == procedure))
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            else
+                QCoreApplication::processEvents();
+        return true;
+    }
     bool checked(std::string_view name) { return static_cast<QAbstractButton*>(driver.control(name))->isChecked(); }
 
     engine::ConfigurationStore store{folder.path(), driver.dialogs(), folder.path(), folder / "win.ini"};
@@ -160,12 +181,8 @@ TEST_F(ReportWindowsTest, CancelDuringAReportAsksThenGoesOnOrPreviewsWhatWasRead
         ASSERT_NE(driver.window("ReportQuestion"), nullptr);
         static_cast<QAbstractButton*>(driver.control("YesButton"))->click();
         // The progress window takes its rows a slice at a time: Cancel is pressed while it works.
-        QAbstractButton* cancel = nullptr;
-        for (int round = 0; round < 1000 && !cancel; ++round) {
-            QCoreApplication::processEvents();
-            if (driver.window("PrintBriefSchedule") && driver.window()->ProcedureName() == "PrintBriefSchedule")
-                cancel = static_cast<QAbstractButton*>(driver.control("CancelButton"));
-        }
+        ASSERT_TRUE(workingWindow("PrintBriefSchedule"));
+        auto* cancel = static_cast<QAbstractButton*>(driver.control("CancelButton"));
         ASSERT_NE(cancel, nullptr);
         driver.answerMessage(ui::button::Yes, "CANCEL this Report");
         driver.answerMessage(ignore ? 3 : 1, "Preview Report generated so far?");
@@ -178,6 +195,91 @@ TEST_F(ReportWindowsTest, CancelDuringAReportAsksThenGoesOnOrPreviewsWhatWasRead
     }
     EXPECT_EQ(pages[true], "Page 1 of 3") << "Ignore goes on to the end";
     EXPECT_NE(pages[false], pages[true]) << "Yes previews the rows read so far";
+}
+
+// Escape in the progress window is its Cancel: it asks whether to cancel (No goes on to the preview) and, when the
+// user is sure, whether to preview what was read so far (No stops with nothing shown).
+TEST_F(ReportWindowsTest, EscapeInTheProgressWindowAsksAsCancelDoes) {
+    for (int n = 0; n < 150; ++n)
+        addTask(task("Once", ymd(2000, 3, 22) + n, hm(10, 0)), "Work", "Task " + std::to_string(n));
+    const struct {
+        const char* label;
+        bool sure;
+        bool previewed;
+    } cases[] = {{"not sure: the report goes on", false, true}, {"sure, no partial preview: it stops", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        driver.start("PrintBriefSchedule");
+        driver.press("DateAll");
+        driver.press("OkButton");
+        ASSERT_NE(driver.window("ReportQuestion"), nullptr);
+        static_cast<QAbstractButton*>(driver.control("YesButton"))->click();
+        // The progress window takes its rows a slice at a time: Escape is pressed while it works.
+        ASSERT_TRUE(workingWindow("PrintBriefSchedule"));
+        EXPECT_EQ(driver.window()->Window()->windowTitle(), "Generating Report");
+        const std::size_t shown = driver.dialogs().shown().size();
+        driver.answerMessage(c.sure ? ui::button::Yes : ui::button::No, "CANCEL this Report");
+        if (c.sure)
+            driver.answerMessage(2, "Preview Report generated so far?");
+        // Pressed where the keyboard has it, on the focused Cancel button, it reaches the window.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(driver.control("CancelButton"), &escape);
+        ASSERT_TRUE(driver.waitIdle());
+        ASSERT_EQ(driver.dialogs().shown().size(), shown + (c.sure ? 2 : 1)) << "Escape ended the report unasked";
+        EXPECT_EQ(driver.dialogs().shown()[shown].title, "Question");
+        if (c.previewed) {
+            ASSERT_NE(driver.window(print::ReportPreviewProcedure), nullptr) << driver.problem();
+            EXPECT_EQ(driver.shows("PageLabel"), "Page 1 of 3");
+            driver.press("CloseButton");
+        }
+        EXPECT_EQ(driver.window(), nullptr);
+        EXPECT_EQ(driver.dialogs().pending(), 0u);
+    }
+}
+
+// The progress windows are wide enough to show their titles in the title bar and their texts whole: the forecast's
+// "Processing Records" over "Creating future occurance information", and a CSV transfer's.
+TEST_F(ReportWindowsTest, ProgressWindowsShowTheirTitlesAndTextsWhole) {
+    const std::string title(reports::WorkfileProgressTitle);
+    const std::string text(reports::CreatingWorkfileText);
+    // Shown, and as small as it may be made.
+    auto fits = [&](QWidget* window) {
+        ASSERT_NE(window, nullptr);
+        window->resize(window->minimumSize());
+        QCoreApplication::sendPostedEvents();
+        QFont bold = window->font();
+        bold.setBold(true);
+        // Beside the title, the bar holds an icon and three buttons, each about a line of it high.
+        const QFontMetrics bar(bold);
+        EXPECT_GE(window->width(), bar.horizontalAdvance(QString::fromStdString(title)) + 4 * bar.height())
+            << "no room for the title";
+        const QList<QLabel*> labels = window->findChildren<QLabel*>();
+        const auto label = std::find_if(labels.begin(), labels.end(),
+                                        [&](QLabel* l) { return l->text() == QString::fromStdString(text); });
+        ASSERT_NE(label, labels.end());
+        EXPECT_GE((*label)->width(), (*label)->fontMetrics().horizontalAdvance((*label)->text())) << "the text is cut";
+    };
+    // Looked at from the report's first slice of work, while the window is open.
+    bool looked = false;
+    driver.start([&] {
+        reports::ReportProgress progress(std::string(reports::CreateWorkfileProcedure), title, text,
+                                         reports::RunnerTexts(), [&](reports::ReportProgress& window) {
+                                             fits(window.Window());
+                                             looked = true;
+                                             return false;
+                                         });
+        static_cast<ui::WindowManager&>(progress).Run();
+    });
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(driver.window(), nullptr);
+
+    ui::ProgressWindow transfer(title, text, nullptr);
+    QWidget* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle() == QString::fromStdString(title))
+            shown = widget;
+    fits(shown);
 }
 
 } // namespace

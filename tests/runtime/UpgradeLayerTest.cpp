@@ -2,6 +2,7 @@
 #include "StorageFixture.h"
 #include "runtime/FileManager.h"
 #include "runtime/PhysicalName.h"
+#include "runtime/SqliteConnection.h"
 #include "support/PackedField.h"
 
 #include <sqlite3.h>
@@ -334,7 +335,9 @@ TEST_F(UpgradeTest, ATruncatedContainerIsReportedAndCanBeRebuilt) {
     UpgradeLayer layer(dir.path());
     registerCurrent(layer);
     EXPECT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::DriverError);
-    EXPECT_EQ(file.error().description(), "database disk image is malformed (11)");
+    // The container is named, not the table opened, with what to do.
+    EXPECT_EQ(std::filesystem::path(file.error().file).filename(), "Test.TPS");
+    EXPECT_EQ(file.error().description(), DamagedDataFileText(file.error().file) + " (11)");
     ASSERT_EQ(layer.UpgradeFile(file), ErrorCode::NoError) << file.error().description();
     // The rows lie in the first pages, which the cut kept; whatever sat beyond the cut is gone.
     ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
