@@ -2,6 +2,7 @@
 
 #include "FrameFixture.h"
 #include "desktop/AnimationPicture.h"
+#include "support/Deadline.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -97,10 +98,11 @@ TEST_F(MainTickFrameTest, ARunOfPicturesPlaysUntilAPictureIsShownOrTheFrameIsPut
     EXPECT_TRUE(animation->playing());
     EXPECT_EQ(animation->shownName(), "~wrka.ico") << "the first comes a period later";
     std::vector<std::string> seen;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = testsupport::deadlineIn(std::chrono::seconds(10));
     while (seen.size() < 4 && std::chrono::steady_clock::now() < until) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        if (const std::string shown = animation->shownName(); shown != "~wrka.ico" && (seen.empty() || shown != seen.back()))
+        if (const std::string shown = animation->shownName();
+            shown != "~wrka.ico" && (seen.empty() || shown != seen.back()))
             seen.push_back(shown);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"~wrkb.ico", "~wrkc.ico", "~wrkd.ico", "~wrkb.ico"}));
