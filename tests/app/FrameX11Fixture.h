@@ -7,6 +7,7 @@
 #include "app/FrameHooks.h"
 #include "desktop/X11EventPump.h"
 #include "platform/X11HotKeys.h"
+#include "support/Deadline.h"
 #include "support/X11Desktop.h"
 
 #include <QEventLoop>
@@ -45,7 +46,7 @@ protected:
         QTimer deadline;
         deadline.setSingleShot(true);
         QObject::connect(&deadline, &QTimer::timeout, loop.get(), &QEventLoop::quit);
-        deadline.start(20000);
+        deadline.start(testsupport::scaled(std::chrono::seconds(20)));
         loop->exec();
         return taken > before;
     }

@@ -3,6 +3,7 @@
 #include "FrameFixture.h"
 #include "desktop/AnimationPicture.h"
 #include "runtime/Picture.h"
+#include "support/Deadline.h"
 #include "ui/Events.h"
 
 #include <QCoreApplication>
@@ -99,7 +100,7 @@ TEST_F(MainTickFrameTest, ARunOfPicturesPlaysUntilAPictureIsShownOrTheFrameIsPut
     EXPECT_TRUE(animation->playing());
     EXPECT_EQ(animation->shownName(), "~wrka.ico") << "the first comes a period later";
     std::vector<std::string> seen;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = testsupport::deadlineIn(std::chrono::seconds(10));
     while (seen.size() < 4 && std::chrono::steady_clock::now() < until) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
         if (const std::string shown = animation->shownName();

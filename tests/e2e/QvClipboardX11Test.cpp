@@ -20,14 +20,10 @@
 
 namespace {
 
-constexpr std::string_view FrameTitle = "Velmora 2000";
-constexpr std::string_view SplashTitle = "Velmora";
 constexpr std::string_view ListTitle = "Clipboard Manager";
 
 class QvClipboardX11Test : public e2etest::QvX11TestOn<testsupport::X11WindowManagerTest> {
 protected:
-    bool shows(std::string_view pattern) { return finder->FindWindowByTitle(std::string(pattern)) != 0; }
-
     // Every saved text, as the data file holds them.
     static std::vector<std::string> savedTexts(e2etest::QvDataFolder& folder) {
         std::vector<std::string> texts;
@@ -70,11 +66,8 @@ protected:
 
 TEST_F(QvClipboardX11Test, TextsOtherProgramsCopyAreSavedListedAndCopiedBackToThem) {
     e2etest::QvDataFolder folder("MonitorClipboard=1\n");
-    auto qv = folder.startQv(server->display(), "xcb");
-    ASSERT_TRUE(qv->started());
-    ASSERT_TRUE(watch->until([&] { return shows(std::string(FrameTitle) + "*"); })) << "no frame";
-    ASSERT_TRUE(watch->until([&] { return shows(SplashTitle); })) << "no splash";
-    ASSERT_TRUE(watch->until([&] { return !shows(SplashTitle); }));
+    auto qv = startQv(folder);
+    ASSERT_FALSE(HasFailure());
 
     const std::string first = "Meeting moved to Thursday, room 4";
     const std::string second = "https://intranet.example/minutes";
@@ -87,15 +80,12 @@ TEST_F(QvClipboardX11Test, TextsOtherProgramsCopyAreSavedListedAndCopiedBackToTh
     })) << "the second text was not saved";
 
     // The list, from the frame's menu: newest first, so the first text is on the second row.
-    const platform::WindowId frame = finder->FindWindowByTitle(std::string(FrameTitle) + "*");
-    xdotool({"windowactivate", "--sync", std::to_string(frame)});
-    xdotool({"key", "--clearmodifiers", "alt+l", "b"});
-    ASSERT_TRUE(watch->until([&] { return shows(ListTitle); })) << "no clipboard list";
-    const platform::WindowId list = finder->FindWindowByTitle(std::string(ListTitle));
-    xdotool({"windowactivate", "--sync", std::to_string(list)});
-    xdotool({"key", "--clearmodifiers", "Down", "alt+c", "alt+o"});
+    ASSERT_TRUE(keys(frame, {"alt+l", "b"}));
+    platform::WindowId list = 0;
+    ASSERT_TRUE(watch->until([&] { return (list = shown(ListTitle, true)) != 0; })) << "no clipboard list";
+    ASSERT_TRUE(keys(list, {"Down", "alt+c", "alt+o"}));
     // Closed once it has done what the keys before asked.
-    ASSERT_TRUE(watch->until([&] { return !shows(ListTitle); })) << "the list did not close";
+    ASSERT_TRUE(watch->until([&] { return shown(ListTitle, true) == 0; })) << "the list did not close";
     EXPECT_EQ(pasteWithXclip(), first + "\n");
     EXPECT_EQ(secondCopy->waitForExit(), 0) << "xclip lost the clipboard to the list";
 
@@ -107,7 +97,7 @@ TEST_F(QvClipboardX11Test, TextsOtherProgramsCopyAreSavedListedAndCopiedBackToTh
 // opens it.
 TEST_F(QvClipboardX11Test, ATextCopiedWhileTheListIsOpenShowsThere) {
     e2etest::QvDataFolder folder("MonitorClipboard=1\n");
-    const platform::WindowId frame = startQv(folder);
+    auto qv = startQv(folder);
     ASSERT_NE(frame, 0u) << "no frame";
     const platform::WindowId list = openList(frame);
     ASSERT_NE(list, 0u) << "no clipboard list";
@@ -143,7 +133,7 @@ TEST_F(QvClipboardX11Test, RunOnAProgramThatIsNotThereSaysSoAndLogsIt) {
         EXPECT_EQ(files.Access<data::CLIPBOARD>().Insert(), runtime::Level::Benign);
         files.Access<data::CLIPBOARD>().Close();
     });
-    const platform::WindowId frame = startQv(folder);
+    auto qv = startQv(folder);
     ASSERT_NE(frame, 0u) << "no frame";
     const platform::WindowId list = openList(frame);
     ASSERT_NE(list, 0u) << "no clipboard list";

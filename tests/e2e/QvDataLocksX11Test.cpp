@@ -20,32 +20,44 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view FrameTitle = "Velmora 2000";
 constexpr std::string_view StepsTask = "Four steps";
 constexpr std::string_view FourSteps = "KEYS abc\r\nWAIT 2\r\nKEYS [Enter]\r\nKEYS done\r\n";
 
-// The locks the system lists on the file's inode, whoever holds them.
-int locksOn(const fs::path& file) {
+// The byte ranges of the file that read locks are held on, whoever holds them (the program's are open file
+// description locks, listed without a process), as the system lists them: they keep another program that opens and
+// closes the database from taking it whole and deleting the log. Write locks come and go with each write of the
+// program's threads, and are left out.
+std::set<std::string> readLocks(const fs::path& file) {
+    std::set<std::string> ranges;
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0)
-        return -1;
-    std::ostringstream inode;
-    inode << ":" << status.st_ino << " ";
+        return ranges;
+    char inode[64];
+    std::snprintf(inode, sizeof inode, "%02x:%02x:%lu", major(status.st_dev), minor(status.st_dev),
+                  static_cast<unsigned long>(status.st_ino));
     std::ifstream locks("/proc/locks");
-    int count = 0;
-    for (std::string line; std::getline(locks, line);)
-        count += line.find(inode.str()) != std::string::npos;
-    return count;
+    for (std::string line; std::getline(locks, line);) {
+        // "1: OFDLCK ADVISORY  READ -1 08:01:5678 1073741826 1073742335"; a waiter's line has "->" after the number.
+        std::istringstream fields(line);
+        std::string number, kind, mode, type, holder, where, from, to;
+        fields >> number >> kind >> mode >> type >> holder >> where >> from >> to;
+        if (kind != "->" && type == "READ" && where == inode)
+            ranges.insert(from + "-" + to);
+    }
+    return ranges;
 }
 
 // Another program on the data file: it opens it, reads it and closes it.
@@ -98,17 +110,6 @@ class QvDataLocksX11Test : public e2etest::QvX11Test {
 protected:
     void type(const std::string& text) { xdotool({"type", "--delay", "30", text}); }
 
-    // Starts the program on the folder and waits for its frame, after the splash has gone.
-    std::unique_ptr<testsupport::ChildProcess> start(e2etest::QvDataFolder& on) {
-        auto qv = on.startQv(server->display(), "xcb");
-        EXPECT_TRUE(qv->started());
-        EXPECT_TRUE(watch->until([&] { return (frame = shown(FrameTitle)) != 0; })) << "no frame";
-        const auto splash = [&] { return shown("Velmora", true) != 0; };
-        watch->until(splash, std::chrono::seconds(10));
-        EXPECT_TRUE(watch->until([&] { return !splash(); }, std::chrono::seconds(20)));
-        return qv;
-    }
-
     // Answers the file dialog of that title with the file.
     bool answerFileDialog(std::string_view title, const fs::path& file) {
         platform::WindowId dialog = 0;
@@ -147,8 +148,6 @@ protected:
             text += line + "\n";
         return text;
     }
-
-    platform::WindowId frame = 0;
 };
 
 TEST_F(QvDataLocksX11Test, DialogsAndCsvKeepTheLocksAndAKillLosesNoCommittedRow) {
@@ -158,22 +157,22 @@ TEST_F(QvDataLocksX11Test, DialogsAndCsvKeepTheLocksAndAKillLosesNoCommittedRow)
         e2etest::addScriptTask(files, e2etest::dailyTask(StepsTask, "None", 8640000), FourSteps);
         files.Access<data::SCHEDULE>().Close();
     });
-    auto qv = start(folder);
+    auto qv = startQv(folder);
     ASSERT_NE(frame, 0u);
     const fs::path db = folder / "QV97.TPS";
-    ASSERT_TRUE(folder.waitFor([&] { return locksOn(db) > 0; })) << output(*qv);
-    const int locksBefore = locksOn(db);
+    ASSERT_TRUE(folder.waitFor([&] { return !readLocks(db).empty(); })) << output(*qv);
+    const std::set<std::string> locksBefore = readLocks(db);
 
     // The save dialog opens on the data folder, where the data files are listed.
     const fs::path csv = folder / "tasks.csv";
     exportTasks(csv);
     ASSERT_TRUE(fs::exists(csv));
-    EXPECT_EQ(locksOn(db), locksBefore) << "the export dropped locks of the data file";
+    EXPECT_EQ(readLocks(db), locksBefore) << "the export dropped locks of the data file";
     EXPECT_EQ(readElsewhere(folder.path()), "1\n");
     EXPECT_TRUE(fs::exists(folder / "QV97.TPS-wal")) << "another program deleted the live log";
 
     importTasks(csv);
-    EXPECT_EQ(locksOn(db), locksBefore) << "the import dropped locks of the data file";
+    EXPECT_EQ(readLocks(db), locksBefore) << "the import dropped locks of the data file";
     EXPECT_EQ(readElsewhere(folder.path()), "1\n");
 
     // The imported rows are committed: a kill keeps every one of them.
@@ -187,7 +186,7 @@ TEST_F(QvDataLocksX11Test, DialogsAndCsvKeepTheLocksAndAKillLosesNoCommittedRow)
 
     // Into a fresh folder, the task comes with every step.
     e2etest::QvDataFolder fresh;
-    auto second = start(fresh);
+    auto second = startQv(fresh);
     importTasks(csv);
     second->signal(SIGTERM);
     EXPECT_EQ(second->waitForExit(std::chrono::seconds(30)), 0);
@@ -211,7 +210,7 @@ TEST_F(QvDataLocksX11Test, AForecastReportLeavesNoWorkFile) {
         engine::ConfigurationStore store(folder.path(), dialogs, folder.path(), folder / "win.ini");
         store.PutConfiguration(engine::setting::ReportIncludeFutureOccurances, "1");
     }
-    auto qv = start(folder);
+    auto qv = startQv(folder);
     ASSERT_NE(frame, 0u);
     // Reports > Schedule > Brief Schedule, for the month ahead with its future runs.
     ASSERT_TRUE(keys(frame, {"alt+r", "s", "b"}));

@@ -45,17 +45,14 @@ TEST_F(QvDialogFocusX11Test, TheImportErrorBoxOverAProgressWindowTakesReturn) {
         files.Access<data::SCHEDULE>().Close();
     });
 
-    auto qv = folder.startQv(server->display(), "xcb");
-    ASSERT_TRUE(qv->started());
-    const auto splash = [&] { return shown("Velmora", true) != 0; };
-    watch->until(splash, std::chrono::seconds(10));
-    ASSERT_TRUE(watch->until([&] { return !splash(); }, std::chrono::seconds(20)));
+    auto qv = startQv(folder);
+    ASSERT_FALSE(HasFailure());
     platform::WindowId box = 0;
     ASSERT_TRUE(watch->until([&] { return (box = shown(scripts::message::ImportErrorTitle, true)) != 0; },
                              std::chrono::seconds(30)))
         << "no Import Error box";
     // The keyboard goes to the box as soon as the window manager has it up.
-    EXPECT_TRUE(watch->until([&] { return windows->foreground() == box; }, std::chrono::seconds(5)))
+    EXPECT_TRUE(watch->until([&] { return windows->foreground() == box && hasKeyboard(box); }, std::chrono::seconds(5)))
         << "the box never had the keyboard";
     xdotool({"key", "Return"});
     EXPECT_TRUE(

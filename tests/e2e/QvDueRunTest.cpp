@@ -3,12 +3,12 @@
 // "Confirm Task" question is open. Each time: no run twice, at most one message, the data intact.
 
 #include "QvProgram.h"
+#include "QvX11Test.h"
 
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
 #include "support/FakePrograms.h"
 #include "support/PackedField.h"
-#include "support/X11Desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -244,7 +244,7 @@ TEST(QvDueRunTest, OnAFullDiskNothingRunsTheUserIsToldOnceAndTheTaskRunsOnceWhen
     EXPECT_EQ(e2etest::integrity(folder.path()), "intact");
 }
 
-class QvConfirmTaskTest : public testsupport::X11DesktopTest {};
+using QvConfirmTaskTest = e2etest::QvX11Test;
 
 TEST_F(QvConfirmTaskTest, TheSessionsEndWhileConfirmTaskIsOpenLeavesTheRunDue) {
     QvDataFolder folder("LogEvents=1\n");
@@ -260,9 +260,8 @@ TEST_F(QvConfirmTaskTest, TheSessionsEndWhileConfirmTaskIsOpenLeavesTheRunDue) {
 
     auto qv = folder.startQv(server->display(), "xcb");
     ASSERT_TRUE(qv->started());
-    ASSERT_TRUE(pumpUntil([&] {
-        return !xdotool({"search", "--name", "^Confirm Task$"}).empty();
-    })) << whatHappened(folder, *qv);
+    ASSERT_TRUE(watch->until([&] { return shown("Confirm Task", true) != 0; }, std::chrono::seconds(60)))
+        << whatHappened(folder, *qv);
     qv->signal(SIGTERM);
     EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr std::string_view FrameTitle = "Velmora 2000";
 constexpr std::string_view LongScriptTask = "Long names";
 constexpr int ScreenWidth = 1280; // the test server's
 
@@ -61,10 +60,8 @@ TEST_F(QvFrameWidthX11Test, ALongScriptStepLeavesTheFrameTheWidthItHadAndAKeptWi
         files.Access<data::SCHEDULE>().Close();
     });
 
-    auto qv = folder.startQv(server->display(), "xcb");
-    ASSERT_TRUE(qv->started());
-    platform::WindowId frame = 0;
-    ASSERT_TRUE(watch->until([&] { return (frame = shown(FrameTitle)) != 0; })) << "no frame";
+    auto qv = startQv(folder);
+    ASSERT_NE(frame, 0u) << "no frame";
     // Placed inside the screen, as the window manager has framed it.
     ASSERT_TRUE(watch->until([&] { return widthOf(frame) > 0 && widthOf(frame) <= ScreenWidth; }))
         << "the kept width of 1790 stayed: " << widthOf(frame);

@@ -4,6 +4,7 @@
 // tray and comes back from it, its busy animation turning before and after.
 
 #include "QvProgram.h"
+#include "QvX11Test.h"
 
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
@@ -23,14 +24,15 @@
 
 namespace {
 
-// The frame's title: the product and version, or the product alone once the scheduler runs.
-constexpr std::string_view FrameTitle = "Velmora 2000";
-constexpr std::string_view SplashTitle = "Velmora";
 constexpr std::string_view ScheduleListTitle = "Scheduled Tasks"; // opened at start by default
 
 // What the program shows on the test's display, for a test on a bare X server or one with a window manager.
-template <class Desktop> class QvOnX11 : public Desktop {
+template <class Desktop> class QvOnX11 : public e2etest::QvX11TestOn<Desktop> {
 protected:
+    // The frame's title: the product and version, or the product alone once the scheduler runs.
+    using e2etest::QvX11TestOn<Desktop>::FrameTitle;
+    using e2etest::QvX11TestOn<Desktop>::SplashTitle;
+
     // The titles of the shown top-level windows.
     std::vector<std::string> shownTitles() {
         std::vector<std::string> titles;
@@ -45,10 +47,6 @@ protected:
         return std::find(titles.begin(), titles.end(), title) != titles.end();
     }
     static bool frameTitle(std::string_view title) { return title.substr(0, FrameTitle.size()) == FrameTitle; }
-    bool showsFrame() {
-        const std::vector<std::string> titles = shownTitles();
-        return std::any_of(titles.begin(), titles.end(), [](const std::string& title) { return frameTitle(title); });
-    }
     // A data folder with nothing set: only the event log is switched on, to read what happened.
     static void defaultSettings(e2etest::QvDataFolder& folder) {
         std::ofstream(folder / "qv98.INI") << "[Settings]\nLogEvents=1\n";
@@ -60,12 +58,10 @@ using QvFrameX11Test = QvOnX11<testsupport::X11DesktopTest>;
 TEST_F(QvFrameX11Test, AStartWithTheDefaultSettingsShowsTheFrameAndNoMessageBox) {
     e2etest::QvDataFolder folder;
     defaultSettings(folder);
-    auto qv = folder.startQv(server->display(), "xcb");
-    ASSERT_TRUE(qv->started());
-    ASSERT_TRUE(watch->until([&] { return showsFrame(); })) << "no frame";
     // The splash comes and goes on its timer; what stays is the frame and the schedule list.
-    ASSERT_TRUE(watch->until([&] { return shows(SplashTitle); })) << "no splash";
-    ASSERT_TRUE(watch->until([&] { return !shows(SplashTitle); }, std::chrono::seconds(20)));
+    auto qv = startQv(folder);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(splashSeen) << "no splash";
     ASSERT_TRUE(watch->until([&] { return shows(ScheduleListTitle); })) << "no schedule list";
     const std::vector<std::string> titles = shownTitles();
     ASSERT_EQ(titles.size(), 2u) << titles.back();
@@ -236,7 +232,6 @@ TEST_F(QvTrayX11Test, MinimisingPutsTheFrameAwayInTheTrayAndADoubleClickOnTheIco
     const std::string docked = tray->nextLine("docked ");
     ASSERT_FALSE(docked.empty()) << "the frame put no icon in the tray";
     const std::string icon = std::to_string(std::stoul(docked.substr(7), nullptr, 16));
-    platform::WindowId frame = 0;
     ASSERT_TRUE(watch->until([&] { return (frame = finder->FindWindowByTitle(std::string(FrameTitle) + "*")) != 0; }))
         << "no frame";
     {

@@ -22,13 +22,8 @@ TEST_F(QvHotKeyFormX11Test, AKeyDefinedInTheFormTypesItsTextAtOnce) {
     e2etest::QvDataFolder folder("LogEvents=1\n");
     auto target = startWindow({"--title", "Notes"});
     ASSERT_TRUE(target->ready());
-    auto qv = folder.startQv(server->display(), "xcb");
-    ASSERT_TRUE(qv->started());
-    platform::WindowId frame = 0;
-    ASSERT_TRUE(watch->until([&] { return (frame = shown("Velmora 2000")) != 0; })) << "no frame";
-    const auto splash = [&] { return shown("Velmora", true) != 0; };
-    watch->until(splash, std::chrono::seconds(10));
-    ASSERT_TRUE(watch->until([&] { return !splash(); }, std::chrono::seconds(20)));
+    auto qv = startQv(folder);
+    ASSERT_FALSE(HasFailure());
     EXPECT_FALSE(ctrlAltGrabbedElsewhere(XK_t));
 
     // Actions > New Hot Key.

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::string_view FrameTitle = "Velmora 2000";
-constexpr std::string_view SplashTitle = "Velmora";
 constexpr std::string_view ScheduleTitle = "Scheduled Tasks";
 constexpr std::string_view ContactsTitle = "Contacts";
 
@@ -24,15 +22,11 @@ template <class Desktop> class QvListFocusTest : public e2etest::QvX11TestOn<Des
 protected:
     void escapeGivesTheKeyboardBack() {
         e2etest::QvDataFolder folder;
-        auto qv = folder.startQv(this->server->display(), "xcb");
-        ASSERT_TRUE(qv->started());
+        auto qv = this->startQv(folder);
         auto& watch = *this->watch;
-        const auto splash = [&] { return this->shown(SplashTitle, true) != 0; };
-        watch.until(splash, std::chrono::seconds(10));
-        ASSERT_TRUE(watch.until([&] { return !splash(); }, std::chrono::seconds(20)));
-        platform::WindowId frame = 0, schedule = 0, contacts = 0;
-        ASSERT_TRUE(
-            watch.until([&] { return (frame = this->shown(FrameTitle, true)) != 0; }, std::chrono::seconds(20)));
+        const platform::WindowId frame = this->frame;
+        ASSERT_NE(frame, 0u) << "no frame";
+        platform::WindowId schedule = 0, contacts = 0;
         ASSERT_TRUE(this->keys(frame, {"alt+l", "s"}));
         ASSERT_TRUE(
             watch.until([&] { return (schedule = this->shown(ScheduleTitle)) != 0; }, std::chrono::seconds(10)));

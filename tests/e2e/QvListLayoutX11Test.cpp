@@ -23,7 +23,6 @@
 namespace {
 
 constexpr std::string_view ScheduleListTitle = "Scheduled Tasks";
-constexpr std::string_view SplashTitle = "Velmora";
 constexpr char Section[] = "BrowseSchedule";
 constexpr char FormatKey[] = "XploreFormatString-?List1";
 constexpr char DeclaredKey[] = "XploreOrigFormatString-?List";
@@ -70,15 +69,9 @@ class QvListLayoutX11Test : public e2etest::QvX11Test {
 protected:
     // Starts qv on the folder and waits for the schedule list it opens at start, after the splash has gone.
     platform::WindowId startWithList(e2etest::QvDataFolder& folder) {
-        qv = folder.startQv(server->display(), "xcb");
-        if (!qv->started())
-            return 0;
+        qv = startQv(folder);
         platform::WindowId list = 0;
-        if (!watch->until([&] { return (list = shown(ScheduleListTitle, true)) != 0; }, std::chrono::seconds(30)))
-            return 0;
-        watch->until([&] { return shown(SplashTitle, true) != 0; }, std::chrono::seconds(5));
-        if (!watch->until([&] { return shown(SplashTitle, true) == 0; }, std::chrono::seconds(20)))
-            return 0;
+        watch->until([&] { return (list = shown(ScheduleListTitle, true)) != 0; });
         return list;
     }
     // Ends the program as the desktop does at logout; false when it does not end cleanly.

@@ -28,17 +28,6 @@ class QvLockX11Test : public e2etest::QvX11Test {
 protected:
     void type(const std::string& text) { xdotool({"type", "--delay", "40", text}); }
 
-    // Starts qv on the folder and waits until its frame takes keys (the splash gone).
-    platform::WindowId startOn(e2etest::QvDataFolder& folder) {
-        qv = folder.startQv(server->display(), "xcb");
-        EXPECT_TRUE(qv->started());
-        platform::WindowId frame = 0;
-        EXPECT_TRUE(watch->until([&] { return (frame = shown("Velmora 2000")) != 0; })) << "no frame";
-        const auto splash = [&] { return shown("Velmora", true) != 0; };
-        watch->until(splash, std::chrono::seconds(10));
-        EXPECT_TRUE(watch->until([&] { return !splash(); }, std::chrono::seconds(20)));
-        return frame;
-    }
     platform::WindowId waitShown(std::string_view title) {
         platform::WindowId found = 0;
         watch->until([&] { return (found = shown(title)) != 0; });
@@ -96,7 +85,7 @@ TEST_F(QvLockX11Test, TheLockSetInTheOptionsGuardsTheTaskImport) {
                                            "\"Run Program\",\"General\",\"First\",\"/bin/true\"\r\n"
                                            "\"Display Message\",\"General\",\"Second, with a comma\",\"\"\r\n"
                                            "\"None\",\"General\",\"Third \"\"quoted\"\"\",\"\"\r\n";
-    const platform::WindowId frame = startOn(folder);
+    qv = startQv(folder);
     ASSERT_NE(frame, 0u);
 
     // File > Setup > Options, Security: the lock with its password.
@@ -151,7 +140,7 @@ TEST_F(QvLockX11Test, ALockPasswordKeptAsTypedStillOpensAndIsKeptNowhereAfterwar
     putSetting(folder, "SysPwd", Password);
     ASSERT_EQ(filesHolding(folder.path(), Password).size(), 1u) << "the old folder keeps it as typed";
 
-    const platform::WindowId frame = startOn(folder);
+    qv = startQv(folder);
     ASSERT_NE(frame, 0u);
     // File > Setup > Options asks the password: the one typed years ago opens the lock.
     ASSERT_TRUE(keys(frame, {"alt+f", "s", "o"}));

@@ -25,8 +25,6 @@ namespace {
 using e2etest::Menu;
 using e2etest::MenuItem;
 
-constexpr std::string_view FrameTitle = "Velmora 2000";
-constexpr std::string_view SplashTitle = "Velmora";
 constexpr std::string_view TaskProgram = "/bin/true";
 constexpr std::string_view TaskLabel = "Run Program";
 constexpr std::string_view TaskDescription = "Touch base";
@@ -87,8 +85,6 @@ protected:
             return line.label == TaskLabel && line.text.find(TaskProgram) != std::string::npos;
         }));
     }
-
-    platform::WindowId frame = 0;
 };
 
 TEST_F(QvMenuWalkX11Test, EveryMenuItemOpensAWindowThatEscapeClosesAndATaskDueMeanwhileRunsOnce) {
@@ -109,13 +105,9 @@ TEST_F(QvMenuWalkX11Test, EveryMenuItemOpensAWindowThatEscapeClosesAndATaskDueMe
         files.Access<data::SCHEDULE>().Close();
     });
 
-    auto qv = folder.startQv(server->display(), "xcb");
-    ASSERT_TRUE(qv->started());
-    ASSERT_TRUE(watch->until([&] { return (frame = shown(FrameTitle)) != 0; })) << "no frame";
-    // The splash comes and goes on its timer; the walk begins after it.
-    const auto splash = [&] { return shown(SplashTitle, true) != 0; };
-    watch->until(splash, std::chrono::seconds(10));
-    ASSERT_TRUE(watch->until([&] { return !splash(); }, std::chrono::seconds(20)));
+    // The walk begins once the splash has gone.
+    auto qv = startQv(folder);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(watch->until([&] { return others().empty(); })) << "windows at start:" << titles(others());
 
     int missedInARow = 0;

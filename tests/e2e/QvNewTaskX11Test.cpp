@@ -25,14 +25,8 @@ protected:
 TEST_F(QvNewTaskX11Test, ATaskMadeInTheEditorRuns) {
     e2etest::QvDataFolder folder;
     std::ofstream(folder / "qv98.INI") << "[Settings]\nLogEvents=1\n";
-    auto qv = folder.startQv(server->display(), "xcb");
-    ASSERT_TRUE(qv->started());
-    platform::WindowId frame = 0;
-    ASSERT_TRUE(watch->until([&] { return (frame = shown("Velmora 2000")) != 0; })) << "no frame";
-    // The splash comes and goes on its timer; the keys go to the frame after it.
-    const auto splash = [&] { return shown("Velmora", true) != 0; };
-    watch->until(splash, std::chrono::seconds(10));
-    ASSERT_TRUE(watch->until([&] { return !splash(); }, std::chrono::seconds(20)));
+    auto qv = startQv(folder);
+    ASSERT_FALSE(HasFailure());
 
     // Actions > New Task (Tabbed).
     ASSERT_TRUE(keys(frame, {"alt+a", "t"}));

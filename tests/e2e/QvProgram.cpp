@@ -11,6 +11,7 @@
 #include "scripts/ScriptTextReader.h"
 #include "support/CurrentFolder.h"
 #include "support/DailyTask.h"
+#include "support/Deadline.h"
 #include "ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ std::unique_ptr<testsupport::ChildProcess> QvDataFolder::startQv(const std::stri
 bool QvDataFolder::waitFor(const std::function<bool()>& done, std::chrono::seconds timeout) const {
     desktop::FolderChangeNotification written;
     written.Open(dir_.path());
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = testsupport::deadlineIn(timeout);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;

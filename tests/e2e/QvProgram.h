@@ -63,7 +63,8 @@ public:
     std::unique_ptr<testsupport::ChildProcess> startQv(const std::string& display = {},
                                                        const std::string& platform = "offscreen") const;
 
-    // Waits until done() holds, looking again whenever a file of the folder is written; false at the deadline.
+    // Waits until done() holds, looking again whenever a file of the folder is written; false at the deadline (the
+    // timeout stretched on a busy machine).
     bool waitFor(const std::function<bool()>& done, std::chrono::seconds timeout = std::chrono::seconds(60)) const;
 
 private:

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::string_view FrameTitle = "Velmora 2000";
-constexpr std::string_view SplashTitle = "Velmora";
 constexpr std::string_view WizardTitle = "Birthday/Anniversary Wizard";
 constexpr std::string_view InvalidDateTitle = "Invalid Date";
 constexpr std::string_view ReminderTitle = "Message";
@@ -39,13 +37,8 @@ protected:
 
 TEST_F(QvReminderKeyboardX11Test, AReminderDueWhileTheUserTypesElsewhereTakesNoKeyAndStaysUntilClosedOnPurpose) {
     e2etest::QvDataFolder folder("LogEvents=1\n");
-    auto qv = folder.startQv(server->display(), "xcb");
-    ASSERT_TRUE(qv->started());
-    platform::WindowId frame = 0;
-    ASSERT_TRUE(watch->until([&] { return (frame = shown(FrameTitle)) != 0; })) << "no frame";
-    const auto splash = [&] { return shown(SplashTitle, true) != 0; };
-    watch->until(splash, std::chrono::seconds(10));
-    ASSERT_TRUE(watch->until([&] { return !splash(); }, std::chrono::seconds(20)));
+    auto qv = startQv(folder);
+    ASSERT_NE(frame, 0u) << "no frame";
 
     // Enter Birthdays, a date it cannot read typed into its date, and the box that says so.
     ASSERT_TRUE(keys(frame, {"alt+a", "b"}));

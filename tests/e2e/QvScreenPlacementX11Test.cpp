@@ -30,8 +30,6 @@ namespace {
 using e2etest::Menu;
 using e2etest::MenuItem;
 
-constexpr std::string_view FrameTitle = "Velmora 2000";
-constexpr std::string_view SplashTitle = "Velmora";
 constexpr int KeyDelayMs = 80;
 
 struct Rect {
@@ -133,8 +131,9 @@ protected:
         platform::WindowId opened = 0;
         std::vector<platform::WindowEntry> shownNow;
         bool found = false;
-        // Keys pressed while a loaded machine had not yet given the caller the keyboard are lost: when nothing at
-        // all came up, they are pressed once more.
+        // On a loaded machine the keyboard at times leaves the caller while its keys are typed, after the window
+        // manager and the server both had it there (the cause is not found yet): when nothing at all came up, the
+        // keys are pressed once more.
         for (int attempt = 0; attempt < 2 && !found && shownNow.empty(); ++attempt) {
             if (!keys(caller, presses, KeyDelayMs)) {
                 faults.push_back(what + ": the caller could not be brought forward");
@@ -198,7 +197,6 @@ protected:
         return text;
     }
 
-    platform::WindowId frame = 0;
     std::vector<std::string> faults;
 };
 
@@ -213,12 +211,8 @@ TEST_P(QvScreenPlacementX11Test, EveryWindowsFrameIsInsideTheWorkAreaWhereverItW
         files.Access<data::SCHEDULE>().Close();
     });
 
-    auto qv = folder.startQv(server->display(), "xcb");
-    ASSERT_TRUE(qv->started());
-    ASSERT_TRUE(watch->until([&] { return (frame = shown(FrameTitle)) != 0; })) << "no frame";
-    const auto splash = [&] { return shown(SplashTitle, true) != 0; };
-    watch->until(splash, std::chrono::seconds(10));
-    ASSERT_TRUE(watch->until([&] { return !splash(); }, std::chrono::seconds(20)));
+    auto qv = startQv(folder);
+    ASSERT_FALSE(HasFailure());
     // What the program opens at start (the schedule list) is checked and closed: the walk starts from the frame.
     closeAllBut(0, {}, "at start");
 

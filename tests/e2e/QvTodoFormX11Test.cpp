@@ -33,7 +33,7 @@ std::vector<data::TODO> items(e2etest::QvDataFolder& folder) {
 
 TEST_F(QvTodoFormX11Test, APriorityOutOfRangeIsToldOnceAndTheFormStaysOnItsSpinBox) {
     e2etest::QvDataFolder folder;
-    const platform::WindowId frame = startQv(folder);
+    auto qv = startQv(folder);
     ASSERT_NE(frame, 0u) << "no frame";
 
     ASSERT_TRUE(keys(frame, {"ctrl+t"}));

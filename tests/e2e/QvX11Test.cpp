@@ -1,5 +1,7 @@
 #include "QvX11Test.h"
 
+#include "support/X11WindowManager.h"
+
 #include <X11/Xlib.h>
 
 namespace e2etest {
@@ -16,6 +18,30 @@ template <class Desktop> bool QvX11TestOn<Desktop>::ctrlAltGrabbedElsewhere(unsi
     return refused;
 }
 
+template <class Desktop> bool QvX11TestOn<Desktop>::hasKeyboard(platform::WindowId window) {
+    Display* display = this->watch->display();
+    platform::X11ErrorTrap trap(display); // the windows may go while they are looked at
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    for (Window at = focus; at != None && at != PointerRoot;) {
+        if (at == window)
+            return true;
+        Window root = None, parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, at, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (at == root)
+            return false;
+        at = parent;
+    }
+    return false;
+}
+
 template class QvX11TestOn<testsupport::X11DesktopTest>;
+template class QvX11TestOn<testsupport::X11WindowManagerTest>;
 
 } // namespace e2etest

@@ -3,6 +3,7 @@
 // server (QvX11Test) or on one with a window manager (QvX11TestOn<X11WindowManagerTest>).
 
 #include "QvProgram.h"
+
 #include "support/X11Desktop.h"
 
 #include <chrono>
@@ -15,6 +16,25 @@ namespace e2etest {
 
 template <class Desktop> class QvX11TestOn : public Desktop {
 protected:
+    static constexpr std::string_view FrameTitle = "Velmora 2000";
+    static constexpr std::string_view SplashTitle = "Velmora";
+
+    // Starts qv on the folder, its windows on the test's display, and waits for its frame (set in frame) and for
+    // the splash to come and go: the splash comes up over the frame and would take the keys meant for it.
+    std::unique_ptr<testsupport::ChildProcess> startQv(const QvDataFolder& folder) {
+        auto qv = folder.startQv(this->server->display(), "xcb");
+        EXPECT_TRUE(qv->started());
+        EXPECT_TRUE(this->watch->until([&] { return (frame = shown(FrameTitle)) != 0; })) << "no frame";
+        EXPECT_TRUE(splashCameAndWent());
+        return qv;
+    }
+    // Waits a while for the splash (it may have gone already: splashSeen tells), then until it has gone; it stays
+    // for three seconds, or less when another window takes the front.
+    bool splashCameAndWent() {
+        const auto splash = [&] { return shown(SplashTitle, true) != 0; };
+        splashSeen = this->watch->until(splash, std::chrono::seconds(10));
+        return this->watch->until([&] { return !splash(); });
+    }
     // Whether another client holds the grab of the key with Ctrl+Alt: a grab of our own is then refused.
     bool ctrlAltGrabbedElsewhere(unsigned long keysym);
     // The shown top-level window whose title begins with the text (or is the text, when whole); 0 when none.
@@ -24,29 +44,22 @@ protected:
                 return entry.id;
         return 0;
     }
-    // Starts qv on the folder, drawn on the test's display, and waits until its frame takes keys (the splash come
-    // and gone); answers the frame, 0 when it never came.
-    platform::WindowId startQv(const QvDataFolder& folder) {
-        qv = folder.startQv(this->server->display(), "xcb");
-        platform::WindowId frame = 0;
-        if (!qv->started() || !this->watch->until([&] { return (frame = shown("Velmora 2000")) != 0; }))
-            return 0;
-        const auto splash = [&] { return shown("Velmora", true) != 0; };
-        this->watch->until(splash, std::chrono::seconds(10));
-        return this->watch->until([&] { return !splash(); }, std::chrono::seconds(20)) ? frame : 0;
-    }
+    // Whether the X server sends the keys typed now to the window (or one inside it).
+    bool hasKeyboard(platform::WindowId window);
     // Brings the window forward and presses the keys there, paced as a person types so each key is taken before
-    // the next arrives.
+    // the next arrives. The window manager's word for the active window can lag behind where the server sends the
+    // keys (a window just opened or closed): both must name the window, or the keys go elsewhere.
     bool keys(platform::WindowId window, const std::vector<std::string>& presses, int delayMs = 150) {
         if (!this->windows->activate(window) ||
-            !this->watch->until([&] { return this->windows->foreground() == window; }))
+            !this->watch->until([&] { return this->windows->foreground() == window && hasKeyboard(window); }))
             return false;
         for (const std::string& press : presses)
             this->xdotool({"key", "--clearmodifiers", "--delay", std::to_string(delayMs), press});
         return true;
     }
 
-    std::unique_ptr<testsupport::ChildProcess> qv; // started by startQv
+    platform::WindowId frame = 0;
+    bool splashSeen = false;
 };
 
 using QvX11Test = QvX11TestOn<testsupport::X11DesktopTest>;

@@ -1,5 +1,7 @@
 #include "support/ChildProcess.h"
 
+#include "support/Deadline.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -144,7 +146,7 @@ bool ChildProcess::readSome(int timeoutMs) {
 
 std::optional<std::string> ChildProcess::waitForLine(const std::function<bool(const std::string&)>& wanted,
                                                      std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = deadlineIn(timeout);
     for (;;) {
         while (next_ < lines_.size()) {
             const std::string& line = lines_[next_++];
@@ -167,7 +169,7 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) 
         return status_;
     if (pidfd_ >= 0) {
         pollfd fd{pidfd_, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(timeout.count())) <= 0)
+        if (poll(&fd, 1, static_cast<int>(scaled(timeout).count())) <= 0)
             return std::nullopt;
     }
     int status = 0;

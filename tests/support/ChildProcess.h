@@ -11,7 +11,8 @@
 namespace testsupport {
 
 // A program started for a test, its standard output read line by line. Waits end on what the program does or at
-// a deadline, never after a fixed time. The program is ended (SIGTERM) when the object dies.
+// a deadline, never after a fixed time; the timeouts given are stretched on a busy machine (support/Deadline.h). The
+// program is ended (SIGTERM) when the object dies.
 class ChildProcess {
 public:
     // argv[0] is looked up on PATH; env adds to (or replaces in) the test's environment. withErrors: the standard

@@ -9,6 +9,7 @@
 #include "platform/X11Session.h"
 #include "platform/X11WindowSystem.h"
 #include "support/ChildProcess.h"
+#include "support/Deadline.h"
 #include "support/TestWindowProgram.h"
 #include "support/X11SessionTest.h"
 #include "support/X11Watch.h"
@@ -48,7 +49,7 @@ protected:
 
     // Reads the session's events (hot-key presses among them) until the condition holds or the deadline passes.
     bool pumpUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = deadlineIn(std::chrono::seconds(20));
         while (!condition() && std::chrono::steady_clock::now() < deadline)
             session->waitForEvents(200);
         return condition();

@@ -1,5 +1,7 @@
 #include "support/X11Watch.h"
 
+#include "support/Deadline.h"
+
 #include <X11/Xlib.h>
 
 #include <poll.h>
@@ -24,7 +26,7 @@ void X11Watch::watchProperties(unsigned long window) {
 }
 
 bool X11Watch::until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = deadlineIn(timeout);
     for (;;) {
         if (condition())
             return true;

@@ -8,7 +8,8 @@ struct _XDisplay;
 namespace testsupport {
 
 // Waits for something to become true on an X display without sleeping: the condition is tested again whenever
-// windows are created, mapped, unmapped, destroyed or restacked, or a root-window property changes.
+// windows are created, mapped, unmapped, destroyed or restacked, or a root-window property changes. The timeout is
+// stretched on a busy machine (support/Deadline.h).
 class X11Watch {
 public:
     explicit X11Watch(const std::string& display);

@@ -1,6 +1,7 @@
 #include "support/XvfbServer.h"
 
 #include "support/ChildProcess.h"
+#include "support/Deadline.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -51,7 +52,7 @@ XvfbServer::XvfbServer(const std::string& screen) {
     pid_ = pid;
     EndAtExit(pid);
     std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs);
+    const auto deadline = deadlineIn(std::chrono::milliseconds(StartTimeoutMs));
     while (number.find('\n') == std::string::npos) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();

@@ -291,20 +291,21 @@ TEST_F(UpgradeProgramTest, DamagedRowsAreMendedByOneConversionTry) {
 }
 
 TEST_F(UpgradeProgramTest, AFolderThatCannotTakeAFileEndsTheRun) {
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (std::ofstream(dir / "probe")) { // run as a user whom permissions do not stop
-        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-        GTEST_SKIP() << "the folder stays writable";
+    std::string cause;
+    {
+        testsupport::ReadOnlyPath readOnly(dir.path());
+        if (!readOnly.problem().empty())
+            GTEST_SKIP() << readOnly.problem();
+        cause = readOnly.cause();
+        dialogs->answerMessage(ui::button::Ok);
+        EXPECT_FALSE(run());
     }
-    dialogs->answerMessage(ui::button::Ok);
-    EXPECT_FALSE(run());
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(halted, "File Creation Error!");
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(dialogs->shown()[0].title, "File Creation Error");
-    EXPECT_TRUE(dialogs->shown()[0].text.starts_with("Error: ("));
-    EXPECT_NE(dialogs->shown()[0].text.find(") creating ACTIONS.  Press OK to end this application."),
-              std::string::npos);
+    // The file on disk that could not be made, and the system's reason.
+    EXPECT_EQ(dialogs->shown()[0].text, "Error: (Access Denied (5): " + cause + ") creating " +
+                                            (dir / "ACTIONS.TPS").string() + ".  Press OK to end this application.");
 }
 
 // A damaged registry of versions is named as what is damaged; the intact data files are neither blamed nor touched.
