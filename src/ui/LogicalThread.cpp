@@ -26,6 +26,11 @@ void LogicalThread::enqueue(const QueuedEvent& event) {
     LogicalThreads::instance().wake(*this);
 }
 
+bool LogicalThread::waits(int window, int number) const {
+    return std::any_of(queue_.begin(), queue_.end(),
+                       [&](const QueuedEvent& event) { return event.window == window && event.number == number; });
+}
+
 std::optional<QueuedEvent> LogicalThread::take(int window) {
     while (!queue_.empty()) {
         QueuedEvent event = queue_.front();

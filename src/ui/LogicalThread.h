@@ -40,6 +40,8 @@ public:
     // runtime does not deliver events to a window while a procedure it called is open).
     std::optional<QueuedEvent> take(int window);
     bool hasEvents() const { return !queue_.empty(); }
+    // Whether an event of that number waits for the window.
+    bool waits(int window, int number) const;
     // The program is closing down: every window loop of this thread ends.
     bool closingDown() const { return closingDown_; }
 

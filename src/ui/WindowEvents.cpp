@@ -1,11 +1,13 @@
 #include "ui/WindowEvents.h"
 
 #include "ui/Controls.h"
+#include "ui/LogicalThread.h"
 #include "ui/LogicalThreads.h"
 #include "ui/WindowManager.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
@@ -37,6 +40,14 @@ void giveButtonsTheirKeys(QWidget* window) {
                 mnemonics.push_back(mnemonic);
     for (QShortcut* shortcut : window->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
         shortcut->setEnabled(std::find(mnemonics.begin(), mnemonics.end(), shortcut->key()) == mnemonics.end());
+}
+
+// The button of the window shown down (pressed by its mnemonic).
+QAbstractButton* downButton(QWidget* window) {
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isDown() && button->window() == window)
+            return button;
+    return nullptr;
 }
 
 } // namespace
@@ -66,6 +77,70 @@ void WindowEvents::enqueue(int number, QObject* control, int keycode) {
 void WindowEvents::finished(QObject* control) {
     if (control != aside_)
         enqueue(event::Accepted, control);
+}
+
+bool KeyHold::eventFilter(QObject* watched, QEvent* event) {
+    return events_.holdsKey(watched, event);
+}
+
+WindowEvents::~WindowEvents() {
+    if (holding_)
+        QCoreApplication::instance()->removeEventFilter(&keyHold_);
+}
+
+void WindowEvents::pressed(QObject* control) {
+    enqueue(event::Accepted, control);
+    pressSeen_ = true;
+    hold();
+}
+
+void WindowEvents::hold() {
+    if (holding_)
+        return;
+    holding_ = true;
+    QCoreApplication::instance()->installEventFilter(&keyHold_);
+}
+
+bool WindowEvents::holdsKey(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (!holding_ || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !manager_.window_ || widget->window() != manager_.window_)
+        return false;
+    if (type == QEvent::ShortcutOverride)
+        event->accept(); // claimed, so the key comes as a key press and waits with the others
+    else
+        held_.emplace_back(static_cast<QKeyEvent*>(event)->clone());
+    return true;
+}
+
+void WindowEvents::settle() {
+    if (!holding_ || (shortcutPress_ && shortcutPress_->isDown()))
+        return;
+    LogicalThread* thread = LogicalThreads::instance().find(thread_);
+    if (thread && thread->waits(window_, event::Accepted))
+        return;
+    holding_ = false;
+    shortcutPress_ = nullptr;
+    QCoreApplication::instance()->removeEventFilter(&keyHold_);
+    // A key that presses a button again leaves the rest waiting behind that press.
+    while (!holding_ && !held_.empty()) {
+        const std::unique_ptr<QKeyEvent> key = std::move(held_.front());
+        held_.pop_front();
+        // A window the press opened on this thread takes them, as it takes the keys typed once it is up.
+        WindowManager* front = thread && thread->innermost() ? thread->innermost() : &manager_;
+        QWidget* target = front->Window() ? front->Window()->focusWidget() : nullptr;
+        if (!target)
+            target = QApplication::focusWidget();
+        if (!target)
+            continue;
+        if (key->type() == QEvent::KeyPress &&
+            qt_sendShortcutOverrideEvent(target, key->timestamp(), key->key(), key->modifiers(), key->text(),
+                                         key->isAutoRepeat(), ushort(key->count())))
+            continue;
+        QCoreApplication::sendEvent(target, key.get());
+    }
 }
 
 bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
@@ -110,10 +185,32 @@ bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::ShortcutOverride)
         giveButtonsTheirKeys(manager_.window_);
-    else if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->isAmbiguous() &&
-             PressButtonOfMnemonic(manager_.window_, static_cast<QShortcutEvent*>(event)->key()))
-        return true; // the button, not the prompt beside an entry that underlines the same letter
-    else if (event->type() == QEvent::FocusIn) {
+    else if (event->type() == QEvent::Shortcut) {
+        // A mnemonic shows its button down for a moment before the click: keys typed from the key on wait.
+        auto* shortcut = static_cast<QShortcutEvent*>(event);
+        QAbstractButton* button = qobject_cast<QAbstractButton*>(watched);
+        // The button, not the prompt beside an entry that underlines the same letter.
+        const bool ambiguous = shortcut->isAmbiguous();
+        if (ambiguous)
+            button = PressButtonOfMnemonic(manager_.window_, shortcut->key()) ? downButton(manager_.window_) : nullptr;
+        if (button) {
+            hold();
+            shortcutPress_ = button;
+            pressSeen_ = false;
+            // A button whose press queues nothing (one that opens a menu) lets the keys go once it is up.
+            QObject::connect(
+                button, &QAbstractButton::released, this,
+                [this] {
+                    QTimer::singleShot(0, this, [this] {
+                        if (!pressSeen_)
+                            settle();
+                    });
+                },
+                Qt::SingleShotConnection);
+        }
+        if (ambiguous && button)
+            return true;
+    } else if (event->type() == QEvent::FocusIn) {
         aside_ = nullptr;
         enqueue(event::Selected, controlOf(watched));
     } else if (event->type() == QEvent::FocusOut) {

@@ -264,8 +264,7 @@ void WindowManager::ConnectControl(QObject* object) {
         return;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         QObject* control = controlOf(button);
-        QObject::connect(button, &QAbstractButton::clicked, events,
-                         [events, control] { events->enqueue(event::Accepted, control); });
+        QObject::connect(button, &QAbstractButton::clicked, events, [events, control] { events->pressed(control); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         QObject* control = controlOf(edit);
         // A drop combo reports a choice from its list itself; a spin box reports on its own.
@@ -347,6 +346,11 @@ void WindowManager::Ask() {
         });
     };
     while (thread && !closing_) {
+        // Keys typed while a press waited go on once it is acted on (or a window it opened runs), to where the focus
+        // is then.
+        for (WindowManager* open : thread->windows())
+            if (open->events_)
+                open->events_->settle();
         std::optional<QueuedEvent> next = thread->take(id_);
         if (!next) {
             if (thread->closingDown_)

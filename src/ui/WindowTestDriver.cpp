@@ -4,6 +4,7 @@
 #include "ui/KeyCodes.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
+#include "ui/WindowEvents.h"
 #include "ui/WindowManager.h"
 #include "ui/WindowPositionIni.h"
 
@@ -20,10 +21,6 @@
 #include <QTextEdit>
 
 #include <cstdlib>
-
-// Qt's own test library offers keys to shortcuts through this function of QtGui; so does the driver.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace ui {
 

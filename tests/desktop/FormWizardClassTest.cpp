@@ -4,6 +4,7 @@
 #include "HelperFixture.h"
 
 #include "ui/Controls.h"
+#include "ui/WindowEvents.h"
 #include <QImage>
 #include <QSizeGrip>
 
@@ -133,6 +134,31 @@ TEST_F(FormWizardTest, OkTakesNextsPlaceWhenTheyCoexist) {
     EXPECT_EQ(f.buttonRow->indexOf(f.OkButton), f.buttonRow->indexOf(f.NextButton) + 1);
     ASSERT_TRUE(driver.press("BackButton"));
     EXPECT_FALSE(f.OkButton->isVisible());
+}
+
+TEST_F(FormWizardTest, KeysTypedWhileThePageTurnWaitsGoToTheNewPage) {
+    // The page turns when the form's thread next runs; keys typed before that follow the press and belong to the
+    // new page's first field, not to the button pressed nor to the field left.
+    for (const bool byMnemonic : {false, true}) {
+        SCOPED_TRACE(byMnemonic ? "Alt+N from a field" : "Space on Next");
+        desktoptest::HelperForm& wizardForm = start();
+        const auto& f = wizardForm.form;
+        focus(byMnemonic ? static_cast<QWidget*>(f.LastNameEntry) : f.NextButton);
+        const QString left = f.LastNameEntry->text();
+        if (byMnemonic) {
+            qt_sendShortcutOverrideEvent(focused(), 0, Qt::Key_N, Qt::AltModifier);
+        } else {
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                QCoreApplication::sendEvent(focused(), &space);
+            }
+        }
+        type("abc");
+        EXPECT_TRUE(driver.waitUntil([&] { return page() == 2 && f.PhoneEntry->text() == QLatin1String("abc"); }))
+            << "page " << page() << ", phone [" << f.PhoneEntry->text().toStdString() << "]";
+        EXPECT_EQ(f.LastNameEntry->text(), left);
+        ASSERT_TRUE(driver.press("CancelButton")) << driver.problem();
+    }
 }
 
 TEST_F(FormWizardTest, OutsideWizardModeTheSheetKeepsItsTabs) {

@@ -5,12 +5,9 @@
 #include "QvProgram.h"
 #include "QvX11Test.h"
 
-#include "common/ConfigurationStore.h"
 #include "common/PasswordHash.h"
 #include "data/QvRecords.h"
-#include "runtime/DriverFactory.h"
 #include "runtime/FixedText.h"
-#include "ui/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -39,18 +36,6 @@ protected:
     void stop() {
         qv->signal(SIGTERM);
         EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
-    }
-    static void putSetting(e2etest::QvDataFolder& folder, std::string_view name, std::string_view value) {
-        data::CONFIGURATION record{};
-        auto file = runtime::makeDataFile(data::CONFIGURATION::Declaration, &record);
-        file->setName((folder / std::string(data::CONFIGURATION::Declaration.physicalName)).string());
-        if (file->open() != runtime::ErrorCode::NoError) {
-            EXPECT_EQ(file->create(), runtime::ErrorCode::NoError);
-        }
-        file->close();
-        ui::ScriptedDialogs dialogs;
-        engine::ConfigurationStore store(folder.path(), dialogs, folder.path(), folder / "win.ini");
-        store.PutConfiguration(name, value);
     }
     static mode_t modeOf(const std::filesystem::path& path) {
         struct stat found {};
@@ -136,8 +121,8 @@ TEST_F(QvLockX11Test, TheLockSetInTheOptionsGuardsTheTaskImport) {
 
 TEST_F(QvLockX11Test, ALockPasswordKeptAsTypedStillOpensAndIsKeptNowhereAfterwards) {
     e2etest::QvDataFolder folder("LogEvents=1\n");
-    putSetting(folder, "SysLock", "1");
-    putSetting(folder, "SysPwd", Password);
+    e2etest::putSetting(folder, "SysLock", "1");
+    e2etest::putSetting(folder, "SysPwd", Password);
     ASSERT_EQ(filesHolding(folder.path(), Password).size(), 1u) << "the old folder keeps it as typed";
 
     qv = startQv(folder);

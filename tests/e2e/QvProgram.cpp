@@ -55,6 +55,19 @@ std::string setting(const std::filesystem::path& folder, std::string_view name) 
     return store.GetConfiguration(name);
 }
 
+void putSetting(QvDataFolder& folder, std::string_view name, std::string_view value) {
+    data::CONFIGURATION record{};
+    auto file = runtime::makeDataFile(data::CONFIGURATION::Declaration, &record);
+    file->setName((folder / std::string(data::CONFIGURATION::Declaration.physicalName)).string());
+    if (file->open() != runtime::ErrorCode::NoError) {
+        EXPECT_EQ(file->create(), runtime::ErrorCode::NoError);
+    }
+    file->close();
+    ui::ScriptedDialogs dialogs;
+    engine::ConfigurationStore store(folder.path(), dialogs, folder.path(), folder / "win.ini");
+    store.PutConfiguration(name, value);
+}
+
 data::SCHEDULE dailyTask(std::string_view description, std::string_view type, std::int32_t dueIn) {
     data::SCHEDULE task{};
     data::clearRecord(task);

@@ -42,6 +42,8 @@ std::optional<std::int32_t> tryAddTask(data::QvFileSet& files, const data::SCHED
 std::int32_t addTask(data::QvFileSet& files, const data::SCHEDULE& task, std::string_view message = {});
 // Adds the task (SCHEDULE open) and the steps of a script in its text form; answers the task's ID.
 std::int32_t addScriptTask(data::QvFileSet& files, const data::SCHEDULE& task, std::string_view script);
+// Stores a setting (a row of CONFIGURATION) as the program stores one.
+void putSetting(QvDataFolder& folder, std::string_view name, std::string_view value);
 // Every task row, in ID order.
 std::vector<data::SCHEDULE> taskRows(QvDataFolder& folder);
 // Whether the event log has a line with that label whose text holds text.
