@@ -23,7 +23,7 @@ using QvWizardTypeAheadX11Test = e2etest::QvX11TestOn<testsupport::X11WindowMana
 TEST_F(QvWizardTypeAheadX11Test, KeysTypedWhileAPageTurnsLandOnTheNewPage) {
     e2etest::QvDataFolder folder;
     e2etest::putSetting(folder, "QVCATRun Program", "Work");
-    const platform::WindowId frame = startQv(folder);
+    auto qv = startQv(folder);
     ASSERT_NE(frame, 0u) << "no frame";
 
     ASSERT_TRUE(keys(frame, {"alt+a", "p"})); // Actions > New Program (Wizard)
