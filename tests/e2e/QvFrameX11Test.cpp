@@ -9,6 +9,7 @@
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
 #include "runtime/SystemClock.h"
+#include "support/Deadline.h"
 #include "support/X11WindowManager.h"
 
 #include <X11/Xutil.h>
@@ -188,7 +189,7 @@ protected:
         constexpr unsigned ToolBarBand = 100; // pixels from the top: the menu bar and the tool bar
         Display* display = watch->display();
         std::set<std::string> pictures;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto until = testsupport::deadlineIn(std::chrono::seconds(5)); // longer on a busy machine
         while (pictures.size() < 3 && std::chrono::steady_clock::now() < until) {
             platform::X11ErrorTrap trap(display);
             XWindowAttributes attributes{};
