@@ -26,13 +26,12 @@ protected:
         auto& watch = *this->watch;
         const platform::WindowId frame = this->frame;
         ASSERT_NE(frame, 0u) << "no frame";
-        platform::WindowId schedule = 0, contacts = 0;
         ASSERT_TRUE(this->keys(frame, {"alt+l", "s"}));
-        ASSERT_TRUE(
-            watch.until([&] { return (schedule = this->shown(ScheduleTitle)) != 0; }, std::chrono::seconds(10)));
+        const platform::WindowId schedule = this->opened(ScheduleTitle);
+        ASSERT_NE(schedule, 0u) << "the schedule list did not open with the keyboard: " << this->keyboardReport();
         ASSERT_TRUE(this->keys(frame, {"alt+l", "c"}));
-        ASSERT_TRUE(
-            watch.until([&] { return (contacts = this->shown(ContactsTitle)) != 0; }, std::chrono::seconds(10)));
+        const platform::WindowId contacts = this->opened(ContactsTitle);
+        ASSERT_NE(contacts, 0u) << "the contacts did not open with the keyboard: " << this->keyboardReport();
 
         // In the schedule list, then in the contacts over it.
         ASSERT_TRUE(this->keys(schedule, {}));

@@ -130,31 +130,30 @@ protected:
                                 const std::string& what, bool mustOpen = true) {
         platform::WindowId opened = 0;
         std::vector<platform::WindowEntry> shownNow;
-        bool found = false;
-        // On a loaded machine the keyboard at times leaves the caller while its keys are typed, after the window
-        // manager and the server both had it there (the cause is not found yet): when nothing at all came up, the
-        // keys are pressed once more.
-        for (int attempt = 0; attempt < 2 && !found && shownNow.empty(); ++attempt) {
-            if (!keys(caller, presses, KeyDelayMs)) {
-                faults.push_back(what + ": the caller could not be brought forward");
-                return 0;
-            }
-            found = watch->until(
-                [&] {
-                    shownNow = others(before);
-                    const auto it =
-                        std::find_if(shownNow.begin(), shownNow.end(),
-                                     [&](const platform::WindowEntry& entry) { return entry.text.starts_with(title); });
-                    opened = it == shownNow.end() ? 0 : it->id;
-                    return opened != 0;
-                },
-                std::chrono::seconds(10));
+        if (!keys(caller, presses, KeyDelayMs)) {
+            faults.push_back(what + ": the caller could not be brought forward (" + keyboardReport() + ")");
+            return 0;
         }
+        const bool found = watch->until(
+            [&] {
+                shownNow = others(before);
+                const auto it = std::find_if(shownNow.begin(), shownNow.end(), [&](const platform::WindowEntry& entry) {
+                    return entry.text.starts_with(title);
+                });
+                opened = it == shownNow.end() ? 0 : it->id;
+                return opened != 0;
+            },
+            std::chrono::seconds(10));
         for (const platform::WindowEntry& entry : shownNow)
             if (std::string fault = offScreen(entry); !fault.empty())
                 faults.push_back(what + ": " + fault);
+        // The window asks for the keyboard once it is mapped, which a busy program does a while after the window
+        // manager shows it: until it has it, keys meant for another window may end up in it.
+        if (found && !keyboardIn(opened))
+            faults.push_back(what + ": [" + windows->windowTitle(opened) + "] did not take the keyboard (" +
+                             keyboardReport() + ")");
         if (!found && mustOpen)
-            faults.push_back(what + ": no window [" + std::string(title) + "] opened");
+            faults.push_back(what + ": no window [" + std::string(title) + "] opened (" + keyboardReport() + ")");
         return opened;
     }
 

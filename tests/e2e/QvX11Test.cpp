@@ -41,6 +41,32 @@ template <class Desktop> bool QvX11TestOn<Desktop>::hasKeyboard(platform::Window
     return false;
 }
 
+template <class Desktop> std::string QvX11TestOn<Desktop>::keyboardReport() {
+    Display* display = this->watch->display();
+    const auto name = [&](unsigned long window) {
+        const std::string title = this->windows->windowTitle(window);
+        return "[" + (title.empty() ? std::to_string(window) : title) + "]";
+    };
+    std::string report = "keyboard in none of the shown windows";
+    for (const platform::WindowEntry& entry : this->windows->topWindows())
+        if (entry.visible && hasKeyboard(entry.id)) {
+            report = "keyboard in " + name(entry.id);
+            break;
+        }
+    report += ", active " + name(this->windows->foreground());
+    const int grab =
+        XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (grab == GrabSuccess)
+        XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    report += grab == AlreadyGrabbed ? ", keyboard grabbed by a client" : "";
+    report += ", shown:";
+    for (const platform::WindowEntry& entry : this->windows->topWindows())
+        if (entry.visible)
+            report += " " + name(entry.id);
+    return report;
+}
+
 template class QvX11TestOn<testsupport::X11DesktopTest>;
 template class QvX11TestOn<testsupport::X11WindowManagerTest>;
 

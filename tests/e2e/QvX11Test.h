@@ -46,12 +46,29 @@ protected:
     }
     // Whether the X server sends the keys typed now to the window (or one inside it).
     bool hasKeyboard(platform::WindowId window);
+    // Where the keys typed now would go, for a failure's message: the window with the input focus, the window
+    // manager's active window, whether a client holds the keyboard grabbed, and the windows shown.
+    std::string keyboardReport();
+    // Waits until the window has the keyboard. The window manager's word for the active window can lag behind
+    // where the server sends the keys (a window just opened or closed): both must name the window.
+    bool keyboardIn(platform::WindowId window, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+        return this->watch->until([&] { return this->windows->foreground() == window && hasKeyboard(window); },
+                                  timeout);
+    }
+    // Waits for the window to come up and take the keyboard, as a person sees it come before working elsewhere: a
+    // window asks for the keyboard once the program has seen it mapped, which a busy program does a while after
+    // the window manager shows it, and keys meant for another window meanwhile end up in it. 0 when it did not.
+    platform::WindowId opened(std::string_view title, bool whole = false,
+                              std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+        platform::WindowId window = 0;
+        if (!this->watch->until([&] { return (window = shown(title, whole)) != 0; }, timeout) || !keyboardIn(window))
+            return 0;
+        return window;
+    }
     // Brings the window forward and presses the keys there, paced as a person types so each key is taken before
-    // the next arrives. The window manager's word for the active window can lag behind where the server sends the
-    // keys (a window just opened or closed): both must name the window, or the keys go elsewhere.
+    // the next arrives.
     bool keys(platform::WindowId window, const std::vector<std::string>& presses, int delayMs = 150) {
-        if (!this->windows->activate(window) ||
-            !this->watch->until([&] { return this->windows->foreground() == window && hasKeyboard(window); }))
+        if (!this->windows->activate(window) || !keyboardIn(window))
             return false;
         for (const std::string& press : presses)
             this->xdotool({"key", "--clearmodifiers", "--delay", std::to_string(delayMs), press});
