@@ -11,6 +11,10 @@
 
 using namespace frametest;
 
+// Not in the address checker's build: it holds freed blocks back and maps shadow memory, so the resident size says
+// nothing there; its leak checker watches that build instead.
+#ifndef __SANITIZE_ADDRESS__
+
 namespace {
 
 // The process's resident memory that no file backs, in kilobytes.
@@ -26,11 +30,6 @@ class IdleMemoryTest : public ::testing::Test, protected FrameFixture {};
 } // namespace
 
 TEST_F(IdleMemoryTest, AHundredThousandIdleTicksLeaveTheMemoryAsItWas) {
-#ifdef __SANITIZE_ADDRESS__
-    // The address checker holds freed blocks back and maps shadow memory, so the resident size says nothing here;
-    // its leak checker watches this build instead.
-    GTEST_SKIP() << "resident size is not ours under the address checker";
-#endif
     for (std::int32_t day : {1, 2}) {
         data::SCHEDULE& sch = files.record<data::SCHEDULE>();
         files.Access<data::SCHEDULE>().Open();
@@ -74,3 +73,4 @@ TEST_F(IdleMemoryTest, AHundredThousandIdleTicksLeaveTheMemoryAsItWas) {
     driver.waitIdle();
     scheduler.reset();
 }
+#endif
