@@ -7,7 +7,7 @@
 
 #include "data/QvRecords.h"
 #include "runtime/IniFile.h"
-#include "runtime/SystemClock.h"
+#include "runtime/Time.h"
 #include "support/FakePrograms.h"
 
 #include <gtest/gtest.h>
@@ -101,9 +101,8 @@ TEST_F(QvListLayoutX11Test, AColumnMovedInTheListIsThereAfterARestartAndAltF12Pu
         files.Access<data::SCHEDULE>().Open();
         // Due later today, for the list opens on today's tasks: within the hour, or before midnight when that is
         // sooner.
-        const std::int32_t beforeMidnight = 24 * 3600 * 100 - 100 - runtime::SystemClock::instance().now().time;
-        e2etest::addTask(files, e2etest::dailyTask("Look at the list", "Run Program",
-                                                   std::max(1, std::min(3600 * 100, beforeMidnight))));
+        e2etest::addTask(files,
+                         e2etest::dailyTask("Look at the list", "Run Program", e2etest::laterToday(runtime::kHour)));
         files.Access<data::SCHEDULE>().Close();
     });
 

@@ -7,6 +7,7 @@
 #include "runtime/ErrorClass.h"
 #include "runtime/FixedText.h"
 #include "runtime/SystemClock.h"
+#include "runtime/Time.h"
 #include "runtime/UpgradeLayer.h"
 #include "scripts/ScriptTextReader.h"
 #include "support/CurrentFolder.h"
@@ -75,6 +76,11 @@ data::SCHEDULE dailyTask(std::string_view description, std::string_view type, st
     const runtime::Moment due = runtime::normalized({now.date, now.time + dueIn});
     testsupport::setDailyTask(task, description, type, due);
     return task;
+}
+
+std::int32_t laterToday(std::int32_t atMost) {
+    const std::int32_t beforeMidnight = runtime::kDay - runtime::kSecond - runtime::SystemClock::instance().now().time;
+    return std::max(1, std::min(atMost, beforeMidnight));
 }
 
 std::optional<std::int32_t> tryAddTask(data::QvFileSet& files, const data::SCHEDULE& task, std::string_view message) {

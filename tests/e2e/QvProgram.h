@@ -35,6 +35,9 @@ class QvDataFolder;
 
 // A task of the type given, due a second ago (or the hundredths given from now) and then every day.
 data::SCHEDULE dailyTask(std::string_view description, std::string_view type, std::int32_t dueIn = -100);
+// Hundredths from now to a moment later today, for a task the lists show among today's: at most the time given, and
+// before midnight when that is sooner.
+std::int32_t laterToday(std::int32_t atMost);
 // Adds the task as a new row of the open SCHEDULE file; answers its ID, or nothing when the row was not added.
 std::optional<std::int32_t> tryAddTask(data::QvFileSet& files, const data::SCHEDULE& task,
                                        std::string_view message = {});

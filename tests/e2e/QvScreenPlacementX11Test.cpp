@@ -10,6 +10,7 @@
 
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
+#include "runtime/Time.h"
 #include "support/FakePrograms.h"
 #include "support/X11WindowManager.h"
 
@@ -203,10 +204,12 @@ TEST_P(QvScreenPlacementX11Test, EveryWindowsFrameIsInsideTheWorkAreaWhereverItW
     e2etest::QvDataFolder folder;
     const testsupport::ScopedEnvironment path("PATH", testsupport::pathWithFirst(folder / "bin"));
     testsupport::writeProgram(folder / "bin" / "xdg-open", "exit 3");
-    // A task due later today, so the schedule list shows a row to edit.
+    // A task due later today, so the schedule list shows a row to edit, and not within the walk: a run due in it
+    // brought its box up over the frame and took the keys meant for the frame's menu.
     folder.withFiles([&](data::QvFileSet& files) {
         files.Access<data::SCHEDULE>().Open();
-        e2etest::addTask(files, e2etest::dailyTask("Water the plants", "Run Program", 100 * 60));
+        e2etest::addTask(
+            files, e2etest::dailyTask("Water the plants", "Run Program", e2etest::laterToday(3 * runtime::kHour)));
         files.Access<data::SCHEDULE>().Close();
     });
 
