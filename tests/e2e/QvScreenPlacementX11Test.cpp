@@ -148,9 +148,7 @@ protected:
         for (const platform::WindowEntry& entry : shownNow)
             if (std::string fault = offScreen(entry); !fault.empty())
                 faults.push_back(what + ": " + fault);
-        // The window asks for the keyboard once it is mapped, which a busy program does a while after the window
-        // manager shows it: until it has it, keys meant for another window may end up in it.
-        if (found && !keyboardIn(opened))
+        if (found && !settledWithKeyboard(opened))
             faults.push_back(what + ": [" + windows->windowTitle(opened) + "] did not take the keyboard (" +
                              keyboardReport() + ")");
         if (!found && mustOpen)

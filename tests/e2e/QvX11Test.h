@@ -55,13 +55,19 @@ protected:
         return this->watch->until([&] { return this->windows->foreground() == window && hasKeyboard(window); },
                                   timeout);
     }
-    // Waits for the window to come up and take the keyboard, as a person sees it come before working elsewhere: a
-    // window asks for the keyboard once the program has seen it mapped, which a busy program does a while after
-    // the window manager shows it, and keys meant for another window meanwhile end up in it. 0 when it did not.
+    // Waits until a window that has come up has the keyboard for good, as a person sees it come before working
+    // elsewhere: the window manager gives it the keyboard as it maps it, and the program asks for it again once it
+    // has seen it mapped, which a busy program does a while later; keys meant for another window meanwhile end up
+    // in this one.
+    bool settledWithKeyboard(platform::WindowId window) {
+        return keyboardIn(window) && this->watch->caughtUp(window) && keyboardIn(window);
+    }
+    // Waits for the window to come up with the keyboard (settledWithKeyboard); 0 when it did not.
     platform::WindowId opened(std::string_view title, bool whole = false,
                               std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
         platform::WindowId window = 0;
-        if (!this->watch->until([&] { return (window = shown(title, whole)) != 0; }, timeout) || !keyboardIn(window))
+        if (!this->watch->until([&] { return (window = shown(title, whole)) != 0; }, timeout) ||
+            !settledWithKeyboard(window))
             return 0;
         return window;
     }

@@ -10,7 +10,9 @@ namespace testsupport {
 
 X11Watch::X11Watch(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
     if (display_) {
-        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask | PropertyChangeMask);
+        // Structure notes on the root bring the answers to pings (a toolkit sends them to the root with that mask).
+        XSelectInput(display_, DefaultRootWindow(display_),
+                     SubstructureNotifyMask | StructureNotifyMask | PropertyChangeMask);
         XSync(display_, False);
     }
 }
@@ -41,8 +43,31 @@ bool X11Watch::until(const std::function<bool()>& condition, std::chrono::millis
         while (XPending(display_) > 0) {
             XEvent event;
             XNextEvent(display_, &event);
+            // An answer to a ping of ours comes back to the root window.
+            const XClientMessageEvent& message = event.xclient;
+            if (event.type == ClientMessage && message.format == 32 &&
+                message.message_type == XInternAtom(display_, "WM_PROTOCOLS", False) &&
+                Atom(message.data.l[0]) == XInternAtom(display_, "_NET_WM_PING", False) && message.data.l[1] == pinged_)
+                answered_ = pinged_;
         }
     }
+}
+
+bool X11Watch::caughtUp(unsigned long window, std::chrono::milliseconds timeout) {
+    // Each ping carries a number of its own where the window manager's carries a time.
+    const long ping = ++pinged_;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display_, "_NET_WM_PING", False));
+    event.xclient.data.l[1] = ping;
+    event.xclient.data.l[2] = long(window);
+    if (!XSendEvent(display_, window, False, NoEventMask, &event))
+        return false;
+    XFlush(display_);
+    return until([&] { return answered_ == ping; }, timeout);
 }
 
 } // namespace testsupport

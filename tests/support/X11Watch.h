@@ -23,9 +23,15 @@ public:
     void watchProperties(unsigned long window);
 
     bool until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // Waits until the program that owns the window has handled the X events sent to it before now: it answers a
+    // ping, which a toolkit does from its event loop in the order the events came. What it asked for on the way
+    // (the keyboard for a window it saw mapped, say) has then been asked. False when it does not answer.
+    bool caughtUp(unsigned long window, std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 private:
     _XDisplay* display_ = nullptr;
+    long pinged_ = 0;
+    long answered_ = 0;
 };
 
 } // namespace testsupport
