@@ -575,6 +575,44 @@ void BM_IdleMinute(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleMinute)->ArgName("in_tray")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// The floor under the shown frame's figure: a bare X program, no toolkit, on the same desktop, moving its window's
+// background on to the next of seven pictures the X server keeps, once a second as the busy animation turns. Its CPU
+// and its X server's over a minute are what a picture a second costs on this machine at the least.
+void BM_PictureASecondFloor(benchmark::State& state) {
+    Desktop desktop({.windowManager = true});
+    if (!desktop.running()) {
+        state.SkipWithError("no X server (Xvfb) with openbox");
+        return;
+    }
+    for (auto _ : state) {
+        testsupport::TestWindowProgram pictures(
+            VELMORA_TEST_WINDOW, desktop.display(),
+            std::vector<std::string>{"--title", "Pictures", "--geometry", "24x24+10+10", "--pictures", "7"});
+        if (!pictures.ready()) {
+            state.SkipWithError("the picture program did not start");
+            return;
+        }
+        settle(desktop.serverPid());
+        const double loadBefore = loadAverage();
+        const ProcessFigures before = figures(pictures.process().pid());
+        const ProcessFigures serverBefore = figures(desktop.serverPid());
+        std::this_thread::sleep_for(60s);
+        const ProcessFigures after = figures(pictures.process().pid());
+        const ProcessFigures serverAfter = figures(desktop.serverPid());
+        state.SetIterationTime(60);
+        const double exact = (after.cpuNanoseconds - before.cpuNanoseconds) / 1e9;
+        const double serverExact = (serverAfter.cpuNanoseconds - serverBefore.cpuNanoseconds) / 1e9;
+        state.counters["cpu_s_per_min_exact"] = exact;
+        state.counters["x_cpu_s_per_min_exact"] = serverExact;
+        state.counters["sum_cpu_s_per_min_exact"] = exact + serverExact;
+        state.counters["wakeups_per_min"] = double(after.wakeUps - before.wakeUps);
+        state.counters["x_wakeups_per_min"] = double(serverAfter.allThreadsWakeUps - serverBefore.allThreadsWakeUps);
+        state.counters["load_1min_start"] = loadBefore;
+        state.counters["load_1min_end"] = loadAverage();
+    }
+}
+BENCHMARK(BM_PictureASecondFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 // The resident size before a job, at its peak, and after it: within a minute of its end the size should be back
 // within 5 MB of where it was. The size after is taken once it is back, or at the end of that minute; the seconds
 // it took are kept too.

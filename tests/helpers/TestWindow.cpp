@@ -12,15 +12,18 @@
 // characters written as UTF-8).
 // Options: --title TEXT, --class NAME, --child NAME (repeatable), --geometry WxH+X+Y, --unmapped, --tray (the
 // window is the desktop's notification area: it owns the screen's tray selection and shows the icons programs
-// dock there).
+// dock there), --pictures N (the window shows the next of N pictures every second as its background: the least an
+// X program does to move a picture every second, what the program's busy animation is measured against).
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
     int x = 0, y = 0;
     bool mapped = true;
     bool tray = false;
+    int pictureCount = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -86,6 +90,9 @@ int main(int argc, char** argv) {
             mapped = false;
         } else if (option == "--tray") {
             tray = true;
+        } else if (option == "--pictures") {
+            pictureCount = std::atoi(value);
+            ++i;
         }
     }
 
@@ -149,6 +156,16 @@ int main(int argc, char** argv) {
                    reinterpret_cast<XEvent*>(&manager));
     }
 
+    // Each picture made once and kept by the server; moving on is two requests.
+    std::vector<Pixmap> pictures;
+    const GC gc = XCreateGC(display, window, 0, nullptr);
+    for (int i = 0; i < pictureCount; ++i) {
+        const Pixmap picture = XCreatePixmap(display, window, width, height, DefaultDepth(display, screen));
+        XSetForeground(display, gc, 0x203040UL * static_cast<unsigned long>(i + 1));
+        XFillRectangle(display, picture, gc, 0, 0, width, height);
+        pictures.push_back(picture);
+    }
+
     if (mapped) {
         XMapWindow(display, window);
     } else {
@@ -156,7 +173,18 @@ int main(int argc, char** argv) {
         say("window " + hex(window));
     }
 
+    std::size_t shownPicture = 0;
     for (;;) {
+        if (!pictures.empty() && XPending(display) == 0) {
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            if (poll(&connection, 1, 1000) == 0) {
+                shownPicture = (shownPicture + 1) % pictures.size();
+                XSetWindowBackgroundPixmap(display, window, pictures[shownPicture]);
+                XClearWindow(display, window);
+                XFlush(display);
+                continue;
+            }
+        }
         XEvent event;
         XNextEvent(display, &event);
         switch (event.type) {
