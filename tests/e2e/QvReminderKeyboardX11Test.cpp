@@ -70,13 +70,15 @@ TEST_F(QvReminderKeyboardX11Test, AReminderDueWhileTheUserTypesElsewhereTakesNoK
     xdotool({"key", "Return"});
     EXPECT_TRUE(watch->until([&] { return shown(InvalidDateTitle, true) == 0; })) << "the box did not get the Return";
     // Back in the wizard, the unreadable date and a Return bring the box again: the keys still go there.
+    EXPECT_TRUE(keyboardIn(wizard)) << "the closed box did not give the keyboard back: " << keyboardReport();
+    // The box takes the keyboard (settled, so that it asks for it no more) before the reminder is brought forward.
     xdotool({"key", "Return"});
-    EXPECT_TRUE(watch->until([&] { return shown(InvalidDateTitle, true) != 0; })) << "the wizard did not get Return";
+    EXPECT_NE(opened(InvalidDateTitle, true), 0u) << "the wizard did not get Return: " << keyboardReport();
     EXPECT_NE(shown(ReminderTitle, true), 0u) << "the reminder was closed by keys meant for another window";
     EXPECT_FALSE(e2etest::logged(folder.path(), "Message Closed"));
 
     // Closed on purpose: brought forward, its Close taken with Return.
-    ASSERT_TRUE(keys(reminder, {"Return"}));
+    ASSERT_TRUE(keys(reminder, {"Return"})) << keyboardReport();
     EXPECT_TRUE(watch->until([&] { return shown(ReminderTitle, true) == 0; })) << "the reminder did not close";
     EXPECT_TRUE(folder.waitFor([&] { return e2etest::logged(folder.path(), "Message Closed", "Call Anna (Close)"); }))
         << "no log line of the reminder's closing";
