@@ -6,6 +6,8 @@
 
 #include <poll.h>
 
+#include <algorithm>
+
 namespace testsupport {
 
 X11Watch::X11Watch(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
@@ -37,8 +39,11 @@ bool X11Watch::until(const std::function<bool()>& condition, std::chrono::millis
         if (left <= 0)
             return false;
         if (XPending(display_) == 0) {
+            // Not every change brings an event here (the keyboard's focus moving without a window manager brings
+            // none): the condition is tested again at least this often.
+            constexpr long LongestQuiet = 50;
             pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-            poll(&fd, 1, static_cast<int>(left));
+            poll(&fd, 1, static_cast<int>(std::min(left, LongestQuiet)));
         }
         while (XPending(display_) > 0) {
             XEvent event;

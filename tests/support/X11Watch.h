@@ -7,9 +7,9 @@ struct _XDisplay;
 
 namespace testsupport {
 
-// Waits for something to become true on an X display without sleeping: the condition is tested again whenever
-// windows are created, mapped, unmapped, destroyed or restacked, or a root-window property changes. The timeout is
-// stretched on a busy machine (support/Deadline.h).
+// Waits for something to become true on an X display: the condition is tested again whenever windows are created,
+// mapped, unmapped, destroyed or restacked, or a root-window property changes, and at least every 50 ms for what
+// brings no event. The timeout is stretched on a busy machine (support/Deadline.h).
 class X11Watch {
 public:
     explicit X11Watch(const std::string& display);
