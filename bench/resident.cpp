@@ -592,6 +592,7 @@ void BM_PictureASecondFloor(benchmark::State& state) {
             state.SkipWithError("the picture program did not start");
             return;
         }
+        desktop.nudge(false);
         settle(desktop.serverPid());
         const double loadBefore = loadAverage();
         const ProcessFigures before = figures(pictures.process().pid());
