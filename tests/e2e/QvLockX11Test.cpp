@@ -25,11 +25,8 @@ class QvLockX11Test : public e2etest::QvX11Test {
 protected:
     void type(const std::string& text) { xdotool({"type", "--delay", "40", text}); }
 
-    platform::WindowId waitShown(std::string_view title) {
-        platform::WindowId found = 0;
-        watch->until([&] { return (found = shown(title)) != 0; });
-        return found;
-    }
+    // The window, once it has come up and settled with the keyboard: what is typed next goes there.
+    platform::WindowId waitShown(std::string_view title) { return opened(title); }
     bool gone(std::string_view title) {
         return watch->until([&] { return shown(title) == 0; });
     }
