@@ -158,12 +158,15 @@ int main(int argc, char** argv) {
 
     // Each picture made once and kept by the server; moving on is two requests.
     std::vector<Pixmap> pictures;
-    const GC gc = XCreateGC(display, window, 0, nullptr);
-    for (int i = 0; i < pictureCount; ++i) {
-        const Pixmap picture = XCreatePixmap(display, window, width, height, DefaultDepth(display, screen));
-        XSetForeground(display, gc, 0x203040UL * static_cast<unsigned long>(i + 1));
-        XFillRectangle(display, picture, gc, 0, 0, width, height);
-        pictures.push_back(picture);
+    if (pictureCount > 0) {
+        const GC gc = XCreateGC(display, window, 0, nullptr);
+        for (int i = 0; i < pictureCount; ++i) {
+            const Pixmap picture = XCreatePixmap(display, window, width, height, DefaultDepth(display, screen));
+            XSetForeground(display, gc, 0x203040UL * static_cast<unsigned long>(i + 1));
+            XFillRectangle(display, picture, gc, 0, 0, width, height);
+            pictures.push_back(picture);
+        }
+        XFreeGC(display, gc);
     }
 
     if (mapped) {
