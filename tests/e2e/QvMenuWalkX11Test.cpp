@@ -59,7 +59,7 @@ protected:
     }
     std::string escapeFrom(const MenuItem& item) {
         if (!keys(frame, item.keys))
-            return "the frame could not be brought forward";
+            return "the frame could not be brought forward (" + keyboardReport() + ")";
         std::vector<platform::WindowEntry> opened;
         platform::WindowId window = 0;
         const auto found = [&] {
@@ -73,9 +73,9 @@ protected:
         if (!watch->until(found, std::chrono::seconds(10)))
             return "no window [" + std::string(item.window) + "] opened; shown:" + titles(opened);
         if (!keys(window, {"Escape"}))
-            return "its window could not be brought forward";
+            return "its window could not be brought forward (" + keyboardReport() + ")";
         if (!watch->until([&] { return (opened = others()).empty(); }, std::chrono::seconds(10)))
-            return "Escape left" + titles(opened);
+            return "Escape left" + titles(opened) + " (" + keyboardReport() + ")";
         return {};
     }
     // The lines the task's runs left in the event log.

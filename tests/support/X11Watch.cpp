@@ -10,6 +10,15 @@
 
 namespace testsupport {
 
+namespace {
+// Set by the error handler while a ping is sent: the window went before it could be reached.
+bool windowGone = false;
+int noteWindowGone(Display*, XErrorEvent* error) {
+    windowGone = windowGone || error->error_code == BadWindow;
+    return 0;
+}
+} // namespace
+
 X11Watch::X11Watch(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
     if (display_) {
         // Structure notes on the root bring the answers to pings (a toolkit sends them to the root with that mask).
@@ -69,9 +78,15 @@ bool X11Watch::caughtUp(unsigned long window, std::chrono::milliseconds timeout)
     event.xclient.data.l[0] = long(XInternAtom(display_, "_NET_WM_PING", False));
     event.xclient.data.l[1] = ping;
     event.xclient.data.l[2] = long(window);
-    if (!XSendEvent(display_, window, False, NoEventMask, &event))
+    // A window that goes in this instant is an answer (false), not the end of the test by X's error.
+    windowGone = false;
+    XSync(display_, False);
+    const XErrorHandler before = XSetErrorHandler(noteWindowGone);
+    const Status sent = XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+    XSetErrorHandler(before);
+    if (!sent || windowGone)
         return false;
-    XFlush(display_);
     return until([&] { return answered_ == ping; }, timeout);
 }
 

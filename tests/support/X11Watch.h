@@ -25,7 +25,8 @@ public:
     bool until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Waits until the program that owns the window has handled the X events sent to it before now: it answers a
     // ping, which a toolkit does from its event loop in the order the events came. What it asked for on the way
-    // (the keyboard for a window it saw mapped, say) has then been asked. False when it does not answer.
+    // (the keyboard for a window it saw mapped, say) has then been asked. False when it does not answer or the window
+    // has gone.
     bool caughtUp(unsigned long window, std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 private:
