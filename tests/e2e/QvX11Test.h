@@ -72,8 +72,8 @@ protected:
         return window;
     }
     // Brings the window forward and presses the keys there, paced as a person types so each key is taken before
-    // the next arrives. The program is let catch up with its X events first: a window it has just shown may still
-    // be asked the keyboard for, which would take it back from the window brought forward.
+    // the next arrives. Waits first for the program to catch up with its X events: for a window it has just shown
+    // it may still ask the keyboard, which would take it back from the window brought forward.
     bool keys(platform::WindowId window, const std::vector<std::string>& presses, int delayMs = 150) {
         if (!this->watch->caughtUp(window) || !this->windows->activate(window) || !keyboardIn(window))
             return false;
