@@ -25,8 +25,6 @@ class QvLockX11Test : public e2etest::QvX11Test {
 protected:
     void type(const std::string& text) { xdotool({"type", "--delay", "40", text}); }
 
-    // The window, once it has come up and settled with the keyboard: what is typed next goes there.
-    platform::WindowId waitShown(std::string_view title) { return opened(title); }
     bool gone(std::string_view title) {
         return watch->until([&] { return shown(title) == 0; });
     }
@@ -72,7 +70,7 @@ TEST_F(QvLockX11Test, TheLockSetInTheOptionsGuardsTheTaskImport) {
 
     // File > Setup > Options, Security: the lock with its password.
     ASSERT_TRUE(keys(frame, {"alt+f", "s", "o"}));
-    const platform::WindowId options = waitShown("Options");
+    const platform::WindowId options = opened("Options");
     ASSERT_NE(options, 0u) << "no Options window";
     // The last tab; its first control is the check box, the entries follow it once it is ticked.
     ASSERT_TRUE(keys(options, {"ctrl+shift+Tab", "Tab", "shift+Tab", "space", "Tab"}));
@@ -87,7 +85,7 @@ TEST_F(QvLockX11Test, TheLockSetInTheOptionsGuardsTheTaskImport) {
 
     // File > Import > Schedule asks the password; Cancel adds nothing and opens no file.
     ASSERT_TRUE(keys(frame, {"alt+f", "i", "s"}));
-    platform::WindowId prompt = waitShown("Password Required");
+    platform::WindowId prompt = opened("Password Required");
     ASSERT_NE(prompt, 0u) << "the import asked no password";
     ASSERT_TRUE(keys(prompt, {"Escape"}));
     ASSERT_TRUE(gone("Password Required"));
@@ -96,15 +94,15 @@ TEST_F(QvLockX11Test, TheLockSetInTheOptionsGuardsTheTaskImport) {
 
     // The right password, in another case: the file is chosen, its columns assigned by their names, imported.
     ASSERT_TRUE(keys(frame, {"alt+f", "i", "s"}));
-    prompt = waitShown("Password Required");
+    prompt = opened("Password Required");
     ASSERT_NE(prompt, 0u);
     type("pwlock7731");
     ASSERT_TRUE(keys(prompt, {"Return"}));
-    const platform::WindowId chooser = waitShown("Import File");
+    const platform::WindowId chooser = opened("Import File");
     ASSERT_NE(chooser, 0u) << "no file dialog after the right password";
     type((folder / "tasks.csv").string());
     ASSERT_TRUE(keys(chooser, {"Return"}));
-    const platform::WindowId assign = waitShown("Assign fields for Import");
+    const platform::WindowId assign = opened("Assign fields for Import");
     ASSERT_NE(assign, 0u) << "no assign window";
     ASSERT_TRUE(keys(assign, {"alt+o"}));
     EXPECT_TRUE(folder.waitFor([&] { return e2etest::taskRows(folder).size() == 3; }, std::chrono::seconds(30)));
@@ -126,11 +124,11 @@ TEST_F(QvLockX11Test, ALockPasswordKeptAsTypedStillOpensAndIsKeptNowhereAfterwar
     ASSERT_NE(frame, 0u);
     // File > Setup > Options asks the password: the one typed years ago opens the lock.
     ASSERT_TRUE(keys(frame, {"alt+f", "s", "o"}));
-    const platform::WindowId prompt = waitShown("Password Required");
+    const platform::WindowId prompt = opened("Password Required");
     ASSERT_NE(prompt, 0u);
     type("pwLOCK7731");
     ASSERT_TRUE(keys(prompt, {"Return"}));
-    const platform::WindowId options = waitShown("Options");
+    const platform::WindowId options = opened("Options");
     ASSERT_NE(options, 0u) << "the old password did not open the lock";
     ASSERT_TRUE(keys(options, {"Escape"}));
     ASSERT_TRUE(gone("Options"));

@@ -22,6 +22,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -177,14 +178,19 @@ int main(int argc, char** argv) {
     }
 
     std::size_t shownPicture = 0;
+    // The turns keep to the second whatever events come between them.
+    auto nextTurn = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     for (;;) {
         if (!pictures.empty() && XPending(display) == 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(nextTurn - std::chrono::steady_clock::now());
             pollfd connection{ConnectionNumber(display), POLLIN, 0};
-            if (poll(&connection, 1, 1000) == 0) {
+            if (left.count() <= 0 || poll(&connection, 1, int(left.count())) == 0) {
                 shownPicture = (shownPicture + 1) % pictures.size();
                 XSetWindowBackgroundPixmap(display, window, pictures[shownPicture]);
                 XClearWindow(display, window);
                 XFlush(display);
+                nextTurn += std::chrono::seconds(1);
                 continue;
             }
         }
