@@ -3,7 +3,9 @@
 #include "app/DialogErrorDisplay.h"
 #include "app/ProgramCommandLine.h"
 #include "app/ResidentScheduler.h"
+#include "app/ResidentServices.h"
 #include "common/ConfigurationStore.h"
+#include "common/DamageNotice.h"
 #include "common/EventLog.h"
 #include "common/Halt.h"
 #include "common/OpenDataFile.h"
@@ -120,6 +122,9 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     ConfigurationStore configuration(folder, ui::dialogs(), folder, SystemIniPath(), &library.Upgrade());
     // The event log is no registered file: it is opened plainly and made when missing.
     EventLog log(folder, desktop.clock, EventLog::Settings::of(data::globals()));
+    DialogNoticeSink notices;
+    DamageNotice damage(log, notices);
+    runtime::SetDamageListener(&damage);
     // The task windows play an alarm on trial and keep their settings through these.
     platform::CanberraSoundPlayer trialSound;
     tasks::TaskWindowServices taskWindows(configuration, trialSound, folder);
@@ -136,6 +141,7 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     if (!endRequested)
         runFrame(services);
     scheduler.reset();
+    runtime::SetDamageListener(nullptr);
     desktop::TerminationSignals::instance().setHandler({});
 
     GlobalRegistry().Kill();

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <iostream>
 #include <memory>
 
 namespace engine {
@@ -32,6 +33,11 @@ std::vector<WindowListEntry> listed(const std::vector<platform::WindowEntry>& wi
 
 void DialogMessageSink::show(std::string_view text, std::string_view title) {
     ui::dialogs().message(text, title, ui::Icon::Exclamation, ui::button::Ok);
+}
+
+void DialogNoticeSink::show(std::string_view text, std::string_view title) {
+    std::cerr << "velmora: " << title << ": " << text << '\n'; // also for a desktop that shows no windows
+    ui::dialogs().notify(text, title, ui::Icon::Exclamation);
 }
 
 void LogicalThreadPoster::post(std::int32_t thread, int event) {

@@ -32,6 +32,12 @@ public:
     void show(std::string_view text, std::string_view title) override;
 };
 
+// A box with the exclamation icon that nobody waits for: the tick and the window that met the cause go on.
+class DialogNoticeSink final : public MessageSink {
+public:
+    void show(std::string_view text, std::string_view title) override;
+};
+
 class LogicalThreadPoster final : public EventPoster {
 public:
     void post(std::int32_t thread, int event) override;

@@ -1,5 +1,6 @@
 #include "common/ConfigurationStore.h"
 
+#include "runtime/DamagedFiles.h"
 #include "runtime/DriverFactory.h"
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
@@ -69,6 +70,9 @@ runtime::ErrorCode ConfigurationStore::getByName(Instance& at, std::string_view 
 
 void ConfigurationStore::report(Instance& at, std::string_view message) {
     const runtime::FileErrorState& error = at.file->error();
+    // A damaged file is told of once in the whole program, in a box that holds nothing up.
+    if (!runtime::TellDamage(error, false))
+        return;
     std::string errorText = error.code == runtime::ErrorCode::DriverError ? error.driverMessage
                                                                           : std::string(runtime::errorText(error.code));
     // A refusal of the system names the file and the reason ("Read-only file system").

@@ -1,5 +1,6 @@
 #include "data/StandardWarningBox.h"
 
+#include "runtime/DamagedFiles.h"
 #include "runtime/FixedText.h"
 
 namespace data {
@@ -62,6 +63,12 @@ int ShowStandardWarning(int number, std::string_view file, const runtime::FileEr
     const std::optional<StandardWarningBox> box = StandardWarningBox::of(number, file, error);
     if (!box)
         return 0;
+    // A damaged file is told of once in the whole program, by the warnings after which the program goes on; one
+    // after which it ends (an open that failed) is always shown.
+    const bool goesOn = number == warning::RecordRetrievalError || number == warning::ViewOpenError ||
+                        number == warning::AutoIncrementError;
+    if (goesOn && !runtime::TellDamage(error, true))
+        return box->defaultButton != 0 ? box->defaultButton : ui::button::Ok;
     const int answer = ui::dialogs().message(box->text, box->title, box->icon, box->buttons, box->defaultButton);
     if (!box->halt.empty() && (box->goesOnAfter == 0 || answer != box->goesOnAfter))
         halt(box->halt);

@@ -1,5 +1,7 @@
 #include "runtime/ErrorClass.h"
 
+#include "runtime/DamagedFiles.h"
+
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -135,6 +137,9 @@ int ErrorClass::Message(int id, const MessageContext& context) {
         message = found->second;
         display = display_;
     }
+    // A damaged container is told of once, whichever read or write of whichever window met it.
+    if (!TellDamage(context.error, true))
+        return message.defaultButton;
     const std::string text = Substitute(message.text, context);
     if (!display) {
         std::fprintf(stderr, "%s: %s\n", message.title.c_str(), text.c_str());

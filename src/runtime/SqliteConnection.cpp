@@ -1,5 +1,6 @@
 #include "runtime/SqliteConnection.h"
 
+#include "runtime/DamagedFiles.h"
 #include "runtime/FixedText.h"
 #include "runtime/NewFile.h"
 #include "runtime/SqliteLocks.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,6 +119,7 @@ FileErrorState mapError(sqlite3* db, int resultCode, const fs::path& file) {
         state.driverMessage = DamagedDataFileText(file);
         state.file = file.string();
     }
+    NoteDamage(state); // written no more from now on
     return state;
 }
 
@@ -131,6 +134,12 @@ std::string DamagedDataFileText(const fs::path& file) {
            "qvupg " + (folder.find(' ') == std::string::npos ? data : "\"" + data + "\"") +
            " (qvupg is in the folder of qv), which rebuilds it from what can still be read; or put back a copy of " +
            name + " from a backup";
+}
+
+std::string EmptiedDataFileText(const fs::path& file) {
+    const std::string name = file.filename().string();
+    return name + " is damaged: it is empty, though the data files were kept in it. Nothing was changed. Put back a " +
+           "copy of " + name + " from a backup, or move it out of the data folder to start with new empty files";
 }
 
 std::string NotADataFileText(const fs::path& file) {
@@ -252,6 +261,12 @@ std::shared_ptr<SqliteConnection> SqliteConnection::forThread(const fs::path& fi
     }
     if (!create && !fs::exists(canonical, ec)) {
         error.code = ErrorCode::FileNotFound;
+        return nullptr;
+    }
+    // A database cut to nothing gets a new header from the first connection: one known damaged is not reached.
+    if (const std::optional<FileErrorState> damage = KnownDamage(canonical);
+        damage && fs::file_size(canonical, ec) == 0 && !ec) {
+        error = *damage;
         return nullptr;
     }
     sqlite3* db = nullptr;
@@ -378,9 +393,45 @@ bool SqliteConnection::heldByAnother(FileErrorState& error) const {
     return true;
 }
 
+ErrorCode SqliteConnection::refuseDamaged(FileErrorState& error) {
+    if (const std::optional<FileErrorState> damage = KnownDamage(path_)) {
+        error = *damage;
+        return error.code;
+    }
+    if (writeChecked_)
+        return ErrorCode::NoError;
+    if (!WriteCheckDue(path_)) {
+        writeChecked_ = true; // another connection of the run looked
+        return ErrorCode::NoError;
+    }
+    // The first write of the run into the container looks at its pages first: a write into a damaged file could
+    // spread the damage, and a run written there would be lost with it.
+    FileErrorState failed;
+    SqliteStatement check = prepare("PRAGMA quick_check(1)", failed);
+    int rc = check ? check.step() : SQLITE_ERROR;
+    const bool sound = rc == SQLITE_ROW && check.text(0) == "ok";
+    if (rc == SQLITE_ROW && !sound) {
+        error = {ErrorCode::DriverError, SQLITE_CORRUPT, DamagedDataFileText(path_)};
+        error.file = path_.string();
+        NoteDamage(error);
+        return error.code;
+    }
+    if (check && rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        error = errorFrom(rc); // a damage found on the way is noted there
+        if (IsDamage(error))
+            return error.code;
+    }
+    if (sound)
+        writeChecked_ = true;
+    else
+        ReleaseWriteCheck(path_); // it could not look: the next write looks again
+    error = {};
+    return ErrorCode::NoError;
+}
+
 ErrorCode SqliteConnection::begin(int lockWaitMs, FileErrorState& error) {
     error = {};
-    if (heldByAnother(error))
+    if (heldByAnother(error) || refuseDamaged(error) != ErrorCode::NoError)
         return error.code;
     if (explicit_ || atomic_) {
         error.code = ErrorCode::DriverError;
@@ -424,6 +475,8 @@ void SqliteConnection::rollback() {
 ErrorCode SqliteConnection::beginAtomic(bool& opened, FileErrorState& error) {
     error = {};
     opened = false;
+    if (refuseDamaged(error) != ErrorCode::NoError)
+        return error.code;
     if (explicit_ || atomic_ || batchOpen_)
         return ErrorCode::NoError;
     if (!startTransaction(DefaultBusyTimeoutMs, error))
@@ -457,7 +510,7 @@ ErrorCode SqliteConnection::endBatch(FileErrorState& error) {
 
 ErrorCode SqliteConnection::beforeWrite(FileErrorState& error) {
     error = {};
-    if (heldByAnother(error))
+    if (heldByAnother(error) || refuseDamaged(error) != ErrorCode::NoError)
         return error.code;
     if (batchDepth_ == 0 || explicit_ || atomic_ || batchOpen_)
         return ErrorCode::NoError;

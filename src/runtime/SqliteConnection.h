@@ -28,6 +28,8 @@ std::string NotADataFileText(const std::filesystem::path& file);
 // What is said of a database damaged inside (its pages or its list of tables unreadable): which file, that nothing
 // was changed, and what to do.
 std::string DamagedDataFileText(const std::filesystem::path& file);
+// What is said of a database cut to nothing while the upgrade registry says the data files are kept in it.
+std::string EmptiedDataFileText(const std::filesystem::path& file);
 
 // A statement of the connection's cache, reset and unbound when this handle goes, so no statement stays open
 // between two calls of a driver operation.
@@ -94,6 +96,8 @@ public:
     // The runtime's error for an SQLite result code of this connection.
     FileErrorState errorFrom(int resultCode) const;
 
+    // Every write (and every transaction, explicit, atomic or batched) into a container found damaged is refused
+    // with the damage (runtime/DamagedFiles.h).
     // An explicit transaction (BEGIN IMMEDIATE), waiting up to lockWaitMs for other writers.
     ErrorCode begin(int lockWaitMs, FileErrorState& error);
     ErrorCode commit(FileErrorState& error);
@@ -136,6 +140,8 @@ private:
     bool startTransaction(int lockWaitMs, FileErrorState& error);
     // Whether the explicit transaction open here belongs to another logical thread (error set to locked then).
     bool heldByAnother(FileErrorState& error) const;
+    // Refuses a write into a container found damaged, after looking at its pages before the first write of the run.
+    ErrorCode refuseDamaged(FileErrorState& error);
 
     sqlite3* db_;
     std::filesystem::path path_;
@@ -151,6 +157,7 @@ private:
     bool batchOpen_ = false;
     int batchWrites_ = 0;
     std::uint64_t localWrites_ = 0;
+    bool writeChecked_ = false; // the container's pages were looked at before the run's first write
 };
 
 // While it lives, the connections of this thread wait up to waitMs (when longer than the usual wait) for a lock

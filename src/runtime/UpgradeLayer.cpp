@@ -1,5 +1,6 @@
 #include "runtime/UpgradeLayer.h"
 
+#include "runtime/DamagedFiles.h"
 #include "runtime/FixedText.h"
 #include "runtime/KillPoint.h"
 #include "runtime/SqliteConnection.h"
@@ -247,6 +248,8 @@ ErrorCode UpgradeLayer::FileOpen(DataFile& file, unsigned mode) {
     const SqliteLockWait wait(file.lockRecoverSeconds() * 1000);
     if (FileErrorState cut; finishRebuild(where.file, cut) != ErrorCode::NoError)
         return file.report(cut);
+    if (FileErrorState emptied = emptiedContainer(where.file); emptied.code != ErrorCode::NoError)
+        return file.report(emptied);
     if (CheckContainers && fs::exists(where.file)) {
         const std::string checkedKey = containerKey(where.file) + "/" + upper(where.table);
         if (checked_.insert(checkedKey).second) {
@@ -282,6 +285,29 @@ ErrorCode UpgradeLayer::FileOpen(DataFile& file, unsigned mode) {
         return file.report(error);
     }
     return ErrorCode::NoError;
+}
+
+FileErrorState UpgradeLayer::emptiedContainer(const fs::path& container) {
+    std::error_code ec;
+    if (fs::file_size(container, ec) != 0 || ec)
+        return {};
+    // A new container keeps what it was given in its log until the log is written back.
+    if (const auto log = fs::file_size(container.string() + "-wal", ec); !ec && log > 0)
+        return {};
+    FileErrorState error;
+    auto connection = registry(error);
+    if (!connection)
+        return {}; // the registry's failure is the open's to report
+    SqliteStatement statement = connection->prepare("SELECT 1 FROM files WHERE container=? LIMIT 1", error);
+    if (!statement)
+        return {};
+    statement.bind(1, containerKey(container));
+    if (statement.step() != SQLITE_ROW)
+        return {};
+    FileErrorState damage{ErrorCode::DriverError, SQLITE_NOTADB, EmptiedDataFileText(container)};
+    damage.file = fs::absolute(container, ec).string();
+    NoteDamage(damage);
+    return damage;
 }
 
 ErrorCode UpgradeLayer::UpgradeFile(DataFile& file) {

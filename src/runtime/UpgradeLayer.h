@@ -102,6 +102,9 @@ private:
     // container as it was or a whole copy that the next open puts in its place.
     ErrorCode rebuildContainer(const std::filesystem::path& container, FileErrorState& error);
     ErrorCode finishRebuild(const std::filesystem::path& container, FileErrorState& error);
+    // A container cut to nothing reads as a new empty database, whose tables an open would make afresh, empty:
+    // when the registry says tables were kept in it, it is damaged (DriverError), and noted so. Otherwise NoError.
+    FileErrorState emptiedContainer(const std::filesystem::path& container);
     // quick: the pages and rows only, not whether every key holds its rows.
     FileErrorState checkContainer(const std::filesystem::path& container, bool quick = false);
     FileErrorState checkTable(const std::filesystem::path& container, const std::string& table);

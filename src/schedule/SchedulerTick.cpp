@@ -1,7 +1,9 @@
 #include "schedule/SchedulerTick.h"
 
+#include "common/DamageNotice.h"
 #include "common/FileWriteFailure.h"
 #include "common/FormatDate.h"
+#include "runtime/DamagedFiles.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
 #include "runtime/Picture.h"
@@ -90,7 +92,9 @@ void SchedulerTick::Tick() {
     lastTick_ = now_;
     counterA_ = (counterA_ + steps - 1) % 7 + 1;
 
-    if (g.MonitorClipboard && !g.GLO.UseExternalClipboardManager && s_.chores)
+    // A damaged container is written no more: nothing runs, and the chores that write into it wait with the tasks.
+    const std::optional<runtime::FileErrorState> damage = runtime::KnownDamage(s_.files.File<data::SCHEDULE>());
+    if (g.MonitorClipboard && !g.GLO.UseExternalClipboardManager && s_.chores && !damage)
         s_.chores->CaptureClipboard();
 
     // Counter B comes round to 1 (at the first tick, and then every 30); it wraps from 30 to 1 every 30 after.
@@ -107,13 +111,16 @@ void SchedulerTick::Tick() {
             nextCheck_ = {};
         const bool scan = (!s_.notification && counterB_ % 3 != 0) ||
                           CompareDueTime(now_.date, now_.time, nextCheck_.date, nextCheck_.time) >= 0;
-        if (scan) {
+        if (damage) {
+            ScheduleDamaged(*damage);
+        } else if (scan) {
             RunDueTasks();
-            if (s_.chores)
+            if (s_.chores && !scheduleDamaged_)
                 s_.chores->CheckAdvancedWarnings(nextCheck_);
         }
         CheckDateJump();
-        if (s_.chores && (roundToOne || s_.chores->HistoryPassActive()) && s_.chores->RemoveHistory())
+        if (s_.chores && !scheduleDamaged_ && (roundToOne || s_.chores->HistoryPassActive()) &&
+            s_.chores->RemoveHistory())
             RefreshScheduleBrowses();
     } else {
         title_ += kInactiveTitle;
@@ -173,7 +180,14 @@ void SchedulerTick::RunDueTasks() {
             break;
         }
     } else {
+        if (runtime::IsDamage(file.error()))
+            ScheduleDamaged(file.error());
         nextCheck_ = runtime::normalized({now_.date, now_.time + kIdleRecheck});
+        return;
+    }
+    // A row that cannot be read is no end of the schedule.
+    if (!found && runtime::IsDamage(file.error())) {
+        ScheduleDamaged(file.error());
         return;
     }
 
@@ -536,7 +550,23 @@ void SchedulerTick::amendHistory(const runtime::Position& history, std::int32_t 
     file.restoreBuffer(kept);
 }
 
+void SchedulerTick::ScheduleDamaged(const runtime::FileErrorState& damage) {
+    const bool first = !scheduleDamaged_;
+    scheduleDamaged_ = true;
+    decided_.reset();
+    statusText_ = kScheduleUnreadable;
+    setTrayTip(productName() + " - " + statusText_);
+    nextCheck_ = runtime::normalized({now_.date, now_.time + kIdleRecheck});
+    // Told once for the file, here or by whichever window met the damage first.
+    if (first && runtime::TellDamage(damage, false))
+        s_.messages.show(DamageNotice::text(damage), kDamagedFileTitle);
+}
+
 void SchedulerTick::writeFailed(const runtime::DataFile& file, const runtime::FileErrorState& error) {
+    if (runtime::IsDamage(error)) {
+        ScheduleDamaged(error);
+        return;
+    }
     if (writesFailing_)
         return; // told once; later ticks try again quietly
     writesFailing_ = true;

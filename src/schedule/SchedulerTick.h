@@ -7,8 +7,9 @@
 // elsewhere (another machine on a shared folder) or earlier makes it fail, so a run happens at most once, and a
 // crash after the claim loses at most that one run with its history saying so. A claim that cannot be written
 // (full disk, read-only or locked file) runs nothing: the user is told once, the log gets one line, and the claim
-// is tried again quietly on later ticks. The schedule lists reach the two task actions, run now and snooze,
-// through the running tick.
+// is tried again quietly on later ticks. A container found damaged stops the runs for good (nothing more may be
+// written into it, and a run that cannot be claimed could run again at every start). The schedule lists reach the two
+// task actions, run now and snooze, through the running tick.
 
 #include "common/EventLogSink.h"
 #include "common/MessageSink.h"
@@ -37,6 +38,7 @@ inline constexpr int kEventScheduleChanged = 1346;
 // Texts of the tick and of a run.
 inline constexpr std::string_view kNextPrefix = "Next: ";
 inline constexpr std::string_view kNoTasksPending = "No tasks pending";
+inline constexpr std::string_view kScheduleUnreadable = "The schedule cannot be read";
 inline constexpr std::string_view kInactiveTitle = " (Inactive)";
 inline constexpr std::string_view kUnlockedTitle = " (Unlocked)";
 inline constexpr std::string_view kInactiveStatus = "Inactive";
@@ -138,6 +140,10 @@ public:
 
     // A claim could not be written since the last one that could (the user has been told).
     bool writesFailing() const { return writesFailing_; }
+    // The data file that holds the schedule was found damaged: no task runs in this run of the program, the status
+    // bar says the schedule cannot be read, and the user has been told once (runtime/DamagedFiles.h).
+    bool scheduleDamaged() const { return scheduleDamaged_; }
+    void ScheduleDamaged(const runtime::FileErrorState& damage);
 
 private:
     std::string animationPicture(int counterA) const;
@@ -186,6 +192,7 @@ private:
     runtime::Moment readDue_{}; // the due moment as stored when the scan read it
     std::optional<Decision> decided_;
     bool writesFailing_ = false;
+    bool scheduleDamaged_ = false;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "ui/BrowseClass.h"
 
+#include "runtime/DamagedFiles.h"
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 #include "runtime/RecordBuffer.h"
@@ -339,18 +340,21 @@ bool BrowseClass::accepts() {
 std::vector<ViewRow> BrowseClass::checked(std::vector<ViewRow> rows) {
     rowsRead_ += rows.size();
     std::string problem;
+    runtime::FileErrorState error;
     if (!filterProblem_.empty()) {
         problem = std::move(filterProblem_);
         filterProblem_.clear();
         rows.clear();
-    } else if (const runtime::FileErrorState& error = view_->error();
+    } else if (error = view_->error();
                error.code != ErrorCode::NoError && error.code != ErrorCode::RecordNotAvailable) {
         problem = error.description();
     }
-    // Told once until the list is set up again: every read would fail the same way.
+    // Told once until the list is set up again: every read would fail the same way. A damaged file is told of once
+    // in the whole program.
     if (!problem.empty() && !failed_) {
         failed_ = true;
-        host_->Problem(problem);
+        if (runtime::TellDamage(error, true))
+            host_->Problem(problem);
     }
     return rows;
 }
@@ -637,7 +641,8 @@ runtime::ErrorCode BrowseClass::ReadAll(const std::function<bool(const ListRow&)
             break;
         }
         if (code != ErrorCode::NoError && code != ErrorCode::RecordNotAvailable) {
-            host_->Problem(view.error().description());
+            if (runtime::TellDamage(view.error(), true))
+                host_->Problem(view.error().description());
             break;
         }
         for (const ViewRow& source : rows) {

@@ -1,4 +1,7 @@
 #include "TickFixture.h"
+#include "common/DamageNotice.h"
+#include "runtime/DamagedFiles.h"
+#include "runtime/SqliteConnection.h"
 #include "support/PackedField.h"
 
 #include <gtest/gtest.h>
@@ -373,4 +376,37 @@ TEST_F(TickTest, ATickThatShowsNothingWaitsOnlyUntilItIsNeeded) {
     scripts.append(engine::ScriptQueueEntry{engine::BlankStep("Beep"), Today, Now, 0, 0});
     EXPECT_EQ(told, 1);
     EXPECT_EQ(waiting.SecondsUntilNeeded(), 1) << "a script runs a step a second";
+}
+
+// The data file of the schedule found damaged (by any read or write of the program): nothing runs any more, nothing
+// is written, the status bar says why, and the user is told once, in a box and in the log.
+TEST_F(TickTest, AScheduleFoundDamagedRunsNothingSaysSoInTheStatusBarAndIsToldOnce) {
+    launcher.addProgram("backup.sh", "/srv/bin/backup.sh");
+    data::SCHEDULE t = make("Backup", "Run Program", daily(Today, Now - 100));
+    runtime::setText(t.Command, "backup.sh");
+    const std::int32_t id = add(t);
+    const auto before = rows();
+    engine::DamageNotice notice(log, messages);
+    runtime::SetDamageListener(&notice);
+    const std::filesystem::path container = std::filesystem::absolute("QV97.TPS");
+    runtime::FileErrorState damage{runtime::ErrorCode::DriverError, 11, runtime::DamagedDataFileText(container)};
+    damage.file = container.string();
+    runtime::NoteDamage(damage);
+    for (int second = 0; second < 3; ++second) {
+        clock.set(Today, Now + second * 100);
+        tick.Tick();
+    }
+    runtime::SetDamageListener(nullptr);
+    EXPECT_TRUE(tick.scheduleDamaged());
+    EXPECT_EQ(frame.status, "The schedule cannot be read");
+    EXPECT_EQ(frame.tip, "Velmora - The schedule cannot be read");
+    EXPECT_TRUE(launcher.spawned.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, "Damaged Data File");
+    EXPECT_EQ(messages.shown[0].text, runtime::DamagedDataFileText(container) + ".");
+    EXPECT_EQ(log.lines.size(), 1u) << log.all();
+    EXPECT_NE(log.all().find("QV97.TPS is damaged"), std::string::npos) << log.all();
+    EXPECT_TRUE(frame.notices.empty());
+    EXPECT_EQ(rows().size(), before.size());
+    EXPECT_EQ(byValue(row(id)->Date), Today);
 }
