@@ -365,6 +365,9 @@ void WindowManager::Ask() {
         // field's check shows.
         if (event_.number == event::Accepted)
             waitUntilButtonsUp();
+        // A field left for Cancel is not checked: Cancel keeps nothing of it, and a refusal would keep the window.
+        if (event_.number == event::Accepted && leftForCancel(*thread))
+            continue;
         // A button, menu item or key acts on what was typed: the entry being edited is taken first, as if left.
         if (event_.number == event::Accepted && !AcceptPendingEdit())
             continue;
@@ -390,6 +393,15 @@ void WindowManager::Ask() {
             window_->show();
     }
     closing_ = false;
+}
+
+bool WindowManager::leftForCancel(const LogicalThread& thread) const {
+    auto* field = qobject_cast<QWidget*>(event_.control);
+    if (!cancel_ || !field || !isInputControl(field) || listControl(field))
+        return false;
+    return std::any_of(thread.queue_.begin(), thread.queue_.end(), [this](const QueuedEvent& queued) {
+        return queued.number == event::Accepted && queued.window == id_ && queued.control == cancel_.data();
+    });
 }
 
 void WindowManager::FocusOnOpen() {

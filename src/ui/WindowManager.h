@@ -208,6 +208,8 @@ private:
     // keeps the text and the focus.
     bool Readable(const Binding& binding);
     void FocusOnOpen();
+    // Whether the event is a field left by a press of Cancel that waits behind it.
+    bool leftForCancel(const LogicalThread& thread) const;
     // Before the window first shows: fitted into the screen's work area, cascaded from an open window of the same
     // procedure, centred over the window it is modal to.
     void PlaceOnScreen(QWidget& window);
