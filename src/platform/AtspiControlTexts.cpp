@@ -48,7 +48,7 @@ constexpr int MaxDepth = 48;
 // Texts are kept to this many bytes, as the window lists hold them.
 constexpr std::size_t MaxText = 1023;
 // A program that has run this long and shows no texts has none to show: toolkits join the bus as they start.
-constexpr auto SettleTime = 5s;
+constexpr auto SettleTime = 10s;
 
 // How long the process has run; nothing when it is gone or unknown.
 std::optional<std::chrono::duration<double>> processAge(int processId) {
@@ -234,12 +234,14 @@ private:
     }
 
     bool haveBus() {
+        // Whichever bus is read, programs of the session learn that a reader is there.
+        const bool sessionBus = enableOnSessionBus();
         if (const char* address = getenv("AT_SPI_BUS_ADDRESS"); address && *address)
             return true;
         // An address left by a session that ended names a bus that is gone.
         if (const std::string address = displayAddress(); !address.empty() && busAnswers(address))
             return true;
-        return enableOnSessionBus();
+        return sessionBus;
     }
 
     // An accessibility bus of our own, ended with the reader (or with this thread, should the program die).
