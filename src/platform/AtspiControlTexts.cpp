@@ -85,13 +85,6 @@ std::string takeString(gchar* text) {
     return value;
 }
 
-bool failed(GError*& error) {
-    if (!error)
-        return false;
-    g_clear_error(&error);
-    return true;
-}
-
 // The session bus tells programs through org.a11y.Status that a reader wants their texts (Qt programs join the bus
 // only then); the call also starts the session's bus launcher. False when the session has no bus or no launcher.
 bool enableOnSessionBus() {
@@ -251,6 +244,19 @@ private:
         int pipeEnds[2];
         if (pipe2(pipeEnds, O_CLOEXEC) != 0)
             return false;
+        // The registry the bus starts finds the bus through the display the reader reads.
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable)
+            if (std::string_view(*variable).substr(0, 8) != "DISPLAY=")
+                environment.emplace_back(*variable);
+        environment.push_back(std::string("DISPLAY=") + DisplayString(display_));
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        char* const argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--nofork"),
+                              const_cast<char*>(AccessibilityBusConfig), const_cast<char*>("--print-address=3"),
+                              nullptr};
         const pid_t parent = getpid();
         constexpr int AddressFd = 3;
         const pid_t child = fork();
@@ -260,7 +266,7 @@ private:
                 _exit(127);
             dup2(pipeEnds[1], AddressFd);
             close_range(AddressFd + 1, ~0U, 0);
-            execlp("dbus-daemon", "dbus-daemon", "--nofork", AccessibilityBusConfig, "--print-address=3", nullptr);
+            execvpe(argv[0], argv, envp.data());
             _exit(127);
         }
         close(pipeEnds[1]);
@@ -292,6 +298,9 @@ private:
             return false;
         }
         ownAddress_ = address;
+        // The library reads the bus from here first (the display is only looked at under DISPLAY), and programs
+        // started from now on find it here too. glibc keeps replaced variables, so readers elsewhere stay sound.
+        setenv("AT_SPI_BUS_ADDRESS", address.c_str(), 1);
         XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, BusAddressProperty, False),
                         XA_STRING, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(address.data()),
                         int(address.size()));
@@ -314,21 +323,36 @@ private:
         display_ = nullptr;
     }
 
+    // Makes one call on the bus; false when it failed. A call that took the whole call time found the program hung
+    // (the library reports some of those as no error), and nothing more is read for this look.
+    template <class Call> bool call(Call&& run) {
+        GError* error = nullptr;
+        const Clock::time_point start = Clock::now();
+        run(&error);
+        if (Clock::now() - start >= std::chrono::milliseconds(CallTimeoutMs))
+            hung_ = true;
+        const bool done = !error && !hung_;
+        g_clear_error(&error);
+        return done;
+    }
+
     ControlTextsAnswer read(const ControlOwner& owner) {
         ControlTextsAnswer answer{{}, true, settled(owner.processId)};
         walkStart_ = Clock::now();
         nodes_ = 0;
         hung_ = false;
         AtspiAccessible* desktop = atspi_get_desktop(0);
-        GError* error = nullptr;
-        const int programs = desktop ? atspi_accessible_get_child_count(desktop, &error) : 0;
-        failed(error);
+        int programs = 0;
+        if (desktop)
+            call([&](GError** error) { programs = atspi_accessible_get_child_count(desktop, error); });
         for (int i = 0; i < programs && !hung_; ++i) {
-            AtspiAccessible* program = atspi_accessible_get_child_at_index(desktop, i, &error);
-            if (failed(error) || !program)
+            AtspiAccessible* program = nullptr;
+            if (!call([&](GError** error) { program = atspi_accessible_get_child_at_index(desktop, i, error); }) ||
+                !program)
                 continue;
-            const int processId = int(atspi_accessible_get_process_id(program, &error));
-            if (!failed(error) && (owner.processId == 0 || processId == owner.processId)) {
+            int processId = 0;
+            if (call([&](GError** error) { processId = int(atspi_accessible_get_process_id(program, error)); }) &&
+                (owner.processId == 0 || processId == owner.processId)) {
                 if (AtspiAccessible* window = windowOf(program, owner.title, owner.processId != 0)) {
                     addChildTexts(window, answer.texts, 0);
                     g_object_unref(window);
@@ -346,18 +370,18 @@ private:
     // The program's window of that title (case ignored when no name is the same); the only window of the program
     // when none has the title and the program is known by its process.
     AtspiAccessible* windowOf(AtspiAccessible* program, const std::string& title, bool onlyWindowWill) {
-        GError* error = nullptr;
-        const int count = atspi_accessible_get_child_count(program, &error);
-        if (failed(error))
+        int count = 0;
+        if (!call([&](GError** error) { count = atspi_accessible_get_child_count(program, error); }))
             return nullptr;
         AtspiAccessible* caseless = nullptr;
         AtspiAccessible* only = nullptr;
-        for (int i = 0; i < count; ++i) {
-            AtspiAccessible* window = atspi_accessible_get_child_at_index(program, i, &error);
-            if (failed(error) || !window)
+        for (int i = 0; i < count && !hung_; ++i) {
+            AtspiAccessible* window = nullptr;
+            if (!call([&](GError** error) { window = atspi_accessible_get_child_at_index(program, i, error); }) ||
+                !window)
                 continue;
-            const std::string name = takeString(atspi_accessible_get_name(window, &error));
-            if (failed(error)) {
+            std::string name;
+            if (!call([&](GError** error) { name = takeString(atspi_accessible_get_name(window, error)); })) {
                 g_object_unref(window);
                 continue;
             }
@@ -385,39 +409,25 @@ private:
             texts.push_back(std::move(text));
     }
 
-    // A failed call that took the whole call time found the program hung: its window is not read on.
-    bool noteFailure(GError*& error, Clock::time_point callStart) {
-        if (!error)
-            return false;
-        if (Clock::now() - callStart >= std::chrono::milliseconds(CallTimeoutMs))
-            hung_ = true;
-        g_clear_error(&error);
-        return true;
-    }
-
     void addChildTexts(AtspiAccessible* parent, std::vector<std::string>& texts, int depth) {
-        GError* error = nullptr;
-        Clock::time_point start = Clock::now();
-        const int count = atspi_accessible_get_child_count(parent, &error);
-        if (noteFailure(error, start) || depth >= MaxDepth)
+        int count = 0;
+        if (depth >= MaxDepth ||
+            !call([&](GError** error) { count = atspi_accessible_get_child_count(parent, error); }))
             return;
         for (int i = 0; i < count && !hung_ && nodes_ < MaxNodes && Clock::now() - walkStart_ < ReadBudget; ++i) {
-            start = Clock::now();
-            AtspiAccessible* control = atspi_accessible_get_child_at_index(parent, i, &error);
-            if (noteFailure(error, start) || !control)
+            AtspiAccessible* control = nullptr;
+            if (!call([&](GError** error) { control = atspi_accessible_get_child_at_index(parent, i, error); }) ||
+                !control)
                 continue;
             ++nodes_;
-            start = Clock::now();
-            add(texts, takeString(atspi_accessible_get_name(control, &error)));
-            noteFailure(error, start);
+            call([&](GError** error) { add(texts, takeString(atspi_accessible_get_name(control, error))); });
             if (AtspiText* text = atspi_accessible_get_text_iface(control)) {
-                start = Clock::now();
-                const gint length = atspi_text_get_character_count(text, &error);
-                if (!noteFailure(error, start) && length > 0) {
-                    start = Clock::now();
-                    add(texts, takeString(atspi_text_get_text(text, 0, std::min<gint>(length, gint(MaxText)), &error)));
-                    noteFailure(error, start);
-                }
+                gint length = 0;
+                if (call([&](GError** error) { length = atspi_text_get_character_count(text, error); }) && length > 0)
+                    call([&](GError** error) {
+                        add(texts,
+                            takeString(atspi_text_get_text(text, 0, std::min<gint>(length, gint(MaxText)), error)));
+                    });
                 g_object_unref(text);
             }
             if (!hung_)
