@@ -14,6 +14,7 @@
 #include "organiser/BrowseMessages.h"
 #include "organiser/UpdateMessages.h"
 #include "platform/AbsentDesktop.h"
+#include "platform/AtspiControlTexts.h"
 #include "platform/CanberraSoundPlayer.h"
 #include "platform/KeystrokeEngine.h"
 #include "platform/PosixShellFileOperations.h"
@@ -61,6 +62,12 @@ constexpr std::string_view kNoDesktopLabel = "Window Steps";
 constexpr std::string_view kNoDesktopText =
     "Window, keystroke and mouse steps need an X11 session (an X11 desktop or XWayland); none is available: ";
 
+// Said once for each window a step looked for a text in and found showing none.
+std::string TextlessWindowText(std::string_view title) {
+    return "The window \"" + std::string(title) +
+           "\" shows no texts: its program tells nothing of its buttons, labels and fields on the accessibility bus";
+}
+
 // The waits of keystrokes and hot keys: the frame's thread sleeps while the other windows go on.
 void pauseHundredths(int hundredths) {
     if (hundredths <= 0)
@@ -91,6 +98,7 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
     });
     if (desktop_.session) {
         windowSystem_ = std::make_unique<platform::X11WindowSystem>(desktop_.session);
+        controlTexts_ = std::make_unique<platform::AtspiControlTexts>(desktop_.session);
         std::string problem;
         input_ = platform::X11Input::Create(desktop_.session, &problem);
         if (!input_) {
@@ -101,7 +109,10 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
         windowSystem_ = std::make_unique<platform::AbsentWindowSystem>(*absent_);
         input_ = std::make_unique<platform::AbsentInput>(*absent_);
     }
-    finder_ = std::make_unique<platform::WindowFinder>(*windowSystem_);
+    finder_ = std::make_unique<platform::WindowFinder>(*windowSystem_, controlTexts_.get());
+    finder_->setTextlessReport([this](const platform::WindowEntry& window) {
+        desktop_.log.WriteLog(TextlessWindowText(window.text), kNoDesktopLabel);
+    });
     keys_ = std::make_unique<platform::KeystrokeEngine>(*input_, finder_.get());
     scriptWindows_ = std::make_unique<PlatformScriptWindows>(*finder_, *keys_, pauseHundredths);
     clipboard_ = std::make_unique<platform::QtClipboard>();
@@ -118,7 +129,7 @@ ResidentScheduler::ResidentScheduler(Main& frame, ResidentDesktop desktop) : des
     variableEnvironment_ = std::make_unique<DesktopVariableEnvironment>(*scriptFiles_, *clipboard_, *windowSystem_);
     variables_ = std::make_unique<ScriptVariables>(files.globals().VarQ, *variableEnvironment_, log, desktop_.clock);
     keys_->setVariableTranslator([this](std::string_view name) { return variables_->TranslateVariable(name); });
-    windowList_ = std::make_unique<DesktopWindowList>(*windowSystem_);
+    windowList_ = std::make_unique<DesktopWindowList>(*finder_);
     fileActions_ = std::make_unique<FileActions>(
         FileActionServices{*shell_, *variables_, variables_.get(), &log, windowList_.get(), {}});
     mail_ = std::make_unique<StoredMailEnvironment>(*scriptFiles_, *variables_, log, desktop_.clock);

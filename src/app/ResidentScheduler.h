@@ -15,6 +15,7 @@
 class QObject;
 
 namespace platform {
+class ControlTexts;
 class KeystrokeEngine;
 class ProcessLauncher;
 class ShellFileOperations;
@@ -96,6 +97,7 @@ private:
     ResidentDesktop desktop_;
     std::unique_ptr<platform::AbsentDesktopNotice> absent_;
     std::unique_ptr<platform::WindowSystem> windowSystem_;
+    std::unique_ptr<platform::ControlTexts> controlTexts_;
     std::unique_ptr<platform::InputSystem> input_;
     std::unique_ptr<platform::WindowFinder> finder_;
     std::unique_ptr<platform::KeystrokeEngine> keys_;

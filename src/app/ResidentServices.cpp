@@ -174,11 +174,12 @@ int StoredMailEnvironment::Exchange(const MailParams& params) {
 }
 
 std::vector<WindowListEntry> DesktopWindowList::ListTopWindows() {
-    return listed(windows_.topWindows());
+    return listed(finder_.windows().topWindows());
 }
 
 std::vector<WindowListEntry> DesktopWindowList::ListChildWindows(std::uint64_t window) {
-    return listed(windows_.childWindows(platform::WindowId(window)));
+    finder_.ListChildWindows(platform::WindowId(window));
+    return listed(finder_.ChildWindowList);
 }
 
 } // namespace engine

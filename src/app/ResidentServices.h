@@ -10,6 +10,7 @@
 #include "mail/SendEmail.h"
 #include "platform/Clipboard.h"
 #include "platform/SoundPlayer.h"
+#include "platform/WindowFinder.h"
 #include "platform/WindowSystem.h"
 #include "runtime/Clock.h"
 #include "schedule/TickServices.h"
@@ -134,12 +135,12 @@ private:
 // The window service's windows, for "Log Windows".
 class DesktopWindowList final : public WindowListSource {
 public:
-    explicit DesktopWindowList(platform::WindowSystem& windows) : windows_(windows) {}
+    explicit DesktopWindowList(platform::WindowFinder& finder) : finder_(finder) {}
     std::vector<WindowListEntry> ListTopWindows() override;
     std::vector<WindowListEntry> ListChildWindows(std::uint64_t window) override;
 
 private:
-    platform::WindowSystem& windows_;
+    platform::WindowFinder& finder_;
 };
 
 } // namespace engine

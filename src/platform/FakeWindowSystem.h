@@ -15,6 +15,7 @@ public:
     // A child window of a window added before.
     WindowId addChild(WindowId parent, std::string text, std::string className = {});
     void setProgram(WindowId window, std::string program) { windows_[window].program = std::move(program); }
+    void setProcessId(WindowId window, int processId) { windows_[window].processId = processId; }
     void setRect(WindowId window, ScreenRect rect) { windows_[window].rect = rect; }
     // A window that refuses the focus and the close request.
     void setRefusing(WindowId window) { windows_[window].refusing = true; }
@@ -23,6 +24,10 @@ public:
     std::vector<WindowEntry> topWindows() override;
     std::vector<WindowEntry> childWindows(WindowId window) override;
     std::string programOf(WindowId window) override;
+    int processId(WindowId window) override {
+        const auto it = windows_.find(window);
+        return it == windows_.end() ? 0 : it->second.processId;
+    }
     bool activate(WindowId window) override;
     WindowId foreground() override { return foreground_; }
     std::optional<ScreenRect> screenRect(WindowId window) override;
@@ -36,6 +41,7 @@ private:
         WindowEntry entry;
         WindowId parent = 0;
         std::string program;
+        int processId = 0;
         std::optional<ScreenRect> rect;
         bool refusing = false;
     };

@@ -15,6 +15,18 @@ void WindowFinder::ListTopWindows() {
 
 void WindowFinder::ListChildWindows(WindowId window) {
     ChildWindowList = window ? windows_.childWindows(window) : std::vector<WindowEntry>{};
+    listedTextless_ = false;
+    if (!window || !controls_)
+        return;
+    const ControlTextsAnswer answer =
+        controls_->textsOf({window, windows_.processId(window), windows_.windowTitle(window)});
+    for (const std::string& text : answer.texts) {
+        const bool listed = std::any_of(ChildWindowList.begin(), ChildWindowList.end(),
+                                        [&](const WindowEntry& child) { return child.text == text; });
+        if (!listed)
+            ChildWindowList.push_back({0, {}, text, true});
+    }
+    listedTextless_ = ChildWindowList.empty() && answer.answered && answer.settled;
 }
 
 void WindowFinder::ListChildWindows() {
@@ -28,6 +40,7 @@ WindowId WindowFinder::FindWindowByTitle(std::string_view pattern) {
 WindowId WindowFinder::MatchWindowTitle(std::string_view pattern, std::string_view childText) {
     ListTopWindows();
     lastMatch_ = 0;
+    textlessMatch_ = 0;
     const WindowTitlePattern titlePattern(pattern);
     const std::string wantedChild = runtime::upper(runtime::clip(childText));
     for (const WindowEntry& entry : WindowList) {
@@ -38,13 +51,23 @@ WindowId WindowFinder::MatchWindowTitle(std::string_view pattern, std::string_vi
             const bool holdsText = std::any_of(ChildWindowList.begin(), ChildWindowList.end(), [&](const auto& child) {
                 return runtime::upper(child.text).find(wantedChild) != std::string::npos;
             });
-            if (!holdsText)
+            if (!holdsText) {
+                if (listedTextless())
+                    noteTextless(entry);
                 continue;
+            }
         }
         lastMatch_ = entry.id;
         return entry.id;
     }
     return 0;
+}
+
+void WindowFinder::noteTextless(const WindowEntry& window) {
+    if (textlessMatch_ == 0)
+        textlessMatch_ = window.id;
+    if (reportedTextless_.insert(window.id).second && textlessReport_)
+        textlessReport_(window);
 }
 
 void ReplaceAll(std::string& text, std::string_view search, std::string_view replacement, bool ignoreCase) {

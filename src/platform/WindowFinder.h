@@ -1,9 +1,13 @@
 #pragma once
 // Finding a window of another program by its title pattern (and by a text one of its child windows holds). Every
-// search lists the desktop again; the first window in the listing's order (topmost first) that matches wins.
+// search lists the desktop again; the first window in the listing's order (topmost first) that matches wins. A
+// window's child texts are its X child windows' names and, with a ControlTexts, the texts its controls show.
 
+#include "platform/ControlTexts.h"
 #include "platform/WindowSystem.h"
 
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +16,8 @@ namespace platform {
 
 class WindowFinder {
 public:
-    explicit WindowFinder(WindowSystem& windows) : windows_(windows) {}
+    explicit WindowFinder(WindowSystem& windows, ControlTexts* controls = nullptr)
+        : windows_(windows), controls_(controls) {}
 
     WindowSystem& windows() { return windows_; }
 
@@ -33,13 +38,28 @@ public:
     // that text (case ignored) counts.
     WindowId MatchWindowTitle(std::string_view pattern, std::string_view childText);
 
+    // After a MatchWindowTitle with a child text that found no window: the first window whose title matched but
+    // that shows no texts and will show none (its program tells nothing of its controls); 0 when there is none.
+    WindowId textlessMatch() const { return textlessMatch_; }
+    // Called once for each window that a search with a child text found to show no texts.
+    void setTextlessReport(std::function<void(const WindowEntry&)> report) { textlessReport_ = std::move(report); }
+
     std::vector<WindowEntry> WindowList;
     std::vector<WindowEntry> ChildWindowList;
 
 private:
+    // Whether the last ListChildWindows found a window that shows no texts and will show none.
+    bool listedTextless() const { return listedTextless_; }
+    void noteTextless(const WindowEntry& window);
+
     WindowSystem& windows_;
+    ControlTexts* controls_;
     bool excludeHiddenWindows_ = false;
+    bool listedTextless_ = false;
     WindowId lastMatch_ = 0;
+    WindowId textlessMatch_ = 0;
+    std::set<WindowId> reportedTextless_;
+    std::function<void(const WindowEntry&)> textlessReport_;
 };
 
 // Replaces every occurrence of search in text, working from the end of the text so that earlier positions stay

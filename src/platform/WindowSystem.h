@@ -52,6 +52,8 @@ public:
     virtual std::vector<WindowEntry> childWindows(WindowId window) = 0;
     // The executable of the program that owns the window (a path, or the process name); empty when unknown.
     virtual std::string programOf(WindowId window) = 0;
+    // The process id of the program that owns the window, on this machine; 0 when unknown.
+    virtual int processId(WindowId) { return 0; }
     // Raise the window and give it the keyboard focus. False when the window cannot take it.
     virtual bool activate(WindowId window) = 0;
     // The top-level window that has the focus; 0 for none.

@@ -215,16 +215,23 @@ std::vector<WindowEntry> X11WindowSystem::childWindows(WindowId window) {
     return list;
 }
 
-std::string X11WindowSystem::programOf(WindowId window) {
+int X11WindowSystem::processId(WindowId window) {
     X11ErrorTrap trap(session_->display());
     const auto pid = longs(window, "_NET_WM_PID", XA_CARDINAL);
-    if (pid.empty() || pid.front() == 0)
-        return {};
+    if (trap.error() || pid.empty() || pid.front() == 0 || pid.front() > INT_MAX)
+        return 0;
     // The process number is only meaningful on the machine the program runs on.
     const std::string machine = text(window, "WM_CLIENT_MACHINE", XA_STRING);
     if (!machine.empty() && machine != hostName())
+        return 0;
+    return static_cast<int>(pid.front());
+}
+
+std::string X11WindowSystem::programOf(WindowId window) {
+    const int pid = processId(window);
+    if (pid == 0)
         return {};
-    const std::filesystem::path process = "/proc/" + std::to_string(pid.front());
+    const std::filesystem::path process = "/proc/" + std::to_string(pid);
     std::error_code error;
     const auto executable = std::filesystem::read_symlink(process / "exe", error);
     if (!error)

@@ -2,7 +2,8 @@
 // The desktop's windows on X11. With an EWMH window manager the top-level windows are its client list (in
 // stacking order, topmost first) and focus goes through it; without one, the root window's children are walked
 // (topmost first) and the focus is set directly. Titles are _NET_WM_NAME (UTF-8) or WM_NAME; child texts are the
-// names of X child windows, which only programs that make real child windows have.
+// names of X child windows, which only programs that make real child windows have (the texts of other programs'
+// controls come from the accessibility bus, AtspiControlTexts).
 
 #include "platform/WindowSystem.h"
 
@@ -20,6 +21,7 @@ public:
     std::vector<WindowEntry> topWindows() override;
     std::vector<WindowEntry> childWindows(WindowId window) override;
     std::string programOf(WindowId window) override;
+    int processId(WindowId window) override;
     bool activate(WindowId window) override;
     WindowId foreground() override;
     std::string windowTitle(WindowId window) override;

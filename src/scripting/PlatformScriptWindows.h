@@ -16,6 +16,7 @@ public:
                           platform::KeystrokeEngine::Pause pause);
 
     ScriptWindowId MatchWindowTitle(std::string_view pattern, std::string_view childText) override;
+    ScriptWindowId TextlessMatch() override { return finder_.textlessMatch(); }
     bool SetForegroundWindow(ScriptWindowId window) override;
     ScriptWindowId ForegroundWindow() override;
     bool CloseWindow(ScriptWindowId window) override;

@@ -23,6 +23,7 @@ using runtime::text;
 constexpr std::string_view kConditionOr = "or";
 constexpr std::string_view kConditionEither = "either";
 constexpr std::string_view kNotThere = "~";
+constexpr std::string_view kTextlessWaitText = "Wait ended: the window \"";
 constexpr std::string_view kExistsWord = "exists";
 constexpr std::string_view kGreaterWord = "greater";
 constexpr std::string_view kEndPrefix = "end";
@@ -448,6 +449,12 @@ void ScriptInterpreter::wait(ScriptQueueEntry& entry) {
         } else if (window != 0) {
             services_.windows.SetForegroundWindow(window);
             debugLog(std::string(kSwitchedToWindowText) + "\r" + std::string(pattern), kDebugLabel);
+        } else if (condition != kConditionOr && condition != kConditionEither &&
+                   services_.windows.TextlessMatch() != 0) {
+            // Time and window both: the text can never be found in a window that shows none, so the wait ends.
+            services_.log.WriteLog(std::string(kTextlessWaitText) + std::string(pattern) + "\" shows no texts, so \"" +
+                                       std::string(text(step.FocusOnWindow)) + "\" cannot be found in it",
+                                   kScriptLabel);
         } else {
             keep_ = true;
         }

@@ -19,6 +19,9 @@ public:
     // The first window whose title matches the pattern (a leading "~" is ignored here), and, when childText is not
     // blank, one of whose child windows contains that text; 0 when none.
     virtual ScriptWindowId MatchWindowTitle(std::string_view pattern, std::string_view childText) = 0;
+    // After a MatchWindowTitle with a child text that found no window: a window whose title matched but that shows
+    // no texts and will show none, so no text can ever be found in it; 0 when there is none.
+    virtual ScriptWindowId TextlessMatch() = 0;
     // Brings the window forward and gives it the keyboard focus; false when it would not take it.
     virtual bool SetForegroundWindow(ScriptWindowId window) = 0;
     // The window in front; 0 when none.

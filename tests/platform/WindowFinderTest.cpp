@@ -1,4 +1,5 @@
 #include "platform/WindowFinder.h"
+#include "platform/FakeControlTexts.h"
 #include "platform/FakeWindowSystem.h"
 #include "platform/WindowTitlePattern.h"
 
@@ -104,6 +105,79 @@ TEST_F(WindowFinderTest, HiddenWindowsAreLeftOutWhenTheSettingSaysSo) {
     EXPECT_EQ(finder.FindWindowByTitle("Tool"), shown);
     desktop.remove(shown);
     EXPECT_EQ(finder.FindWindowByTitle("Tool"), 0u);
+}
+
+// Windows whose controls are no X windows: their texts come from the control texts, found by process and title.
+class ControlTextsFinderTest : public testing::Test {
+protected:
+    ControlTextsFinderTest() {
+        finder.setTextlessReport([this](const WindowEntry& window) { reported.push_back(window.text); });
+    }
+    WindowId window(std::string title, ControlTextsAnswer answer, int processId = 0) {
+        const WindowId id = desktop.addWindow(std::move(title));
+        desktop.setProcessId(id, processId);
+        controls.set(id, std::move(answer));
+        return id;
+    }
+    FakeWindowSystem desktop;
+    FakeControlTexts controls;
+    WindowFinder finder{desktop, &controls};
+    std::vector<std::string> reported;
+};
+
+TEST_F(ControlTextsFinderTest, ContainingMatchesTheTextsOfAWindowsControls) {
+    const WindowId tasks = window("Scheduled Tasks", {{"OK", "Three reminders are due", "Name:"}}, 4242);
+    desktop.addChild(tasks, "OK"); // a text also held by an X child window is listed once
+    desktop.addChild(tasks, "Status bar");
+    EXPECT_EQ(finder.MatchWindowTitle("Scheduled Tasks", "ok"), tasks);
+    EXPECT_EQ(finder.MatchWindowTitle("*tasks", "REMINDERS ARE"), tasks);
+    EXPECT_EQ(finder.MatchWindowTitle("Scheduled Tasks", "Cancel"), 0u);
+    EXPECT_EQ(finder.textlessMatch(), 0u); // it shows texts, only not that one
+    ASSERT_FALSE(controls.asked.empty());
+    EXPECT_EQ(controls.asked.back().processId, 4242);
+    EXPECT_EQ(controls.asked.back().title, "Scheduled Tasks");
+
+    finder.MatchWindowTitle("Scheduled Tasks", "");
+    finder.ListChildWindows();
+    std::vector<std::string> listed;
+    for (const WindowEntry& child : finder.ChildWindowList)
+        listed.push_back(child.text);
+    EXPECT_EQ(listed, (std::vector<std::string>{"OK", "Status bar", "Three reminders are due", "Name:"}));
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(ControlTextsFinderTest, AWindowThatShowsNoTextsIsReportedOnceAndOnlyWhenThatIsSure) {
+    const struct {
+        const char* title;
+        ControlTextsAnswer answer;
+        bool textless;
+    } cases[] = {
+        {"Settled", {{}, true, true}, true},
+        {"Just started", {{}, true, false}, false}, // its program may still join the bus
+        {"No answer", {{}, false, false}, false},   // the bus did not answer in time
+        {"Has texts", {{"Yes"}, true, true}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        reported.clear();
+        window(c.title, c.answer);
+        for (int look = 0; look < 2; ++look) {
+            EXPECT_EQ(finder.MatchWindowTitle(c.title, "OK"), 0u);
+            EXPECT_EQ(finder.textlessMatch() != 0, c.textless);
+        }
+        EXPECT_EQ(reported, c.textless ? std::vector<std::string>{c.title} : std::vector<std::string>{});
+    }
+    // A later search that finds its window, or looks for no text, forgets the window that showed none.
+    finder.MatchWindowTitle("Settled", "");
+    EXPECT_EQ(finder.textlessMatch(), 0u);
+}
+
+TEST_F(ControlTextsFinderTest, AWindowWithTextsOfItsOwnIsFoundBeforeAnEarlierOneThatShowsNone) {
+    const WindowId blank = window("Editor", {{}, true, true});
+    const WindowId full = window("Editor", {{"Save"}});
+    EXPECT_EQ(finder.MatchWindowTitle("Editor", "save"), full);
+    EXPECT_EQ(finder.MatchWindowTitle("Editor", "Print"), 0u);
+    EXPECT_EQ(finder.textlessMatch(), blank);
 }
 
 struct ReplaceCase {

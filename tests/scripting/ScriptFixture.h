@@ -29,6 +29,7 @@ struct FakeWindow {
     std::string title;
     std::vector<std::string> children;
     int processId = 0;
+    bool textless = false; // shows no texts and will show none
 };
 
 class FakeScriptWindows final : public engine::ScriptWindows {
@@ -52,6 +53,7 @@ public:
         if (contains)
             wanted.erase(0, 1);
         const std::string child = runtime::upper(runtime::clip(childText));
+        textlessMatch = 0;
         for (const FakeWindow& window : windows) {
             const std::string title = runtime::upper(window.title);
             if (contains ? title.find(wanted) == std::string::npos : title != wanted)
@@ -61,9 +63,13 @@ public:
             for (const std::string& text : window.children)
                 if (runtime::upper(text).find(child) != std::string::npos)
                     return window.id;
+            if (window.textless && textlessMatch == 0)
+                textlessMatch = window.id;
         }
         return 0;
     }
+    engine::ScriptWindowId TextlessMatch() override { return textlessMatch; }
+    engine::ScriptWindowId textlessMatch = 0;
     bool SetForegroundWindow(engine::ScriptWindowId window) override {
         activated.push_back(window);
         foreground = window;

@@ -209,6 +209,42 @@ TEST_F(ScriptFlowTest, AnEitherWaitWithoutAWindowEndsOnItsFirstLook) {
     EXPECT_EQ(actions(), Names{"**End**"});
 }
 
+TEST_F(ScriptFlowTest, AWaitForATextEndsSayingSoWhenTheWindowShowsNoTexts) {
+    struct Case {
+        const char* name;
+        const char* condition;
+        bool textless;
+        bool ends; // on its first look, with the line in the log
+    };
+    const std::vector<Case> cases{
+        {"both, textless", "Both", true, true},
+        {"both, texts without it", "Both", false, false},
+        {"either, textless: its time limit ends it", "Either", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        interpreter.StopScripts();
+        windows.windows.clear();
+        log.lines.clear();
+        const engine::ScriptWindowId editor = windows.add("Plain Editor", c.textless ? Names{} : Names{"Save"});
+        windows.windows.back().textless = c.textless;
+        data::SCRIPTING wait = step(action::Wait);
+        wait.SecondsToWait = 30;
+        setText(wait.WaitForWindow, "Plain Editor");
+        setText(wait.FocusOnWindow, "OK");
+        setText(wait.DDEApplicationName, c.condition);
+        enqueue(wait);
+        tick();
+        tick();
+        EXPECT_EQ(queue.empty(), c.ends);
+        EXPECT_EQ(log.all().find("Script|Wait ended: the window \"Plain Editor\" shows no texts, so \"OK\" cannot be "
+                                 "found in it") != std::string::npos,
+                  c.ends)
+            << log.all();
+        EXPECT_TRUE(std::find(windows.activated.begin(), windows.activated.end(), editor) == windows.activated.end());
+    }
+}
+
 TEST_F(ScriptFlowTest, AProgramWaitedForSetsItsExitCodeOnTheTickAfterItEnds) {
     launcher.addProgram("backup");
     data::SCRIPTING start = step(action::StartProgram);

@@ -9,9 +9,12 @@
 #include "data/QvFileSet.h"
 #include "data/ScriptedAsker.h"
 #include "data/ThreadFiles.h"
+#include "platform/AtspiControlTexts.h"
 #include "runtime/FixedClock.h"
 #include "runtime/FixedText.h"
 #include "runtime/StorageFixture.h"
+#include "support/ChildProcess.h"
+#include "support/SessionBus.h"
 #include "support/X11Desktop.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/WindowTestDriver.h"
@@ -91,6 +94,41 @@ TEST_F(WindowPickersX11Test, TheMatchedWindowsChildTextsAreOfferedAndThePickGoes
     qobject_cast<QComboBox*>(driver->control("ChildCombo"))->setEditText("Not listed");
     driver->press("CloseButton");
     EXPECT_EQ(chosen, "Not listed");
+}
+
+// A toolkit's window, whose controls are no X windows: its texts come from the accessibility bus, which the session
+// bus (the test's own) starts once the control texts ask for it.
+TEST_F(WindowPickersX11Test, TheTextsOfAToolkitWindowsControlsAreOfferedFromTheAccessibilityBus) {
+    testsupport::SessionBus bus(server->display());
+    ASSERT_TRUE(bus.started());
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+    unsetenv("AT_SPI_BUS_ADDRESS");
+    platform::AtspiControlTexts controls(session);
+    platform::WindowFinder reader(*windows, &controls);
+    scriptWindowServices().finder = &reader;
+    // The first look for a text finds the bus and says a reader wants texts; Qt programs started from then on join.
+    auto bare = startWindow({"--title", "Bare Window"});
+    ASSERT_TRUE(bare->ready());
+    EXPECT_EQ(reader.MatchWindowTitle("Bare Window", "OK"), 0u);
+    ASSERT_TRUE(watch->until([&] { return bus.accessibilityEnabled(); }));
+    testsupport::ChildProcess dialog({VELMORA_ACCESSIBLE_WINDOW, "Reminders Due", "Three reminders are due"},
+                                     {{"DISPLAY", server->display()}, {"QT_QPA_PLATFORM", "xcb"}});
+    ASSERT_TRUE(dialog.waitForLineStartingWith("window 0x")) << "the toolkit window did not come up";
+    const std::vector<std::string> both{"Three reminders are due", "OK"};
+    std::vector<std::string> listed;
+    EXPECT_TRUE(watch->until([&] {
+        reader.MatchWindowTitle("Reminders Due", "");
+        listed = ChildWindowTexts(&reader);
+        return listed == both;
+    })) << testing::PrintToString(listed);
+
+    driver->start([] { ui::ProcedureRegistry::global().call(UpdateScriptingGetChildProcedure); });
+    ASSERT_NE(driver->window(UpdateScriptingGetChildProcedure), nullptr) << driver->problem();
+    auto* list = qobject_cast<QComboBox*>(driver->control("ChildCombo"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0).toStdString(), both[0]);
+    EXPECT_EQ(list->itemText(1).toStdString(), both[1]);
+    driver->press("CloseButton");
 }
 
 TEST_F(WindowPickersX11Test, TheEditorShowsTheWindowAndChildWindowUnderTheMouseOnTheFocusAndIfWindowPages) {
