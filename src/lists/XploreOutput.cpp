@@ -19,9 +19,7 @@
 #include "ui/WindowManager.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 
-#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -193,23 +191,7 @@ void XploreOutput::Print(bool all) {
     const XploreOutputSettings& settings = xplore_.Output();
     ui::ListView& list = xplore_.List();
     const std::vector<XploreColumn> columns = shownColumns(xplore_);
-    // Widths as the list measures them: its rows now, in its font, in its width units.
-    const QFontMetrics metrics = list.fontMetrics();
-    const double unit = std::max(0.01, list.UnitWidth());
-    auto units = [&](const std::string& text) {
-        return int(std::ceil(metrics.horizontalAdvance(QString::fromStdString(text)) / unit));
-    };
-    std::vector<PrintMeasure> measures;
-    for (const XploreColumn& column : columns) {
-        PrintMeasure measure;
-        measure.header = units(std::string(runtime::clip(column.look.header)));
-        for (const ui::BrowseClass::Row& row : xplore_.Browse().Page())
-            measure.widest =
-                std::max(measure.widest, units(std::string(XploreExport::Value(row.queue.show(column.look)))));
-        measures.push_back(measure);
-    }
-    const PrintFit fit = XplorePrint::Fit(columns, measures, settings.minFontSize);
-    if (fit.columns.empty())
+    if (columns.empty())
         return;
 
     PrintHeading heading;
@@ -223,28 +205,33 @@ void XploreOutput::Print(bool all) {
     heading.headerWeight = settings.headerStyle > 0 ? settings.headerStyle : 400;
     heading.order = xplore_.Browse().OrderText();
     heading.filter = xplore_.Browse().FilterText();
-    const print::ReportLayout layout = XplorePrint::Layout(fit, heading, all);
 
     // The rows are taken once into a spool, which the report reads as often as it needs: counting the pages,
-    // the preview and the printer all print the rows as they were read.
+    // the preview and the printer all print the rows as they were read. The columns are measured on the way, so
+    // the layout, made once every row is in, fits the widest of them.
+    PrintWidths widths(columns, heading);
     print::ReportSpool spool;
     print::ReportRow row;
+    auto take = [&](const ui::ListRow& listRow) {
+        XplorePrint::Fill(columns, listRow, row);
+        widths.Take(row);
+        return spool.Add(row);
+    };
     if (all) {
         Reading reading(xplore_);
-        const ReadEnd end = reading.Run([&](const ui::ListRow& listRow) {
-            XplorePrint::Fill(fit, listRow, row);
-            return spool.Add(row);
-        });
+        const ReadEnd end = reading.Run(take);
         reading.Close();
         if (end != ReadEnd::Done)
             return;
     } else {
-        for (const ui::BrowseClass::Row& listRow : xplore_.Browse().Page()) {
-            XplorePrint::Fill(fit, listRow.queue, row);
-            if (!spool.Add(row))
+        for (const ui::BrowseClass::Row& listRow : xplore_.Browse().Page())
+            if (!take(listRow.queue))
                 return;
-        }
     }
+    const PrintFit fit = XplorePrint::Fit(columns, widths.Measures(), settings.minFontSize);
+    if (fit.columns.empty())
+        return;
+    const print::ReportLayout layout = XplorePrint::Layout(fit, heading, all);
     print::ReportDocument document(layout, spool);
     if ((all ? settings.allPreview : settings.pagePreview) && !print::PreviewReport(document))
         return;

@@ -5,6 +5,7 @@
 #include "runtime/Picture.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lists {
 
@@ -82,9 +83,12 @@ PrintFit XplorePrint::Fit(const std::vector<XploreColumn>& columns, const std::v
                           int minFontSize) {
     PrintFit fit;
     int sum = 0;
+    int totalField = int(columns.size());
     for (std::size_t n = 0; n < columns.size(); ++n) {
         PrintColumn column;
         column.column = columns[n];
+        column.field = int(n) + 1;
+        column.totalField = columns[n].totals ? ++totalField : 0;
         const PrintMeasure measure = n < measures.size() ? measures[n] : PrintMeasure{};
         column.width = measure.widest >= measure.header ? XploreColumns::FineTuneWidth(columns[n].look, measure.widest)
                                                         : measure.header;
@@ -99,18 +103,17 @@ PrintFit XplorePrint::Fit(const std::vector<XploreColumn>& columns, const std::v
             fit.columns.pop_back();
         }
     }
-    const int unit = 2 * minFontSize;
+    // A unit grows with the font: at the normal size a column gets the width its texts were measured at.
+    const int unit = 2 * fit.fontSize;
     fit.extra = fit.columns.empty() ? 0 : (PageWidth - sum * unit) / int(fit.columns.size());
     while (!fit.columns.empty() && fit.columns.back().width * unit + fit.extra <= 0)
         fit.columns.pop_back();
     int x = 0;
-    int field = int(fit.columns.size());
     for (PrintColumn& column : fit.columns) {
         column.x = x;
         column.printedWidth = std::max(1, column.width * unit + fit.extra);
         column.indent = column.column.look.indent * 2 * fit.fontSize;
         column.headerIndent = column.column.look.headerIndent * 2 * fit.fontSize;
-        column.totalField = column.column.totals ? ++field : 0;
         x += column.printedWidth;
     }
     return fit;
@@ -149,7 +152,7 @@ print::ReportLayout XplorePrint::Layout(const PrintFit& fit, const PrintHeading&
         const PrintColumn& c = fit.columns[n];
         const ui::ListColumn& look = c.column.look;
         layout.detail.elements.push_back(columnText(c.x, TextTop, c.printedWidth, c.indent, alignOf(look.justification),
-                                                    "{" + std::to_string(n + 1) + "}", data));
+                                                    "{" + std::to_string(c.field) + "}", data));
         if (look.border && n + 1 < fit.columns.size())
             header.elements.push_back(ReportElement::Line(c.x + c.printedWidth, ColumnHeaderY, 0,
                                                           HeaderHeight - ColumnHeaderY + BodyHeight, RuleWidth));
@@ -185,20 +188,53 @@ print::ReportLayout XplorePrint::Layout(const PrintFit& fit, const PrintHeading&
     return layout;
 }
 
-void XplorePrint::Fill(const PrintFit& fit, const ui::ListRow& row, print::ReportRow& out) {
-    std::size_t fields = fit.columns.size();
-    for (const PrintColumn& c : fit.columns)
-        fields = std::max(fields, std::size_t(c.totalField));
+void XplorePrint::Fill(const std::vector<XploreColumn>& columns, const ui::ListRow& row, print::ReportRow& out) {
+    std::size_t fields = columns.size();
+    for (const XploreColumn& column : columns)
+        fields += column.totals ? 1 : 0;
     out.fields.resize(fields);
-    for (std::size_t n = 0; n < fit.columns.size(); ++n) {
-        const PrintColumn& c = fit.columns[n];
-        out.fields[n] = XploreExport::Value(row.show(c.column.look));
-        if (c.totalField > 0) {
-            const ui::ListValue& value = row.field(c.column.number);
-            out.fields[std::size_t(c.totalField - 1)] =
+    std::size_t totalField = columns.size();
+    for (std::size_t n = 0; n < columns.size(); ++n) {
+        const XploreColumn& column = columns[n];
+        out.fields[n] = XploreExport::Value(row.show(column.look));
+        if (column.totals) {
+            const ui::ListValue& value = row.field(column.number);
+            out.fields[totalField++] =
                 runtime::plainNumber(value.isText ? runtime::readNumber(value.text) : value.number);
         }
     }
+}
+
+PrintWidths::PrintWidths(const std::vector<XploreColumn>& columns, const PrintHeading& heading)
+    : values_({heading.fontName, double(XplorePrint::NormalFontSize), heading.fontWeight, false}),
+      headers_({heading.fontName, double(XplorePrint::NormalFontSize), heading.headerWeight, false}),
+      measures_(columns.size()), seen_(columns.size()) {
+    for (std::size_t n = 0; n < columns.size(); ++n)
+        measures_[n].header = units(headers_, runtime::clip(columns[n].look.header));
+}
+
+void PrintWidths::Take(const print::ReportRow& row) {
+    constexpr std::size_t KeptValues = 4096;
+    for (std::size_t n = 0; n < measures_.size() && n < row.fields.size(); ++n) {
+        const std::string& text = row.fields[n];
+        std::unordered_map<std::string, int>& seen = seen_[n];
+        int width = 0;
+        if (const auto known = seen.find(text); known != seen.end())
+            width = known->second;
+        else {
+            width = units(values_, text);
+            if (seen.size() < KeptValues)
+                seen.emplace(text, width);
+        }
+        measures_[n].widest = std::max(measures_[n].widest, width);
+    }
+}
+
+int PrintWidths::units(const print::ReportTextWidths& font, std::string_view text) const {
+    if (text.empty())
+        return 0;
+    constexpr double Unit = 2.0 * XplorePrint::NormalFontSize;
+    return int(std::ceil((font.Of(text) + 2 * ColumnPad) / Unit));
 }
 
 } // namespace lists

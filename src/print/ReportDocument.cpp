@@ -655,4 +655,10 @@ QImage ReportDocument::PageImage(int page, double dotsPerInch) {
     return image;
 }
 
+ReportTextWidths::ReportTextWidths(const ReportFont& font) : metrics_(qtFont(font)) {}
+
+double ReportTextWidths::Of(std::string_view text) const {
+    return metrics_.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
 } // namespace print

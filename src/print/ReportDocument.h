@@ -8,11 +8,13 @@
 #include "print/ReportLayout.h"
 #include "print/ReportSource.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -56,6 +58,17 @@ private:
     ReportSource& source_;
     int pages_ = 0;
     std::int64_t rows_ = 0;
+};
+
+// The widths of texts drawn in a report font, in report units, measured as the report measures them when it
+// lays them out.
+class ReportTextWidths {
+public:
+    explicit ReportTextWidths(const ReportFont& font);
+    double Of(std::string_view text) const;
+
+private:
+    QFontMetricsF metrics_;
 };
 
 } // namespace print

@@ -1,6 +1,7 @@
 #include "scripts/TemplateTokens.h"
 
 #include "runtime/FixedText.h"
+#include "scripting/CommandLine.h"
 #include "scripting/ScriptValues.h"
 #include "scripting/ScriptWords.h"
 #include "scripts/ScriptStep.h"
@@ -146,13 +147,18 @@ bool expandTopic(data::SCRIPTING& step, TokenPrompt& prompt, TokenAnswers& answe
     return true;
 }
 
-// The start folder of a program: its command up to the last folder separator; none when the command names no
-// folder (the program then starts in the current folder).
-std::string_view programFolder(std::string_view command) {
-    std::size_t separator = command.find_last_of("\\/");
-    if (separator == std::string_view::npos)
+// The start folder of a program step: the folder of its program, the command's first argument as the command line
+// is split when the step runs (a quoted program may hold blanks; what follows it are its arguments); none when the
+// program is named without a folder (it is then found on the search path and starts in the current folder).
+std::string programFolder(std::string_view command) {
+    const std::vector<std::string> arguments = engine::SplitCommandLine(command);
+    if (arguments.empty())
         return {};
-    return separator == 0 ? command.substr(0, 1) : command.substr(0, separator);
+    const std::string& program = arguments.front();
+    const std::size_t separator = program.find_last_of("\\/");
+    if (separator == std::string::npos)
+        return {};
+    return program.substr(0, separator == 0 ? 1 : separator);
 }
 
 } // namespace

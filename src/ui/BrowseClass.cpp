@@ -684,8 +684,10 @@ std::string BrowseClass::OrderText() const {
             text += ',';
         if (part.descending)
             text += '-';
-        const std::string name = declaration.fullName(declaration.fields[part.field].name);
-        text += part.noCase ? "UPPER(" + name + ")" : name;
+        const runtime::FieldDecl& field = declaration.fields[part.field];
+        const std::string name = declaration.fullName(field.name);
+        // A key without case folds its texts only: a date or a number orders as it is.
+        text += part.noCase && runtime::isText(field.type) ? "UPPER(" + name + ")" : name;
     }
     return text;
 }

@@ -2,6 +2,7 @@
 // their printed text, so thousands separators never reach the sums.
 
 #include "lists/XplorePrint.h"
+#include "support/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,11 @@ TEST(XplorePrint, ColumnsFitThePageOrTheRightMostAreLeftOff) {
         for (std::size_t n = 0; n < c.widths.size(); ++n) {
             EXPECT_EQ(fit.columns[n].width, c.widths[n]);
             EXPECT_EQ(fit.columns[n].x, x);
-            EXPECT_EQ(fit.extra, (XplorePrint::PageWidth - sum * 12) / int(c.widths.size()));
-            EXPECT_EQ(fit.columns[n].printedWidth, c.widths[n] * 12 + fit.extra);
+            // A unit is twice the font size wide: at the normal size a column has the width it was measured at.
+            const int unit = 2 * c.fontSize;
+            EXPECT_EQ(fit.extra, (XplorePrint::PageWidth - sum * unit) / int(c.widths.size()));
+            EXPECT_EQ(fit.columns[n].printedWidth, c.widths[n] * unit + fit.extra);
+            EXPECT_GE(fit.columns[n].printedWidth, c.widths[n] * unit - 98) << "not narrower than measured";
             x += fit.columns[n].printedWidth;
         }
         EXPECT_LE(x, XplorePrint::PageWidth);
@@ -70,8 +74,8 @@ TEST(XplorePrint, ColumnsFitThePageOrTheRightMostAreLeftOff) {
 TEST(XplorePrint, ARowPrintsItsTextsAndCarriesItsTotalledValuesApart) {
     XploreColumn name = column(1);
     name.look.picture = "@s20";
-    const PrintFit fit = XplorePrint::Fit({name, column(2, 'D', 0, false, true), column(3, 'R', 0, false, true)},
-                                          {{10, 10}, {10, 10}, {10, 10}}, 6);
+    const std::vector<XploreColumn> columns{name, column(2, 'D', 0, false, true), column(3, 'R', 0, false, true)};
+    const PrintFit fit = XplorePrint::Fit(columns, {{10, 10}, {10, 10}, {10, 10}}, 6);
     ASSERT_EQ(fit.columns.size(), 3u);
     EXPECT_EQ(fit.columns[0].totalField, 0);
     EXPECT_EQ(fit.columns[1].totalField, 4);
@@ -81,7 +85,7 @@ TEST(XplorePrint, ARowPrintsItsTextsAndCarriesItsTotalledValuesApart) {
     row.setField(2, ui::ListValue::Number(1234567.5));
     row.setField(3, ui::ListValue::Text("12"));
     print::ReportRow printed;
-    XplorePrint::Fill(fit, row, printed);
+    XplorePrint::Fill(columns, row, printed);
     ASSERT_EQ(printed.fields.size(), 5u);
     EXPECT_EQ(printed.fields[0], "Ann");
     EXPECT_EQ(printed.fields[1], "1,234,567.50");
@@ -96,11 +100,50 @@ TEST(XplorePrint, ARowPrintsItsTextsAndCarriesItsTotalledValuesApart) {
     EXPECT_EQ(layout.summary.elements[1].align, print::ReportAlign::Right);
     EXPECT_EQ(layout.pageHeader.elements[0].text, "List {{of} people") << "a brace in the title is text";
     EXPECT_EQ(layout.orientation, QPageLayout::Landscape);
+    // A column left off keeps its fields in the row: the columns printed read theirs.
+    const PrintFit narrower = XplorePrint::Fit(columns, {{0, 300}, {0, 308}, {0, 100}}, 6);
+    ASSERT_EQ(narrower.columns.size(), 2u);
+    const print::ReportLayout cut = XplorePrint::Layout(narrower, {}, true);
+    ASSERT_EQ(cut.detail.elements.size(), 2u);
+    EXPECT_EQ(cut.detail.elements[1].text, "{2}");
+    ASSERT_EQ(cut.summary.elements.size(), 1u);
+    EXPECT_EQ(cut.summary.elements[0].text, "{sum:4}");
     // The print of a page has no totals line.
     EXPECT_TRUE(XplorePrint::Layout(fit, {}, false).summary.empty());
     EXPECT_EQ(XplorePrint::PrintedFont("MS Sans Serif"), "Arial");
     EXPECT_EQ(XplorePrint::PrintedFont("DejaVu Sans"), "DejaVu Sans");
     EXPECT_EQ(XplorePrint::FontText("Arial", 6), "Arial 6 Point");
+}
+
+TEST(XplorePrint, ColumnsAreMeasuredInThePrintedFontOverEveryRow) {
+    testsupport::ensureQtApplication();
+    XploreColumn wide = column(1);
+    wide.look.header = "A header wider than its values";
+    const std::vector<XploreColumn> columns{wide, column(2)};
+    lists::PrintHeading heading;
+    heading.fontName = "Arial";
+    lists::PrintWidths widths(columns, heading);
+    print::ReportRow row;
+    const std::vector<std::vector<std::string>> rows{{"ii", "iiiiiiiiii"}, {"", "WWWWWWWWWW"}, {"iii", "W"}};
+    for (const auto& texts : rows) {
+        row.fields = texts;
+        widths.Take(row);
+    }
+    const print::ReportTextWidths font({"Arial", double(XplorePrint::NormalFontSize), 400, false});
+    const std::vector<PrintMeasure>& measures = widths.Measures();
+    ASSERT_EQ(measures.size(), 2u);
+    // The widest value of the column, whichever row it came in; a width in units of 2 x 8 thousandths of an
+    // inch, with the room kept on either side of the text.
+    const int unit = 2 * XplorePrint::NormalFontSize;
+    EXPECT_GE(measures[1].widest * unit, font.Of("WWWWWWWWWW") + 50);
+    EXPECT_LT((measures[1].widest - 1) * unit, font.Of("WWWWWWWWWW") + 50);
+    EXPECT_GT(measures[0].header, measures[0].widest);
+    EXPECT_GT(measures[0].header * unit, font.Of("A header wider than its values"));
+    // The print fits the column to its header, the other to its widest value.
+    const PrintFit fit = XplorePrint::Fit(columns, measures, 6);
+    ASSERT_EQ(fit.columns.size(), 2u);
+    EXPECT_EQ(fit.columns[0].width, measures[0].header);
+    EXPECT_EQ(fit.columns[1].width, measures[1].widest + 1);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // A whole script task over real processes and real files in a temporary folder, driven tick by tick: the task's
 // steps are queued by the task runner, a program is started and waited for, its exit code read into a variable
-// and branched on, and a file copied in the branch taken. Between ticks the test waits for the program itself
-// (a blocking wait for the process, not a sleep) and moves the clock on one second.
+// and branched on, and a file copied in the branch taken; program steps copied from a template run as typed ones
+// do. Between ticks the test waits for the program itself (a blocking wait for the process, not a sleep) and moves
+// the clock on one second.
 
 #include "ScriptFixture.h"
 
+#include "../scripts/TokenFakes.h"
 #include "platform/PosixProcessLauncher.h"
 #include "platform/PosixShellFileOperations.h"
+#include "scripts/CopyScriptTemplateToScript.h"
 #include "support/FakePrograms.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +148,42 @@ TEST_F(ScriptEndToEndTest, AProgramThatFailsTakesTheOtherBranch) {
     EXPECT_FALSE(fs::exists(work / "good.txt"));
     EXPECT_EQ(readFile(work / "bad.txt"), "data");
     EXPECT_EQ(variable("ExitCode"), "1");
+}
+
+TEST_F(ScriptEndToEndTest, ProgramStepsAppliedFromATemplateStartInTheirProgramsFolderAndRun) {
+    // Two template steps without a start folder: a program named without a folder, whose argument is a path, and
+    // a program of a folder of its own that tells where it was started.
+    const fs::path notes = dir / "notes";
+    fs::create_directories(notes);
+    const fs::path tools = dir / "my tools";
+    const fs::path where = testsupport::writeProgram(tools / "where", "pwd > \"$1\"");
+    constexpr data::LONG templateId = 4;
+    constexpr data::LONG taskId = 8;
+    data::SCRIPTING touch = step(action::StartProgram);
+    setText(touch.Command, "touch " + (notes / "done").string());
+    setText(touch.DDEApplicationName, "1211"); // waited for, so the next step sees what it did
+    data::SCRIPTING tell = step(action::StartProgram);
+    setText(tell.Command, "\"" + where.string() + "\" [?FILE Where to write]");
+    setText(tell.DDEApplicationName, "1211");
+    scripts::test::MemorySteps templates;
+    storeSteps(templates, templateId, {touch, tell});
+
+    scripts::test::ScriptedPrompt prompt;
+    prompt.answer((work / "started-in.txt").string());
+    scripts::test::MemoryAnswers answers;
+    scripts::CopyScriptTemplateToScript(steps, templates, prompt, answers, dialogs, taskId, templateId);
+    std::vector<data::SCRIPTING> copied;
+    ASSERT_FALSE(steps.read(taskId, copied));
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(runtime::text(copied[0].Path), "");
+    EXPECT_EQ(runtime::text(copied[1].Path), tools.string());
+
+    ASSERT_EQ(runner.RunProgram(taskId, nullptr, 0, true, true, true, engine::kPriorityNormal, "N/A", "", ""), 0);
+    runToTheEnd();
+    EXPECT_TRUE(queue.empty()) << log.all();
+    EXPECT_TRUE(fs::exists(notes / "done")) << log.all();
+    EXPECT_EQ(readFile(work / "started-in.txt"), tools.string() + "\n");
+    EXPECT_EQ(host.messages, std::vector<std::string>{});
 }
 
 } // namespace

@@ -167,6 +167,11 @@ TEST_F(TemplateTokensTest, AProgramStepGetsItsFolderAsStartFolder) {
         {"/usr/bin/x", "/usr/bin"},
         {"/x", "/"},
         {"x.exe", ""},
+        // The program is the command's first argument: the folders of its arguments are none of its own.
+        {"touch /home/ann/notes/done", ""},
+        {"/usr/bin/touch /home/ann/notes/done", "/usr/bin"},
+        {"\"/opt/my tools/run\" --to /var/x", "/opt/my tools"},
+        {"C:\\T\\x.exe /q", "C:\\T"},
     };
     for (const Case& c : cases) {
         data::SCRIPTING step = Step("Start Program").command(c.command);
