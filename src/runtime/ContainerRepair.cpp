@@ -472,9 +472,11 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
             std::int64_t& unread = rebuild_.unread[table];
             for (std::int64_t rowid : named)
                 unread += read.contains(rowid) ? 0 : 1;
-            // A table found again without its entry: how many rows it held is not known.
-            rebuild_.failedPages[table] = failedPages + (adopted.contains(table) ? 1 : 0);
+            rebuild_.failedPages[table] += failedPages;
         }
+        // A table found again without its entry (that page could not be read): how many rows it held is not known.
+        for (const std::string& table : adopted)
+            ++rebuild_.failedPages[table];
         bool copied = fresh->endAtomic(opened, written, failed) == ErrorCode::NoError && written;
         for (const SalvagedSchemaRow& entry : entries)
             if (entry.type == "index" && !entry.sql.empty())
@@ -614,6 +616,7 @@ std::set<std::string> UpgradeLayer::adoptOrphans(const fs::path& container, Page
             declared.push_back({name, SqliteSchema(*registered.decl, where.table)});
     }
     // A tree no entry leads to is taken for a lost table when that table alone has as many columns as its rows.
+    bool rowsLeftOver = false;
     for (const PageSalvage::Orphan& orphan : pages.orphanTables(entries)) {
         Declared* match = nullptr;
         int fits = 0;
@@ -622,16 +625,22 @@ std::set<std::string> UpgradeLayer::adoptOrphans(const fs::path& container, Page
                 match = &table;
                 ++fits;
             }
-        if (fits != 1)
+        if (fits != 1) {
+            rowsLeftOver = rowsLeftOver || orphan.columns > 0;
             continue;
+        }
         ++match->trees;
         entries.push_back(
             {"table", match->schema.table(), match->schema.table(), orphan.root, match->schema.createTable()});
     }
     std::set<std::string> adopted;
     for (const Declared& table : declared) {
-        if (!table.trees)
+        // With every readable row placed, a lost table that no tree fits held none that can be read: it is made
+        // again, empty.
+        if (!table.trees && rowsLeftOver)
             continue;
+        if (!table.trees)
+            entries.push_back({"table", table.schema.table(), table.schema.table(), 0, table.schema.createTable()});
         adopted.insert(table.schema.table());
         lost.erase(std::find(lost.begin(), lost.end(), table.name));
         for (std::size_t key = 0; key < table.schema.declaration().keys.size(); ++key)

@@ -209,6 +209,8 @@ bool PageSalvage::payload(const Page& page, std::size_t offset, bool table, std:
 std::size_t PageSalvage::walk(std::uint32_t root, bool table,
                               const std::function<void(std::int64_t, const std::string&)>& entry) {
     std::size_t failed = 0;
+    if (root == 0) // a table made again, empty: nothing to read
+        return failed;
     std::set<std::uint32_t> visited;
     std::function<void(std::uint32_t, int)> visit = [&](std::uint32_t number, int depth) {
         Page p;

@@ -167,7 +167,9 @@ protected:
         ASSERT_EQ(file.flush(), ErrorCode::NoError);
     }
     static std::int64_t count(const std::filesystem::path& folder, const FileDeclaration& decl) {
-        const std::string rows = upgradetest::query(folder / "QV97.TPS", "SELECT count(*) FROM " + table(decl));
+        // Not through a key: their collations are the program's own.
+        const std::string rows =
+            upgradetest::query(folder / "QV97.TPS", "SELECT count(*) FROM " + table(decl) + " NOT INDEXED");
         return rows.empty() || rows.starts_with("error") ? -1 : std::stoll(rows);
     }
 
@@ -585,7 +587,8 @@ protected:
             upgradetest::query(dir / "QV97.TPS", "SELECT name FROM sqlite_master WHERE type='table'");
         std::istringstream lines(names);
         for (std::string name; std::getline(lines, name);) {
-            const std::string counted = upgradetest::query(dir / "QV97.TPS", "SELECT count(*) FROM \"" + name + "\"");
+            const std::string counted =
+                upgradetest::query(dir / "QV97.TPS", "SELECT count(*) FROM \"" + name + "\" NOT INDEXED");
             rows[name] = counted.starts_with("error") ? -1 : std::stoll(counted);
         }
         return rows;
@@ -656,49 +659,73 @@ TEST_F(DamagedPageTest, ARebuildThatLostRowsSaysWhatItKeptAndLost) {
     }
 }
 
-// A damaged page of the schema: the tables whose entries it held are found again by their pages and rebuilt with
-// every row, said as rebuilt without knowing how many rows they held; where a table cannot be found, the container is
-// left as it was and named. Never does a container with fewer rows take the damaged one's place.
+// A damaged page of the schema: the tables whose entries it held are found again by their pages (or, with every
+// readable row placed, made again empty) and rebuilt with every row still readable, said as rebuilt without knowing
+// how many rows they held. Where a table's rows fit no table it knows, the container is left as it was and named.
+// Never does a container with fewer readable rows take the damaged one's place.
 TEST_F(DamagedPageTest, ADamagedSchemaPageNeverLeavesAnEmptierContainer) {
+    const std::string tasks = table(data::SCHEDULE::Declaration);
+    const std::string todo = table(data::TODO::Declaration);
     const std::map<std::string, std::int64_t> before = rowsPerTable();
-    ASSERT_EQ(before.at(table(data::SCHEDULE::Declaration)), Tasks);
+    ASSERT_EQ(before.at(tasks), Tasks);
+    ASSERT_EQ(before.at(todo), TodoItems);
+    std::map<std::string, std::int64_t> withoutTodo = before;
+    withoutTodo[todo] = 0;
     const std::filesystem::path whole = keepCopy();
-    {
-        SCOPED_TRACE("the schema's page with the tasks' entry");
-        const std::int64_t entry = schemaPageOf(data::SCHEDULE::Declaration);
-        ASSERT_GT(entry, 1);
-        overwrite(entry);
-        auto run = startUnseen(dir.path());
-        EXPECT_EQ(run->waitForExit(std::chrono::seconds(60)), upgrade::status::RowsLost) << said(*run);
-        EXPECT_NE(said(*run).find(table(data::SCHEDULE::Declaration) + ": " + std::to_string(Tasks) +
-                                  " rows kept; 1 page could not be read, and how many rows it held is not known."),
-                  std::string::npos)
-            << said(*run);
-        EXPECT_EQ(rowsPerTable(), before);
-        EXPECT_EQ(upgradetest::openAsTheMainProgram(dir.path()), 22);
-    }
-    {
-        SCOPED_TRACE("the schema's page with the to-do list's entry, and the list's one page");
+    const struct {
+        const char* what;
+        const FileDeclaration& entry; // the table whose entry's page is overwritten
+        bool todoPageToo;
+        bool todoOlder; // the to-do list stored at an older layout, so its rows fit no declaration
+        int status;
+        std::map<std::string, std::int64_t> rows; // after the run; empty: the container as it was
+    } cases[] = {
+        {"the tasks' entry", data::SCHEDULE::Declaration, false, false, upgrade::status::RowsLost, before},
+        {"the to-do list's entry and its one page", data::TODO::Declaration, true, false, upgrade::status::RowsLost,
+         withoutTodo},
+        {"the entry of the to-do list of an older layout",
+         data::TODO::Declaration,
+         false,
+         true,
+         upgrade::status::Failed,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         putBack(whole);
-        const std::int64_t todoPage =
-            page("SELECT pageno FROM dbstat WHERE name='" + table(data::TODO::Declaration) + "'");
-        const std::int64_t entry = schemaPageOf(data::TODO::Declaration);
+        const std::int64_t todoPage = page("SELECT pageno FROM dbstat WHERE name='" + todo + "'");
+        const std::int64_t entry = schemaPageOf(c.entry);
         ASSERT_GT(entry, 1);
         overwrite(entry);
-        overwrite(todoPage);
+        if (c.todoPageToo)
+            overwrite(todoPage);
+        if (c.todoOlder) {
+            ASSERT_EQ(upgradetest::query(dir / "UPG.TPS",
+                                         "UPDATE files SET version=version-1 WHERE tbl='" + upper(todo) + "'"),
+                      "");
+        }
         std::ifstream in(dir / "QV97.TPS", std::ios::binary);
         const std::string damaged(std::istreambuf_iterator<char>(in), {});
         auto run = startUnseen(dir.path());
-        EXPECT_EQ(run->waitForExit(std::chrono::seconds(60)), upgrade::status::Failed) << said(*run);
+        EXPECT_EQ(run->waitForExit(std::chrono::seconds(60)), c.status) << said(*run);
         const std::string text = said(*run);
-        EXPECT_NE(text.find("QV97.TPS is damaged in its list of tables: the tables "), std::string::npos) << text;
-        EXPECT_NE(text.find(upper(table(data::TODO::Declaration))), std::string::npos) << text;
-        EXPECT_NE(text.find("It was left as it was"), std::string::npos) << text;
-        EXPECT_EQ(text.find("File Not Found"), std::string::npos) << text;
-        std::ifstream after(dir / "QV97.TPS", std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), damaged);
-        EXPECT_EQ(containerCopies(dir.path()), std::set<std::string>{});
-        EXPECT_TRUE(notice().empty());
+        if (c.rows.empty()) {
+            EXPECT_NE(text.find("QV97.TPS is damaged in its list of tables: the tables "), std::string::npos) << text;
+            EXPECT_NE(text.find(upper(todo)), std::string::npos) << text;
+            EXPECT_NE(text.find("It was left as it was"), std::string::npos) << text;
+            EXPECT_EQ(text.find("File Not Found"), std::string::npos) << text;
+            std::ifstream after(dir / "QV97.TPS", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), damaged);
+            EXPECT_EQ(containerCopies(dir.path()), std::set<std::string>{});
+            EXPECT_TRUE(notice().empty());
+            continue;
+        }
+        const std::string found = table(c.entry) + ": " + std::to_string(c.rows.at(table(c.entry))) +
+                                  " rows kept; 1 page could not be read, and how many rows it held is not known.";
+        EXPECT_NE(text.find(found), std::string::npos) << text;
+        EXPECT_NE(notice().find(found), std::string::npos) << notice();
+        EXPECT_EQ(rowsPerTable(), c.rows);
+        EXPECT_EQ(upgradetest::openAsTheMainProgram(dir.path()), 22);
     }
 }
 
