@@ -54,9 +54,10 @@ bool syncFile(const fs::path& file, std::error_code& ec) {
     return true;
 }
 
-// A small file written whole and on the disk.
-bool writeWhole(const fs::path& file, const std::string& text, std::error_code& ec) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+// A small text written to a file (in place of what it held, or after it: how is O_TRUNC or O_APPEND) and on the
+// disk.
+bool writeSynced(const fs::path& file, const std::string& text, int how, std::error_code& ec) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | how | O_CLOEXEC, 0600);
     if (fd < 0 || ::write(fd, text.data(), text.size()) != ssize_t(text.size()) || ::fsync(fd) != 0) {
         ec = std::error_code(errno, std::generic_category());
         if (fd >= 0)
@@ -547,7 +548,7 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
     rebuild_.damaged = fs::absolute(aside, ec);
     // Noted before the copy can take the container's place, so that whichever run puts it there tells the loss.
     const fs::path lossNote = withSuffix(container, LostSuffix);
-    if (rebuild_.lossy() && !writeWhole(lossNote, rebuild_.text(), ec)) {
+    if (rebuild_.lossy() && !writeSynced(lossNote, rebuild_.text(), O_TRUNC, ec)) {
         error = {ErrorCode::DriverError, ec.value(),
                  "cannot note the rows lost from " + container.filename().string() + ": " + ec.message()};
         forgetKept();
@@ -733,17 +734,12 @@ ErrorCode UpgradeLayer::tellLoss(const fs::path& container, FileErrorState& erro
     const std::string text(std::istreambuf_iterator<char>(in), {});
     in.close();
     const fs::path notice = resolveNoCase(folder_, fs::path(RowsLostNotice));
-    const int fd = ::open(notice.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    const std::string line = text + "\n";
-    if (fd < 0 || ::write(fd, line.data(), line.size()) != ssize_t(line.size()) || ::fsync(fd) != 0) {
-        error = {ErrorCode::DriverError, errno,
+    if (!writeSynced(notice, text + "\n", O_APPEND, ec)) {
+        error = {ErrorCode::DriverError, ec.value(),
                  "cannot note the rows lost from " + container.filename().string() + " in " + notice.string() + ": " +
-                     std::generic_category().message(errno)};
-        if (fd >= 0)
-            ::close(fd);
+                     ec.message()};
         return error.code;
     }
-    ::close(fd);
     syncFolder(folder_);
     fs::remove(lost, ec);
     syncFolder(container.parent_path());

@@ -443,7 +443,9 @@ TEST_F(DamagedOlderFolderTest, RunsCutShortAtARenameKeepOneCopyOfTheDamagedConta
                             "inject=" + renames + ":signal=SIGKILL:when=1"});
         ASSERT_EQ(cut->waitForExit(std::chrono::seconds(60)), -SIGKILL);
         std::set<std::string> copies = containerCopies(folder);
-        copies.erase("QV97.TPS.rebuild"); // the copy the rename did not seal: the next run builds it again
+        // the copy the rename did not seal, and what it lost: the next run builds both again
+        copies.erase("QV97.TPS.rebuild");
+        copies.erase("QV97.TPS.lost");
         EXPECT_EQ(copies, std::set<std::string>{"QV97.TPS.damaged"});
     }
     ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), upgrade::status::RowsLost);
