@@ -9,6 +9,7 @@
 #include "common/ConfigurationStore.h"
 #include "common/EventLog.h"
 #include "common/OpenDataFile.h"
+#include "common/RowsLostNotice.h"
 #include "data/QvFileSet.h"
 #include "data/QvGlobals.h"
 #include "runtime/FileNames.h"
@@ -120,6 +121,7 @@ bool Main::startUp() {
         }
     globals.ParentHandle = globals.FrameHandle = static_cast<data::ULONG>(Window()->winId());
     services_.log.WriteLog(title, StartedLabel);
+    TellRowsLost(folder, services_.log, ui::dialogs());
 
     if (std::filesystem::is_regular_file(runtime::resolveNoCase(folder, kServiceCompanionProgram), error)) {
         serviceCompanion_ = true;

@@ -1,6 +1,9 @@
 #include "runtime/UpgradeLayer.h"
 
+#include "runtime/FileNames.h"
+#include "runtime/FixedText.h"
 #include "runtime/KillPoint.h"
+#include "runtime/PageSalvage.h"
 #include "runtime/RecordBuffer.h"
 #include "runtime/SqliteConnection.h"
 #include "runtime/SqliteLocks.h"
@@ -9,9 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -26,6 +31,8 @@ constexpr std::string_view RebuildSuffix = ".rebuild";
 // The whole rebuilt copy, waiting to take the container's place.
 constexpr std::string_view RebuiltSuffix = ".rebuilt";
 constexpr std::string_view SalvageSuffix = ".salvage";
+// What a rebuild lost, beside its copy until the copy is in the container's place; then it joins the notice.
+constexpr std::string_view LostSuffix = ".lost";
 constexpr int IntegrityProblemsShown = 5;
 // The header's "version-valid-for" number: cleared, it makes SQLite take the file's real size for the page
 // count, so the pages a cut file still holds can be read.
@@ -38,6 +45,20 @@ fs::path withSuffix(const fs::path& path, std::string_view suffix) {
 bool syncFile(const fs::path& file, std::error_code& ec) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
+        ec = std::error_code(errno, std::generic_category());
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+// A small text written to a file (in place of what it held, or after it: how is O_TRUNC or O_APPEND) and on the
+// disk.
+bool writeSynced(const fs::path& file, const std::string& text, int how, std::error_code& ec) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | how | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != ssize_t(text.size()) || ::fsync(fd) != 0) {
         ec = std::error_code(errno, std::generic_category());
         if (fd >= 0)
             ::close(fd);
@@ -134,6 +155,93 @@ std::string StillOpenText(const fs::path& container) {
            "on the data folder, qvupg " +
            (folder.find(' ') == std::string::npos ? data : "\"" + data + "\"") +
            " (qvupg is in the folder of qv), which rebuilds it";
+}
+
+// The pages the damaged file's log holds are written into it, so that reading its pages finds its latest rows. The
+// schema is not read (it may be what is damaged): only pages are copied.
+void foldLog(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(withSuffix(file, "-wal"), ec))
+        return;
+    UseDescriptionLocks();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+}
+
+// The columns of a table of the copy, in their stored order, and which one, if any, is the rowid under a name.
+struct StoredRowLayout {
+    std::vector<std::string> columns;
+    std::size_t rowidAlias = SIZE_MAX;
+};
+
+StoredRowLayout storedRowLayout(SqliteConnection& connection, const std::string& table) {
+    StoredRowLayout layout;
+    FileErrorState ignored;
+    SqliteStatement info =
+        connection.prepare("SELECT name, pk, upper(type) FROM pragma_table_info(?) ORDER BY cid", ignored);
+    if (!info)
+        return layout;
+    info.bind(1, table);
+    int keys = 0;
+    std::size_t key = SIZE_MAX;
+    while (info.step() == SQLITE_ROW) {
+        if (info.integer(1) > 0) {
+            ++keys;
+            if (info.text(2) == "INTEGER")
+                key = layout.columns.size();
+        }
+        layout.columns.emplace_back(info.text(0));
+    }
+    // Such a column is stored empty in the row: its value is the rowid.
+    if (keys == 1)
+        layout.rowidAlias = key;
+    return layout;
+}
+
+void bindSalvaged(sqlite3_stmt* statement, int index, const SalvagedValue& value) {
+    switch (value.kind) {
+    case SalvagedValue::Kind::Null:
+        sqlite3_bind_null(statement, index);
+        break;
+    case SalvagedValue::Kind::Integer:
+        sqlite3_bind_int64(statement, index, value.integer);
+        break;
+    case SalvagedValue::Kind::Real:
+        sqlite3_bind_double(statement, index, value.real);
+        break;
+    case SalvagedValue::Kind::Text:
+        sqlite3_bind_text(statement, index, value.bytes.data(), int(value.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    case SalvagedValue::Kind::Blob:
+        sqlite3_bind_blob(statement, index, value.bytes.data(), int(value.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+bool hasIndex(SqliteConnection& connection, std::string name) {
+    FileErrorState ignored;
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+    SqliteStatement found = connection.prepare("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?", ignored);
+    if (!found)
+        return true;
+    found.bind(1, name);
+    return found.step() == SQLITE_ROW;
+}
+
+// A container whose schema lost tables it held is left as it is: a copy without them would hold less than the file.
+std::string LostTablesText(const fs::path& container, const std::vector<std::string>& tables) {
+    std::string names;
+    for (const std::string& table : tables)
+        names += (names.empty() ? "" : ", ") + table;
+    return container.filename().string() + " is damaged in its list of tables" +
+           (names.empty() ? std::string() : ": the tables " + names + " cannot be found in it any more") +
+           ". It was left as it was, nothing more was changed. Put back " + container.filename().string() +
+           " from a backup copy";
 }
 
 } // namespace
@@ -281,95 +389,119 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
     removeDatabase(source);
     removeDatabase(rebuilt);
     std::error_code ec;
+    fs::remove(withSuffix(container, LostSuffix), ec); // a rebuild's that never took the container's place
     for (std::string_view part : {"", "-wal"})
         if (fs::exists(withSuffix(container, part)))
             fs::copy_file(withSuffix(container, part), withSuffix(source, part), ec);
-    if (std::fstream header{source, std::ios::in | std::ios::out | std::ios::binary}) {
-        header.seekp(VersionValidFor);
-        header.write("\0\0\0\0", 4);
+    foldLog(source);
+    // The copy is read page by page: SQLite would stop reading a table at its first damaged page, and the whole
+    // container at a damaged page of its schema.
+    PageSalvage pages(source);
+    std::vector<SalvagedSchemaRow> entries = pages.schema();
+    std::vector<std::string> lost = lostTables(container, entries);
+    std::set<std::string> adopted;
+    if (!lost.empty())
+        adopted = adoptOrphans(container, pages, entries, lost);
+    if (!pages.readable() || !lost.empty()) {
+        removeDatabase(source);
+        error = {ErrorCode::DriverError, SQLITE_CORRUPT, LostTablesText(container, lost)};
+        error.file = fs::absolute(container, ec).string();
+        return error.code;
     }
-    sqlite3* damaged = nullptr;
-    UseDescriptionLocks();
-    sqlite3_open_v2(source.c_str(), &damaged, SQLITE_OPEN_READWRITE, nullptr);
-    // Schema entries whose pages are gone would make SQLite refuse the whole schema, and so every table.
-    sqlite3_exec(damaged, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+    rebuild_.container = fs::absolute(container, ec);
     {
         auto fresh = SqliteConnection::forThread(rebuilt, true, error);
         if (!fresh) {
-            sqlite3_close_v2(damaged);
             removeDatabase(source);
             return error.code;
         }
-        // Whatever of the schema and rows can still be read is copied; reading stops at the first damaged page
-        // and starts again from the other end of the table.
-        sqlite3_stmt* schema = nullptr;
-        std::vector<std::pair<std::string, std::string>> entries; // (type, sql)
-        std::vector<std::string> tables;
-        if (sqlite3_prepare_v2(damaged,
-                               "SELECT type, name, sql FROM sqlite_master WHERE sql NOT NULL AND name NOT LIKE "
-                               "'sqlite\\_%' ESCAPE '\\' ORDER BY type='index', rowid",
-                               -1, &schema, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(schema) == SQLITE_ROW) {
-                std::string type = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
-                entries.emplace_back(type, reinterpret_cast<const char*>(sqlite3_column_text(schema, 2)));
-                if (type == "table")
-                    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(schema, 1)));
-            }
-        }
-        sqlite3_finalize(schema);
         FileErrorState ignored;
-        for (const auto& [type, sql] : entries)
-            if (type == "table")
-                fresh->exec(sql, ignored);
+        for (const SalvagedSchemaRow& entry : entries)
+            if (entry.type == "table" && !entry.name.starts_with("sqlite_"))
+                fresh->exec(entry.sql, ignored);
         bool opened = false;
         fresh->beginAtomic(opened, ignored);
         // A row the copy fails to write (a full disk) fails the rebuild: the copy would lack it.
         FileErrorState failed;
         bool written = true;
-        for (const std::string& table : tables) {
-            const std::map<std::string, StoredColumn> columns = storedColumnTypes(*fresh, table, ignored);
-            std::string list, marks = "?";
-            for (const auto& [key, column] : columns) {
-                list += "," + SqliteSchema::quote(column.name);
-                marks += ",?";
-            }
-            SqliteStatement add = fresh->prepare("INSERT OR IGNORE INTO " + SqliteSchema::quote(table) + "(rowid" +
-                                                     list + ") VALUES(" + marks + ")",
-                                                 ignored);
-            std::int64_t last = INT64_MIN;
-            for (bool forward : {true, false}) {
-                sqlite3_stmt* rows = nullptr;
-                const std::string sql = "SELECT rowid" + list + " FROM " + SqliteSchema::quote(table) +
-                                        " WHERE rowid>? ORDER BY rowid" + (forward ? "" : " DESC");
-                if (!add || sqlite3_prepare_v2(damaged, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK)
-                    break;
-                sqlite3_bind_int64(rows, 1, last);
-                while (written && sqlite3_step(rows) == SQLITE_ROW) {
-                    if (forward)
-                        last = sqlite3_column_int64(rows, 0);
-                    for (int c = 0; c <= int(columns.size()); ++c)
-                        sqlite3_bind_value(add.get(), c + 1, sqlite3_column_value(rows, c));
-                    const int rc = add.step();
-                    if (rc == SQLITE_DONE && sqlite3_changes(fresh->handle()) > 0)
-                        ++rebuild_.rows[table];
-                    else if (rc != SQLITE_DONE) {
-                        failed = fresh->errorFrom(rc);
-                        written = false;
-                    }
-                    sqlite3_reset(add.get());
+        for (const SalvagedSchemaRow& entry : entries) {
+            if (entry.type != "table" || entry.name.starts_with("sqlite_"))
+                continue;
+            const std::string& table = entry.name;
+            const StoredRowLayout layout = storedRowLayout(*fresh, table);
+            std::set<std::int64_t> read;
+            std::int64_t& kept = rebuild_.rows[table];
+            const std::size_t failedPages = pages.table(entry.root, [&](std::int64_t rowid, const SalvagedRow& row) {
+                read.insert(rowid);
+                const std::size_t count = std::min(row.size(), layout.columns.size());
+                if (!written || count == 0)
+                    return;
+                // A row written before columns were added holds fewer values: the rest take their defaults.
+                std::string list, marks = "?";
+                for (std::size_t c = 0; c < count; ++c) {
+                    list += "," + SqliteSchema::quote(layout.columns[c]);
+                    marks += ",?";
                 }
-                sqlite3_finalize(rows);
-            }
+                SqliteStatement add = fresh->prepare("INSERT OR IGNORE INTO " + SqliteSchema::quote(table) + "(rowid" +
+                                                         list + ") VALUES(" + marks + ")",
+                                                     failed);
+                if (!add) {
+                    written = false;
+                    return;
+                }
+                sqlite3_bind_int64(add.get(), 1, rowid);
+                for (std::size_t c = 0; c < count; ++c)
+                    bindSalvaged(add.get(), int(c) + 2,
+                                 c == layout.rowidAlias ? SalvagedValue{SalvagedValue::Kind::Integer, rowid, 0, {}}
+                                                        : row[c]);
+                const int rc = add.step();
+                if (rc == SQLITE_DONE && sqlite3_changes(fresh->handle()) > 0)
+                    ++kept;
+                else if (rc != SQLITE_DONE) {
+                    failed = fresh->errorFrom(rc);
+                    written = false;
+                }
+            });
+            // Rows that could not be read are counted by what the damaged file itself says exists: every rowid
+            // that a readable page of any index of the table holds (one that leaves out empty rows names fewer) and
+            // no readable page of the table does. Rows that no readable index page names go uncounted; the table's
+            // pages that could not be read are counted too, and said.
+            std::set<std::int64_t> named;
+            for (const SalvagedSchemaRow& index : entries)
+                if (index.type == "index" && index.root && upper(index.table) == upper(table))
+                    pages.indexRowids(index.root, named);
+            std::int64_t& unread = rebuild_.unread[table];
+            for (std::int64_t rowid : named)
+                unread += read.contains(rowid) ? 0 : 1;
+            rebuild_.failedPages[table] += failedPages;
         }
+        // A table found again without its entry (that page could not be read): how many rows it held is not known.
+        for (const std::string& table : adopted)
+            ++rebuild_.failedPages[table];
         bool copied = fresh->endAtomic(opened, written, failed) == ErrorCode::NoError && written;
-        for (const auto& [type, sql] : entries)
-            if (type == "index")
-                fresh->exec(sql, ignored); // an index that no longer fits its rows is left for the key rebuild
+        for (const SalvagedSchemaRow& entry : entries)
+            if (entry.type == "index" && !entry.sql.empty())
+                fresh->exec(entry.sql, ignored); // an index that no longer fits its rows is left for the key rebuild
+        // The keys whose entries the damaged schema lost are made again from their declarations.
+        ignored = {};
+        for (const Registration& registered : registrations_) {
+            const PhysicalName where = resolvePhysicalName(registered.decl->physicalName, *registered.decl);
+            if (containerKey(where.file) != containerKey(container) ||
+                storedTable(*fresh, where.table, ignored).empty())
+                continue;
+            // Only a table stored at the declared layout: an older one gets its keys as it is converted.
+            if (const Stamp stamped = readStamp(where, ignored);
+                !stamped.found || stamped.version != registered.decl->version)
+                continue;
+            const SqliteSchema schema(*registered.decl, storedTable(*fresh, where.table, ignored));
+            for (std::size_t key = 0; key < registered.decl->keys.size(); ++key)
+                if (!hasIndex(*fresh, schema.indexName(key)))
+                    fresh->exec(schema.createIndex(key), ignored);
+        }
         // The copy leaves its log folded in, so it is one file that can take the container's place.
         copied = copied && fresh->exec("PRAGMA journal_mode=DELETE", failed);
         if (!copied) {
             fresh.reset();
-            sqlite3_close_v2(damaged);
             removeDatabase(source);
             removeDatabase(rebuilt);
             error = failed.code != ErrorCode::NoError
@@ -379,7 +511,6 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
             return error.code;
         }
     }
-    sqlite3_close_v2(damaged);
     removeDatabase(source);
     if (fs::exists(withSuffix(rebuilt, "-wal"), ec)) {
         error = {ErrorCode::DriverError, 0, "the rebuilt copy of " + container.filename().string() + " kept its log"};
@@ -414,6 +545,16 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
         return error.code;
     }
     KillPoint("rebuild-kept");
+    rebuild_.damaged = fs::absolute(aside, ec);
+    // Noted before the copy can take the container's place, so that whichever run puts it there tells the loss.
+    const fs::path lossNote = withSuffix(container, LostSuffix);
+    if (rebuild_.lossy() && !writeSynced(lossNote, rebuild_.text(), O_TRUNC, ec)) {
+        error = {ErrorCode::DriverError, ec.value(),
+                 "cannot note the rows lost from " + container.filename().string() + ": " + ec.message()};
+        forgetKept();
+        removeDatabase(rebuilt);
+        return error.code;
+    }
     // From this rename on the copy is whole and takes the container's place, at once or on the next open. Until
     // then the container is still the damaged file itself, and the names just given to it go again.
     if (!syncFile(rebuilt, ec) || (fs::rename(rebuilt, withSuffix(container, RebuiltSuffix), ec), ec)) {
@@ -421,14 +562,125 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
                  "cannot put the rebuilt " + container.filename().string() + " in place: " + ec.message()};
         forgetKept();
         removeDatabase(rebuilt);
+        std::error_code ignored;
+        fs::remove(lossNote, ignored);
         return error.code;
     }
     syncFolder(container.parent_path());
     KillPoint("rebuild-sealed");
     if (finishRebuild(container, error) != ErrorCode::NoError)
         return error.code;
-    rebuild_.damaged = aside;
+    rebuilds_.push_back(rebuild_);
     return ErrorCode::NoError;
+}
+
+std::vector<std::string> UpgradeLayer::lostTables(const fs::path& container,
+                                                  const std::vector<SalvagedSchemaRow>& entries) {
+    std::set<std::string> found;
+    for (const SalvagedSchemaRow& entry : entries)
+        if (entry.type == "table")
+            found.insert(upper(entry.name));
+    std::vector<std::string> lost;
+    FileErrorState error;
+    auto connection = registry(error);
+    SqliteStatement known = connection
+                                ? connection->prepare("SELECT tbl FROM files WHERE container=? ORDER BY tbl", error)
+                                : SqliteStatement();
+    if (!known)
+        return lost;
+    known.bind(1, containerKey(container));
+    while (known.step() == SQLITE_ROW)
+        if (!found.contains(std::string(known.text(0))))
+            lost.emplace_back(known.text(0));
+    return lost;
+}
+
+std::set<std::string> UpgradeLayer::adoptOrphans(const fs::path& container, PageSalvage& pages,
+                                                 std::vector<SalvagedSchemaRow>& entries,
+                                                 std::vector<std::string>& lost) {
+    // The lost tables this layer declares, at the version the registry has them stored at: their rows have the
+    // declared columns.
+    struct Declared {
+        std::string name; // as in the registry
+        SqliteSchema schema;
+        int trees = 0;
+    };
+    std::vector<Declared> declared;
+    for (const Registration& registered : registrations_) {
+        const PhysicalName where = resolvePhysicalName(registered.decl->physicalName, *registered.decl);
+        const std::string name = upper(where.table);
+        if (std::find(lost.begin(), lost.end(), name) == lost.end() ||
+            containerKey(where.file) != containerKey(container))
+            continue;
+        FileErrorState error;
+        if (const Stamp stamped = readStamp(where, error); stamped.found && stamped.version == registered.decl->version)
+            declared.push_back({name, SqliteSchema(*registered.decl, where.table)});
+    }
+    // A tree no entry leads to is taken for a lost table when that table alone has as many columns as its rows.
+    bool rowsLeftOver = false;
+    for (const PageSalvage::Orphan& orphan : pages.orphanTables(entries)) {
+        Declared* match = nullptr;
+        int fits = 0;
+        for (Declared& table : declared)
+            if (table.schema.columns().size() == orphan.columns) {
+                match = &table;
+                ++fits;
+            }
+        if (fits != 1) {
+            rowsLeftOver = rowsLeftOver || orphan.columns > 0;
+            continue;
+        }
+        ++match->trees;
+        entries.push_back(
+            {"table", match->schema.table(), match->schema.table(), orphan.root, match->schema.createTable()});
+    }
+    std::set<std::string> adopted;
+    for (const Declared& table : declared) {
+        // With every readable row placed, a lost table that no tree fits held none that can be read: it is made
+        // again, empty.
+        if (!table.trees && rowsLeftOver)
+            continue;
+        if (!table.trees)
+            entries.push_back({"table", table.schema.table(), table.schema.table(), 0, table.schema.createTable()});
+        adopted.insert(table.schema.table());
+        lost.erase(std::find(lost.begin(), lost.end(), table.name));
+        for (std::size_t key = 0; key < table.schema.declaration().keys.size(); ++key)
+            entries.push_back(
+                {"index", table.schema.indexName(key), table.schema.table(), 0, table.schema.createIndex(key)});
+    }
+    return adopted;
+}
+
+bool UpgradeLayer::RebuildReport::lossy() const {
+    for (const auto& [table, pages] : failedPages)
+        if (pages > 0 && rows.contains(table))
+            return true;
+    for (const auto& [table, count] : unread)
+        if (count > 0)
+            return true;
+    return false;
+}
+
+std::string UpgradeLayer::RebuildReport::text() const {
+    const std::string name = container.filename().string();
+    std::string text;
+    for (const auto& [table, kept] : rows) {
+        const std::int64_t lost = unread.contains(table) ? unread.at(table) : 0;
+        const std::size_t pages = failedPages.contains(table) ? failedPages.at(table) : 0;
+        if (lost > 0)
+            text += "\n" + table + ": " + std::to_string(kept) + " rows kept, " + std::to_string(lost) +
+                    " could not be read and are lost.";
+        else if (pages > 0)
+            text += "\n" + table + ": " + std::to_string(kept) + " rows kept; " + std::to_string(pages) +
+                    (pages == 1 ? " page" : " pages") + " could not be read, and how many rows " +
+                    (pages == 1 ? "it" : "they") + " held is not known.";
+    }
+    if (text.empty())
+        return name + " was damaged and has been rebuilt with every row it held. The damaged file is kept as " +
+               damaged.string() + ".";
+    return name + " was damaged and has been rebuilt from the rows that could still be read:" + text +
+           "\nThe damaged file is kept as " + damaged.string() +
+           "; a backup copy of the data folder may still hold the lost rows.";
 }
 
 ErrorCode UpgradeLayer::finishRebuild(const fs::path& container, FileErrorState& error) {
@@ -443,7 +695,7 @@ ErrorCode UpgradeLayer::finishRebuild(const fs::path& container, FileErrorState&
              !fs::exists(container, ec) && fs::exists(earlier, ec) && !fs::exists(withSuffix(earlier, "-wal"), ec))
         copy = earlier;
     else
-        return ErrorCode::NoError;
+        return tellLoss(container, error);
     // The log beside the container is the damaged file's, and kept with it: left there, SQLite would replay it
     // onto the copy. A log the earlier way left behind goes with the newest damaged file that lacks one.
     for (std::string_view part : {"-wal", "-shm"}) {
@@ -469,6 +721,29 @@ ErrorCode UpgradeLayer::finishRebuild(const fs::path& container, FileErrorState&
     }
     syncFolder(container.parent_path());
     KillPoint("rebuild-replaced");
+    return tellLoss(container, error);
+}
+
+ErrorCode UpgradeLayer::tellLoss(const fs::path& container, FileErrorState& error) {
+    std::error_code ec;
+    const fs::path lost = withSuffix(container, LostSuffix);
+    // Beside a copy not yet sealed, the note is that copy's, and goes with it.
+    if (!fs::exists(lost, ec) || fs::exists(withSuffix(container, RebuildSuffix), ec))
+        return ErrorCode::NoError;
+    std::ifstream in(lost, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    in.close();
+    const fs::path notice = resolveNoCase(folder_, fs::path(RowsLostNotice));
+    if (!writeSynced(notice, text + "\n", O_APPEND, ec)) {
+        error = {ErrorCode::DriverError, ec.value(),
+                 "cannot note the rows lost from " + container.filename().string() + " in " + notice.string() + ": " +
+                     ec.message()};
+        return error.code;
+    }
+    syncFolder(folder_);
+    fs::remove(lost, ec);
+    syncFolder(container.parent_path());
+    rowsLost_.push_back(text);
     return ErrorCode::NoError;
 }
 

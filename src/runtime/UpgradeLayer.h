@@ -21,10 +21,14 @@ namespace runtime {
 
 class SqliteConnection;
 class SqliteSchema;
+struct SalvagedSchemaRow;
+class PageSalvage;
 
 class UpgradeLayer : public FileOpener {
 public:
     static constexpr std::string_view RegistryName = "UPG.TPS";
+    // In the data folder: what rebuilds that lost rows said, for the main program to show once at its next start.
+    static constexpr std::string_view RowsLostNotice = "REBUILT.TXT";
 
     explicit UpgradeLayer(std::filesystem::path dataFolder = ".");
 
@@ -54,12 +58,26 @@ public:
     // The integrity of the file's container: NoError, or DriverError with the problems found.
     FileErrorState Check(DataFile& file);
 
-    // What the last rebuild of a damaged container kept.
+    // What a rebuild of a damaged container kept, and what it could not read.
     struct RebuildReport {
-        std::filesystem::path damaged;            // where the damaged file was moved
+        std::filesystem::path container;
+        std::filesystem::path damaged;            // where the damaged file was kept
         std::map<std::string, std::int64_t> rows; // rows kept, by table
+        // Rows the damaged file names (in its indexes) that no readable page held, by table.
+        std::map<std::string, std::int64_t> unread;
+        // Pages of a table's tree that could not be read, by table.
+        std::map<std::string, std::size_t> failedPages;
+        // Whether rows were or may have been lost.
+        bool lossy() const;
+        // What the user is told: per table with losses, rows kept and rows lost, and where the damaged file is.
+        std::string text() const;
     };
     const RebuildReport& LastRebuild() const { return rebuild_; }
+    // Every rebuild this layer finished.
+    const std::vector<RebuildReport>& Rebuilds() const { return rebuilds_; }
+    // What the rebuilds whose copies this layer put in place lost (a rebuild cut short is put in place by the next
+    // open), as the notice tells it.
+    const std::vector<std::string>& RowsLost() const { return rowsLost_; }
 
 private:
     struct Registration {
@@ -105,6 +123,16 @@ private:
     // A container cut to nothing reads as a new empty database, whose tables an open would make afresh, empty:
     // when the registry says tables were kept in it, it is damaged (DriverError), and noted so. Otherwise NoError.
     FileErrorState emptiedContainer(const std::filesystem::path& container);
+    // The tables the registry holds for the container that the schema found no longer lists.
+    std::vector<std::string> lostTables(const std::filesystem::path& container,
+                                        const std::vector<SalvagedSchemaRow>& entries);
+    // Takes table trees that no schema entry leads to for the lost tables they fit (by the declared columns), adds
+    // their entries, and answers the tables so found; those stay in lost that were not.
+    std::set<std::string> adoptOrphans(const std::filesystem::path& container, PageSalvage& pages,
+                                       std::vector<SalvagedSchemaRow>& entries, std::vector<std::string>& lost);
+    // Once the copy of a rebuild that lost rows is in the container's place: adds what it lost to the notice in
+    // the data folder that the main program shows at its next start.
+    ErrorCode tellLoss(const std::filesystem::path& container, FileErrorState& error);
     // quick: the pages and rows only, not whether every key holds its rows.
     FileErrorState checkContainer(const std::filesystem::path& container, bool quick = false);
     FileErrorState checkTable(const std::filesystem::path& container, const std::string& table);
@@ -123,6 +151,8 @@ private:
     std::set<std::string> checked_;
     std::map<std::string, FileErrorState> quickChecked_; // by container
     RebuildReport rebuild_;
+    std::vector<RebuildReport> rebuilds_;
+    std::vector<std::string> rowsLost_;
 };
 
 } // namespace runtime

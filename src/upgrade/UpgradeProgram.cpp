@@ -5,9 +5,11 @@
 #include "data/QvFiles.h"
 #include "data/StandardWarningBox.h"
 #include "runtime/DriverFactory.h"
+#include "runtime/FixedText.h"
 #include "ui/ConsoleDialogs.h"
 #include "ui/Dialogs.h"
 
+#include <algorithm>
 #include <iostream>
 #include <system_error>
 
@@ -98,9 +100,12 @@ bool UpgradeProgram::CheckOpen(runtime::DataFile& file) {
         return true;
     case ErrorCode::FileNotFound:
         // The layer may find the table under an older layout first; otherwise it is made empty.
-        if (opened(upgradeAndOpen(file)))
+        code = upgradeAndOpen(file);
+        if (opened(code))
             return true;
-        return create(file);
+        if (code != ErrorCode::DriverError)
+            return create(file);
+        break;
     case ErrorCode::InvalidKeys:
         if (warn(data::warning::InvalidKey, file) != ui::button::Yes)
             return false;
@@ -131,8 +136,10 @@ ErrorCode UpgradeProgram::upgradeAndOpen(runtime::DataFile& file) {
     // A damaged container is rebuilt as a new file: the files opened before must let go of the old one. They were
     // only open to be closed at the end.
     closeAll();
-    // The open that follows tells how the conversion went.
-    layer_.UpgradeFile(file);
+    // The open that follows tells how the conversion went; a damaged container that could not be rebuilt is named
+    // as the rebuild found it, and nothing is made in it.
+    if (layer_.UpgradeFile(file) == ErrorCode::DriverError)
+        return ErrorCode::DriverError;
     return layer_.FileOpen(file, SharedMode);
 }
 
@@ -168,8 +175,43 @@ std::string FolderInUseText(const std::filesystem::path& folder) {
            ".  Its files were left as they are: close Velmora, then run the upgrade again.";
 }
 
+std::string UsageText() {
+    return "Usage: qvupg [DATA=<data folder>] [PATH=<folder where the data folder is looked for>]\n"
+           "Brings every data file of the data folder to the layout this version uses, creating those missing and "
+           "rebuilding a damaged one from the rows it can still read.\n"
+           "Exit status: 0 done; 1 ended on an error, or Velmora holds the folder; 2 an argument it does not know; "
+           "3 a damaged file was rebuilt without rows that could not be read.";
+}
+
+namespace {
+
+bool knownArgument(const std::string& argument) {
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string::npos)
+        return false;
+    const std::string_view name = std::string_view(argument).substr(0, equals);
+    return runtime::equalNoCase(name, data::DataSwitch) || runtime::equalNoCase(name, data::PathSwitch);
+}
+
+// Each rebuild of a damaged container is told once, with what it kept and lost (one cut short by the run before is
+// told by the run that puts it in place); the answer is whether rows were lost.
+bool tellRebuilds(const runtime::UpgradeLayer& layer) {
+    for (const runtime::UpgradeLayer::RebuildReport& rebuild : layer.Rebuilds())
+        if (!rebuild.lossy())
+            ui::dialogs().message(rebuild.text(), WindowTitle, ui::Icon::Information);
+    for (const std::string& lost : layer.RowsLost())
+        ui::dialogs().message(lost, WindowTitle, ui::Icon::Exclamation);
+    return !layer.RowsLost().empty();
+}
+
+} // namespace
+
 int RunUpgrade(std::span<const std::string> arguments, data::DataFolderAsker& asker) {
     namespace fs = std::filesystem;
+    if (!std::all_of(arguments.begin(), arguments.end(), knownArgument)) {
+        std::cerr << UsageText() << '\n';
+        return status::Usage;
+    }
     std::error_code ignored;
     if (const std::string folder = data::commandValue(arguments, data::DataSwitch); !folder.empty())
         fs::current_path(folder, ignored);
@@ -186,10 +228,12 @@ int RunUpgrade(std::span<const std::string> arguments, data::DataFolderAsker& as
         if (ui::DisplayReachable()) // without one the message itself goes to stderr
             std::cerr << "qvupg: " << text << '\n';
         ui::dialogs().message(text, WindowTitle, ui::Icon::Exclamation);
-        return 1;
+        return status::Failed;
     }
     UpgradeProgram program;
-    return program.Main() ? 0 : 1;
+    const bool done = program.Main();
+    const bool lost = tellRebuilds(program.Layer());
+    return !done ? status::Failed : lost ? status::RowsLost : status::Done;
 }
 
 } // namespace upgrade

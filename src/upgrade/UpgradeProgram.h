@@ -66,10 +66,21 @@ private:
 // What the program says when Velmora holds the data folder: the files are in use and are left alone.
 std::string FolderInUseText(const std::filesystem::path& folder);
 
+// Exit codes of the whole program.
+namespace status {
+inline constexpr int Done = 0;     // every file current; a damaged container rebuilt with every row
+inline constexpr int Failed = 1;   // the run ended on an error, or the data folder is in use
+inline constexpr int Usage = 2;    // an argument it does not know: nothing was done
+inline constexpr int RowsLost = 3; // a damaged container was rebuilt without rows it could not read
+} // namespace status
+
+// How to call the program, said for an argument it does not know.
+std::string UsageText();
+
 // The whole program on its arguments: settles the data folder as the main program does (DATA= and PATH=, the
-// marker, PATHS.INI, the user's answer), takes the folder's lock as the main program does, runs the upgrade there
-// and answers the exit code: 0 when every file is current, 1 when the run ended on an error or the folder is in
-// use.
+// marker, PATHS.INI, the user's answer), takes the folder's lock as the main program does, runs the upgrade there,
+// says what each rebuild of a damaged container kept and lost, and answers the exit code (status above). Any other
+// argument is answered with how to call it, and nothing is done.
 int RunUpgrade(std::span<const std::string> arguments, data::DataFolderAsker& asker);
 
 } // namespace upgrade

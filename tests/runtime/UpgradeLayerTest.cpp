@@ -314,6 +314,14 @@ TEST_F(UpgradeTest, ADamagedContainerIsReportedAndRebuiltKeepingTheReadableRows)
     const std::int64_t rows = layer.LastRebuild().rows.at("Items");
     EXPECT_GT(rows, 2000);
     EXPECT_LT(rows, 3000);
+    // The rows of the one damaged page are all that is lost, and they are counted: the keys still name them.
+    EXPECT_EQ(rows + layer.LastRebuild().unread.at("Items"), 3000);
+    EXPECT_TRUE(layer.LastRebuild().lossy());
+    EXPECT_NE(layer.LastRebuild().text().find("Items: " + std::to_string(rows) + " rows kept, " +
+                                              std::to_string(3000 - rows) + " could not be read and are lost."),
+              std::string::npos)
+        << layer.LastRebuild().text();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / std::string(UpgradeLayer::RowsLostNotice)));
     ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
     EXPECT_EQ(file.records(), rows);
     ASSERT_EQ(file.set(ItemByName), ErrorCode::NoError);

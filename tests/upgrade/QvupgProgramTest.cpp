@@ -24,7 +24,9 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 using namespace runtime;
@@ -149,6 +151,27 @@ protected:
         return rows;
     }
     std::map<std::string, std::string> snapshot() const { return upgradetest::folderSnapshot(dir.path()); }
+    static std::string table(const FileDeclaration& decl) { return resolvePhysicalName(decl.physicalName, decl).table; }
+    // A new table of the declaration in the current folder, with count rows filled in by number.
+    template <class Record, class Fill> static void writeRows(const FileDeclaration& decl, int count, Fill fill) {
+        Record record{};
+        SqliteFile file(decl, &record);
+        ASSERT_EQ(file.create(), ErrorCode::NoError);
+        ASSERT_EQ(file.open(), ErrorCode::NoError);
+        file.stream();
+        for (int i = 1; i <= count; ++i) {
+            record = {};
+            fill(record, i);
+            ASSERT_EQ(file.add(), ErrorCode::NoError);
+        }
+        ASSERT_EQ(file.flush(), ErrorCode::NoError);
+    }
+    static std::int64_t count(const std::filesystem::path& folder, const FileDeclaration& decl) {
+        // Not through a key: their collations are the program's own.
+        const std::string rows =
+            upgradetest::query(folder / "QV97.TPS", "SELECT count(*) FROM " + table(decl) + " NOT INDEXED");
+        return rows.empty() || rows.starts_with("error") ? -1 : std::stoll(rows);
+    }
 
     testsupport::TempDir dir;
 };
@@ -285,21 +308,6 @@ protected:
         damage << std::string(4096, '\x5A');
     }
 
-    static std::string table(const FileDeclaration& decl) { return resolvePhysicalName(decl.physicalName, decl).table; }
-    // A new table of the declaration in the current folder, with count rows filled in by number.
-    template <class Record, class Fill> static void writeRows(const FileDeclaration& decl, int count, Fill fill) {
-        Record record{};
-        SqliteFile file(decl, &record);
-        ASSERT_EQ(file.create(), ErrorCode::NoError);
-        ASSERT_EQ(file.open(), ErrorCode::NoError);
-        file.stream();
-        for (int i = 1; i <= count; ++i) {
-            record = {};
-            fill(record, i);
-            ASSERT_EQ(file.add(), ErrorCode::NoError);
-        }
-        ASSERT_EQ(file.flush(), ErrorCode::NoError);
-    }
     // Contacts as the version before stored them: without the default-contact mark.
     static const upgradetest::OlderDeclaration& olderContacts() {
         static const upgradetest::OlderDeclaration contacts(data::CONTACT::Declaration, 4, {"DefaultContact"});
@@ -311,10 +319,6 @@ protected:
         std::filesystem::copy(older, copy);
         return copy;
     }
-    static std::int64_t count(const std::filesystem::path& folder, const FileDeclaration& decl) {
-        const std::string rows = upgradetest::query(folder / "QV97.TPS", "SELECT count(*) FROM " + table(decl));
-        return rows.empty() || rows.starts_with("error") ? -1 : std::stoll(rows);
-    }
     // What one whole run keeps: every contact, and the tasks the rebuild could read.
     void expectAsAWholeRunLeavesIt(const std::filesystem::path& folder) {
         EXPECT_EQ(count(folder, data::SCHEDULE::Declaration), tasksKept);
@@ -325,14 +329,24 @@ protected:
             SqliteFile file(data::SCHEDULE::Declaration, &task);
             EXPECT_EQ(UpgradeLayer(folder).Check(file).code, ErrorCode::NoError);
         }
-        for (std::string_view leftover : {".rebuild", ".rebuilt", ".salvage", ".damaged1"})
+        for (std::string_view leftover : {".rebuild", ".rebuilt", ".salvage", ".damaged1", ".lost"})
             EXPECT_FALSE(std::filesystem::exists(folder / ("QV97.TPS" + std::string(leftover)))) << leftover;
         EXPECT_EQ(upgradetest::openAsTheMainProgram(folder), 22);
+    }
+    // The rows the rebuild lost wait in the notice for the main program, told once however many runs it took.
+    static void expectToldOnce(const std::filesystem::path& folder) {
+        std::ifstream in(folder / std::string(UpgradeLayer::RowsLostNotice), std::ios::binary);
+        const std::string notice(std::istreambuf_iterator<char>(in), {});
+        std::size_t told = 0;
+        for (std::size_t at = 0; (at = notice.find("QV97.TPS was damaged", at)) != std::string::npos; ++at)
+            ++told;
+        EXPECT_EQ(told, 1U) << notice;
+        EXPECT_NE(notice.find(" rows kept, "), std::string::npos) << notice;
     }
     // A whole run on a copy: what it keeps is what every interrupted run must end with.
     void runWhole() {
         const std::filesystem::path whole = copyOlder("whole");
-        ASSERT_EQ(startIn(whole)->waitForExit(std::chrono::seconds(60)), 0);
+        ASSERT_EQ(startIn(whole)->waitForExit(std::chrono::seconds(60)), upgrade::status::RowsLost);
         tasksKept = count(whole, data::SCHEDULE::Declaration);
         ASSERT_GT(tasksKept, Tasks - 100);
         ASSERT_LT(tasksKept, Tasks);
@@ -342,6 +356,7 @@ protected:
                   "1");
         EXPECT_TRUE(std::filesystem::exists(whole / "QV97.TPS.damaged"));
         expectAsAWholeRunLeavesIt(whole);
+        expectToldOnce(whole);
     }
 
     std::filesystem::path older;
@@ -364,8 +379,11 @@ TEST_F(DamagedOlderFolderTest, ARunKilledAtAnyStepIsFinishedByTheNextRun) {
         const std::filesystem::path folder = copyOlder(step);
         auto killed = startIn(folder, step);
         ASSERT_EQ(killed->waitForExit(std::chrono::seconds(60)), -SIGKILL);
-        ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), 0);
+        // The run that puts the rebuilt copy in place tells the rows lost; a run killed after that told them.
+        ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)),
+                  step.starts_with("rebuild") ? upgrade::status::RowsLost : upgrade::status::Done);
         expectAsAWholeRunLeavesIt(folder);
+        expectToldOnce(folder);
     }
 }
 
@@ -383,12 +401,14 @@ TEST_F(DamagedOlderFolderTest, ARunKilledAtEachRenameIsFinishedByTheNextRun) {
                            {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + renames, "-e",
                             "inject=" + renames + ":signal=SIGKILL:when=" + std::to_string(rename)});
         const std::optional<int> status = run->waitForExit(std::chrono::seconds(60));
-        if (status == 0)
+        if (status == upgrade::status::RowsLost)
             break; // no more renames
         ASSERT_EQ(status, -SIGKILL);
         ++killedRuns;
-        ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), 0);
+        const std::optional<int> next = startIn(folder)->waitForExit(std::chrono::seconds(60));
+        EXPECT_TRUE(next == upgrade::status::RowsLost || next == upgrade::status::Done) << *next;
         expectAsAWholeRunLeavesIt(folder);
+        expectToldOnce(folder);
     }
     EXPECT_GE(killedRuns, 2) << "a rebuild renames its copy twice";
 }
@@ -423,12 +443,15 @@ TEST_F(DamagedOlderFolderTest, RunsCutShortAtARenameKeepOneCopyOfTheDamagedConta
                             "inject=" + renames + ":signal=SIGKILL:when=1"});
         ASSERT_EQ(cut->waitForExit(std::chrono::seconds(60)), -SIGKILL);
         std::set<std::string> copies = containerCopies(folder);
-        copies.erase("QV97.TPS.rebuild"); // the copy the rename did not seal: the next run builds it again
+        // the copy the rename did not seal, and what it lost: the next run builds both again
+        copies.erase("QV97.TPS.rebuild");
+        copies.erase("QV97.TPS.lost");
         EXPECT_EQ(copies, std::set<std::string>{"QV97.TPS.damaged"});
     }
-    ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), 0);
+    ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), upgrade::status::RowsLost);
     expectAsAWholeRunLeavesIt(folder);
     EXPECT_EQ(containerCopies(folder), std::set<std::string>{"QV97.TPS.damaged"});
+    expectToldOnce(folder);
     std::ifstream kept(folder / "QV97.TPS.damaged", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
 }
@@ -451,8 +474,9 @@ TEST_F(DamagedOlderFolderTest, WithEveryRenameRefusedAndNoDisplayARunSaysWhyAndE
         EXPECT_NE(said(*refused).find("cannot put the rebuilt QV97.TPS in place"), std::string::npos) << said(*refused);
         EXPECT_EQ(containerCopies(folder), std::set<std::string>{});
     }
-    ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), 0);
+    ASSERT_EQ(startIn(folder)->waitForExit(std::chrono::seconds(60)), upgrade::status::RowsLost);
     expectAsAWholeRunLeavesIt(folder);
+    expectToldOnce(folder);
 }
 
 // The main program cannot rebuild a damaged container it holds open: it says the upgrade program mends it and how
@@ -473,6 +497,250 @@ TEST_F(DamagedOlderFolderTest, TheMainProgramSaysHowTheUpgradeProgramMendsTheFol
     ASSERT_NE(told->find(command), std::string::npos) << *told;
     testsupport::ChildProcess upgrade({VELMORA_BINARY_DIR "/src/qvupg", "DATA=" + folder.string()},
                                       {{"QT_QPA_PLATFORM", "offscreen"}}, true);
-    ASSERT_EQ(upgrade.waitForExit(std::chrono::seconds(60)), 0) << testing::PrintToString(upgrade.lines());
+    ASSERT_EQ(upgrade.waitForExit(std::chrono::seconds(60)), upgrade::status::RowsLost)
+        << testing::PrintToString(upgrade.lines());
     expectAsAWholeRunLeavesIt(folder);
+}
+
+// Called with an argument it does not know, where nobody can see a box, the program says how to call it, makes no
+// file and ends with its usage status.
+TEST_F(QvupgProgramTest, AnArgumentItDoesNotKnowIsAnsweredWithHowToCallItAndNothingMore) {
+    for (const std::string argument : {"--help", "-h", "bogus", "DATA", "FOLDER=/tmp"}) {
+        SCOPED_TRACE(argument);
+        testsupport::CurrentFolder here(dir.path());
+        testsupport::ChildProcess run({VELMORA_BINARY_DIR "/src/qvupg", argument},
+                                      {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, true);
+        EXPECT_EQ(run.waitForExit(std::chrono::seconds(60)), upgrade::status::Usage);
+        EXPECT_NE(said(run).find("Usage: qvupg [DATA=<data folder>]"), std::string::npos) << said(run);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    }
+}
+
+namespace {
+
+// A current folder with 300 tasks and 3 to-do items, and one page of its container overwritten, as a failing disk
+// leaves it (the file's header stays).
+class DamagedPageTest : public QvupgProgramTest {
+protected:
+    static constexpr int Tasks = 300;
+    static constexpr int TodoItems = 3;
+
+    void SetUp() override {
+        {
+            testsupport::CurrentFolder here(dir.path());
+            upgrade::UpgradeProgram current;
+            ASSERT_TRUE(current.Main());
+        }
+        ASSERT_EQ(upgradetest::query(dir / "QV97.TPS", "DROP TABLE " + table(data::SCHEDULE::Declaration) +
+                                                           ";DROP TABLE " + table(data::TODO::Declaration)),
+                  "");
+        testsupport::CurrentFolder here(dir.path());
+        writeRows<data::SCHEDULE>(data::SCHEDULE::Declaration, Tasks, [](data::SCHEDULE& task, int i) {
+            task.ID = i;
+            setText(task.Description, "task " + std::to_string(i));
+        });
+        writeRows<data::TODO>(data::TODO::Declaration, TodoItems, [](data::TODO& item, int i) {
+            item.Priority = data::BYTE(i);
+            setText(item.ToDo, "item " + std::to_string(i));
+        });
+    }
+    // The page a query on the container's pages names.
+    std::int64_t page(const std::string& sql) const {
+        const std::string found = upgradetest::query(dir / "QV97.TPS", sql);
+        return found.empty() || found.starts_with("error") ? 0 : std::stoll(found);
+    }
+    // The schema's leaf page that holds the table's entry.
+    std::int64_t schemaPageOf(const FileDeclaration& decl) const {
+        std::ifstream in(dir / "QV97.TPS", std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        const std::string sql =
+            upgradetest::query(dir / "QV97.TPS", "SELECT sql FROM sqlite_master WHERE name='" + table(decl) + "'");
+        const std::size_t at = bytes.find(sql);
+        return at == std::string::npos ? 0 : std::int64_t(at / 4096 + 1);
+    }
+    void overwrite(std::int64_t number) const {
+        std::fstream damage(dir / "QV97.TPS", std::ios::in | std::ios::out | std::ios::binary);
+        const std::streamoff header = number == 1 ? 100 : 0; // the file's own header stays
+        damage.seekp(std::streamoff((number - 1) * 4096) + header);
+        damage << std::string(std::size_t(4096 - header), '\x5A');
+    }
+    // A copy of the folder's files, beside them.
+    std::filesystem::path keepCopy() const {
+        const std::filesystem::path copy = dir / "whole";
+        std::filesystem::create_directory(copy);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), copy / entry.path().filename());
+        return copy;
+    }
+    // The folder as it was kept in a copy: every file of it back, nothing more.
+    void putBack(const std::filesystem::path& copy) const {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.is_regular_file() && !std::filesystem::exists(copy / entry.path().filename()))
+                std::filesystem::remove(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(copy))
+            std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    // The rows of every table of the container.
+    std::map<std::string, std::int64_t> rowsPerTable() const {
+        std::map<std::string, std::int64_t> rows;
+        const std::string names =
+            upgradetest::query(dir / "QV97.TPS", "SELECT name FROM sqlite_master WHERE type='table'");
+        std::istringstream lines(names);
+        for (std::string name; std::getline(lines, name);) {
+            const std::string counted =
+                upgradetest::query(dir / "QV97.TPS", "SELECT count(*) FROM \"" + name + "\" NOT INDEXED");
+            rows[name] = counted.starts_with("error") ? -1 : std::stoll(counted);
+        }
+        return rows;
+    }
+    std::string notice() const {
+        std::ifstream in(dir / std::string(UpgradeLayer::RowsLostNotice), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The rows of a table kept and lost as the program said them; -1 when it did not.
+    static std::pair<std::int64_t, std::int64_t> toldOf(const std::string& text, const FileDeclaration& decl) {
+        const std::regex told(table(decl) + ": ([0-9]+) rows kept, ([0-9]+) could not be read and are lost\\.");
+        std::smatch found;
+        if (!std::regex_search(text, found, told))
+            return {-1, -1};
+        return {std::stoll(found[1]), std::stoll(found[2])};
+    }
+};
+
+} // namespace
+
+// A damaged page of a table: the rebuild keeps every row still readable and says per table how many it kept and
+// how many it could not read, and where the damaged file is, on stderr without a display and in the notice the
+// main program shows at its next start; it ends with the status for rows lost.
+TEST_F(DamagedPageTest, ARebuildThatLostRowsSaysWhatItKeptAndLost) {
+    const FileDeclaration& tasks = data::SCHEDULE::Declaration;
+    const FileDeclaration& todo = data::TODO::Declaration;
+    const struct {
+        const char* what;
+        std::string damaged; // the query naming the page
+        const FileDeclaration& hit;
+        const FileDeclaration& whole;
+        std::int64_t rows;
+        std::int64_t wholeRows;
+    } cases[] = {
+        {"a leaf of the tasks",
+         "SELECT pageno FROM dbstat WHERE name='" + table(tasks) +
+             "' AND pagetype='leaf' ORDER BY pageno LIMIT 1 OFFSET (SELECT count(*) / 2 FROM dbstat WHERE name='" +
+             table(tasks) + "' AND pagetype='leaf')",
+         tasks, todo, Tasks, TodoItems},
+        {"the to-do list's one page", "SELECT pageno FROM dbstat WHERE name='" + table(todo) + "'", todo, tasks,
+         TodoItems, Tasks},
+    };
+    const std::filesystem::path whole = keepCopy();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        putBack(whole);
+        const std::int64_t number = page(c.damaged);
+        ASSERT_GT(number, 1);
+        overwrite(number);
+        auto run = startUnseen(dir.path());
+        ASSERT_EQ(run->waitForExit(std::chrono::seconds(60)), upgrade::status::RowsLost) << said(*run);
+        const std::string text = said(*run);
+        const auto [kept, lost] = toldOf(text, c.hit);
+        EXPECT_GT(lost, 0) << text;
+        EXPECT_EQ(kept + lost, c.rows) << text;
+        // The container holds what was said to be kept, and nothing was made emptier than that.
+        EXPECT_EQ(count(dir.path(), c.hit), kept);
+        EXPECT_EQ(count(dir.path(), c.whole), c.wholeRows);
+        EXPECT_EQ(toldOf(text, c.whole).first, -1) << "a table that lost nothing is not listed";
+        EXPECT_NE(text.find("The damaged file is kept as " + (dir / "QV97.TPS.damaged").string()), std::string::npos)
+            << text;
+        EXPECT_EQ(toldOf(notice(), c.hit), std::make_pair(kept, lost)) << notice();
+        EXPECT_EQ(containerCopies(dir.path()), std::set<std::string>{"QV97.TPS.damaged"});
+        EXPECT_EQ(upgradetest::openAsTheMainProgram(dir.path()), 22);
+        // Run again, the folder is sound: nothing more to say.
+        auto again = startUnseen(dir.path());
+        EXPECT_EQ(again->waitForExit(std::chrono::seconds(60)), upgrade::status::Done) << said(*again);
+    }
+}
+
+// A damaged page of the schema: the tables whose entries it held are found again by their pages (or, with every
+// readable row placed, made again empty) and rebuilt with every row still readable, said as rebuilt without knowing
+// how many rows they held. Where a table's rows fit no table it knows, the container is left as it was and named.
+// Never does a container with fewer readable rows take the damaged one's place.
+TEST_F(DamagedPageTest, ADamagedSchemaPageNeverLeavesAnEmptierContainer) {
+    const std::string tasks = table(data::SCHEDULE::Declaration);
+    const std::string todo = table(data::TODO::Declaration);
+    const std::map<std::string, std::int64_t> before = rowsPerTable();
+    ASSERT_EQ(before.at(tasks), Tasks);
+    ASSERT_EQ(before.at(todo), TodoItems);
+    std::map<std::string, std::int64_t> withoutTodo = before;
+    withoutTodo[todo] = 0;
+    const std::filesystem::path whole = keepCopy();
+    const struct {
+        const char* what;
+        const FileDeclaration& entry; // the table whose entry's page is overwritten
+        bool todoPageToo;
+        bool todoOlder; // the to-do list stored at an older layout, so its rows fit no declaration
+        int status;
+        std::map<std::string, std::int64_t> rows; // after the run; empty: the container as it was
+    } cases[] = {
+        {"the tasks' entry", data::SCHEDULE::Declaration, false, false, upgrade::status::RowsLost, before},
+        {"the to-do list's entry and its one page", data::TODO::Declaration, true, false, upgrade::status::RowsLost,
+         withoutTodo},
+        {"the entry of the to-do list of an older layout",
+         data::TODO::Declaration,
+         false,
+         true,
+         upgrade::status::Failed,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        putBack(whole);
+        const std::int64_t todoPage = page("SELECT pageno FROM dbstat WHERE name='" + todo + "'");
+        const std::int64_t entry = schemaPageOf(c.entry);
+        ASSERT_GT(entry, 1);
+        overwrite(entry);
+        if (c.todoPageToo)
+            overwrite(todoPage);
+        if (c.todoOlder) {
+            ASSERT_EQ(upgradetest::query(dir / "UPG.TPS",
+                                         "UPDATE files SET version=version-1 WHERE tbl='" + upper(todo) + "'"),
+                      "");
+        }
+        std::ifstream in(dir / "QV97.TPS", std::ios::binary);
+        const std::string damaged(std::istreambuf_iterator<char>(in), {});
+        auto run = startUnseen(dir.path());
+        EXPECT_EQ(run->waitForExit(std::chrono::seconds(60)), c.status) << said(*run);
+        const std::string text = said(*run);
+        if (c.rows.empty()) {
+            EXPECT_NE(text.find("QV97.TPS is damaged in its list of tables: the tables "), std::string::npos) << text;
+            EXPECT_NE(text.find(upper(todo)), std::string::npos) << text;
+            EXPECT_NE(text.find("It was left as it was"), std::string::npos) << text;
+            EXPECT_EQ(text.find("File Not Found"), std::string::npos) << text;
+            std::ifstream after(dir / "QV97.TPS", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), damaged);
+            EXPECT_EQ(containerCopies(dir.path()), std::set<std::string>{});
+            EXPECT_TRUE(notice().empty());
+            continue;
+        }
+        const std::string found = table(c.entry) + ": " + std::to_string(c.rows.at(table(c.entry))) +
+                                  " rows kept; 1 page could not be read, and how many rows it held is not known.";
+        EXPECT_NE(text.find(found), std::string::npos) << text;
+        EXPECT_NE(notice().find(found), std::string::npos) << notice();
+        EXPECT_EQ(rowsPerTable(), c.rows);
+        EXPECT_EQ(upgradetest::openAsTheMainProgram(dir.path()), 22);
+    }
+}
+
+TEST_F(DamagedPageTest, ASchemaRootOverwrittenIsFoundAgainFromItsLeaves) {
+    ASSERT_EQ(page("SELECT count(*) FROM dbstat WHERE pageno=1 AND pagetype='internal'"), 1)
+        << "the schema holds more than one page";
+    overwrite(1);
+    auto run = startUnseen(dir.path());
+    EXPECT_EQ(run->waitForExit(std::chrono::seconds(60)), upgrade::status::Done) << said(*run);
+    EXPECT_NE(said(*run).find("QV97.TPS was damaged and has been rebuilt with every row it held"), std::string::npos)
+        << said(*run);
+    EXPECT_EQ(count(dir.path(), data::SCHEDULE::Declaration), Tasks);
+    EXPECT_EQ(count(dir.path(), data::TODO::Declaration), TodoItems);
+    EXPECT_EQ(upgradetest::openAsTheMainProgram(dir.path()), 22);
+    EXPECT_TRUE(notice().empty());
 }

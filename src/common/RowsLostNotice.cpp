@@ -1,0 +1,33 @@
+#include "common/RowsLostNotice.h"
+
+#include "runtime/FileNames.h"
+#include "runtime/UpgradeLayer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace engine {
+
+bool TellRowsLost(const std::filesystem::path& dataFolder, EventLogSink& log, ui::Dialogs& dialogs) {
+    const std::filesystem::path notice =
+        runtime::resolveNoCase(dataFolder, std::string(runtime::UpgradeLayer::RowsLostNotice));
+    std::ifstream in(notice, std::ios::binary);
+    if (!in)
+        return false;
+    std::string told(std::istreambuf_iterator<char>(in), {});
+    in.close();
+    while (!told.empty() && (told.back() == '\n' || told.back() == '\r'))
+        told.pop_back();
+    const std::string text = std::string(RowsLostIntro) + "\n\n" + told;
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    log.WriteLog(line, RowsLostLabel);
+    dialogs.message(text, RowsLostCaption, ui::Icon::Exclamation);
+    std::error_code ignored;
+    std::filesystem::remove(notice, ignored);
+    return true;
+}
+
+} // namespace engine
