@@ -409,6 +409,10 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
         return error.code;
     }
     rebuild_.container = fs::absolute(container, ec);
+    for (const Registration& registered : registrations_)
+        if (const PhysicalName where = resolvePhysicalName(registered.decl->physicalName, *registered.decl);
+            containerKey(where.file) == containerKey(container))
+            rebuild_.labels[where.table] = registered.label;
     {
         auto fresh = SqliteConnection::forThread(rebuilt, true, error);
         if (!fresh) {
@@ -667,11 +671,12 @@ std::string UpgradeLayer::RebuildReport::text() const {
     for (const auto& [table, kept] : rows) {
         const std::int64_t lost = unread.contains(table) ? unread.at(table) : 0;
         const std::size_t pages = failedPages.contains(table) ? failedPages.at(table) : 0;
+        const std::string& label = labels.contains(table) ? labels.at(table) : table;
         if (lost > 0)
-            text += "\n" + table + ": " + std::to_string(kept) + " rows kept, " + std::to_string(lost) +
+            text += "\n" + label + ": " + std::to_string(kept) + " rows kept, " + std::to_string(lost) +
                     " could not be read and are lost.";
         else if (pages > 0)
-            text += "\n" + table + ": " + std::to_string(kept) + " rows kept; " + std::to_string(pages) +
+            text += "\n" + label + ": " + std::to_string(kept) + " rows kept; " + std::to_string(pages) +
                     (pages == 1 ? " page" : " pages") + " could not be read, and how many rows " +
                     (pages == 1 ? "it" : "they") + " held is not known.";
     }
