@@ -42,8 +42,9 @@ fs::path withSuffix(const fs::path& path, std::string_view suffix) {
     return fs::path(path.string() + std::string(suffix));
 }
 
-bool syncFile(const fs::path& file, std::error_code& ec) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// Puts what was written through the descriptor on the disk and closes it; false, with the reason, when the open
+// before or the sync failed.
+bool syncAndClose(int fd, std::error_code& ec) {
     if (fd < 0 || ::fsync(fd) != 0) {
         ec = std::error_code(errno, std::generic_category());
         if (fd >= 0)
@@ -54,18 +55,20 @@ bool syncFile(const fs::path& file, std::error_code& ec) {
     return true;
 }
 
+bool syncFile(const fs::path& file, std::error_code& ec) {
+    return syncAndClose(::open(file.c_str(), O_RDONLY | O_CLOEXEC), ec);
+}
+
 // A small text written to a file (in place of what it held, or after it: how is O_TRUNC or O_APPEND) and on the
 // disk.
 bool writeSynced(const fs::path& file, const std::string& text, int how, std::error_code& ec) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | how | O_CLOEXEC, 0600);
-    if (fd < 0 || ::write(fd, text.data(), text.size()) != ssize_t(text.size()) || ::fsync(fd) != 0) {
+    if (fd >= 0 && ::write(fd, text.data(), text.size()) != ssize_t(text.size())) {
         ec = std::error_code(errno, std::generic_category());
-        if (fd >= 0)
-            ::close(fd);
+        ::close(fd);
         return false;
     }
-    ::close(fd);
-    return true;
+    return syncAndClose(fd, ec);
 }
 
 // A rename lasts only once the folder holding it is on the disk.
