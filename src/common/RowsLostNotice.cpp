@@ -3,9 +3,9 @@
 #include "runtime/FileNames.h"
 #include "runtime/UpgradeLayer.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 namespace engine {
@@ -21,9 +21,11 @@ bool TellRowsLost(const std::filesystem::path& dataFolder, EventLogSink& log, ui
     while (!told.empty() && (told.back() == '\n' || told.back() == '\r'))
         told.pop_back();
     const std::string text = std::string(RowsLostIntro) + "\n\n" + told;
-    std::string line = text;
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    log.WriteLog(line, RowsLostLabel);
+    // A line of the log holds little: each line of the notice (a file, a table's rows, the damaged copy) is one.
+    std::istringstream lines(told);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            log.WriteLog(line, RowsLostLabel);
     dialogs.message(text, RowsLostCaption, ui::Icon::Exclamation);
     std::error_code ignored;
     std::filesystem::remove(notice, ignored);

@@ -42,8 +42,9 @@ fs::path withSuffix(const fs::path& path, std::string_view suffix) {
     return fs::path(path.string() + std::string(suffix));
 }
 
-bool syncFile(const fs::path& file, std::error_code& ec) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// Puts what was written through the descriptor on the disk and closes it; false, with the reason, when the open
+// before or the sync failed.
+bool syncAndClose(int fd, std::error_code& ec) {
     if (fd < 0 || ::fsync(fd) != 0) {
         ec = std::error_code(errno, std::generic_category());
         if (fd >= 0)
@@ -54,18 +55,20 @@ bool syncFile(const fs::path& file, std::error_code& ec) {
     return true;
 }
 
+bool syncFile(const fs::path& file, std::error_code& ec) {
+    return syncAndClose(::open(file.c_str(), O_RDONLY | O_CLOEXEC), ec);
+}
+
 // A small text written to a file (in place of what it held, or after it: how is O_TRUNC or O_APPEND) and on the
 // disk.
 bool writeSynced(const fs::path& file, const std::string& text, int how, std::error_code& ec) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | how | O_CLOEXEC, 0600);
-    if (fd < 0 || ::write(fd, text.data(), text.size()) != ssize_t(text.size()) || ::fsync(fd) != 0) {
+    if (fd >= 0 && ::write(fd, text.data(), text.size()) != ssize_t(text.size())) {
         ec = std::error_code(errno, std::generic_category());
-        if (fd >= 0)
-            ::close(fd);
+        ::close(fd);
         return false;
     }
-    ::close(fd);
-    return true;
+    return syncAndClose(fd, ec);
 }
 
 // A rename lasts only once the folder holding it is on the disk.
@@ -409,6 +412,10 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
         return error.code;
     }
     rebuild_.container = fs::absolute(container, ec);
+    for (const Registration& registered : registrations_)
+        if (const PhysicalName where = resolvePhysicalName(registered.decl->physicalName, *registered.decl);
+            containerKey(where.file) == containerKey(container))
+            rebuild_.labels[where.table] = registered.label;
     {
         auto fresh = SqliteConnection::forThread(rebuilt, true, error);
         if (!fresh) {
@@ -667,11 +674,12 @@ std::string UpgradeLayer::RebuildReport::text() const {
     for (const auto& [table, kept] : rows) {
         const std::int64_t lost = unread.contains(table) ? unread.at(table) : 0;
         const std::size_t pages = failedPages.contains(table) ? failedPages.at(table) : 0;
+        const std::string& label = labels.contains(table) ? labels.at(table) : table;
         if (lost > 0)
-            text += "\n" + table + ": " + std::to_string(kept) + " rows kept, " + std::to_string(lost) +
+            text += "\n" + label + ": " + std::to_string(kept) + " rows kept, " + std::to_string(lost) +
                     " could not be read and are lost.";
         else if (pages > 0)
-            text += "\n" + table + ": " + std::to_string(kept) + " rows kept; " + std::to_string(pages) +
+            text += "\n" + label + ": " + std::to_string(kept) + " rows kept; " + std::to_string(pages) +
                     (pages == 1 ? " page" : " pages") + " could not be read, and how many rows " +
                     (pages == 1 ? "it" : "they") + " held is not known.";
     }

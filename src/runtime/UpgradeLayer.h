@@ -67,6 +67,8 @@ public:
         std::map<std::string, std::int64_t> unread;
         // Pages of a table's tree that could not be read, by table.
         std::map<std::string, std::size_t> failedPages;
+        // The label a table is registered under ("Schedule" for the table "s"), by table: what the user is told.
+        std::map<std::string, std::string> labels;
         // Whether rows were or may have been lost.
         bool lossy() const;
         // What the user is told: per table with losses, rows kept and rows lost, and where the damaged file is.

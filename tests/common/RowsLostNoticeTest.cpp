@@ -35,13 +35,16 @@ TEST(RowsLostNoticeTest, IsShownInABoxAndTheLogOnceThenGone) {
     EXPECT_EQ(dialogs.shown()[0].title, engine::RowsLostCaption);
     EXPECT_EQ(dialogs.shown()[0].text, std::string(engine::RowsLostIntro) + "\n\n" + told);
     EXPECT_TRUE(dialogs.unexpected().empty());
-    ASSERT_EQ(log.lines.size(), 1U);
-    EXPECT_EQ(log.lines[0].second, engine::RowsLostLabel);
-    EXPECT_NE(log.lines[0].first.find("Schedule: 268 rows kept, 32 could not be read and are lost. The damaged file"),
-              std::string::npos);
+    // One log line per line of the notice.
+    using Line = std::pair<std::string, std::string>;
+    EXPECT_EQ(log.lines,
+              (std::vector<Line>{
+                  {"QV97.TPS was damaged and has been rebuilt from the rows that could still be read:", "Data Rebuilt"},
+                  {"Schedule: 268 rows kept, 32 could not be read and are lost.", "Data Rebuilt"},
+                  {"The damaged file is kept as /data/QV97.TPS.damaged", "Data Rebuilt"}}));
 
     // The next start says nothing more.
     EXPECT_FALSE(engine::TellRowsLost(dir.path(), log, dialogs));
     EXPECT_EQ(dialogs.shown().size(), 1U);
-    EXPECT_EQ(log.lines.size(), 1U);
+    EXPECT_EQ(log.lines.size(), 3U);
 }

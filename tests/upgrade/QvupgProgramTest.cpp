@@ -599,9 +599,14 @@ protected:
         std::ifstream in(dir / std::string(UpgradeLayer::RowsLostNotice), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // What the user is told a table is: the label it is registered under.
+    static std::string label(const FileDeclaration& decl) {
+        return std::string(&decl == &data::SCHEDULE::Declaration ? data::SCHEDULE::Facts.upgradeLabel
+                                                                 : data::TODO::Facts.upgradeLabel);
+    }
     // The rows of a table kept and lost as the program said them; -1 when it did not.
     static std::pair<std::int64_t, std::int64_t> toldOf(const std::string& text, const FileDeclaration& decl) {
-        const std::regex told(table(decl) + ": ([0-9]+) rows kept, ([0-9]+) could not be read and are lost\\.");
+        const std::regex told(label(decl) + ": ([0-9]+) rows kept, ([0-9]+) could not be read and are lost\\.");
         std::smatch found;
         if (!std::regex_search(text, found, told))
             return {-1, -1};
@@ -722,7 +727,7 @@ TEST_F(DamagedPageTest, ADamagedSchemaPageNeverLeavesAnEmptierContainer) {
             EXPECT_TRUE(notice().empty());
             continue;
         }
-        const std::string found = table(c.entry) + ": " + std::to_string(c.rows.at(table(c.entry))) +
+        const std::string found = label(c.entry) + ": " + std::to_string(c.rows.at(table(c.entry))) +
                                   " rows kept; 1 page could not be read, and how many rows it held is not known.";
         EXPECT_NE(text.find(found), std::string::npos) << text;
         EXPECT_NE(notice().find(found), std::string::npos) << notice();
