@@ -8,6 +8,7 @@
 #include "ui/Events.h"
 #include "ui/ListFormat.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -74,5 +75,11 @@ struct OpenList {
     ui::BrowseClass browse;
     bool opened = false;
 };
+
+// Rows read between two samples of the heap, and the heap in use now.
+inline constexpr std::int64_t SampleEvery = 1000;
+inline long long heapInUse() {
+    return (long long)mallinfo2().uordblks;
+}
 
 } // namespace benchpeople

@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,14 +19,9 @@
 
 namespace {
 
-using namespace browsetest;
 using benchpeople::files;
-
-constexpr std::int64_t SampleEvery = 1000;
-
-long long heapInUse() {
-    return (long long)mallinfo2().uordblks;
-}
+using benchpeople::heapInUse;
+using benchpeople::SampleEvery;
 
 void exportList(benchmark::State& state, lists::ExportKind kind) {
     const std::string& name = files().of(int(state.range(0)));

@@ -15,20 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <algorithm>
 
 namespace {
 
-using namespace browsetest;
 using benchpeople::files;
-
-constexpr std::int64_t SampleEvery = 1000;
-
-long long heapInUse() {
-    return (long long)mallinfo2().uordblks;
-}
+using benchpeople::heapInUse;
+using benchpeople::SampleEvery;
 
 void ensureApplication() {
     if (QCoreApplication::instance())
