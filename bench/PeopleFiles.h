@@ -1,11 +1,14 @@
 #pragma once
 // People files for the benchmarks, made once per run in a folder of their own and removed at its end.
 
+#include "../tests/ui/FakeBrowseHost.h"
 #include "../tests/ui/PeopleFile.h"
 
 #include "ui/BrowseClass.h"
+#include "ui/Events.h"
 #include "ui/ListFormat.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,6 +56,30 @@ inline void setUpList(ui::BrowseClass& browse, runtime::SqliteFile& file, ui::Br
     for (const char* field : {"PEO:Name", "PEO:Team", "PEO:Joined", "PEO:Score"})
         browse.AddField(field);
     browse.AddSortOrder(ByName, ui::StepKind::String);
+}
+
+// The list opened on a people file as its window opens it, ready to be read from its first row.
+struct OpenList {
+    explicit OpenList(const std::string& name) : file(People, &record) {
+        file.setName(name);
+        opened = file.open() == runtime::ErrorCode::NoError;
+        if (!opened)
+            return;
+        setUpList(browse, file, host);
+        browse.TakeEvent(ui::event::OpenWindow, nullptr, 0);
+    }
+
+    PEOPLE record{};
+    runtime::SqliteFile file;
+    FakeHost host;
+    ui::BrowseClass browse;
+    bool opened = false;
+};
+
+// Rows read between two samples of the heap, and the heap in use now.
+inline constexpr std::int64_t SampleEvery = 1000;
+inline long long heapInUse() {
+    return (long long)mallinfo2().uordblks;
 }
 
 } // namespace benchpeople

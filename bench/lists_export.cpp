@@ -4,18 +4,14 @@
 // streamed: what grows with the first rows is SQLite's page cache, which stops at its ceiling (2 MiB), so the
 // figure is the same for 10^5 rows as for four times as many.
 
-#include "../tests/ui/FakeBrowseHost.h"
-#include "../tests/ui/PeopleFile.h"
 #include "PeopleFiles.h"
 
 #include "lists/XploreExport.h"
 #include "ui/BrowseClass.h"
-#include "ui/Events.h"
 #include "ui/ListFormat.h"
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,14 +19,9 @@
 
 namespace {
 
-using namespace browsetest;
 using benchpeople::files;
-
-constexpr std::int64_t SampleEvery = 1000;
-
-long long heapInUse() {
-    return (long long)mallinfo2().uordblks;
-}
+using benchpeople::heapInUse;
+using benchpeople::SampleEvery;
 
 void exportList(benchmark::State& state, lists::ExportKind kind) {
     const std::string& name = files().of(int(state.range(0)));
@@ -38,17 +29,12 @@ void exportList(benchmark::State& state, lists::ExportKind kind) {
     long long peakAbove = 0;
     std::int64_t rows = 0;
     for (auto _ : state) {
-        PEOPLE record{};
-        runtime::SqliteFile file(People, &record);
-        file.setName(name);
-        if (file.open() != runtime::ErrorCode::NoError) {
+        benchpeople::OpenList list(name);
+        if (!list.opened) {
             state.SkipWithError("the people file does not open");
             return;
         }
-        FakeHost host;
-        ui::BrowseClass browse;
-        benchpeople::setUpList(browse, file, host);
-        browse.TakeEvent(ui::event::OpenWindow, nullptr, 0);
+        ui::BrowseClass& browse = list.browse;
 
         const std::vector<ui::ListColumn>& columns = browse.Format().columns;
         std::vector<std::string> headers, values(columns.size());

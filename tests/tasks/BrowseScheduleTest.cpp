@@ -6,6 +6,7 @@
 
 #include "lists/XploreBarGraph.h"
 #include "lists/XploreEvents.h"
+#include "lists/XploreExport.h"
 #include "lists/XploreGraphArea.h"
 #include "platform/FakeSoundPlayer.h"
 #include "reports/CsvImportWindow.h"
@@ -14,6 +15,7 @@
 #include "support/EngineFakes.h"
 #include "support/LayoutCheck.h"
 #include "support/PackedField.h"
+#include "support/PdfText.h"
 #include "support/Screenshot.h"
 #include "tasks/ScheduleRowLook.h"
 
@@ -24,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <sstream>
 
 using testsupport::byValue;
 
@@ -451,6 +455,131 @@ TEST_F(ScheduleListTest, ColumnsShowTheirValuesAsDeclaredAndAfterBestFit) {
     ASSERT_TRUE(driver.pickRow("List", 0));
     ASSERT_TRUE(driver.pressKey(lists::XploreClass::BestFitKey));
     expectColumnsShowTheirValues("after best fit", false);
+}
+
+// The words of a text, as pdftotext splits a printed line.
+Strings wordsOf(std::string_view text) {
+    Strings words;
+    std::istringstream in{std::string(text)};
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// Where words stand in a line of words, one after the other; npos when they do not.
+std::size_t findWords(const Strings& line, const Strings& words, std::size_t from = 0) {
+    if (words.empty())
+        return from;
+    for (std::size_t at = from; at + words.size() <= line.size(); ++at)
+        if (std::equal(words.begin(), words.end(), line.begin() + std::ptrdiff_t(at)))
+            return at;
+    return std::string::npos;
+}
+
+TEST_F(ScheduleListTest, PrintAllPrintsEveryValueWholeAndItsOrderAsTheKeyCompares) {
+    // More tasks than the list holds at once, with descriptions of all 40 characters and long repeat rules.
+    const char* rules[] = {"Day of Week", "Monthly", "Daily", "Yearly"};
+    std::map<std::string, std::string> categoryOf;
+    for (int n = 1; n <= 60; ++n) {
+        std::string description = "Task " + std::to_string(n) + " Display Message Day of Week Quarterly";
+        description.resize(40, 'x');
+        const std::string category = n % 2 ? "Household" : "Work";
+        categoryOf[description] = category;
+        add(task(description, "Display Message", Today + n % 9, (n % 20) * Hour + 1, [&](data::SCHEDULE& t) {
+            runtime::setText(t.ScheduleType, rules[n % 4]);
+            runtime::setText(t.Category, category);
+            t.Every = 1;
+            t.Monday = t.Wednesday = t.Friday = 1;
+        }));
+    }
+    // The widest description comes last, far below the rows the list holds when the print starts.
+    const std::string widest = "Wide " + std::string(35, 'W');
+    categoryOf[widest] = "Work";
+    add(task(widest, "Display Message", Today + 30, Hour,
+             [](data::SCHEDULE& t) { runtime::setText(t.Category, "Work"); }));
+    open();
+    ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::AllByDate)));
+    // The values every row should print, as the list shows them.
+    const std::vector<ui::ListColumn>& columns = list()->Browse().Format().columns;
+    std::vector<Strings> rows;
+    list()->Browse().ReadAll([&](const ui::ListRow& row) {
+        Strings values;
+        for (const ui::ListColumn& column : columns)
+            values.emplace_back(lists::XploreExport::Value(row.show(column)));
+        rows.push_back(std::move(values));
+        return true;
+    });
+    ASSERT_GT(rows.size(), list()->Browse().Page().size());
+
+    list()->Post(lists::event::PrintAll, driver.control("List"), 6);
+    ASSERT_TRUE(driver.waitIdle());
+    ASSERT_NE(driver.window("ReportPreview"), nullptr) << driver.problem();
+    const std::filesystem::path pdf = folder / "tasks.pdf";
+    driver.dialogs().answerFile(pdf.string());
+    ASSERT_TRUE(driver.press("SaveButton")) << driver.problem();
+    ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
+
+    // The printed lines, each a row of words from left to right.
+    std::map<std::pair<int, long>, std::vector<testsupport::PdfWord>> byLine;
+    for (const testsupport::PdfWord& word : testsupport::pdfWords(pdf))
+        byLine[{word.page, std::lround(word.yMin)}].push_back(word);
+    std::vector<Strings> lines;
+    for (auto& [at, words] : byLine) {
+        std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+        Strings line;
+        for (std::size_t n = 0; n < words.size(); ++n) {
+            line.push_back(words[n].text);
+            // A value wider than its column would run into the next one.
+            if (n > 0)
+                EXPECT_LE(words[n - 1].xMax, words[n].xMin) << words[n - 1].text << " runs into " << words[n].text;
+        }
+        lines.push_back(std::move(line));
+    }
+    auto lineWith = [&](const Strings& words) -> const Strings* {
+        for (const Strings& line : lines)
+            if (findWords(line, words) != std::string::npos)
+                return &line;
+        return nullptr;
+    };
+
+    // Every column's header is printed: nothing had to be left off.
+    const Strings* headers = lineWith({"Description"});
+    ASSERT_NE(headers, nullptr);
+    for (const ui::ListColumn& column : columns)
+        EXPECT_NE(findWords(*headers, wordsOf(column.header)), std::string::npos) << column.header;
+    int printed = 0;
+    for (const Strings& values : rows) {
+        const std::string& description = values[5];
+        if (const auto task = categoryOf.find(description); task != categoryOf.end()) {
+            EXPECT_EQ(values[4], task->second);
+            ++printed;
+        }
+        // A printed line holds each value whole, in the order of the columns.
+        const bool whole = std::any_of(lines.begin(), lines.end(), [&](const Strings& line) {
+            std::size_t at = 0;
+            for (const std::string& value : values)
+                if ((at = findWords(line, wordsOf(value), at)) == std::string::npos)
+                    return false;
+            return true;
+        });
+        std::string row;
+        for (const std::string& value : values)
+            row += "[" + value + "] ";
+        EXPECT_TRUE(whole) << "no line prints " << row;
+    }
+    EXPECT_EQ(printed, 61);
+    for (const Strings& line : lines)
+        for (const std::string& word : line)
+            EXPECT_EQ(word.find("..."), std::string::npos) << word;
+
+    // The order as the key compares: its texts without case, its date and time as they are.
+    const Strings* order = lineWith({"Order:"});
+    ASSERT_NE(order, nullptr);
+    ASSERT_EQ(order->size(), 2u);
+    EXPECT_EQ((*order)[1], list()->Browse().OrderText());
+    EXPECT_EQ((*order)[1].find("UPPER(SCH:Date)"), std::string::npos);
+    EXPECT_EQ((*order)[1].find("UPPER(SCH:Time)"), std::string::npos);
+    EXPECT_EQ((*order)[1].substr(0, 17), "SCH:Date,SCH:Time");
 }
 
 TEST_F(ScheduleListTest, ASecondStartBringsTheOpenListForward) {

@@ -204,6 +204,30 @@ TEST_F(WizardWindowsTest, TheBirthdayWizardsFirstPageShowsItsTextsWholeAtItsUsua
     driver.press("CancelButton");
 }
 
+TEST_F(WizardWindowsTest, TheBirthdayWizardShowsItsPictureBesideEveryPage) {
+    driver.start(tasks::WizardNewBirthdaysProcedure);
+    ASSERT_NE(window(tasks::WizardNewBirthdaysProcedure), nullptr) << driver.problem();
+    auto* picture = qobject_cast<QLabel*>(driver.control("HandPicture"));
+    ASSERT_NE(picture, nullptr);
+    const QPixmap pixmap = picture->pixmap();
+    ASSERT_FALSE(pixmap.isNull()) << "the picture is not in the program";
+    ASSERT_TRUE(driver.setEntry("NameEntry", "Ann"));
+    auto* sheet = qobject_cast<QWidget*>(driver.control("Sheet"));
+    for (int turn = 0; turn < 3; ++turn) {
+        EXPECT_TRUE(picture->isVisible()) << "page " << page();
+        // Whole, at the left of the pages and level with their top.
+        EXPECT_GE(picture->width(), pixmap.width());
+        EXPECT_GE(picture->height(), pixmap.height());
+        EXPECT_LE(picture->geometry().right(), sheet->geometry().left());
+        EXPECT_EQ(picture->geometry().top(), sheet->geometry().top());
+        if (turn < 2) {
+            ASSERT_TRUE(driver.press("NextButton"));
+        }
+    }
+    EXPECT_EQ(page(), 2);
+    ASSERT_TRUE(driver.press("CancelButton")) << driver.problem();
+}
+
 TEST_F(WizardWindowsTest, TheScriptWizardWalksItsFourPagesAndSavesAScriptTask) {
     startScriptWizard();
     EXPECT_EQ(title(tasks::WizardScriptProcedure), "New Script Task Wizard");
