@@ -19,6 +19,7 @@
 #include "ui/ProcedureRegistry.h"
 #include "ui/WindowTestDriver.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -128,6 +129,15 @@ TEST_F(WindowPickersX11Test, TheTextsOfAToolkitWindowsControlsAreOfferedFromTheA
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->itemText(0).toStdString(), both[0]);
     EXPECT_EQ(list->itemText(1).toStdString(), both[1]);
+    if (const char* shots = std::getenv("VELMORA_SCREENSHOTS")) {
+        list->showPopup();
+        driver->window(UpdateScriptingGetChildProcedure)
+            ->Window()
+            ->grab()
+            .save(QString(shots) + "/UpdateScriptingGetChild.png");
+        list->view()->window()->grab().save(QString(shots) + "/UpdateScriptingGetChildList.png");
+        list->hidePopup();
+    }
     driver->press("CloseButton");
 }
 
