@@ -60,14 +60,24 @@ bool Main::openFiles() {
             add(manager);
     for (runtime::FileManager* manager : used)
         add(manager);
+    // They stay open until all are, as the managers hold them: a container is never mended under the files of it
+    // already open (that is the upgrade program's work).
+    std::vector<runtime::DataFile*> held;
+    const auto release = [&held] {
+        for (runtime::DataFile* file : held)
+            file->close();
+    };
     for (runtime::FileManager* manager : opened) {
         if (manager->File().isOpen())
             continue;
         manager->NameFile();
-        if (!OpenDataFile(manager->File()))
+        if (!OpenDataFile(manager->File())) {
+            release();
             return false;
-        manager->File().close();
+        }
+        held.push_back(&manager->File());
     }
+    release();
 
     for (std::size_t i = 0; i < related.size(); ++i)
         if (related[i]->Open() != runtime::Level::Benign) {
