@@ -267,7 +267,8 @@ ui::Level Main::Init() {
     // The frame's thread is the main one before its files open: a halt there ends the whole program with a failure.
     globals.GLO.MainThread = Thread();
     if (!openFiles()) {
-        engine::Halt(halt::DiskError);
+        if (!engine::ProgramHalt()) // a file's own reaction may have ended the start already
+            engine::Halt(halt::DiskError);
         return ui::Level::Fatal;
     }
 

@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace engine {
@@ -38,22 +39,53 @@ QString qt(std::string_view text) {
 
 } // namespace
 
-// The first file that cannot be opened ends the start: its message names the file and the cause, and the files
+// Every file the frame's managers open goes first through the data-file open and its reactions (a missing file made,
+// damaged keys rebuilt when the user agrees, a layout this version cannot read reported for support, any other
+// error named), then its manager opens it as before. The first file that cannot be opened ends the start: the files
 // after it (most in the same container) would only fail the same way, one message each.
 bool Main::openFiles() {
     data::QvFileSet& files = services_.files;
     const std::vector<runtime::RelationManager*> related = {
         &files.Relate<data::CATEGORIES>(), &files.Relate<data::CLIPBOARD>(), &files.Relate<data::CONFIGURATION>(),
         &files.Relate<data::HOLIDAYS>()};
+    const std::vector<runtime::FileManager*> used = {&files.Access<data::SCHEDULE>(), &files.Access<data::MESSAGES>(),
+                                                     &files.Access<data::SCRIPTING>(),
+                                                     &files.Access<data::SYSHOTKEYS>(), &files.Access<data::QVUSD>()};
+    std::vector<runtime::FileManager*> opened;
+    const auto add = [&opened](runtime::FileManager* manager) {
+        if (std::find(opened.begin(), opened.end(), manager) == opened.end())
+            opened.push_back(manager);
+    };
+    for (runtime::RelationManager* relation : related)
+        for (runtime::FileManager* manager : relation->Managers())
+            add(manager);
+    for (runtime::FileManager* manager : used)
+        add(manager);
+    // They stay open until all are, as the managers hold them: a container is never mended under the files of it
+    // already open (that is the upgrade program's work).
+    std::vector<runtime::DataFile*> held;
+    const auto release = [&held] {
+        for (runtime::DataFile* file : held)
+            file->close();
+    };
+    for (runtime::FileManager* manager : opened) {
+        if (manager->File().isOpen())
+            continue;
+        manager->NameFile();
+        if (!OpenDataFile(manager->File())) {
+            release();
+            return false;
+        }
+        held.push_back(&manager->File());
+    }
+    release();
+
     for (std::size_t i = 0; i < related.size(); ++i)
         if (related[i]->Open() != runtime::Level::Benign) {
             while (i-- > 0)
                 related[i]->Close();
             return false;
         }
-    const std::vector<runtime::FileManager*> used = {&files.Access<data::SCHEDULE>(), &files.Access<data::MESSAGES>(),
-                                                     &files.Access<data::SCRIPTING>(),
-                                                     &files.Access<data::SYSHOTKEYS>(), &files.Access<data::QVUSD>()};
     for (runtime::FileManager* file : used)
         if (file->UseFile() != runtime::Level::Benign) {
             closeFiles();

@@ -21,6 +21,8 @@
 #include "platform/X11Session.h"
 #include "print/QueryWizardTexts.h"
 #include "print/ReportDisplayStrings.h"
+#include "runtime/IniFile.h"
+#include "runtime/NewFile.h"
 #include "runtime/SystemClock.h"
 #include "tasks/TaskWindowServices.h"
 #include "ui/Dialogs.h"
@@ -107,6 +109,11 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
         desktop::TerminationSignals::instance().setHandler({});
         return 0;
     }
+
+    // The folder is this program's now: what a run killed mid-save left goes, and data files copied or kept from
+    // before are made the owner's only, as the files made here are.
+    runtime::RemoveUnfinishedSaves(folder);
+    runtime::KeepDataFilesOwnOnly(folder);
 
     GlobalErrorHandler().SetDisplay(&display);
     ui::WindowPositionIni::global().init(folder / std::string(PositionIni));

@@ -1,8 +1,12 @@
 #include "common/Halt.h"
 
 #include "data/QvGlobals.h"
+#include "ui/ConsoleDialogs.h"
+#include "ui/Dialogs.h"
 #include "ui/LogicalThreads.h"
 #include "ui/QtDialogs.h"
+
+#include <QCoreApplication>
 
 #include <iostream>
 
@@ -20,8 +24,12 @@ void Halt(std::string_view text) {
     const int thread = ui::LogicalThreads::instance().current().number();
     if (thread != 0 && thread != data::globals().GLO.MainThread)
         return;
-    if (!programHalt())
+    if (!programHalt()) {
         programHalt() = std::string(text);
+        // The user sees why the program goes, not only a terminal that may not be open.
+        if (ui::DisplayReachable())
+            ui::dialogs().message(text, QCoreApplication::applicationName().toStdString(), ui::Icon::Hand);
+    }
     CloseDownProgram();
 }
 

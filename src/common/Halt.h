@@ -1,8 +1,9 @@
 #pragma once
-// Stopping on an error the program cannot go past (a data file that cannot be opened, created or repaired). On the
-// main frame's thread, or before the frame runs, the whole program closes down as its Exit would and ends with a
-// failure; on any other thread only the procedure that met the error ends (its caller sees the failure), so one
-// report or import that cannot open its file does not stop the scheduler.
+// Stopping on an error the program cannot go past (a data file that cannot be opened, created or repaired). The
+// text goes to stderr. On the main frame's thread, or before the frame runs, it is shown in a box too (with a
+// display), and the whole program closes down as its Exit would and ends with a failure; on any other thread only
+// the procedure that met the error ends (its caller sees the failure), so one report or import that cannot open its
+// file does not stop the scheduler.
 
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "common/Halt.h"
 
+#include <iostream>
 #include <mutex>
 
 namespace engine {
@@ -19,7 +20,8 @@ KeptWarning LastStandardWarning() {
 }
 
 int StandardWarning(int number, std::string_view text1, const runtime::FileErrorState& error) {
-    if (data::StandardWarningBox::of(number, text1, error)) {
+    if (const auto box = data::StandardWarningBox::of(number, text1, error)) {
+        std::cerr << "velmora: " << box->title << ": " << box->text << '\n'; // also for a desktop that shows no windows
         std::lock_guard lock(keptMutex);
         kept = {error.description(), static_cast<int>(error.code), error.driverMessage, error.driverCode};
     }

@@ -118,8 +118,9 @@ void ScheduleWorkfile::Remove() {
     Finish();
     if (!opened_)
         return;
-    files_.Access<data::SCHEDULEWORKFILE>().Close();
-    File().remove();
+    auto& work = files_.Access<data::SCHEDULEWORKFILE>();
+    work.Close();
+    work.RemoveFile();
     opened_ = false;
 }
 

@@ -28,10 +28,7 @@ int FileManager::TryOpen() {
         ++useCount_;
         return Level::Benign;
     }
-    if (FileName)
-        file_->setName(FileName());
-    else if (!FileNameValue.empty())
-        file_->setName(FileNameValue);
+    NameFile();
     ErrorCode code = openOnce();
     for (int tries = 0; code == ErrorCode::FileLocked && tries < LockRecover; ++tries) {
         file_->send("Recover=" + std::to_string(LockRecover));
@@ -46,6 +43,13 @@ int FileManager::TryOpen() {
         return fail(Msg::OpenError, false);
     useCount_ = 1;
     return Level::Benign;
+}
+
+void FileManager::NameFile() {
+    if (FileName)
+        file_->setName(FileName());
+    else if (!FileNameValue.empty())
+        file_->setName(FileNameValue);
 }
 
 int FileManager::Open() {
@@ -63,6 +67,10 @@ int FileManager::Close() {
 
 int FileManager::UseFile() {
     return useCount_ > 0 || file_->isOpen() ? Level::Benign : Open();
+}
+
+ErrorCode FileManager::RemoveFile() {
+    return opener_ ? opener_->remove(*file_) : file_->remove();
 }
 
 int FileManager::fail(int id, bool show) {

@@ -19,6 +19,8 @@ class FileOpener {
 public:
     virtual ~FileOpener() = default;
     virtual ErrorCode open(DataFile& file, unsigned mode) = 0;
+    // Removes the closed file from the disk, with whatever the opener keeps of it.
+    virtual ErrorCode remove(DataFile& file) { return file.remove(); }
 };
 
 class FileManager {
@@ -48,9 +50,13 @@ public:
 
     int Open();
     int TryOpen();
+    // Gives the file the name it is opened under (FileName, FileNameValue), as an open does.
+    void NameFile();
     int Close();
     // Opens the file unless it is open.
     int UseFile();
+    // Removes the closed file from the disk (through the opener, which forgets it too).
+    ErrorCode RemoveFile();
     int UseCount() const { return useCount_; }
 
     int Fetch(int key);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
@@ -20,6 +21,9 @@ namespace runtime {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// A save writes "<file>.tmp.<process>.<n>" beside the file, then renames it over the file.
+constexpr std::string_view kTempInfix = ".tmp.";
+constexpr std::string_view kIniExtension = ".INI";
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -178,7 +182,7 @@ bool save(const std::filesystem::path& path, const Document& doc) {
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target.string() + ".tmp." + std::to_string(getpid()) + "." + std::to_string(counter++);
+        temp = target.string() + std::string(kTempInfix) + std::to_string(getpid()) + "." + std::to_string(counter++);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
         if (fd < 0 && errno != EEXIST)
             return false;
@@ -227,6 +231,33 @@ std::mutex& writeMutex() {
 } // namespace
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+void RemoveUnfinishedSaves(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t infix = name.rfind(kTempInfix);
+        if (infix == std::string::npos || infix < kIniExtension.size() ||
+            compareNoCase(std::string_view(name).substr(infix - kIniExtension.size(), kIniExtension.size()),
+                          kIniExtension) != 0)
+            continue;
+        const std::string_view rest = std::string_view(name).substr(infix + kTempInfix.size());
+        const std::size_t dot = rest.find('.');
+        pid_t process = 0;
+        const std::string_view number = rest.substr(0, dot);
+        const auto [end, parsed] = std::from_chars(number.data(), number.data() + number.size(), process);
+        const std::string_view counter = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+        if (parsed != std::errc() || end != number.data() + number.size() || process <= 0 || counter.empty() ||
+            counter.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        // A process that still runs may be saving right now (this one, or one that merely reads the folder).
+        if (process == getpid() || ::kill(process, 0) == 0 || errno == EPERM)
+            continue;
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored))
+            std::filesystem::remove(entry.path(), ignored);
+    }
+}
 
 std::string IniFile::get(std::string_view section, std::string_view key, std::string_view defaultValue) const {
     auto value = lookup(path_, section, key);

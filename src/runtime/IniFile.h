@@ -33,4 +33,8 @@ private:
     std::filesystem::path path_;
 };
 
+// Removes the temporary files that saves cut short (the program killed while writing) left beside the INI files in
+// folder: only names as a save gives them ("<file>.INI.tmp.<process>.<n>"), of processes that have ended.
+void RemoveUnfinishedSaves(const std::filesystem::path& folder);
+
 } // namespace runtime

@@ -14,4 +14,9 @@ inline constexpr mode_t NewFileMode = 0600;
 // The file opened for writing from its start, as fopen(path, "wb") does, but created with NewFileMode.
 std::FILE* openForWriting(const std::filesystem::path& path);
 
+// Takes access by group and others from the data containers in folder, however they came there (an older version, a
+// copy, a restore): every "*.TPS" with the files beside it that carry its name on (its log and shared-memory index,
+// a damaged copy kept aside). They hold the user's tasks and the lock password's hash.
+void KeepDataFilesOwnOnly(const std::filesystem::path& folder);
+
 } // namespace runtime

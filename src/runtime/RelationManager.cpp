@@ -89,6 +89,15 @@ int RelationManager::Open() {
     return Level::Benign;
 }
 
+std::vector<FileManager*> RelationManager::Managers() {
+    std::vector<RelationManager*> all;
+    related(all);
+    std::vector<FileManager*> managers;
+    for (RelationManager* manager : all)
+        managers.push_back(manager->me_);
+    return managers;
+}
+
 int RelationManager::Close() {
     std::vector<RelationManager*> all;
     related(all);

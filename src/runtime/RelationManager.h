@@ -50,6 +50,8 @@ public:
 
     int Open();
     int Close();
+    // The managers of this file and of every file related to it, in the order Open opens them.
+    std::vector<FileManager*> Managers();
     void SetQuickScan(bool on);
     int CancelAutoInc() { return me_->CancelAutoInc(); }
 

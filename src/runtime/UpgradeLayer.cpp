@@ -218,6 +218,26 @@ ErrorCode UpgradeLayer::writeStamp(const PhysicalName& where, const Registration
     return done ? ended : error.code;
 }
 
+ErrorCode UpgradeLayer::remove(DataFile& file) {
+    const PhysicalName where = resolvePhysicalName(file.name(), file.declaration());
+    if (const ErrorCode code = file.remove(); code != ErrorCode::NoError)
+        return code;
+    FileErrorState error;
+    auto connection = registry(error);
+    if (!connection)
+        return ErrorCode::NoError; // the file is gone; a registry that cannot be reached keeps a row of no harm
+    for (std::string_view sql :
+         {"DELETE FROM files WHERE container=? AND tbl=?", "DELETE FROM fields WHERE container=? AND tbl=?"}) {
+        SqliteStatement statement = connection->prepare(std::string(sql), error);
+        if (!statement)
+            break;
+        statement.bind(1, containerKey(where.file));
+        statement.bind(2, upper(where.table));
+        statement.step();
+    }
+    return ErrorCode::NoError;
+}
+
 UpgradeLayer::Stamp UpgradeLayer::stored(const PhysicalName& where, FileErrorState& error) {
     const Stamp found = readStamp(where, error);
     registryFailed(error);

@@ -52,6 +52,9 @@ public:
     // ordinary open, with LayoutMismatch for a table of a newer version or one that cannot be converted.
     ErrorCode FileOpen(DataFile& file, unsigned mode);
     ErrorCode open(DataFile& file, unsigned mode) override { return FileOpen(file, mode); }
+    // Removes the closed file and its table's entry in the registry, so a file made for one run (the forecast's
+    // work file) leaves nothing behind.
+    ErrorCode remove(DataFile& file) override;
     // Converts the closed file's stored table to its declaration, after rebuilding its container when damaged. A
     // table stamped with a newer version is left as it is and refused with LayoutMismatch.
     ErrorCode UpgradeFile(DataFile& file);

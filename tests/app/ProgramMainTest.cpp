@@ -137,7 +137,7 @@ TEST_F(ProgramMainTest, AFileThatCannotBeMadeEndsTheProgramWithAFailure) {
     // One message for the first file that cannot be opened, not one for each file in the same container.
     const std::vector<std::string> shown = titles();
     ASSERT_GE(shown.size(), 3u);
-    EXPECT_EQ(shown.back(), "File Open Error");
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), "File Open Error"), 1);
+    EXPECT_EQ(shown.back(), "File Access Error");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "File Access Error"), 1);
     EXPECT_FALSE(tray.shown());
 }

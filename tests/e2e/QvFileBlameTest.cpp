@@ -19,7 +19,7 @@ using e2etest::QvDataFolder;
 
 namespace {
 
-constexpr std::string_view kOpenError = "File Open Error";
+constexpr std::string_view kOpenError = "File Access Error";
 
 // The bytes of the data containers.
 std::map<std::string, std::string> dataFiles(const fs::path& folder) {

@@ -4,9 +4,12 @@
 #include "ReportDataFixture.h"
 
 #include "reports/ScheduleWorkfile.h"
+#include "runtime/UpgradeLayer.h"
 #include "runtime/View.h"
 #include "schedule/NextOccurrence.h"
 #include "support/PackedField.h"
+
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
@@ -143,6 +146,51 @@ TEST_F(ScheduleWorkfileTest, TheTasksFileIsOnlyRead) {
     ASSERT_EQ(access.Next(), 0);
     EXPECT_EQ(byValue(files.record<data::SCHEDULE>().Date), ymd(2000, 3, 1));
     EXPECT_EQ(files.File<data::SCHEDULE>().records(), 1);
+}
+
+// The files are opened through the upgrade layer, as the program opens them: its registry keeps no row for a work
+// file once it is removed, so a forecast a day does not add a row a day for files long gone.
+TEST_F(ScheduleWorkfileTest, ARemovedWorkFileLeavesNoRowInTheUpgradeRegistry) {
+    addTask(every(1, "day(s)", ymd(2000, 3, 1), hm(10, 0)), "Work", "Daily");
+    runtime::UpgradeLayer upgrade(folder.path());
+    upgrade.UsingFile(data::SCHEDULE::Declaration, data::SCHEDULE::Facts.upgradeLabel, data::SCHEDULE::Facts.prefix);
+    upgrade.UsingFile(data::SCHEDULEWORKFILE::Declaration, data::SCHEDULEWORKFILE::Facts.upgradeLabel,
+                      data::SCHEDULEWORKFILE::Facts.prefix);
+    data::QvFileSet upgraded(errors, clock, *globals);
+    upgraded.Init(&upgrade);
+    // The registry's rows, each its container and table.
+    const auto registered = [&] {
+        std::vector<std::string> rows;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2((folder / "UPG.TPS").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* select = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT container || '/' || tbl FROM files", -1, &select, nullptr), SQLITE_OK);
+        while (select && sqlite3_step(select) == SQLITE_ROW)
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        return rows;
+    };
+    for (int run = 0; run < 2; ++run) {
+        // Each run's work file has a name of its own, after the time of day.
+        clock.advance(100 * 60);
+        reports::ScheduleWorkfile work(upgraded, ymd(2000, 3, 1), ymd(2000, 3, 31));
+        ASSERT_TRUE(work.Open());
+        while (work.Step(3)) {
+        }
+        work.Finish();
+        EXPECT_EQ(work.Rows(), 31);
+        const std::string name(runtime::text(globals->GLO.ScheduleWorkFilename));
+        const std::vector<std::string> during = registered();
+        EXPECT_TRUE(std::any_of(during.begin(), during.end(), [&](const std::string& row) {
+            return row.find(name) != std::string::npos;
+        })) << "the work file was not opened through the upgrade layer";
+        work.Remove();
+        const std::vector<std::string> after = registered();
+        EXPECT_EQ(after.size(), 1u) << testing::PrintToString(after);
+        for (const std::string& row : after)
+            EXPECT_EQ(row.find(name), std::string::npos) << row << " is left";
+    }
 }
 
 } // namespace
