@@ -9,11 +9,24 @@ std::string DamageNotice::text(const runtime::FileErrorState& error) {
     return said;
 }
 
+void DamageNotice::writeDown(const runtime::FileErrorState& error) {
+    if (!log_.writing()) {
+        unwritten_.insert(error.file);
+        return;
+    }
+    unwritten_.erase(error.file);
+    log_.WriteLog(text(error), kDamagedFileLabel);
+}
+
 void DamageNotice::damaged(const runtime::FileErrorState& error, bool callerShows) {
-    const std::string said = text(error);
-    log_.WriteLog(said, kDamagedFileLabel);
+    writeDown(error);
     if (!callerShows)
-        messages_.show(said, kDamagedFileTitle);
+        messages_.show(text(error), kDamagedFileTitle);
+}
+
+void DamageNotice::metAgain(const runtime::FileErrorState& error) {
+    if (unwritten_.count(error.file))
+        writeDown(error);
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "common/MessageSink.h"
 #include "runtime/DamagedFiles.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -19,13 +20,18 @@ class DamageNotice final : public runtime::DamageListener {
 public:
     DamageNotice(EventLogSink& log, MessageSink& messages) : log_(log), messages_(messages) {}
     void damaged(const runtime::FileErrorState& error, bool callerShows) override;
+    void metAgain(const runtime::FileErrorState& error) override;
 
     // What the box says.
     static std::string text(const runtime::FileErrorState& error);
 
 private:
+    // Writes the line down, or keeps it until the log is on (damage met before the settings were read).
+    void writeDown(const runtime::FileErrorState& error);
+
     EventLogSink& log_;
     MessageSink& messages_;
+    std::set<std::string> unwritten_; // the files whose line waits for the log
 };
 
 } // namespace engine

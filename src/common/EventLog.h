@@ -56,6 +56,7 @@ public:
     ~EventLog() override;
 
     void WriteLog(std::string_view text, std::string_view label) override;
+    bool writing() const override { return settings_.useLog && settings_.useLog(); }
     void closeLogFile() override;
 
     // A text that must never be written (a password): wherever it stands in a label or text, HiddenSecret is

@@ -109,18 +109,22 @@ bool TellDamage(const FileErrorState& error, bool callerShows) {
     Registry& r = registry();
     DamageListener* listener = nullptr;
     FileErrorState told = error;
+    bool again = false;
     {
         std::lock_guard lock(r.mutex);
         if (!r.listener)
             return true;
         const auto found = file ? r.damaged.find(*file) : r.damaged.end();
-        if (found != r.damaged.end()) {
-            if (found->second.told)
-                return false;
-            found->second.told = true;
-            told = found->second.error; // the words of the first finding, however later reads put it
-        }
         listener = r.listener;
+        if (found != r.damaged.end()) {
+            told = found->second.error; // the words of the first finding, however later reads put it
+            again = found->second.told;
+            found->second.told = true;
+        }
+    }
+    if (again) {
+        listener->metAgain(told);
+        return false;
     }
     // Outside the lock: a box waits for the user while other windows go on meeting the damage.
     listener->damaged(told, callerShows);

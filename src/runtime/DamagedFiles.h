@@ -19,6 +19,8 @@ class DamageListener {
 public:
     virtual ~DamageListener() = default;
     virtual void damaged(const FileErrorState& error, bool callerShows) = 0;
+    // The damage told of before is met again: whatever could not be written down then may be now.
+    virtual void metAgain(const FileErrorState&) {}
 };
 
 // Whether the failure is a damaged container: the driver found its pages or its header unreadable (SQLite's
@@ -36,7 +38,8 @@ std::optional<FileErrorState> KnownDamage(const std::filesystem::path& container
 std::optional<FileErrorState> KnownDamage(const DataFile& file);
 // The first time a container's damage is met, the listener tells of it; answers whether the caller is to show
 // its own message: true for the first telling when callerShows, for any error that is no damage, and always
-// without a listener; false once the damage has been told (or the listener showed it).
+// without a listener; false once the damage has been told (the listener hears it was met again) or the listener
+// showed it.
 bool TellDamage(const FileErrorState& error, bool callerShows);
 
 // Whether the container is still to be looked at before the first write of the run into it; answers true once per

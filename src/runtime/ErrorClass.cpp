@@ -137,8 +137,9 @@ int ErrorClass::Message(int id, const MessageContext& context) {
         message = found->second;
         display = display_;
     }
-    // A damaged container is told of once, whichever read or write of whichever window met it.
-    if (!TellDamage(context.error, true))
+    // A damaged container is told of once, whichever read or write of whichever window met it; a question is
+    // always asked.
+    if (message.buttons == Button::Ok && !TellDamage(context.error, true))
         return message.defaultButton;
     const std::string text = Substitute(message.text, context);
     if (!display) {

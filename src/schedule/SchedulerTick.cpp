@@ -558,7 +558,7 @@ void SchedulerTick::ScheduleDamaged(const runtime::FileErrorState& damage) {
     setTrayTip(productName() + " - " + statusText_);
     nextCheck_ = runtime::normalized({now_.date, now_.time + kIdleRecheck});
     // Told once for the file, here or by whichever window met the damage first.
-    if (first && runtime::TellDamage(damage, false))
+    if (runtime::TellDamage(damage, false) && first)
         s_.messages.show(DamageNotice::text(damage), kDamagedFileTitle);
 }
 

@@ -25,6 +25,7 @@ int linesWith(const testsupport::ChildProcess& qv, std::string_view part) {
 }
 
 std::string output(testsupport::ChildProcess& qv) {
+    qv.waitForLine([](const std::string&) { return false; }, std::chrono::milliseconds(300)); // what is still unread
     std::string out;
     for (const std::string& line : qv.lines())
         out += line + "\n";
@@ -78,9 +79,10 @@ TEST(QvDamagedFileTest, WithALeafPageOfTheScheduleOverwrittenNoTaskRunsAndTheFil
     qv->signal(SIGTERM);
     EXPECT_TRUE(qv->waitForExit(std::chrono::seconds(30)).has_value());
 
-    EXPECT_EQ(linesWith(*qv, "is damaged"), 1) << output(*qv);
+    const std::string said = output(*qv);
+    EXPECT_EQ(linesWith(*qv, "is damaged"), 1) << said;
     EXPECT_TRUE(e2etest::logged(folder.path(), "File Damaged", "QV97.TPS is damaged"))
-        << testsupport::readFile(folder / "QV98Evnt.LOG");
+        << testsupport::readFile(folder / "QV98Evnt.LOG") << said;
     EXPECT_FALSE(fs::exists(mark));
     EXPECT_TRUE(testsupport::readFile(container) == damaged) << "the damaged file was written";
 }

@@ -1,6 +1,8 @@
 #include "ui/BrowseClass.h"
 #include "BrowseFixture.h"
+#include "runtime/DamagedFiles.h"
 #include "runtime/FixedText.h"
+#include "support/DamagedPage.h"
 #include "support/PackedField.h"
 #include "support/TempDir.h"
 #include "ui/Events.h"
@@ -592,4 +594,34 @@ TEST_F(BrowseTest, ReadingEveryRowKeepsItsPlaceWhileTheListMoves) {
     EXPECT_EQ(taken, 5);
     const int inBuffer = record.ID;
     EXPECT_EQ(inBuffer, highlighted);
+}
+
+// A list over a file with a page overwritten says so once in the program, however often it is set up again and
+// reads into the damage (the second box of the same damage was the fault).
+TEST_F(BrowseTest, ADamagedFileIsToldOfOnceHoweverOftenTheListReadsIt) {
+    struct Listener : runtime::DamageListener {
+        Listener() { runtime::SetDamageListener(this); }
+        ~Listener() override { runtime::SetDamageListener(nullptr); }
+        void damaged(const runtime::FileErrorState&, bool callerShows) override { told += callerShows ? 1 : 100; }
+        int told = 0;
+    } listener;
+    const std::string name = peopleIn(dir.path());
+    createPeople(name, 3000);
+    // Another file in its place, as a program started after the damage meets it.
+    const std::filesystem::path container = dir.path() / "Browse.TPS";
+    std::filesystem::copy_file(container, dir.path() / "copy");
+    std::filesystem::rename(dir.path() / "copy", container);
+    ASSERT_GT(testsupport::overwriteLeafPage(container, "People"), 0);
+    use(name);
+    std::vector<std::string> problems;
+    for (int setUp = 0; setUp < 3; ++setUp) {
+        init();
+        browse->AddSortOrder(ByName, StepKind::String);
+        openList();
+        EXPECT_NE(browse->ReadAll([](const ui::ListRow&) { return true; }), ErrorCode::RecordNotAvailable);
+        problems.insert(problems.end(), host.problems.begin(), host.problems.end());
+    }
+    ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("Browse.TPS is damaged"), std::string::npos) << problems[0];
+    EXPECT_EQ(listener.told, 1); // written down, the list showing its own box
 }
