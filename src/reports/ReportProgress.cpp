@@ -3,6 +3,7 @@
 #include "runtime/Picture.h"
 #include "ui/LayoutMinimum.h"
 #include "ui/LogicalThreads.h"
+#include "ui/PressesCancel.h"
 #include "ui/TitleWidth.h"
 #include "ui_ReportProgress.h"
 
@@ -36,8 +37,9 @@ ui::Level ReportProgress::Init() {
         return level;
     form_ = std::make_unique<Ui::ReportProgress>();
     Open(*form_);
-    // Escape presses Cancel, which asks before it stops the report.
+    // Escape and the close box press Cancel, which asks before it stops the report; the work hears of it at once.
     SetCancelControl(form_->CancelButton);
+    ui::PressesCancel::Install(*Window(), *form_->CancelButton);
     SetMinimumSize(MinimumWidthUnits, MinimumHeightUnits);
     Window()->setWindowTitle(QString::fromStdString(title_));
     form_->UserText->setText(QString::fromStdString(userText_));
@@ -107,7 +109,7 @@ void ReportProgress::askToCancel() {
         enum { Yes = 1, No = 2, Ignore = 3 };
         const int answer =
             ui::dialogs().choose(print::shownText(texts_.CancelPrvwPartialText), texts_.CancelPrvwPartialTitle,
-                                 ui::Icon::Exclamation, {"&Yes", "&No", "&Ignore"});
+                                 ui::Icon::Exclamation, {"&Yes", "&No", "&Ignore"}, No);
         if (answer == Ignore) {
             pressed_ = false;
             return;

@@ -55,8 +55,8 @@ int ConsoleDialogs::showMessage(const MessageRequest& request) {
     write(request);
     int answer = request.defaultButton;
     if (!request.labels.empty()) {
-        answer = 1;
-        out_ << " [" << request.labels.front() << "]";
+        answer = request.defaultButton > 0 ? request.defaultButton : 1;
+        out_ << " [" << request.labels[std::size_t(answer - 1)] << "]";
     } else if (request.buttons != button::Ok) {
         out_ << " [" << buttonName(answer) << "]";
     }

@@ -29,8 +29,11 @@ int Dialogs::message(std::string_view text, std::string_view title, Icon icon, i
     return showMessage(MessageRequest{std::string(text), std::string(title), icon, buttons, defaultButton, {}});
 }
 
-int Dialogs::choose(std::string_view text, std::string_view title, Icon icon, std::vector<std::string> labels) {
-    MessageRequest request{std::string(text), std::string(title), icon, 0, 0, std::move(labels)};
+int Dialogs::choose(std::string_view text, std::string_view title, Icon icon, std::vector<std::string> labels,
+                    int defaultChoice) {
+    if (defaultChoice < 0 || defaultChoice > int(labels.size()))
+        defaultChoice = 0;
+    MessageRequest request{std::string(text), std::string(title), icon, 0, defaultChoice, std::move(labels)};
     return showMessage(request);
 }
 

@@ -28,7 +28,7 @@ struct MessageRequest {
     int buttons = button::Ok;
     int defaultButton = 0; // 0: the first of the buttons
     // Buttons with texts of their own in place of the standard ones; the answer is the number of the button pressed,
-    // counted from 1 (0: the box was closed without one).
+    // counted from 1 (0: the box was closed without one). The default is then the number of its button.
     std::vector<std::string> labels;
 };
 
@@ -61,8 +61,10 @@ public:
     // Shows a message box and answers the button chosen.
     int message(std::string_view text, std::string_view title, Icon icon = Icon::None, int buttons = button::Ok,
                 int defaultButton = 0);
-    // Shows a message box with the labelled buttons and answers the number of the one pressed, from 1.
-    int choose(std::string_view text, std::string_view title, Icon icon, std::vector<std::string> labels);
+    // Shows a message box with the labelled buttons and answers the number of the one pressed, from 1; the box
+    // defaults to the button numbered defaultChoice (0: the first).
+    int choose(std::string_view text, std::string_view title, Icon icon, std::vector<std::string> labels,
+               int defaultChoice = 0);
     // Shows a message that asks nothing and holds nobody: the caller, and every timer, go on while it stands.
     void notify(std::string_view text, std::string_view title, Icon icon = Icon::Information);
     // The chosen file or folder, or nothing when the user cancelled; the current folder follows the choice unless

@@ -2,41 +2,16 @@
 
 #include "ui/LayoutMinimum.h"
 #include "ui/LogicalThreads.h"
+#include "ui/PressesCancel.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/TitleWidth.h"
 #include "ui_ProgressWindow.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
 
 #include <algorithm>
 
 namespace ui {
-
-namespace {
-// Escape and the close box press Cancel: the work decides when the window goes, and never loses it unseen.
-class PressesCancel : public QObject {
-public:
-    PressesCancel(QAbstractButton& cancel, QObject* parent) : QObject(parent), cancel_(cancel) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        const bool escape = event->type() == QEvent::KeyPress &&
-                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-                            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
-        if (!escape && event->type() != QEvent::Close)
-            return false;
-        event->ignore();
-        if (cancel_.isEnabled())
-            cancel_.click();
-        return true;
-    }
-
-private:
-    QAbstractButton& cancel_;
-};
-} // namespace
 
 ProgressWindow::ProgressWindow(std::string_view title, std::string_view text, QWidget* owner)
     : form_(std::make_unique<Ui::ProgressWindow>()), window_(std::make_unique<QWidget>(owner, Qt::Dialog)) {
@@ -47,7 +22,7 @@ ProgressWindow::ProgressWindow(std::string_view title, std::string_view text, QW
     KeepLayoutMinimum(window_.get());
     KeepTitleShown(window_.get());
     QObject::connect(form_->CancelButton, &QPushButton::clicked, window_.get(), [this] { cancelled_ = true; });
-    window_->installEventFilter(new PressesCancel(*form_->CancelButton, window_.get()));
+    PressesCancel::Install(*window_, *form_->CancelButton);
     PlaceOnScreen(*window_, owner);
     window_->show();
 }

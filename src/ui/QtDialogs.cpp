@@ -5,6 +5,7 @@
 #include "ui/ProgressWindow.h"
 #include "ui/QtWait.h"
 #include "ui/ScreenPlacement.h"
+#include "ui/TitleWidth.h"
 
 #include <algorithm>
 
@@ -15,8 +16,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QFont>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLineEdit>
@@ -68,13 +67,8 @@ void keepTitleWhole(QMessageBox& box) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    // Title bars commonly set the title in bold, beside an icon and three buttons.
-    QFont titleFont = box.font();
-    titleFont.setBold(true);
-    const QFontMetrics metrics(titleFont);
-    const int barControls = 10 * metrics.height();
     const QMargins margins = grid->contentsMargins();
-    const int wanted = metrics.horizontalAdvance(box.windowTitle()) + barControls - margins.left() - margins.right();
+    const int wanted = TitleBarWidth(box, box.windowTitle()) - margins.left() - margins.right();
     grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
@@ -210,6 +204,8 @@ int QtDialogs::showMessage(const MessageRequest& request) {
         std::vector<QAbstractButton*> pressed;
         for (const std::string& label : request.labels)
             pressed.push_back(box.addButton(qt(label), QMessageBox::AcceptRole));
+        if (request.defaultButton >= 1 && request.defaultButton <= int(pressed.size()))
+            box.setDefaultButton(qobject_cast<QPushButton*>(pressed[std::size_t(request.defaultButton - 1)]));
         keepTitleWhole(box);
         waitFor(box);
         const auto found = std::find(pressed.begin(), pressed.end(), box.clickedButton());

@@ -1,7 +1,8 @@
 // The clipboard saver against real X clients: texts another program (xclip) puts on the X clipboard are saved
 // while clipboard monitoring is on, show in the clipboard list (also in a list that is open when they come), and
 // an older one copied back from the list is what the next program reading the clipboard gets. Run on an entry
-// naming a program that is not there says so and writes it to the event log.
+// naming a program that is not there says so and writes it to the event log; Alt+R is Run's, also once a query
+// has enabled Reset.
 
 #include "QvProgram.h"
 #include "QvX11Test.h"
@@ -59,6 +60,26 @@ protected:
         if (!keys(frame, {"alt+l", "b"}) || !watch->until([&] { return (list = shown(ListTitle, true)) != 0; }))
             return 0;
         return list;
+    }
+
+    // qv started on the folder with the clipboard list open: the list's window, 0 when it did not come.
+    platform::WindowId startWithList(e2etest::QvDataFolder& folder, std::unique_ptr<testsupport::ChildProcess>& qv) {
+        qv = startQv(folder);
+        return frame ? openList(frame) : 0;
+    }
+    // A saved entry of today in the category General.
+    static void addEntry(e2etest::QvDataFolder& folder, const std::string& text) {
+        folder.withFiles([&](data::QvFileSet& files) {
+            files.Access<data::CLIPBOARD>().Open();
+            data::CLIPBOARD& entry = files.record<data::CLIPBOARD>();
+            files.File<data::CLIPBOARD>().clear();
+            runtime::setText(entry.ClipHashKey, engine::ClipHashKey(text));
+            runtime::setText(entry.Category, "General");
+            entry.ClipDate = runtime::SystemClock::instance().now().date;
+            files.File<data::CLIPBOARD>().setMemo(0, text);
+            EXPECT_EQ(files.Access<data::CLIPBOARD>().Insert(), runtime::Level::Benign);
+            files.Access<data::CLIPBOARD>().Close();
+        });
     }
 
     int copies = 0;
@@ -121,21 +142,9 @@ TEST_F(QvClipboardX11Test, ATextCopiedWhileTheListIsOpenShowsThere) {
 TEST_F(QvClipboardX11Test, RunOnAProgramThatIsNotThereSaysSoAndLogsIt) {
     e2etest::QvDataFolder folder("LogEvents=1\n");
     const std::string missing = (folder / "tools" / "cleanup.exe").string();
-    folder.withFiles([&](data::QvFileSet& files) {
-        files.Access<data::CLIPBOARD>().Open();
-        data::CLIPBOARD& entry = files.record<data::CLIPBOARD>();
-        files.File<data::CLIPBOARD>().clear();
-        const std::string text = "run \"" + missing + "\" tonight";
-        runtime::setText(entry.ClipHashKey, engine::ClipHashKey(text));
-        runtime::setText(entry.Category, "General");
-        entry.ClipDate = runtime::SystemClock::instance().now().date;
-        files.File<data::CLIPBOARD>().setMemo(0, text);
-        EXPECT_EQ(files.Access<data::CLIPBOARD>().Insert(), runtime::Level::Benign);
-        files.Access<data::CLIPBOARD>().Close();
-    });
-    auto qv = startQv(folder);
-    ASSERT_NE(frame, 0u) << "no frame";
-    const platform::WindowId list = openList(frame);
+    addEntry(folder, "run \"" + missing + "\" tonight");
+    std::unique_ptr<testsupport::ChildProcess> qv;
+    const platform::WindowId list = startWithList(folder, qv);
     ASSERT_NE(list, 0u) << "no clipboard list";
 
     ASSERT_TRUE(keys(list, {"alt+r"}));
@@ -150,6 +159,34 @@ TEST_F(QvClipboardX11Test, RunOnAProgramThatIsNotThereSaysSoAndLogsIt) {
     EXPECT_TRUE(e2etest::logged(folder.path(), "Error \"FILE NOT FOUND\" starting", missing + ", error code 2"));
     ASSERT_TRUE(keys(failed, {"Return"}));
     EXPECT_TRUE(watch->until([&] { return shown(FailedTitle, true) == 0; }));
+
+    qv->signal(SIGTERM);
+    EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
+}
+
+// Once a query has enabled Reset, Alt+R is still Run's alone: it runs, and Reset keeps the query.
+TEST_F(QvClipboardX11Test, AltRRunsWhileResetIsEnabled) {
+    e2etest::QvDataFolder folder;
+    const std::string missing = (folder / "tools" / "cleanup.exe").string();
+    addEntry(folder, "run \"" + missing + "\" tonight");
+    std::unique_ptr<testsupport::ChildProcess> qv;
+    const platform::WindowId list = startWithList(folder, qv);
+    ASSERT_NE(list, 0u) << "no clipboard list";
+
+    // A query typed by hand that keeps the entry.
+    ASSERT_TRUE(keys(list, {"alt+q"}));
+    const platform::WindowId query = opened("Query Wizard", true);
+    ASSERT_NE(query, 0u) << "no query wizard";
+    ASSERT_TRUE(keys(query, {"alt+m"}));
+    xdotool({"type", "--delay", "40", "CLI:Category = 'General'"});
+    ASSERT_TRUE(keys(query, {"alt+f"}));
+    ASSERT_TRUE(watch->until([&] { return shown("Query Wizard", true) == 0; })) << "the query was not taken";
+
+    ASSERT_TRUE(keys(list, {"alt+r"}));
+    platform::WindowId ask = 0;
+    ASSERT_TRUE(watch->until([&] { return (ask = shown("Run", true)) != 0; })) << "Alt+R did not run";
+    ASSERT_TRUE(keys(ask, {"alt+n"}));
+    EXPECT_TRUE(watch->until([&] { return shown("Run", true) == 0; }));
 
     qv->signal(SIGTERM);
     EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);

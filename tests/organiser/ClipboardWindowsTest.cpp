@@ -233,7 +233,7 @@ TEST_F(ClipboardWindowsTest, ThePopUpMenuLeadsWithTheListsCommandsAndTheOneChose
     ASSERT_TRUE(rightClick());
     ASSERT_EQ(popup.shows, 1);
     EXPECT_EQ(ownItems(), "NewButton &New\nEditButton &Edit\nDeleteButton &Delete\n-\nQueryButton &Query\n"
-                          "~ResetButton &Reset\n-\nCopyButton &Copy to Clipboard\n");
+                          "~ResetButton Re&set\n-\nCopyButton &Copy to Clipboard\n");
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "alpha text");
     EXPECT_TRUE(driver.press("CloseButton"));
 }

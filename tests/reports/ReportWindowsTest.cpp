@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 
 namespace {
@@ -198,7 +200,8 @@ TEST_F(ReportWindowsTest, CancelDuringAReportAsksThenGoesOnOrPreviewsWhatWasRead
 }
 
 // Escape in the progress window is its Cancel: it asks whether to cancel (No goes on to the preview) and, when the
-// user is sure, whether to preview what was read so far (No stops with nothing shown).
+// user is sure, whether to preview what was read so far (No stops with nothing shown); both questions default to
+// No.
 TEST_F(ReportWindowsTest, EscapeInTheProgressWindowAsksAsCancelDoes) {
     for (int n = 0; n < 150; ++n)
         addTask(task("Once", ymd(2000, 3, 22) + n, hm(10, 0)), "Work", "Task " + std::to_string(n));
@@ -227,6 +230,11 @@ TEST_F(ReportWindowsTest, EscapeInTheProgressWindowAsksAsCancelDoes) {
         ASSERT_TRUE(driver.waitIdle());
         ASSERT_EQ(driver.dialogs().shown().size(), shown + (c.sure ? 2 : 1)) << "Escape ended the report unasked";
         EXPECT_EQ(driver.dialogs().shown()[shown].title, "Question");
+        EXPECT_EQ(driver.dialogs().shown()[shown].defaultButton, ui::button::No);
+        if (c.sure) {
+            EXPECT_EQ(driver.dialogs().shown()[shown + 1].defaultButton, 2)
+                << "the partial preview's default is not No";
+        }
         if (c.previewed) {
             ASSERT_NE(driver.window(print::ReportPreviewProcedure), nullptr) << driver.problem();
             EXPECT_EQ(driver.shows("PageLabel"), "Page 1 of 3");
@@ -234,6 +242,38 @@ TEST_F(ReportWindowsTest, EscapeInTheProgressWindowAsksAsCancelDoes) {
         }
         EXPECT_EQ(driver.window(), nullptr);
         EXPECT_EQ(driver.dialogs().pending(), 0u);
+    }
+}
+
+// Work that cannot wait for the window's next event (a count of pages) hears Escape and the close box at once, as it
+// hears Cancel: the report stops there, cancelled.
+TEST_F(ReportWindowsTest, EscapeAndTheCloseBoxReachWorkThatRunsInOneGo) {
+    const std::function<void(QWidget&)> presses[] = {[](QWidget& window) {
+                                                         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape,
+                                                                          Qt::NoModifier);
+                                                         QCoreApplication::sendEvent(&window, &escape);
+                                                     },
+                                                     [](QWidget& window) {
+                                                         QCloseEvent close;
+                                                         QCoreApplication::sendEvent(&window, &close);
+                                                     }};
+    for (const auto& press : presses) {
+        bool heard = false;
+        auto outcome = reports::ReportProgress::Outcome::Completed;
+        driver.start([&] {
+            reports::ReportProgress progress(std::string(reports::CreateWorkfileProcedure), "Report Progress...", "",
+                                             reports::RunnerTexts(), [&](reports::ReportProgress& window) {
+                                                 press(*window.Window());
+                                                 heard = window.cancelled();
+                                                 return false;
+                                             });
+            static_cast<ui::WindowManager&>(progress).Run();
+            outcome = progress.Result();
+        });
+        ASSERT_TRUE(driver.waitIdle());
+        EXPECT_TRUE(heard) << "the work did not hear the press";
+        EXPECT_EQ(outcome, reports::ReportProgress::Outcome::Cancelled);
+        EXPECT_EQ(driver.window(), nullptr);
     }
 }
 

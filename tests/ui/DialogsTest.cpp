@@ -167,11 +167,13 @@ TEST_F(QtDialogsTest, ABoxIsWideEnoughForItsTitleAndTheTitleBarsButtons) {
 }
 
 // A box with buttons of its own answers the number of the one pressed, counted from 1; closed without one, 0.
+// Return presses the one it defaults to.
 TEST_F(QtDialogsTest, ABoxWithItsOwnButtonsAnswersTheNumberPressed) {
-    const auto ask = [&](std::function<void(QMessageBox&)> answer) {
+    const auto ask = [&](std::function<void(QMessageBox&)> answer, int defaultChoice = 0) {
         int chosen = -1;
         driver.start([&] {
-            chosen = ui::dialogs().choose("Go on?", "Step", ui::Icon::Exclamation, {"Yes", "Later", "Stop"});
+            chosen =
+                ui::dialogs().choose("Go on?", "Step", ui::Icon::Exclamation, {"Yes", "Later", "Stop"}, defaultChoice);
         });
         QMessageBox* shown = box("Go on?");
         EXPECT_NE(shown, nullptr);
@@ -190,6 +192,12 @@ TEST_F(QtDialogsTest, ABoxWithItsOwnButtonsAnswersTheNumberPressed) {
     EXPECT_EQ(ask(press("Later")), 2);
     EXPECT_EQ(ask(press("Stop")), 3);
     EXPECT_EQ(ask([](QMessageBox& shown) { shown.reject(); }), 0);
+    const auto pressReturn = [](QMessageBox& shown) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(&shown, &key);
+    };
+    EXPECT_EQ(ask(pressReturn, 2), 2);
+    EXPECT_EQ(ask(pressReturn, 3), 3);
 }
 
 TEST_F(QtDialogsTest, AProgressWindowHearsCancelEscapeAndItsCloseBox) {
