@@ -530,8 +530,9 @@ TEST_F(ScheduleListTest, PrintAllPrintsEveryValueWholeAndItsOrderAsTheKeyCompare
         for (std::size_t n = 0; n < words.size(); ++n) {
             line.push_back(words[n].text);
             // A value wider than its column would run into the next one.
-            if (n > 0)
+            if (n > 0) {
                 EXPECT_LE(words[n - 1].xMax, words[n].xMin) << words[n - 1].text << " runs into " << words[n].text;
+            }
         }
         lines.push_back(std::move(line));
     }
