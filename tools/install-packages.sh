@@ -2,7 +2,7 @@
 # Installs the Debian packages Velmora needs to build, run and test, when any is missing.
 set -eu
 PACKAGES="qt6-base-dev libsqlite3-dev libx11-dev libxtst-dev libcurl4-openssl-dev libssl-dev libcanberra-dev
-xvfb xdotool xclip openbox x11-utils fonts-dejavu-core poppler-utils python3-aiosmtpd sqlite3 ccache ninja-build cmake g++ pkg-config
+xvfb xdotool xclip openbox x11-utils xterm fonts-dejavu-core poppler-utils python3-aiosmtpd sqlite3 ccache ninja-build cmake g++ pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev strace
 libatspi2.0-dev at-spi2-core dbus-daemon dbus-bin"
 

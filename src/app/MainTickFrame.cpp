@@ -4,6 +4,7 @@
 #include "app/UserLock.h"
 #include "ui/Dialogs.h"
 #include "ui/LogicalThreads.h"
+#include "ui/RaisedWindows.h"
 
 #include <QWidget>
 
@@ -83,7 +84,9 @@ void MainTickFrame::restore() {
 void MainTickFrame::bringToTop() {
     if (QWidget* window = frame_.Window()) {
         window->raise();
-        window->activateWindow();
+        // Raised by the program, the frame leaves the keyboard where the user types.
+        if (!ui::RaisedByProgram::now())
+            window->activateWindow();
     }
 }
 
@@ -103,6 +106,8 @@ void MainTickFrame::notify(std::string_view text, std::string_view title) {
         notice_ = new QMessageBox(QMessageBox::Warning, caption, body, QMessageBox::Ok, frame_.Window());
         notice_->setAttribute(Qt::WA_DeleteOnClose);
         notice_->setWindowModality(Qt::NonModal);
+        if (ui::RaisedByProgram::now())
+            ui::ShowRaised(*notice_);
     }
     std::cerr << "velmora: " << title << ": " << text << '\n'; // also for a desktop that shows no windows
     notice_->setWindowTitle(caption);

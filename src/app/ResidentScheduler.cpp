@@ -45,6 +45,7 @@
 #include "tasks/ScheduleListServices.h"
 #include "ui/LogicalThreads.h"
 #include "ui/QtPopupMenu.h"
+#include "ui/RaisedWindows.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -246,6 +247,8 @@ void ResidentScheduler::fillFrameHooks() {
         // Only a script step sends mail: an idle tick builds no texts.
         if (!queue_->empty())
             takeEmailSettings();
+        // What a task falling due shows comes up on top without taking the keyboard from where the user types.
+        const ui::RaisedByProgram raised;
         tick_->Tick();
     };
     hooks.ForgetNextCheck = [this] { tick_->clearNextCheck(); };

@@ -3,6 +3,7 @@
 #include "desktop/AppIcons.h"
 #include "runtime/FixedText.h"
 #include "ui/LogicalThreads.h"
+#include "ui/RaisedWindows.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -151,12 +152,17 @@ void SysTrayClass::Unhide() {
     const bool wasChanging = handlers_ && handlers_->changing;
     if (handlers_)
         handlers_->changing = true;
+    // Brought back by the program itself (a task's message), it leaves the keyboard where the user types.
+    const bool raised = ui::RaisedByProgram::now();
+    const bool withoutKeyboard = hWnd->testAttribute(Qt::WA_ShowWithoutActivating);
+    hWnd->setAttribute(Qt::WA_ShowWithoutActivating, withoutKeyboard || raised);
     if (hWnd->isMinimized())
         hWnd->showNormal();
     else
         hWnd->show();
+    hWnd->setAttribute(Qt::WA_ShowWithoutActivating, withoutKeyboard);
     hWnd->raise();
-    if (!hWnd->isActiveWindow())
+    if (!raised && !hWnd->isActiveWindow())
         hWnd->activateWindow();
     if (handlers_)
         handlers_->changing = wasChanging;

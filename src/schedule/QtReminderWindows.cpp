@@ -4,6 +4,7 @@
 #include "schedule/ReminderWindow.h"
 #include "ui/Dialogs.h"
 #include "ui/LogicalThreads.h"
+#include "ui/RaisedWindows.h"
 
 namespace engine {
 
@@ -15,7 +16,11 @@ void QtReminderWindows::showModal(const ReminderMessage& message) {
 }
 
 void QtReminderWindows::startMessageThread(const ReminderMessage& message) {
-    ui::LogicalThreads::instance().start([this, message] { ShowMessage(message); });
+    // The thread's windows are raised as those of the thread that starts it.
+    ui::LogicalThreads::instance().start([this, message, raised = ui::RaisedByProgram::now()] {
+        const ui::RaisedByProgram scope(raised);
+        ShowMessage(message);
+    });
 }
 
 void QtReminderWindows::ShowMessage(const ReminderMessage& message) {

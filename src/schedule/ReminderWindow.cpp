@@ -3,6 +3,7 @@
 #include "runtime/FixedText.h"
 #include "schedule/ScheduleChanged.h"
 #include "ui/Dialogs.h"
+#include "ui/RaisedWindows.h"
 
 namespace engine {
 
@@ -99,7 +100,8 @@ ui::Level ReminderWindow::Init() {
     relateOpen_ = files_.Relate<data::SCHEDULE>().Open() == runtime::Level::Benign;
     FillMessageLink(files_, message_);
     OpenWithoutKeyboard();
-    Open(form_);
+    // The modal one stays above other programs' windows too.
+    Open(form_, [this](QWidget& window) { window.setWindowFlag(Qt::WindowStaysOnTopHint, modal()); });
     SetCancelControl(form_.CloseButton);
     log_.WriteLog(message_.title + " " + message_.alarmFile, kMessageLabel);
     form_.TitleText->setText(qt(message_.title));
@@ -115,12 +117,6 @@ ui::Level ReminderWindow::Init() {
             endOfRepeats_ = after(now, std::int64_t(g.MaxAlarmTime) * 6000);
     }
 
-    QWidget* window = Window();
-    if (modal()) {
-        // Above other programs' windows too; changing the flag hides the window, so show it again.
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        window->show();
-    }
     SetMinimumSize(kMinimumWidthUnits, kMinimumHeightUnits);
     SetTimer(kTimerHundredths);
     return ui::Level::Benign;
@@ -128,7 +124,8 @@ ui::Level ReminderWindow::Init() {
 
 ui::Level ReminderWindow::Kill() {
     if (Window())
-        log_.WriteLog(message_.title + " (" + std::string(closedBy_.empty() ? kClosedByProgramEnd : closedBy_) + ")",
+        log_.WriteLog(message_.title + " (" + std::string(closedBy_.empty() ? kClosedByProgramEnd : closedBy_) + ")" +
+                          std::string(pressedBy_),
                       kMessageClosedLabel);
     if (relateOpen_) {
         files_.Relate<data::SCHEDULE>().Close();
@@ -169,12 +166,26 @@ ui::Level ReminderWindow::TakeWindowEvent() {
     return WindowManager::TakeWindowEvent();
 }
 
+void ReminderWindow::notePress(std::string_view button) {
+    closedBy_ = button;
+    switch (Window() ? ui::LastInputOf(*Window()) : ui::LastInput::None) {
+    case ui::LastInput::Key:
+        pressedBy_ = kPressedByKey;
+        break;
+    case ui::LastInput::Click:
+        pressedBy_ = kPressedByClick;
+        break;
+    case ui::LastInput::None:
+        break;
+    }
+}
+
 ui::Level ReminderWindow::TakeAccepted() {
     if (Field() == form_.CloseButton) {
-        closedBy_ = kClosedByClose;
+        notePress(kClosedByClose);
     } else if (Field() == form_.SnoozeButton) {
         SnoozeMessage(files_);
-        closedBy_ = kClosedBySnooze;
+        notePress(kClosedBySnooze);
         Close();
     } else if (Field() == form_.ToDoButton) {
         AddMessageToToDo(files_);

@@ -3,7 +3,8 @@
 // topmost on the caller's thread (ShowModalMessage) or as the window of a message thread (ShowMessageNormal). While
 // it is open the alarm sound plays again every RepeatAlarmInterval seconds until MaxAlarmTime minutes have passed.
 // It comes up on top without taking the keyboard: a Return or Escape typed for another window a moment after it
-// appeared never closes it, so it stays until the user closes it on purpose, and the log says when and how.
+// appeared, or as the keyboard came to it, never closes it, so it stays until the user closes it on purpose, and the
+// log says when and how: by which button, pressed by a key or a click, or by the title bar's close box.
 
 #include "common/EventLogSink.h"
 #include "data/QvFileSet.h"
@@ -30,6 +31,9 @@ inline constexpr std::string_view kClosedByClose = "Close";
 inline constexpr std::string_view kClosedBySnooze = "Snooze";
 inline constexpr std::string_view kClosedByCloseBox = "close box";
 inline constexpr std::string_view kClosedByProgramEnd = "program end";
+// After a button's name: how the user pressed it.
+inline constexpr std::string_view kPressedByKey = " by key";
+inline constexpr std::string_view kPressedByClick = " by click";
 
 // Copies the message into the MSGLINK buffer, where Snooze, To Do and Email take it from.
 void FillMessageLink(data::QvFileSet& files, const ReminderMessage& message);
@@ -67,7 +71,10 @@ private:
     runtime::Moment nextRepeat_;
     runtime::Moment endOfRepeats_;
     bool relateOpen_ = false;
-    std::string_view closedBy_; // what closed it, once known
+    std::string_view closedBy_;  // what closed it, once known
+    std::string_view pressedBy_; // how its closing button was pressed
+    // Notes how the button that closes the window was pressed.
+    void notePress(std::string_view button);
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "ui/LayoutMinimum.h"
 #include "ui/LogicalThreads.h"
 #include "ui/PressesCancel.h"
+#include "ui/RaisedWindows.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/TitleWidth.h"
 #include "ui_ProgressWindow.h"
@@ -17,13 +18,18 @@ ProgressWindow::ProgressWindow(std::string_view title, std::string_view text, QW
     : form_(std::make_unique<Ui::ProgressWindow>()), window_(std::make_unique<QWidget>(owner, Qt::Dialog)) {
     form_->setupUi(window_.get());
     window_->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
-    window_->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    const bool raised = RaisedByProgram::now();
+    // Raised by the program, it holds only its caller's thread: marked modal, the window manager would give it the
+    // keyboard.
+    window_->setWindowModality(raised ? Qt::NonModal : owner ? Qt::WindowModal : Qt::ApplicationModal);
     form_->Text->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
     KeepLayoutMinimum(window_.get());
     KeepTitleShown(window_.get());
     QObject::connect(form_->CancelButton, &QPushButton::clicked, window_.get(), [this] { cancelled_ = true; });
     PressesCancel::Install(*window_, *form_->CancelButton);
-    PlaceOnScreen(*window_, owner);
+    if (raised)
+        ShowRaised(*window_);
+    PlaceOnScreen(*window_, owner, !raised);
     window_->show();
 }
 

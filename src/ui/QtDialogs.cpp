@@ -4,6 +4,7 @@
 #include "ui/LogicalThreads.h"
 #include "ui/ProgressWindow.h"
 #include "ui/QtWait.h"
+#include "ui/RaisedWindows.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/TitleWidth.h"
 
@@ -37,14 +38,27 @@ QString qt(std::string_view text) {
 // over a progress window of the same owner), and lets the current logical thread wait until it is finished. The
 // owner then takes the keyboard back, unless the user went on to another window: left to itself, the window manager
 // may hand it to whatever window came up meanwhile (a reminder), where the next key would act.
+// A box the program raises by itself comes up without the keyboard; closed, it gives the keyboard back to the
+// program's window the user was in as it came up, or leaves it to the window manager, which gives it back to the
+// program the user was typing in.
 void waitFor(QDialog& dialog) {
-    waitUntilButtonsUp(); // the click that brought the box up ends where it was aimed, and the box keeps the keyboard
-    dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
-    PlaceOnScreen(dialog, dialog.parentWidget());
-    dialog.open();
+    const bool raised = RaisedByProgram::now();
+    if (raised)
+        ShowRaised(dialog);
+    else // the click that brought the box up ends where it was aimed, and the box keeps the keyboard
+        waitUntilButtonsUp();
+    // Marked modal to the window manager, a box is given the keyboard as it maps: one raised by the program holds
+    // only its caller's thread, which waits for it.
+    dialog.setWindowModality(raised ? Qt::NonModal : dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    PlaceOnScreen(dialog, dialog.parentWidget(), !raised);
+    const QPointer<QWidget> owner = raised ? QApplication::activeWindow() : dialog.parentWidget();
+    if (raised)
+        dialog.show();
+    else
+        dialog.open();
     dialog.raise();
-    dialog.activateWindow();
-    const QPointer<QWidget> owner = dialog.parentWidget();
+    if (!raised)
+        dialog.activateWindow();
     waitForSignal(&dialog, &QDialog::finished);
     const QWidget* active = QApplication::activeWindow();
     if (owner && owner->isVisible() && (!active || active == &dialog))
@@ -237,6 +251,8 @@ void QtDialogs::showNotice(const MessageRequest& request) {
     box->setTextFormat(Qt::PlainText);
     keepTitleWhole(*box);
     // Over its owner inside the work area, leaving the keyboard where the user has it.
+    if (RaisedByProgram::now())
+        ShowRaised(*box);
     PlaceOnScreen(*box, box->parentWidget(), false);
     box->show();
 }

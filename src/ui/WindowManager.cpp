@@ -9,6 +9,7 @@
 #include "ui/ProcedureThreadQueue.h"
 #include "ui/ProgressWindow.h"
 #include "ui/QtWait.h"
+#include "ui/RaisedWindows.h"
 #include "ui/SaveWindowState.h"
 #include "ui/ScreenPlacement.h"
 #include "ui/TextLimit.h"
@@ -164,7 +165,6 @@ Level WindowManager::Kill() {
     if (window_) {
         const QPointer<QWidget> beneath = ActivationOrder::Beneath(*window_);
         SaveWindowState();
-        const bool hadKeyboard = window_->isActiveWindow();
         window_->removeEventFilter(events_.get());
         events_.reset(); // no more events from this window
         window_->hide();
@@ -175,10 +175,10 @@ Level WindowManager::Kill() {
         if (LogicalThread* thread = LogicalThreads::instance().find(thread_)) {
             auto& own = thread->windows_;
             own.erase(std::remove(own.begin(), own.end(), this), own.end());
-            // The caller's window takes the focus back; from a window that came up without it, only when the user
-            // had given it the keyboard.
-            if (WindowManager* caller = thread->innermost();
-                caller && caller->window_ && (takesKeyboard_ || hadKeyboard))
+            // The caller's window takes the focus back. A window that came up without it gives it back to where
+            // the user was as it came up, when the user had given it the keyboard: one of the program's windows, or
+            // (left to the window manager) the program the user was typing in.
+            if (WindowManager* caller = thread->innermost(); caller && caller->window_ && takesKeyboard_)
                 caller->window_->activateWindow();
             else if (beneath)
                 beneath->activateWindow(); // where the user was before this window
@@ -195,6 +195,8 @@ QWidget* WindowManager::ModalOwner() const {
 
 void WindowManager::OpenWindow(QWidget* window) {
     window_ = window;
+    if (RaisedByProgram::now())
+        takesKeyboard_ = false;
     if (window->parentWidget()) {
         // Another window of this thread is open: this one is modal to it, as a procedure called on its thread. A
         // dialog to the window manager, which keeps it above its owner: a plain window would let a click on the
@@ -221,7 +223,8 @@ void WindowManager::OpenWindow(QWidget* window) {
     openWindows().push_back(this);
     Enqueue(event::OpenWindow, nullptr);
     SetAlerts();
-    window->setAttribute(Qt::WA_ShowWithoutActivating, !takesKeyboard_);
+    if (!takesKeyboard_)
+        ShowRaised(*window);
     ActivationOrder::Opening(*window);
     window->show();
     window->raise();
@@ -383,7 +386,12 @@ void WindowManager::Ask() {
                 Update(control);
                 Display(control);
             }
-        const Level level = TakeEvent();
+        const Level level = [this] {
+            // What the window does at the user's word opens windows that take the keyboard, even inside a scope of
+            // windows raised by the program (a reminder's own To Do box).
+            const RaisedByProgram userTurn(false);
+            return TakeEvent();
+        }();
         if (level == Level::Fatal || thread->closingDown_)
             break;
         if (event_.number == event::Accepted && level != Level::Benign)

@@ -1,6 +1,6 @@
-// A box shown over a progress window takes the keyboard at once, under a real window manager: a script file that
-// a task's step starts holds a row of no known action, and its "Import Error" box, shown while the file's progress
-// window is up, is answered by Return pressed wherever the keyboard is, with nothing clicked first.
+// A box shown over a progress window of a run, under a real window manager: a script file that a task's step starts
+// holds a row of no known action, and its "Import Error" box, shown while the file's progress window is up, leaves
+// the keyboard where the user was; given the keyboard, it is answered by Return once it has had it a moment.
 
 #include "QvProgram.h"
 #include "QvX11Test.h"
@@ -19,7 +19,7 @@ namespace {
 
 using QvDialogFocusX11Test = e2etest::QvX11TestOn<testsupport::X11WindowManagerTest>;
 
-TEST_F(QvDialogFocusX11Test, TheImportErrorBoxOverAProgressWindowTakesReturn) {
+TEST_F(QvDialogFocusX11Test, TheImportErrorBoxOverAProgressWindowTakesReturnOnceGivenTheKeyboard) {
     namespace action = scripts::action;
     e2etest::QvDataFolder folder("LogEvents=1\n");
     const std::filesystem::path script = folder / "more.qvs";
@@ -51,13 +51,14 @@ TEST_F(QvDialogFocusX11Test, TheImportErrorBoxOverAProgressWindowTakesReturn) {
     ASSERT_TRUE(watch->until([&] { return (box = shown(scripts::message::ImportErrorTitle, true)) != 0; },
                              std::chrono::seconds(30)))
         << "no Import Error box";
-    // The keyboard goes to the box as soon as the window manager has it up.
-    EXPECT_TRUE(watch->until([&] { return windows->foreground() == box && hasKeyboard(box); }, std::chrono::seconds(5)))
-        << "the box never had the keyboard";
-    xdotool({"key", "Return"});
-    EXPECT_TRUE(
-        watch->until([&] { return shown(scripts::message::ImportErrorTitle, true) == 0; }, std::chrono::seconds(5)))
-        << "Return did not answer the box";
+    // Raised by the run, it leaves the keyboard in the frame, where the user was.
+    ASSERT_TRUE(watch->caughtUp(box));
+    EXPECT_TRUE(keyboardIn(frame)) << "the box took the keyboard: " << keyboardReport();
+    // Given the keyboard, it takes a Return once it has had it a moment: the first one, pressed as it came, not.
+    bool firstIgnored = false;
+    EXPECT_TRUE(returnOnceSettled(box, scripts::message::ImportErrorTitle, firstIgnored))
+        << "Return did not answer the box: " << keyboardReport();
+    EXPECT_TRUE(firstIgnored) << "the Return pressed as it came answered it";
 
     qv->signal(SIGTERM);
     EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);

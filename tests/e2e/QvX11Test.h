@@ -82,6 +82,23 @@ protected:
         return true;
     }
 
+    // Gives a window the program raised by itself the keyboard and answers it with Return: the Return pressed the
+    // moment it has the keyboard must leave it up (ignored: firstReturnIgnored false), a later one closes it. False
+    // when it did not close.
+    bool returnOnceSettled(platform::WindowId window, std::string_view title, bool& firstReturnIgnored) {
+        firstReturnIgnored = false;
+        if (!this->watch->caughtUp(window) || !this->windows->activate(window) || !keyboardIn(window))
+            return false;
+        this->xdotool({"key", "Return"});
+        firstReturnIgnored = this->watch->caughtUp(window) && shown(title, true) != 0;
+        return this->watch->until([&] {
+            if (shown(title, true) == 0)
+                return true;
+            this->xdotool({"key", "Return"});
+            return this->watch->caughtUp(window, std::chrono::seconds(2)) && shown(title, true) == 0;
+        });
+    }
+
     platform::WindowId frame = 0;
     bool splashSeen = false;
 };
