@@ -47,8 +47,12 @@ bool ShownInForm(const QWidget* control);
 std::vector<QWidget*> TabOrder(const QWidget* window);
 // Gives the control the focus, bringing forward first every tab of a sheet that holds it, outermost first.
 void SelectControl(QWidget* control);
-// Where typing goes first among the controls showing under `within` (a window, or the page of a wizard): its list,
-// else its first entry that takes text, else its first choice; nullptr when none takes the focus.
+// Whether typing in the control goes into it: an entry that is not read-only, an editable drop list, a list (its
+// locator).
+bool TakesText(const QWidget* control);
+// Where typing goes first among the controls showing under `within` (a window, or the page of a sheet): the first
+// control in tab order that takes text, else its first choice; nullptr when none takes the focus. Controls the
+// toolkit lost from the focus chain (a sheet as a tab stop breaks it into rings) count too, after the rest.
 QWidget* FirstField(const QWidget* within);
 // Gives FirstField the focus; false when there is none.
 bool FocusFirstField(QWidget* within);
