@@ -249,24 +249,27 @@ bool TakesText(const QWidget* widget) {
     return qobject_cast<const QAbstractItemView*>(widget) && !qobject_cast<const QHeaderView*>(widget);
 }
 
-QWidget* FirstField(const QWidget* within) {
+QWidget* FirstField(const QWidget* within, bool listFirst) {
     if (!within)
         return nullptr;
+    QWidget* entry = nullptr;
     QWidget* choice = nullptr;
     for (QWidget* widget : focusChain(within->window(), true)) {
         if (!within->isAncestorOf(widget) || !widget->isVisibleTo(within->window()) || !widget->isEnabled())
             continue;
-        if (TakesText(widget))
+        if (qobject_cast<QAbstractItemView*>(widget) && !qobject_cast<QHeaderView*>(widget) && listFirst)
             return widget;
+        if (TakesText(widget) && !entry)
+            entry = widget;
         if (!choice && (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget) ||
                         qobject_cast<QComboBox*>(widget)))
             choice = widget;
     }
-    return choice;
+    return entry ? entry : choice;
 }
 
-bool FocusFirstField(QWidget* within) {
-    QWidget* field = FirstField(within);
+bool FocusFirstField(QWidget* within, bool listFirst) {
+    QWidget* field = FirstField(within, listFirst);
     if (field)
         field->setFocus(Qt::TabFocusReason);
     return field != nullptr;

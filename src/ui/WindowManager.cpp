@@ -230,7 +230,7 @@ void WindowManager::OpenWindow(QWidget* window) {
     window->setAttribute(Qt::WA_ShowWithoutActivating, !takesKeyboard_);
     // Ahead of the toolkit, which gives a window without a focus the first control it reaches once it is active (a
     // sheet's tabs, a button).
-    openFocus_ = FirstField(window);
+    openFocus_ = FirstField(window, true);
     if (openFocus_ && !window->focusWidget())
         openFocus_->setFocus(Qt::TabFocusReason);
     ActivationOrder::Opening(*window);
@@ -409,7 +409,7 @@ void WindowManager::FocusOnOpen() {
     // A control Init chose keeps the focus; otherwise typing goes to the first field as the window now shows.
     QWidget* focus = window_ ? window_->focusWidget() : nullptr;
     if (window_ && (!focus || focus == openFocus_ || !focus->isVisible()))
-        FocusFirstField(window_);
+        FocusFirstField(window_, !ok_);
 }
 
 void WindowManager::FocusShownPage(const QStackedWidget& pages) {
@@ -423,7 +423,7 @@ void WindowManager::FocusShownPage(const QStackedWidget& pages) {
     if (shown && page->isAncestorOf(focus) ? TakesText(focus)
                                            : shown && !pages.isAncestorOf(focus) && focus != events_->clicked())
         return;
-    FocusFirstField(page);
+    FocusFirstField(page, !ok_);
 }
 
 bool WindowManager::AcceptPendingEdit() {
