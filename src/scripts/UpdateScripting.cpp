@@ -21,6 +21,7 @@
 #include "ui/QtPopupMenu.h"
 #include "ui_UpdateScripting.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -379,9 +380,15 @@ ui::Level UpdateScripting::TakeAccepted() {
     QObject* control = Field();
     data::SCRIPTING& s = form_.step;
     if (control == ui_->ActionGroup) {
+        const int before = ui_->Sheet->currentIndex();
         form_.SelectPage();
         Display();
         showPage();
+        // An action clicked on the page already shown: the keyboard goes into the page as it does for a page shown
+        // anew (the arrow keys never stay on a page with a field: each such page has one action).
+        QWidget* focus = QApplication::focusWidget();
+        if (!AcceptAllPass() && ui_->Sheet->currentIndex() == before && focus && ui_->ActionGroup->isAncestorOf(focus))
+            ui::FocusFirstField(ui_->Sheet->currentWidget());
     } else if (control == ui_->WaitSecondsSpin || control == ui_->WaitWindowCombo) {
         ui_->WaitModeGroup->setEnabled(form_.ApplyWaitModeRule());
         Display(ui_->WaitModeGroup);

@@ -20,6 +20,7 @@ ui::Level UpdateScheduleExceptionsWindow::Init() {
     ui::GlobalRequest() = 0;
     ui::GlobalResponse() = 0;
     data::SCHEDULE& sch = data::ThreadFiles().record<data::SCHEDULE>();
+    before_ = sch;
     Open(form_);
     desktop::ColourTabClass::ColourWindow(*Window());
     SetMinimumSize(MinimumWidth, MinimumHeight);
@@ -72,6 +73,12 @@ ui::Level UpdateScheduleExceptionsWindow::TakeWindowEvent() {
     if (Event() == ui::event::Moved || Event() == ui::event::Sized)
         SaveWindowState();
     return WindowManager::TakeWindowEvent();
+}
+
+ui::Level UpdateScheduleExceptionsWindow::Kill() {
+    if (Window() && Response() != ui::RequestCompleted)
+        RestoreExceptions(data::ThreadFiles().record<data::SCHEDULE>(), before_);
+    return WindowManager::Kill();
 }
 
 } // namespace tasks

@@ -1,6 +1,7 @@
 #pragma once
 // "Exceptions": the exception rules of the task in the thread's SCHEDULE buffer, edited in place on the caller's
-// thread. The fields change as they are edited; the weekday overrides reach the mask only on "Cl&ose".
+// thread. The fields change as they are edited; the weekday overrides reach the mask only on "Cl&ose". Closed any
+// other way (Escape, the close box) the window keeps none of its edits.
 
 #include "tasks/ExceptOtherMask.h"
 #include "tasks/TaskProcedures.h"
@@ -21,12 +22,14 @@ protected:
     ui::Level Init() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeWindowEvent() override;
+    ui::Level Kill() override;
 
 private:
     void applyTimeRange();
 
     Ui::UpdateScheduleExceptionsWindow form_;
     ExceptOverrides days_{};
+    data::SCHEDULE before_{}; // the buffer as the window found it
 };
 
 } // namespace tasks

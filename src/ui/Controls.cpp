@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -194,14 +195,30 @@ bool ShownInForm(const QWidget* widget) {
     return true;
 }
 
-std::vector<QWidget*> TabOrder(const QWidget* window) {
+namespace {
+// The window's controls the Tab key reaches, in the order of its focus chain; with lost, those of the rings the
+// toolkit's tab-stop setting can break off the chain (when a sheet is a tab stop) follow.
+std::vector<QWidget*> focusChain(const QWidget* window, bool lost) {
     std::vector<QWidget*> order;
     if (!window)
         return order;
-    for (QWidget* widget = window->nextInFocusChain(); widget && widget != window; widget = widget->nextInFocusChain())
-        if (widget->focusPolicy() & Qt::TabFocus)
-            order.push_back(widget);
+    std::set<const QWidget*> met{window};
+    const auto walk = [&](QWidget* start) {
+        for (QWidget* widget = start; widget && met.insert(widget).second; widget = widget->nextInFocusChain())
+            if (widget->focusPolicy() & Qt::TabFocus)
+                order.push_back(widget);
+    };
+    walk(window->nextInFocusChain());
+    if (lost)
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (!met.count(child) && child->window() == window)
+                walk(child);
     return order;
+}
+} // namespace
+
+std::vector<QWidget*> TabOrder(const QWidget* window) {
+    return focusChain(window, false);
 }
 
 void SelectControl(QWidget* control) {
@@ -217,42 +234,42 @@ void SelectControl(QWidget* control) {
     control->setFocus(Qt::OtherFocusReason);
 }
 
-QWidget* FirstField(const QWidget* within) {
+bool TakesText(const QWidget* widget) {
+    if (auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    if (auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    // A list's typing goes to its locator.
+    return qobject_cast<const QAbstractItemView*>(widget) && !qobject_cast<const QHeaderView*>(widget);
+}
+
+QWidget* FirstField(const QWidget* within, bool listFirst) {
     if (!within)
         return nullptr;
     QWidget* entry = nullptr;
     QWidget* choice = nullptr;
-    for (QWidget* widget : TabOrder(within->window())) {
+    for (QWidget* widget : focusChain(within->window(), true)) {
         if (!within->isAncestorOf(widget) || !widget->isVisibleTo(within->window()) || !widget->isEnabled())
             continue;
-        if (qobject_cast<QAbstractItemView*>(widget) && !qobject_cast<QHeaderView*>(widget))
+        if (qobject_cast<QAbstractItemView*>(widget) && !qobject_cast<QHeaderView*>(widget) && listFirst)
             return widget;
-        const bool takesText = [widget] {
-            if (auto* line = qobject_cast<QLineEdit*>(widget))
-                return !line->isReadOnly();
-            if (auto* text = qobject_cast<QTextEdit*>(widget))
-                return !text->isReadOnly();
-            if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-                return !plain->isReadOnly();
-            if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget))
-                return !spin->isReadOnly();
-            auto* combo = qobject_cast<QComboBox*>(widget);
-            return combo && combo->isEditable();
-        }();
-        const bool chooses =
-            qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget) || qobject_cast<QComboBox*>(widget);
-        if (takesText) {
-            if (!entry)
-                entry = widget;
-        } else if (chooses && !choice) {
+        if (TakesText(widget) && !entry)
+            entry = widget;
+        if (!choice && (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget) ||
+                        qobject_cast<QComboBox*>(widget)))
             choice = widget;
-        }
     }
     return entry ? entry : choice;
 }
 
-bool FocusFirstField(QWidget* within) {
-    QWidget* field = FirstField(within);
+bool FocusFirstField(QWidget* within, bool listFirst) {
+    QWidget* field = FirstField(within, listFirst);
     if (field)
         field->setFocus(Qt::TabFocusReason);
     return field != nullptr;

@@ -47,11 +47,16 @@ bool ShownInForm(const QWidget* control);
 std::vector<QWidget*> TabOrder(const QWidget* window);
 // Gives the control the focus, bringing forward first every tab of a sheet that holds it, outermost first.
 void SelectControl(QWidget* control);
-// Where typing goes first among the controls showing under `within` (a window, or the page of a wizard): its list,
-// else its first entry that takes text, else its first choice; nullptr when none takes the focus.
-QWidget* FirstField(const QWidget* within);
+// Whether typing in the control goes into it: an entry that is not read-only, an editable drop list, a list (its
+// locator).
+bool TakesText(const QWidget* control);
+// Where typing goes first among the controls showing under `within` (a window, or the page of a sheet): the first
+// control in tab order that takes text, else its first choice; nullptr when none takes the focus. Controls the
+// toolkit lost from the focus chain (a sheet as a tab stop breaks it into rings) count too, after the rest.
+// A list window's typing goes to its list wherever the list stands (listFirst), a form's to its first field.
+QWidget* FirstField(const QWidget* within, bool listFirst = false);
 // Gives FirstField the focus; false when there is none.
-bool FocusFirstField(QWidget* within);
+bool FocusFirstField(QWidget* within, bool listFirst = false);
 
 // The name of a control's field as the user reads it: its accessible name when the form gives one ("Start Date"
 // where the prompt says "Start"), else its prompt ("&" and a closing ":" removed): the label whose buddy it is, or

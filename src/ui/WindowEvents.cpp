@@ -42,6 +42,14 @@ void giveButtonsTheirKeys(QWidget* window) {
         shortcut->setEnabled(std::find(mnemonics.begin(), mnemonics.end(), shortcut->key()) == mnemonics.end());
 }
 
+// Alt with a printable key that no shortcut of the window took: the controls would take it as the bare key (an
+// entry types the letter, a list or drop list jumps to it). Ctrl+Alt stays: some keyboards type with it.
+bool unclaimedAltKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    return (modifiers & Qt::AltModifier) && !(modifiers & (Qt::ControlModifier | Qt::MetaModifier)) &&
+           !key.text().isEmpty() && key.text().front().isPrint();
+}
+
 // The button of the window shown down (pressed by its mnemonic).
 QAbstractButton* downButton(QWidget* window) {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
@@ -210,8 +218,11 @@ bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
         }
         if (ambiguous && button)
             return true;
+    } else if (event->type() == QEvent::KeyPress) {
+        return unclaimedAltKey(*static_cast<QKeyEvent*>(event));
     } else if (event->type() == QEvent::FocusIn) {
         aside_ = nullptr;
+        clicked_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason ? watched : nullptr;
         enqueue(event::Selected, controlOf(watched));
     } else if (event->type() == QEvent::FocusOut) {
         // A box or another window coming up takes the focus for a while: the user has not left the field.

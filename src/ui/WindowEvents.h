@@ -60,6 +60,8 @@ public:
     void pressed(QObject* control);
     // Once the procedure has taken every press, the keys that waited go, in order, where the focus is now.
     void settle();
+    // The control the user last put the focus on with the mouse, while it keeps it.
+    QObject* clicked() const { return clicked_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +81,7 @@ private:
     std::deque<std::unique_ptr<QKeyEvent>> held_;
     QPointer<QAbstractButton> shortcutPress_; // a button its mnemonic shows pressed; its click comes after
     bool pressSeen_ = false;                  // the click came: the procedure's thread settles
+    QPointer<QObject> clicked_;
     KeyHold keyHold_{*this};
 };
 

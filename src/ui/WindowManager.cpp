@@ -38,6 +38,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -80,6 +81,11 @@ bool isInputControl(const QWidget* widget) {
            qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
            qobject_cast<const QComboBox*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
            qobject_cast<const QRadioButton*>(widget) || listControl(widget);
+}
+
+// A control whose press is a value chosen, not an action: it stands whatever the field left before it holds.
+bool choosesValue(const QWidget* widget) {
+    return widget && (isInputControl(widget) || widget->property(OptionProperty).toBool());
 }
 } // namespace
 
@@ -225,6 +231,11 @@ void WindowManager::OpenWindow(QWidget* window) {
     SetAlerts();
     if (!takesKeyboard_)
         ShowRaised(*window);
+    // Ahead of the toolkit, which gives a window without a focus the first control it reaches once it is active (a
+    // sheet's tabs, a button).
+    openFocus_ = FirstField(window, true);
+    if (openFocus_ && !window->focusWidget())
+        openFocus_->setFocus(Qt::TabFocusReason);
     ActivationOrder::Opening(*window);
     window->show();
     window->raise();
@@ -284,6 +295,9 @@ void WindowManager::ConnectControl(QObject* object) {
     } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
         QObject::connect(tabs, &QTabWidget::currentChanged, events,
                          [events, tabs] { events->enqueue(event::NewSelection, tabs); });
+    } else if (auto* pages = qobject_cast<QStackedWidget*>(widget)) {
+        // A sheet's pages are stacked too; the page is shown before the sheet tells its procedure.
+        QObject::connect(pages, &QStackedWidget::currentChanged, events, [this, pages] { FocusShownPage(*pages); });
     } else if (listControl(widget)) {
         WatchList(qobject_cast<QAbstractItemView*>(widget));
     }
@@ -344,8 +358,7 @@ void WindowManager::Ask() {
             return;
         std::erase_if(thread->queue_, [this](const QueuedEvent& queued) {
             auto* pressed = qobject_cast<QWidget*>(queued.control);
-            return queued.number == event::Accepted && queued.window == id_ && queued.control &&
-                   !(pressed && isInputControl(pressed));
+            return queued.number == event::Accepted && queued.window == id_ && queued.control && !choosesValue(pressed);
         });
     };
     while (thread && !closing_) {
@@ -413,16 +426,30 @@ bool WindowManager::leftForCancel(const LogicalThread& thread) const {
 }
 
 void WindowManager::FocusOnOpen() {
-    // A control Init chose keeps the focus; otherwise typing goes to the first field, not to whatever control the
-    // toolkit reaches first (a hidden sheet's tab bar, a button).
-    if (window_ && !window_->focusWidget())
-        FocusFirstField(window_);
+    // A control Init chose keeps the focus; otherwise typing goes to the first field as the window now shows.
+    QWidget* focus = window_ ? window_->focusWidget() : nullptr;
+    if (window_ && (!focus || focus == openFocus_ || !focus->isVisible()))
+        FocusFirstField(window_, !ok_);
+}
+
+void WindowManager::FocusShownPage(const QStackedWidget& pages) {
+    QWidget* page = pages.currentWidget();
+    if (!window_ || !page || !events_)
+        return;
+    QWidget* focus = window_->focusWidget();
+    const bool shown = focus && focus->isVisible();
+    // Typing goes on where it was: in a field of the page, or where the keyboard put it outside the pages (the sheet's
+    // tabs, a choice made with the arrow keys that the page follows).
+    if (shown && page->isAncestorOf(focus) ? TakesText(focus)
+                                           : shown && !pages.isAncestorOf(focus) && focus != events_->clicked())
+        return;
+    FocusFirstField(page, !ok_);
 }
 
 bool WindowManager::AcceptPendingEdit() {
     QObject* pressed = event_.control;
     auto* pressedWidget = qobject_cast<QWidget*>(pressed);
-    if (!window_ || !pressed || pressed == cancel_.data() || (pressedWidget && isInputControl(pressedWidget)))
+    if (!window_ || !pressed || pressed == cancel_.data() || choosesValue(pressedWidget))
         return true;
     QWidget* focused = window_->focusWidget();
     auto* edited = focused ? qobject_cast<QWidget*>(controlOf(focused)) : nullptr;

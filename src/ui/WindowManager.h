@@ -30,6 +30,7 @@
 
 class QAbstractItemView;
 class QObject;
+class QStackedWidget;
 class QTimer;
 
 namespace ui {
@@ -210,6 +211,9 @@ private:
     void FocusOnOpen();
     // Whether the event is a field left by a press of Cancel that waits behind it.
     bool leftForCancel(const LogicalThread& thread) const;
+    // A page of a sheet shown: the keyboard goes to its first field, unless it is in a field of the page, in the
+    // sheet's tabs, or put elsewhere from the keyboard.
+    void FocusShownPage(const QStackedWidget& pages);
     // Before the window first shows: fitted into the screen's work area, cascaded from an open window of the same
     // procedure, centred over the window it is modal to.
     void PlaceOnScreen(QWidget& window);
@@ -255,7 +259,8 @@ private:
     std::vector<QPointer<QWidget>> historyControls_;
     bool keepsPlace_ = true;
     bool takesKeyboard_ = true;
-    QRect storedPlace_; // as last written, with its maximised state
+    QPointer<QWidget> openFocus_; // the first field as the window opened
+    QRect storedPlace_;           // as last written, with its maximised state
     bool storedMaximized_ = false;
 };
 

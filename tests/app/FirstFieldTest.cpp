@@ -81,6 +81,8 @@ TEST_F(FirstFieldTest, EachWindowAndWizardPageOpensWithItsFirstFieldFocused) {
         {"BrowseSchedule", "", 0, {{"List"}}},
         {"SelectCategories", "", ui::SelectRecord, {{"List"}}},
         {"SelectContactCategories", "", ui::SelectRecord, {{"List"}}},
+        // The description, before the list of its steps.
+        {"UpdateScriptTemplates", "", 0, {{"DescriptionEntry"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.procedure) + " " + c.presetType);

@@ -4,6 +4,7 @@
 
 #include "data/QvFileSetFixture.h"
 #include "data/QvRecords.h"
+#include "ui/Controls.h"
 #include "ui/LogicalThreads.h"
 #include "ui/ProcedureRegistry.h"
 #include "ui/WindowManager.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <fstream>
@@ -167,6 +169,7 @@ class RegisteredProcedureTest : public RegisteredWindowTest,
 
 // A window is placed the same however it is closed, so this runs once per window.
 class FirstPlacementTest : public RegisteredWindowTest, public ::testing::WithParamInterface<std::string> {};
+class FirstFocusTest : public RegisteredWindowTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(RegisteredProcedureTest, OpensWithoutAMessageClosesAsTheUserClosesItAndOpensAgain) {
     const auto& [procedure, closing] = GetParam();
@@ -209,6 +212,42 @@ TEST_P(FirstPlacementTest, FirstOpensInsideTheWorkArea) {
     }
 }
 
+// Where typing goes as the window opens and as each tab of its sheets shows (picked as a click on the tab picks it):
+// into a field that takes text, wherever the window or the page has one.
+TEST_P(FirstFocusTest, OpensAndShowsEachTabWithTheKeyboardInAFieldThatTakesText) {
+    const std::string& procedure = GetParam();
+    ASSERT_NO_FATAL_FAILURE(open(procedure));
+    QWidget* window = driver.window()->Window();
+    const auto typingGoesIn = [&](const QWidget* within, const std::string& where) {
+        const QWidget* first = ui::FirstField(within);
+        if (!first || !ui::TakesText(first))
+            return; // nothing there takes text
+        const QWidget* focus = window->focusWidget();
+        EXPECT_TRUE(focus && focus->isVisible() && ui::TakesText(focus))
+            << procedure << " " << where << ": the keyboard is in "
+            << (focus ? focus->objectName().toStdString() + " (" + focus->metaObject()->className() + ")"
+                      : std::string("nothing"))
+            << ", not in " << first->objectName().toStdString();
+    };
+    // Forms that open on a control of their own choosing: the hot key wizard on its key's modifiers, the message on
+    // its mail type.
+    const std::set<std::string> namingTheirOwn{"UPDATEHOTKEYS", "UPDATEMESSAGES"};
+    if (!namingTheirOwn.count(procedure))
+        typingGoesIn(window, "on opening");
+    for (QTabWidget* sheet : window->findChildren<QTabWidget*>()) {
+        if (!sheet->isVisible())
+            continue;
+        for (int tab = 0; tab < sheet->count(); ++tab) {
+            if (tab == sheet->currentIndex() || !sheet->isTabVisible(tab) || !sheet->isTabEnabled(tab))
+                continue;
+            ASSERT_TRUE(driver.pickTab(sheet->objectName().toStdString(), tab)) << driver.problem();
+            ASSERT_EQ(driver.window()->Window(), window) << procedure << ": a tab opened another window";
+            typingGoesIn(sheet->widget(tab), "on tab \"" + sheet->tabText(tab).toStdString() + "\"");
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(close(procedure, Closing::Button));
+}
+
 // A test name may hold only letters, digits and underscores.
 std::string identifierOf(const std::string& procedure) {
     std::string name;
@@ -228,8 +267,11 @@ INSTANTIATE_TEST_SUITE_P(Every, RegisteredProcedureTest,
                          caseName);
 INSTANTIATE_TEST_SUITE_P(Every, FirstPlacementTest, ::testing::ValuesIn(ui::ProcedureRegistry::global().names()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return identifierOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(Every, FirstFocusTest, ::testing::ValuesIn(ui::ProcedureRegistry::global().names()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return identifierOf(info.param); });
 // Until the first window registers.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RegisteredProcedureTest);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FirstPlacementTest);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FirstFocusTest);
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "ui/WindowTestDriver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -303,6 +304,45 @@ TEST_F(ScriptStepEditorTest, AWaitModeClickedOutOfTheSecondsIsKept) {
     ASSERT_FALSE(stored().empty());
     EXPECT_EQ(byValue(stored().back().SecondsToWait), 12);
     EXPECT_EQ(runtime::text(stored().back().DDEApplicationName), "Either");
+}
+
+// An action picked with the mouse shows its page with the keyboard in the page's first field, so what is typed next
+// is the step's; picked with the arrow keys, the keyboard stays on the actions for the next arrow.
+TEST_F(ScriptStepEditorTest, AnActionPickedWithTheMouseTakesTheTypingIntoItsPage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Send Keys", "KeystrokesEntry"},       {"Display Message", "MessageTitleEntry"},
+        {"Close Program", "CloseCommandEntry"}, {"If Value...", "IfValueNameEntry"},
+        {"Set Value", "SetNameEntry"},          {"Comment", "CommentEntry"},
+    };
+    ASSERT_NO_FATAL_FAILURE(open(ui::InsertRecord, stepOf("")));
+    QWidget* window = driver.window()->Window();
+    const auto radio = [window](std::string_view action) -> QAbstractButton* {
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (button->objectName().startsWith("Action") && button->text().toStdString() == action)
+                return button;
+        return nullptr;
+    };
+    for (const auto& [action, entry] : cases) {
+        SCOPED_TRACE(action);
+        QAbstractButton* button = radio(action);
+        ASSERT_NE(button, nullptr);
+        testsupport::mouseButton(button, true);
+        testsupport::mouseButton(button, false);
+        ASSERT_TRUE(driver.waitIdle());
+        ASSERT_TRUE(button->isChecked());
+        testsupport::typeText(window, "abc");
+        ASSERT_TRUE(driver.waitIdle());
+        EXPECT_EQ(driver.shows(entry), "abc");
+    }
+    // Up from the checked action chooses the one before; the keyboard stays on the actions.
+    radio("Comment")->setFocus(Qt::TabFocusReason);
+    for (int up = 0; up < 2; ++up) {
+        testsupport::keyStroke(window, Qt::Key_Up);
+        ASSERT_TRUE(driver.waitIdle());
+    }
+    EXPECT_TRUE(radio("Set Value")->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), radio("Set Value"));
+    ASSERT_TRUE(driver.closeWindow());
 }
 
 TEST_F(ScriptStepEditorTest, AStepIsNeverSavedWithoutATask) {

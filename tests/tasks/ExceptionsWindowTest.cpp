@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 using testsupport::byValue;
 
 namespace {
@@ -71,8 +74,50 @@ TEST_F(ExceptionsWindowTest, AFullMaskOpensTickedAndOnlyCloseStoresTheMask) {
     ASSERT_TRUE(driver.press("SundayCheck"));
     ASSERT_TRUE(driver.closeWindow());
     EXPECT_EQ(mask(), "YYYYYYY             "); // not by Close: the mask stays
-    EXPECT_EQ(sch().ExceptTime, 0);            // the fields keep their edits
+    EXPECT_EQ(sch().ExceptTime, 1);            // and so does every field
 }
+
+enum class Way { Escape, CloseBox, CloseButton };
+class ExceptionsClosingTest : public ExceptionsWindowTest, public ::testing::WithParamInterface<Way> {};
+
+// Closed by Escape or the close box, the window keeps none of its edits: neither the time left by Tab nor the one
+// still being typed, nor a check or a choice. Closed by its button it keeps them all.
+TEST_P(ExceptionsClosingTest, EscapeOrTheCloseBoxKeepsNoEditAndCloseKeepsThemAll) {
+    const Way way = GetParam();
+    runtime::setText(sch().ShiftType, "Previous day");
+    sch().ExceptTime = 1;
+    sch().ExceptTimeBegin = runtime::makeTime(8, 0) + 1;
+    sch().ExceptTimeEnd = runtime::makeTime(9, 0) + 1;
+    const data::SCHEDULE before = sch();
+    open();
+    ASSERT_TRUE(driver.press("NextDayRadio"));
+    ASSERT_TRUE(driver.press("ExceptHolidaysCheck"));
+    ASSERT_TRUE(driver.setEntry("BeginEntry", "10:00:00")) << driver.problem();
+    ASSERT_TRUE(driver.type("EndEntry", "17:00:00")) << driver.problem();
+    if (way == Way::Escape)
+        ASSERT_TRUE(driver.pressKey(27)) << driver.problem();
+    else if (way == Way::CloseBox)
+        ASSERT_TRUE(driver.closeWindow()) << driver.problem();
+    else
+        ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
+    ASSERT_EQ(driver.window(tasks::ExceptionsProcedure), nullptr);
+    if (way == Way::CloseButton) {
+        EXPECT_EQ(runtime::text(sch().ShiftType), "Next day");
+        EXPECT_EQ(sch().ExceptHolidays, 1);
+        EXPECT_EQ(byValue(sch().ExceptTimeBegin), runtime::makeTime(10, 0));
+        EXPECT_EQ(byValue(sch().ExceptTimeEnd), runtime::makeTime(17, 0));
+    } else {
+        EXPECT_EQ(std::memcmp(&sch(), &before, sizeof before), 0)
+            << runtime::text(sch().ShiftType) << " " << int(sch().ExceptHolidays) << " "
+            << byValue(sch().ExceptTimeBegin) << " " << byValue(sch().ExceptTimeEnd);
+    }
+}
+
+std::string wayName(const ::testing::TestParamInfo<Way>& info) {
+    return info.param == Way::Escape ? "Escape" : info.param == Way::CloseBox ? "CloseBox" : "CloseButton";
+}
+INSTANTIATE_TEST_SUITE_P(Each, ExceptionsClosingTest, ::testing::Values(Way::Escape, Way::CloseBox, Way::CloseButton),
+                         wayName);
 
 // The range's times take what the task editor's times take, seconds too; one refused names the form wanted.
 TEST_F(ExceptionsWindowTest, TheTimeRangeTakesWhatTheTaskEditorTakes) {

@@ -80,7 +80,11 @@ protected:
 };
 
 TEST_F(TaskFirstRunTest, AMonthEndTaskStartedMidMonthFirstRunsOnTheMonthsLastDay) {
-    // The start given is today at 10:00, long past, and today is no month end: OK warns once, naming the first run.
+    // The Scheduling tab shows with the keyboard in the start date; left for the time once the rule is Month End,
+    // it is warned of, naming the first run at the time it holds. The start given is then today at 10:00, long past,
+    // and today is no month end: OK warns once more, naming the first run at that time.
+    driver.answerMessage(ui::button::Ok, "Date given does not match schedule type.\n\nThe task first runs on "
+                                         "31/12/2026 at 22:07.");
     driver.answerMessage(ui::button::Ok, "Date given does not match schedule type.\n\nThe task first runs on "
                                          "31/12/2026 at 10:00.");
     makeMessageTask("Pay rent", [&] {

@@ -566,6 +566,57 @@ TEST_F(TaskEditorTest, AStartOffTheRuleIsWarnedOnceAndSavedOnTheRulesFirstDay) {
     EXPECT_EQ(driver.dialogs().shown().size(), 1u);
 }
 
+// A rule clicked while the start time holds what no time is: the time is refused, and the rule clicked stays chosen
+// with its own controls showing, so the rule saved once the time is mended is the one the window showed.
+TEST_F(TaskEditorTest, ARuleClickedOutOfARefusedTimeIsTheRuleShownAndSaved) {
+    openEditor(ui::InsertRecord);
+    ASSERT_NE(editor(), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.press("RunProgramRadio")) << driver.problem();
+    ASSERT_TRUE(driver.pickTab("Sheet", SchedulingTab)) << driver.problem();
+    ASSERT_TRUE(driver.type("StartTimeEntry", "25:99")) << driver.problem();
+    driver.answerMessage(ui::button::Ok, "Start Time: \"25:99\" is not a valid time.");
+    auto* every = qobject_cast<QWidget*>(driver.control("EveryRadio"));
+    testsupport::mouseButton(every, true);
+    testsupport::mouseButton(every, false);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(driver.dialogs().pending(), 0u) << "the time was not refused";
+    EXPECT_EQ(driver.value("ScheduleTypeGroup"), "Custom"); // the rule "Every..." stands for
+    EXPECT_TRUE(visible("EveryEntry"));
+    EXPECT_FALSE(visible("MondayCheck"));
+    EXPECT_EQ(QApplication::focusWidget(), driver.control("StartTimeEntry"));
+    ASSERT_TRUE(driver.setEntry("StartTimeEntry", "11:00:00")) << driver.problem();
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    ASSERT_EQ(tasks().size(), 1u);
+    EXPECT_EQ(runtime::text(tasks()[0].ScheduleType), "Custom");
+    EXPECT_EQ(byValue(tasks()[0].Time), runtime::makeTime(11, 0));
+    EXPECT_EQ(driver.dialogs().shown().size(), 1u);
+}
+
+// Each tab shows with the keyboard in its first field that takes text, not on a button before it (a space there
+// would press it), and Alt with a letter no control owns types nothing.
+TEST_F(TaskEditorTest, EachTabTakesTheTypingIntoItsFirstField) {
+    openEditor(ui::InsertRecord);
+    ASSERT_NE(editor(), nullptr) << driver.problem();
+    QWidget* window = editor()->Window();
+    const std::pair<Tab, const char*> tabs[] = {
+        {ProgramTab, "CommandEntry"},      {MessageTab, "MessageText"},
+        {SchedulingTab, "StartDateEntry"}, {BasicsTab, "DescriptionEntry"}, // where the keyboard was on this tab
+        {UsersTab, "AllUsersList"},
+    };
+    for (const auto& [tab, field] : tabs) {
+        ASSERT_TRUE(driver.pickTab("Sheet", tab)) << driver.problem();
+        EXPECT_EQ(QApplication::focusWidget(), driver.control(field)) << field;
+    }
+    ASSERT_TRUE(driver.pickTab("Sheet", MessageTab)) << driver.problem();
+    testsupport::typeText(window, "Call ");
+    testsupport::keyStroke(window, Qt::Key_S, Qt::AltModifier, "s");
+    testsupport::typeText(window, "Ada");
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(driver.shows("MessageText"), "Call Ada");
+    EXPECT_EQ(driver.window(), editor()) << "a window opened";
+    ASSERT_TRUE(driver.press("CancelButton"));
+}
+
 TEST_F(TaskEditorTest, ScreenshotsOfEveryTab) {
     sch() = {};
     openEditor(ui::InsertRecord);

@@ -4,6 +4,7 @@
 #include "TestTable.h"
 #include "runtime/FixedText.h"
 #include "support/TempDir.h"
+#include "support/WindowSystemInput.h"
 #include "ui/Dialogs.h"
 #include "ui/KeyCodes.h"
 #include "ui/LogicalThreads.h"
@@ -286,6 +287,36 @@ TEST_F(WindowManagerTest, AnAlertedKeyReachesTheWindowWithItsKeyCode) {
     ASSERT_TRUE(driver.pressKey(uitest::TestAlertKey)) << driver.problem();
     ASSERT_TRUE(driver.pressKey(ui::keycode::Alt | 'K')); // not alerted
     EXPECT_EQ(FormLog().alerts, (std::vector<int>{uitest::TestAlertKey}));
+}
+
+// Alt with a key that no control of the window owns does nothing: the entries (one line and many) type nothing,
+// while the keys the window owns still act (Alt+O presses OK).
+TEST_F(WindowManagerTest, AnAltKeyNoControlOwnsTypesNothing) {
+    driver.start("TestList");
+    ASSERT_TRUE(driver.press("NewButton")) << driver.problem();
+    QWidget* form = driver.window("TestForm")->Window();
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(driver.waitIdle());
+    ASSERT_EQ(QApplication::focusWidget(), widget("NameEntry"));
+    const auto typeAround = [form](const QString& before, const QString& after) {
+        testsupport::typeText(form, before);
+        testsupport::keyStroke(form, Qt::Key_S, Qt::AltModifier, "s");
+        testsupport::keyStroke(form, Qt::Key_U, Qt::AltModifier | Qt::ShiftModifier, "U");
+        testsupport::keyStroke(form, Qt::Key_7, Qt::AltModifier, "7");
+        testsupport::typeText(form, after);
+    };
+    typeAround("Eas", "ter");
+    ASSERT_TRUE(driver.pickTab("Sheet", 1));
+    ASSERT_EQ(QApplication::focusWidget(), widget("NoteEntry"));
+    typeAround("a ", "note");
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(driver.shows("NameEntry"), "Easter");
+    EXPECT_EQ(driver.shows("NoteEntry"), "a note");
+    testsupport::keyStroke(form, Qt::Key_O, Qt::AltModifier, "o");
+    ASSERT_TRUE(driver.waitUntil([this] { return driver.window("TestForm") == nullptr; })) << "Alt+O did not press OK";
+    ASSERT_EQ(TestTable::global().rows.size(), 1u);
+    EXPECT_EQ(runtime::text(TestTable::global().rows[0].Name), "Easter");
+    EXPECT_EQ(TestTable::global().rows[0].Note, "a note");
 }
 
 TEST_F(WindowManagerTest, ResetShowsTheBufferAgain) {
