@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -19,6 +20,10 @@ namespace runtime {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The largest container read through before the run's first write into it: tens of milliseconds, tens of thousands
+// of tasks.
+constexpr std::uintmax_t LargestContainerLookedAt = 32u << 20;
 
 // The thread's innermost lock wait, and the wait in force.
 thread_local SqliteLockWait* innermostWait = nullptr;
@@ -405,7 +410,14 @@ ErrorCode SqliteConnection::refuseDamaged(FileErrorState& error) {
         return ErrorCode::NoError;
     }
     // The first write of the run into the container looks at its pages first: a write into a damaged file could
-    // spread the damage, and a run written there would be lost with it.
+    // spread the damage, and a run written there would be lost with it. The look reads the whole file, so a large
+    // container is passed over (its damage is met when a read reaches it) rather than hold up the start.
+    std::error_code sizeUnknown;
+    if (const std::uintmax_t size = fs::file_size(path_, sizeUnknown);
+        !sizeUnknown && size > LargestContainerLookedAt) {
+        writeChecked_ = true;
+        return ErrorCode::NoError;
+    }
     FileErrorState failed;
     SqliteStatement check = prepare("PRAGMA quick_check(1)", failed);
     int rc = check ? check.step() : SQLITE_ERROR;
