@@ -11,6 +11,7 @@
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
 #include "scripting/ScriptWords.h"
+#include "support/PackedField.h"
 #include "support/X11WindowManager.h"
 
 #include <gtest/gtest.h>
@@ -202,8 +203,8 @@ TEST_F(QvDialogFocusX11Test, TheExceptionsWindowLeftByEscapeKeepsNoEdit) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(std::string(runtime::clip(runtime::text(rows[0].ScheduleType))), "Yearly");
     EXPECT_EQ(int(rows[0].ExceptTime), 0);
-    EXPECT_EQ(rows[0].ExceptTimeBegin, 0);
-    EXPECT_EQ(rows[0].ExceptTimeEnd, 0);
+    EXPECT_EQ(testsupport::byValue(rows[0].ExceptTimeBegin), 0);
+    EXPECT_EQ(testsupport::byValue(rows[0].ExceptTimeEnd), 0);
 }
 
 } // namespace
