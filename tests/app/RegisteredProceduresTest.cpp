@@ -229,6 +229,15 @@ TEST_P(FirstFocusTest, OpensAndShowsEachTabWithTheKeyboardInAFieldThatTakesText)
                       : std::string("nothing"))
             << ", not in " << first->objectName().toStdString();
     };
+    // Tab reaches every control that takes it: the focus chain is one ring through the whole window.
+    std::set<const QWidget*> chain;
+    for (const QWidget* control : ui::TabOrder(window))
+        chain.insert(control);
+    for (const QWidget* control : window->findChildren<QWidget*>())
+        if ((control->focusPolicy() & Qt::TabFocus) && control->window() == window)
+            EXPECT_TRUE(chain.count(control))
+                << procedure << ": Tab never reaches " << control->objectName().toStdString() << " ("
+                << control->metaObject()->className() << ")";
     // Forms that open on a control of their own choosing: the hot key wizard on its key's modifiers, the message on
     // its mail type.
     const std::set<std::string> namingTheirOwn{"UPDATEHOTKEYS", "UPDATEMESSAGES"};
