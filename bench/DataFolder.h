@@ -13,10 +13,14 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace benchdata {
 
 struct DataFolder {
-    explicit DataFolder(const std::string& name) : folder(std::filesystem::temp_directory_path() / name) {
+    // Named by process too: two runs on one machine must not delete each other's folders.
+    explicit DataFolder(const std::string& name)
+        : folder(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()))) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);

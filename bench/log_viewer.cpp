@@ -5,6 +5,7 @@
 // The first page reads only the first look's bytes and a look reads only the new tail, so both sizes should show them
 // in about the same time (the ratio column).
 
+#include "EventLogLines.h"
 #include "common/EventLog.h"
 #include "data/QvGlobals.h"
 #include "data/QvRecords.h"
@@ -27,6 +28,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,40 +42,18 @@ constexpr std::size_t CatchUpChunk = reports::LogIndexChunk; // what the viewer 
 // the program's own writer, the others follow its layout with their own labels and texts.
 class LogFolder {
 public:
-    explicit LogFolder(int lines) : path_(fs::temp_directory_path() / ("velmora-bench-log-" + std::to_string(lines))) {
+    // Named by process too: two runs on one machine must not delete each other's logs.
+    explicit LogFolder(int lines)
+        : path_(fs::temp_directory_path() /
+                ("velmora-bench-log-" + std::to_string(getpid()) + "-" + std::to_string(lines))) {
         fs::remove_all(path_);
         fs::create_directories(path_);
-        data::QvGlobals globals;
-        globals.GLO.UseLog = 1;
-        runtime::FixedClock clock{72768, 4320001};
-        {
-            engine::EventLog log(path_, clock, engine::EventLog::Settings::of(globals));
-            log.WriteLog("Started", "Velmora 2000");
-            log.closeLogFile();
-        }
-        std::string first;
-        {
-            std::ifstream in(file());
-            std::getline(in, first);
-        }
-        if (first.size() < 22) {
-            std::fprintf(stderr, "the event log wrote no line in %s\n", path_.c_str());
-            std::abort();
-        }
-        const std::string stamp = first.substr(0, 22);
-        std::ofstream out(file(), std::ios::binary | std::ios::app);
-        char line[256];
-        for (int i = 2; i <= lines; ++i) {
-            const bool last = i == lines;
-            std::snprintf(line, sizeof line, "%s%-32s%s %d\r\n", stamp.c_str(), i % 7 ? "Run Program" : "Message",
-                          last ? std::string(LastLineText).c_str() : "Backup of the day finished, task", i);
-            out << line;
-        }
+        benchdata::writeEventLog(path_, lines, LastLineText);
     }
     ~LogFolder() { fs::remove_all(path_); }
 
     const fs::path& path() const { return path_; }
-    fs::path file() const { return path_ / std::string(data::QV_LOG::Declaration.physicalName); }
+    fs::path file() const { return benchdata::eventLogFile(path_); }
 
 private:
     fs::path path_;

@@ -40,7 +40,8 @@ QGuiApplication& application() {
 void BM_ForecastReportToPdf(benchmark::State& state) {
     application();
     const int tasks = int(state.range(0));
-    const auto folder = std::filesystem::temp_directory_path() / ("velmora-bench-forecast-" + std::to_string(tasks));
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("velmora-bench-forecast-" + std::to_string(getpid()) + "-" + std::to_string(tasks));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto previous = std::filesystem::current_path();

@@ -3,9 +3,10 @@
 // the busy animation and the status bar running, its wake-ups and its resident size. Start-up: from the start to the
 // "Started" line of the log, over an empty folder and one of 10^6 tasks. Big jobs (on Xvfb, driven by keys as a user
 // drives them): the resident size before, at the peak of and a minute after a report of 10^4 tasks, a CSV import of
-// 10^5 tasks and an export of them all. Working: the resident size over 10^3 runs of program and message tasks, one a
-// second as the tick runs them, the reminder windows closed as they come.
+// 10^5 tasks, an export of them all and the event log of 10^6 lines read in its viewer. Working: the resident size over
+// 10^3 runs of program and message tasks, one a second as the tick runs them, the reminder windows closed as they come.
 
+#include "EventLogLines.h"
 #include "data/QvFileSet.h"
 #include "desktop/FolderChangeNotification.h"
 #include "platform/X11Session.h"
@@ -503,18 +504,66 @@ void writeTaskCsv(const fs::path& file, int count) {
             << runtime::formatPicture(double((i % 40) * 200000 + 100), "@t7") << "\"\r\n";
 }
 
+// The floor under the shown frame's figure: a bare X program, no toolkit, on a desktop of its own beside the
+// program's, moving its window's background on to the next of seven pictures the X server keeps, once a second as
+// the busy animation turns. Its CPU and its X server's over the same minute as the program's are what a picture a
+// second costs on this machine at the least, under the same load.
+class PictureASecondFloor {
+public:
+    PictureASecondFloor() {
+        if (desktop_.running())
+            pictures_ = std::make_unique<testsupport::TestWindowProgram>(
+                VELMORA_TEST_WINDOW, desktop_.display(),
+                std::vector<std::string>{"--title", "Pictures", "--geometry", "24x24+10+10", "--pictures", "7"});
+    }
+    bool ready() const { return pictures_ && pictures_->ready(); }
+    void settleDown() {
+        desktop_.nudge(false);
+        settle(desktop_.serverPid());
+    }
+    void begin() { before_ = {figures(pictures_->process().pid()), figures(desktop_.serverPid())}; }
+    void end(benchmark::State& state, double programAndServer) {
+        const ProcessFigures after = figures(pictures_->process().pid());
+        const ProcessFigures serverAfter = figures(desktop_.serverPid());
+        const double exact = (after.cpuNanoseconds - before_.program.cpuNanoseconds) / 1e9;
+        const double serverExact = (serverAfter.cpuNanoseconds - before_.server.cpuNanoseconds) / 1e9;
+        state.counters["floor_cpu_s_per_min_exact"] = exact;
+        state.counters["floor_x_cpu_s_per_min_exact"] = serverExact;
+        state.counters["floor_sum_cpu_s_per_min_exact"] = exact + serverExact;
+        state.counters["floor_wakeups_per_min"] = double(after.wakeUps - before_.program.wakeUps);
+        state.counters["floor_x_wakeups_per_min"] =
+            double(serverAfter.allThreadsWakeUps - before_.server.allThreadsWakeUps);
+        if (exact + serverExact > 0)
+            state.counters["sum_to_floor_ratio"] = programAndServer / (exact + serverExact);
+    }
+
+private:
+    struct Pair {
+        ProcessFigures program, server;
+    };
+    Desktop desktop_{{.windowManager = true}};
+    std::unique_ptr<testsupport::TestWindowProgram> pictures_;
+    Pair before_;
+};
+
 // A minute of doing nothing, with the next task ahead, on a desktop with a window manager as a user has it: the
 // frame shown (its busy animation and clock running) or put away in the tray. CPU seconds a minute of the program and
 // of its X server (what the program has it draw costs there), each from utime+stime and exactly from the process's
 // CPU clock, and their sum against the goal for the place; wake-ups of the main thread and of all threads a minute,
 // and the resident size at the start and end of the minute. The load average is printed with the figures: a minute
-// taken on a busy machine costs more than on a quiet one.
+// taken on a busy machine costs more than on a quiet one. The shown frame's minute is measured side by side with the
+// floor under it (PictureASecondFloor), in the same seconds, and their ratio printed.
 void BM_IdleMinute(benchmark::State& state) {
     const bool inTray = state.range(0) != 0;
     const double goal = inTray ? 0.005 : 0.02;
     Desktop desktop({.windowManager = true, .tray = inTray});
     if (!desktop.running()) {
         state.SkipWithError("no X server (Xvfb) with openbox (and a tray) for the program");
+        return;
+    }
+    std::unique_ptr<PictureASecondFloor> pictureFloor;
+    if (!inTray && !(pictureFloor = std::make_unique<PictureASecondFloor>())->ready()) {
+        state.SkipWithError("the picture program of the floor did not start");
         return;
     }
     Folder folder;
@@ -543,9 +592,13 @@ void BM_IdleMinute(benchmark::State& state) {
         settle(qv->pid());
         waitForStartHelpers(qv->pid());
         std::this_thread::sleep_for(5s); // past the first history chore
+        if (pictureFloor)
+            pictureFloor->settleDown();
         const double loadBefore = loadAverage();
         const ProcessFigures before = figures(qv->pid());
         const ProcessFigures serverBefore = figures(desktop.serverPid());
+        if (pictureFloor)
+            pictureFloor->begin();
         std::this_thread::sleep_for(60s);
         const ProcessFigures after = figures(qv->pid());
         const ProcessFigures serverAfter = figures(desktop.serverPid());
@@ -567,6 +620,8 @@ void BM_IdleMinute(benchmark::State& state) {
         state.counters["rss_mb_end"] = mib(after.rssKiB);
         state.counters["load_1min_start"] = loadBefore;
         state.counters["load_1min_end"] = loadAverage();
+        if (pictureFloor)
+            pictureFloor->end(state, exact + serverExact);
         if (!stayed)
             state.SkipWithError(inTray ? "the frame came out of the tray" : "the frame was hidden");
         qv->signal(SIGTERM);
@@ -574,45 +629,6 @@ void BM_IdleMinute(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IdleMinute)->ArgName("in_tray")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
-// The floor under the shown frame's figure: a bare X program, no toolkit, on the same desktop, moving its window's
-// background on to the next of seven pictures the X server keeps, once a second as the busy animation turns. Its CPU
-// and its X server's over a minute are what a picture a second costs on this machine at the least.
-void BM_PictureASecondFloor(benchmark::State& state) {
-    Desktop desktop({.windowManager = true});
-    if (!desktop.running()) {
-        state.SkipWithError("no X server (Xvfb) with openbox");
-        return;
-    }
-    for (auto _ : state) {
-        testsupport::TestWindowProgram pictures(
-            VELMORA_TEST_WINDOW, desktop.display(),
-            std::vector<std::string>{"--title", "Pictures", "--geometry", "24x24+10+10", "--pictures", "7"});
-        if (!pictures.ready()) {
-            state.SkipWithError("the picture program did not start");
-            return;
-        }
-        desktop.nudge(false);
-        settle(desktop.serverPid());
-        const double loadBefore = loadAverage();
-        const ProcessFigures before = figures(pictures.process().pid());
-        const ProcessFigures serverBefore = figures(desktop.serverPid());
-        std::this_thread::sleep_for(60s);
-        const ProcessFigures after = figures(pictures.process().pid());
-        const ProcessFigures serverAfter = figures(desktop.serverPid());
-        state.SetIterationTime(60);
-        const double exact = (after.cpuNanoseconds - before.cpuNanoseconds) / 1e9;
-        const double serverExact = (serverAfter.cpuNanoseconds - serverBefore.cpuNanoseconds) / 1e9;
-        state.counters["cpu_s_per_min_exact"] = exact;
-        state.counters["x_cpu_s_per_min_exact"] = serverExact;
-        state.counters["sum_cpu_s_per_min_exact"] = exact + serverExact;
-        state.counters["wakeups_per_min"] = double(after.wakeUps - before.wakeUps);
-        state.counters["x_wakeups_per_min"] = double(serverAfter.allThreadsWakeUps - serverBefore.allThreadsWakeUps);
-        state.counters["load_1min_start"] = loadBefore;
-        state.counters["load_1min_end"] = loadAverage();
-    }
-}
-BENCHMARK(BM_PictureASecondFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The resident size before a job, at its peak, and after it: within a minute of its end the size should be back
 // within 5 MB of where it was. The size after is taken once it is back, or at the end of that minute; the seconds
@@ -675,8 +691,9 @@ bool report(benchmark::State& state, const std::string& name, const JobFigures& 
     return kept <= BackWithinKiB;
 }
 
-// A report of 10^4 tasks shown in its preview and closed, a CSV import of 10^5 tasks, an export of all of them; on
-// a desktop with a window manager and on the bare X server.
+// A report of 10^4 tasks shown in its preview and closed, a CSV import of 10^5 tasks, an export of all of them, and
+// the event log of 10^6 lines read through in its viewer and closed; on a desktop with a window manager and on the
+// bare X server.
 void BM_BigJobs(benchmark::State& state) {
     Desktop desktop({.windowManager = state.range(1) != 0});
     if (!desktop.running()) {
@@ -687,6 +704,7 @@ void BM_BigJobs(benchmark::State& state) {
     futureTasks(folder, 10000);
     const fs::path imported = folder.path() / "import.csv";
     writeTaskCsv(imported, int(state.range(0)));
+    benchdata::writeEventLog(folder.path(), 1000000, "Written before the start");
     for (auto _ : state) {
         auto qv = folder.startQv(desktop.display(), "xcb");
         const platform::WindowId frame = started(*qv, folder) ? desktop.waitShown(FrameTitle) : 0;
@@ -695,7 +713,7 @@ void BM_BigJobs(benchmark::State& state) {
             return;
         }
         const pid_t pid = qv->pid();
-        JobFigures reportJob, importJob, exportJob;
+        JobFigures reportJob, importJob, exportJob, logJob;
         const bool reported = measureJob(
             pid,
             [&] {
@@ -734,13 +752,30 @@ void BM_BigJobs(benchmark::State& state) {
                                           desktop.waitGone("Choose Fields for Export");
                                },
                                exportJob);
-        if (!exported) {
-            const std::string failed = !reported ? "the report" : !importedAll ? "the import" : "the export";
+        const bool viewed = exported && measureJob(
+                                            pid,
+                                            [&] {
+                                                if (!desktop.keys(frame, {"alt+f", "l"}))
+                                                    return false;
+                                                const platform::WindowId viewer = desktop.waitShown("Event Log");
+                                                if (viewer == 0)
+                                                    return false;
+                                                settle(pid); // read through the whole log on its timer
+                                                return desktop.keys(viewer, {"Escape"}) &&
+                                                       (desktop.waitGone(viewer, 15s) ||
+                                                        (desktop.close(viewer) && desktop.waitGone(viewer)));
+                                            },
+                                            logJob);
+        if (!viewed) {
+            const std::string failed = !reported      ? "the report"
+                                       : !importedAll ? "the import"
+                                       : !exported    ? "the export"
+                                                      : "the log viewer";
             state.SkipWithError((failed + " did not run through; shown:" + desktop.shownTitles()).c_str());
             return;
         }
         const bool within = report(state, "report", reportJob) & report(state, "import", importJob) &
-                            report(state, "export", exportJob);
+                            report(state, "export", exportJob) & report(state, "log_viewer", logJob);
         state.counters["within_goal"] = within ? 1 : 0;
         qv->signal(SIGTERM);
         qv->waitForExit(30s);

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+std::function<void()>& OffLogicalThreadHold() {
+    static std::function<void()> hold;
+    return hold;
+}
+
 EventPump LogicalThreadPump() {
     const int thread = ui::LogicalThreads::instance().current().number();
     ui::LogicalThreads::instance().workBegun();

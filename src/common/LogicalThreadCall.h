@@ -14,10 +14,20 @@ namespace engine {
 // Wakes the current logical thread when the worker is done, and lets it wait for that meanwhile.
 EventPump LogicalThreadPump();
 
+// Run on the worker before its work; empty in the program. A test sets it to hold the work until events of its own
+// have been handled, so that the order it checks happens by construction rather than by the machine's speed.
+std::function<void()>& OffLogicalThreadHold();
+
 template <typename Result> Result OffLogicalThread(std::function<Result()> call) {
     if (ui::LogicalThreads::instance().current().number() == 0)
         return call();
-    return WorkerCall<Result>(std::move(call), LogicalThreadPump());
+    return WorkerCall<Result>(
+        [call = std::move(call), hold = OffLogicalThreadHold()] {
+            if (hold)
+                hold();
+            return call();
+        },
+        LogicalThreadPump());
 }
 
 } // namespace engine

@@ -5,12 +5,15 @@
 #include "FrameFixture.h"
 
 #include "app/ResidentScheduler.h"
+#include "common/LogicalThreadCall.h"
 #include "reports/CsvFieldTable.h"
 #include "reports/CsvImportWindow.h"
 #include "schedule/SchedulerTick.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 
 using namespace frametest;
 
@@ -65,9 +68,21 @@ protected:
             tick();
             const std::vector<std::string> now = started();
             ticks.push_back({importOpen, now.size() > before ? now.back() : std::string()});
+            const std::lock_guard lock(tickMutex);
+            ++ticksRun;
+            tickRan.notify_all();
+        };
+    }
+    // Holds the import's check of its file on its worker until the frame has ticked: the tick comes while the file
+    // is checked whatever the machine's load.
+    void holdWorkersUntilATick() {
+        engine::OffLogicalThreadHold() = [this] {
+            std::unique_lock lock(tickMutex);
+            tickRan.wait_for(lock, std::chrono::seconds(60), [this] { return ticksRun > 0; });
         };
     }
     ~ImportWhileDueTest() override {
+        engine::OffLogicalThreadHold() = nullptr;
         ui::LogicalThreads::instance().closeDown();
         driver.waitIdle();
         scheduler.reset();
@@ -90,6 +105,9 @@ protected:
     std::unique_ptr<engine::ResidentScheduler> scheduler;
     std::vector<Tick> ticks;
     int ticksAsked = 0;
+    std::mutex tickMutex;
+    std::condition_variable tickRan;
+    int ticksRun = 0;
 };
 
 } // namespace
@@ -104,10 +122,13 @@ TEST_F(ImportWhileDueTest, DueTasksRunWhileTheFileIsCheckedAndWhenTheTransaction
         for (int i = 0; i < 20000; ++i)
             csv << "\"Imported " << i << "\",\"\"\r\n";
     }
+    // Nothing is due yet while the frame starts: a tick of its own then runs nothing before the test's ticks.
+    clock.set(Wednesday, Noon - 6000);
     startScheduler();
     clock.set(Wednesday, Noon + 100);
 
     // The import starts and reads its file through; the frame's timer fires meanwhile.
+    holdWorkersUntilATick();
     driver.dialogs().answerFile((folder / "tasks.csv").string());
     ui::LogicalThreads::instance().start([] { reports::CsvImportWindow::Procedure(reports::CsvFile::Schedule); });
     askTick();
@@ -117,6 +138,7 @@ TEST_F(ImportWhileDueTest, DueTasksRunWhileTheFileIsCheckedAndWhenTheTransaction
     const auto duringCheck = tickThatStarted("during-check");
     ASSERT_NE(duringCheck, ticks.end());
     EXPECT_FALSE(duringCheck->importOpen) << "the task ran only once the file had been checked";
+    engine::OffLogicalThreadHold() = nullptr;
     const std::size_t beforeImport = ticks.size();
 
     // OK: the import's transaction runs, letting the frame's thread run as its progress moves; the next task falls
