@@ -691,9 +691,11 @@ bool report(benchmark::State& state, const std::string& name, const JobFigures& 
     return kept <= BackWithinKiB;
 }
 
+constexpr std::string_view LastLogLine = "Written before the start";
+
 // A report of 10^4 tasks shown in its preview and closed, a CSV import of 10^5 tasks, an export of all of them, and
-// the event log of 10^6 lines read through in its viewer and closed; on a desktop with a window manager and on the
-// bare X server.
+// the event log of 10^6 lines read through in its viewer, searched to its last line and closed; on a desktop with a
+// window manager and on the bare X server.
 void BM_BigJobs(benchmark::State& state) {
     Desktop desktop({.windowManager = state.range(1) != 0});
     if (!desktop.running()) {
@@ -704,7 +706,7 @@ void BM_BigJobs(benchmark::State& state) {
     futureTasks(folder, 10000);
     const fs::path imported = folder.path() / "import.csv";
     writeTaskCsv(imported, int(state.range(0)));
-    benchdata::writeEventLog(folder.path(), 1000000, "Written before the start");
+    benchdata::writeEventLog(folder.path(), 1000000, LastLogLine);
     for (auto _ : state) {
         auto qv = folder.startQv(desktop.display(), "xcb");
         const platform::WindowId frame = started(*qv, folder) ? desktop.waitShown(FrameTitle) : 0;
@@ -761,6 +763,16 @@ void BM_BigJobs(benchmark::State& state) {
                                                 if (viewer == 0)
                                                     return false;
                                                 settle(pid); // read through the whole log on its timer
+                                                // A search that finds the last line scrolls the list to its end.
+                                                if (!desktop.keys(viewer, {"alt+s"}))
+                                                    return false;
+                                                const platform::WindowId search = desktop.waitShown("Search");
+                                                if (search == 0 || !desktop.keys(search, {"ctrl+a"}))
+                                                    return false;
+                                                desktop.type(std::string(LastLogLine));
+                                                if (!desktop.keys(search, {"Return"}) || !desktop.waitGone(search))
+                                                    return false;
+                                                settle(pid);
                                                 return desktop.keys(viewer, {"Escape"}) &&
                                                        (desktop.waitGone(viewer, 15s) ||
                                                         (desktop.close(viewer) && desktop.waitGone(viewer)));

@@ -1,6 +1,7 @@
 #include "ui/WindowManager.h"
 
 #include "runtime/FixedText.h"
+#include "runtime/ReleaseMemory.h"
 #include "ui/ActivationOrder.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
@@ -174,6 +176,13 @@ Level WindowManager::Kill() {
         window_->removeEventFilter(events_.get());
         events_.reset(); // no more events from this window
         window_->hide();
+        // The window is deleted after its procedure has ended, and with it what its views built over their rows (a
+        // table's layout of every row it was scrolled to): once its thread is gone, that goes back to the system too,
+        // as soon as the deletion is through.
+        QObject::connect(window_, &QObject::destroyed, [thread = thread_] {
+            if (!LogicalThreads::instance().find(thread))
+                QTimer::singleShot(0, QCoreApplication::instance(), [] { runtime::ReleaseFreeMemory(); });
+        });
         window_->deleteLater();
         window_ = nullptr;
         auto& windows = openWindows();
