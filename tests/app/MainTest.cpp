@@ -363,11 +363,13 @@ TEST_F(MainTest, AWindowOnTheFramesThreadHoldsTheTickUntilItCloses) {
     ui::WindowManager* options = driver.window("Setup");
     ASSERT_NE(options, nullptr);
     EXPECT_TRUE(frame()->TickHeld());
-    // The frame's timer fires while the window is open: no tick, so nothing due is started underneath it.
+    // The frame's timer fires while the window is open: no tick, so nothing due is started underneath it. (Its own
+    // timer may have ticked before the window opened on a busy machine.)
+    const int ticksBefore = ticks;
     clock.set(Wednesday, Noon + 6000);
     frame()->Post(ui::event::Timer);
     ASSERT_TRUE(driver.waitIdle());
-    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(ticks, ticksBefore);
 
     options->Post(ui::event::CloseWindow);
     ASSERT_TRUE(driver.waitIdle());
@@ -375,7 +377,7 @@ TEST_F(MainTest, AWindowOnTheFramesThreadHoldsTheTickUntilItCloses) {
     EXPECT_FALSE(frame()->TickHeld());
     frame()->Post(ui::event::Timer);
     ASSERT_TRUE(driver.waitIdle());
-    EXPECT_GE(ticks, 1) << "the frame's own timer may tick too";
+    EXPECT_GT(ticks, ticksBefore) << "the frame's own timer may tick too";
 }
 
 // The real windows the frame calls on its own thread, each closed as a user closes it.
@@ -395,10 +397,11 @@ TEST_P(MainHeldWindowTest, HoldsTheTickOnlyWhileOpenAndOpensAgainAfterItCloses) 
     ui::WindowManager* window = driver.window(procedure);
     ASSERT_NE(window, nullptr) << driver.problem();
     EXPECT_TRUE(frame()->TickHeld());
+    const int ticksBefore = ticks; // the frame's own timer may have ticked before the window opened
     clock.set(Wednesday, Noon + 6000);
     frame()->Post(ui::event::Timer);
     ASSERT_TRUE(driver.waitIdle());
-    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(ticks, ticksBefore);
 
     auto closeButton = [&] {
         for (QAbstractButton* button : window->Window()->findChildren<QAbstractButton*>()) {
@@ -426,7 +429,7 @@ TEST_P(MainHeldWindowTest, HoldsTheTickOnlyWhileOpenAndOpensAgainAfterItCloses) 
     // What fell due while the window was open runs at the next tick.
     frame()->Post(ui::event::Timer);
     ASSERT_TRUE(driver.waitIdle());
-    EXPECT_GE(ticks, 1) << "the frame's own timer may tick too";
+    EXPECT_GT(ticks, ticksBefore) << "the frame's own timer may tick too";
 
     choose(held.item);
     window = driver.window(procedure);
