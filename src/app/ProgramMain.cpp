@@ -111,9 +111,9 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     }
 
     // The folder is this program's now: what a run killed mid-save left goes, and data files copied or kept from
-    // before are made the owner's only, as the files made here are.
+    // before are made the owner's only, as the files made here are, the event log among them.
     runtime::RemoveUnfinishedSaves(folder);
-    runtime::KeepDataFilesOwnOnly(folder);
+    runtime::KeepDataFilesOwnOnly(folder, {data::QV_LOG::Declaration.physicalName});
 
     GlobalErrorHandler().SetDisplay(&display);
     ui::WindowPositionIni::global().init(folder / std::string(PositionIni));
