@@ -1,5 +1,7 @@
 #include "common/DamageNotice.h"
 
+#include "common/EventLog.h"
+
 namespace engine {
 
 std::string DamageNotice::text(const runtime::FileErrorState& error) {
@@ -11,11 +13,18 @@ std::string DamageNotice::text(const runtime::FileErrorState& error) {
 
 void DamageNotice::writeDown(const runtime::FileErrorState& error) {
     if (!log_.writing()) {
-        unwritten_.insert(error.file);
+        unwritten_.try_emplace(error.file, error);
         return;
     }
     unwritten_.erase(error.file);
-    log_.WriteLog(text(error), kDamagedFileLabel);
+    for (const std::string& line : LogLinesOf(text(error)))
+        log_.WriteLog(line, kDamagedFileLabel);
+}
+
+void DamageNotice::writeWaiting() {
+    const std::map<std::string, runtime::FileErrorState> waiting = unwritten_;
+    for (const auto& [file, error] : waiting)
+        writeDown(error);
 }
 
 void DamageNotice::damaged(const runtime::FileErrorState& error, bool callerShows) {
