@@ -268,8 +268,9 @@ ui::Level Main::Init() {
     // The frame's thread is the main one before its files open: a halt there ends the whole program with a failure.
     globals.GLO.MainThread = Thread();
     if (!openFiles()) {
-        // The settings live in these files: the lines that tell why the start ended are written all the same.
-        services_.log.settingsUnread();
+        // The settings live in these files: whether to log cannot be known, and the lines that tell why the start
+        // ended are written.
+        globals.GLO.UseLog = 1;
         if (!engine::ProgramHalt()) // a file's own reaction may have ended the start already
             engine::Halt(halt::DiskError);
         return ui::Level::Fatal;

@@ -125,7 +125,7 @@ bool Main::startUp() {
         std::string(runtime::text(globals.ProductName)) + " " + std::string(runtime::text(globals.VersionNumber));
     Window()->setWindowTitle(qt(title));
     if (!OpenDataFile(services_.files.File<data::CONFIGURATION>())) {
-        services_.log.settingsUnread(); // as when the frame's files could not be opened
+        globals.GLO.UseLog = 1; // as when the frame's files could not be opened
         return false;
     }
     services_.configuration.PutConfiguration(ProgramKey, ProgramKeyValue);

@@ -11,11 +11,17 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 inline constexpr std::string_view kDamagedFileTitle = "Damaged Data File";
 inline constexpr std::string_view kDamagedFileLabel = "File Damaged";
+
+// A text too long for one line of the log as the lines that hold it whole: each sentence begins a line, words go
+// whole onto the lines (a quoted text counts as one word), and a word longer than a line (a long folder) is broken
+// after a slash where it can be.
+std::vector<std::string> LogLinesOf(std::string_view text);
 
 class DamageNotice final : public runtime::DamageListener {
 public:

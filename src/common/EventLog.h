@@ -14,7 +14,6 @@
 #include "runtime/DataFile.h"
 #include "runtime/FileManager.h"
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,11 +38,6 @@ enum class SecretCase { Exact, Any };
 // in its form): every log treats it as its own secrets.
 void KeepOutOfEventLog(std::string_view secret, SecretCase letters = SecretCase::Exact);
 
-// A text too long for one line of the log as the lines that hold it whole: each sentence begins a line, words go
-// whole onto the lines (a quoted text counts as one word), and a word longer than a line (a long folder) is broken
-// after a slash where it can be.
-std::vector<std::string> LogLinesOf(std::string_view text);
-
 class EventLog : public EventLogSink {
 public:
     static constexpr int LinesPerOpen = 101;
@@ -62,10 +56,7 @@ public:
     ~EventLog() override;
 
     void WriteLog(std::string_view text, std::string_view label) override;
-    bool writing() const override { return settingsUnread_ || (settings_.useLog && settings_.useLog()); }
-    // The start ended before the settings could be read (the file that holds them is damaged): whether logging is
-    // on cannot be known, and the lines that say why are written.
-    void settingsUnread() { settingsUnread_ = true; }
+    bool writing() const override { return settings_.useLog && settings_.useLog(); }
     void closeLogFile() override;
 
     // A text that must never be written (a password): wherever it stands in a label or text, HiddenSecret is
@@ -94,7 +85,6 @@ private:
     runtime::FileOpener* opener_;
     int writes_ = 0;
     std::vector<Secret> secrets_;
-    std::atomic<bool> settingsUnread_{false};
 };
 
 } // namespace engine

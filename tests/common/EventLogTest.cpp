@@ -2,6 +2,7 @@
 
 #include "data/QvRecords.h"
 
+#include "common/DamageNotice.h"
 #include "common/FormatDate.h"
 #include "runtime/Date.h"
 #include "runtime/FixedClock.h"
