@@ -200,7 +200,6 @@ public:
             true);
     }
 
-private:
     // Runs use on the folder's files with the task file open.
     void withTasks(const std::function<void(data::QvFileSet&)>& use) {
         testsupport::CurrentFolder here(dir_.path());
@@ -214,6 +213,7 @@ private:
         files.Kill();
     }
 
+private:
     testsupport::TempDir dir_;
 };
 
@@ -286,6 +286,66 @@ void BM_StartUp(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUp)->Arg(0)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// From the start to the first run of a task due at start, on a container just under the size that is read through
+// before its first write (32 MiB) and on one just over it: the look runs beside the start, so the run comes as soon
+// on either. The container is filled with e-mail messages, which no start reads.
+void BM_FirstDueRun(benchmark::State& state) {
+    static std::map<std::int64_t, std::unique_ptr<Folder>> folders;
+    auto& folder = folders[state.range(0)];
+    if (!folder) {
+        folder = std::make_unique<Folder>();
+        folder->withTasks([&](data::QvFileSet& files) {
+            runtime::DataFile& messages = files.File<data::MESSAGES>();
+            files.Access<data::MESSAGES>().Open();
+            messages.stream();
+            constexpr int MessageSize = 10000;
+            for (std::int64_t i = 1; i * (MessageSize + 200) < state.range(0) << 20; ++i) {
+                messages.clear();
+                files.record<data::MESSAGES>().EmailID = std::int32_t(i);
+                messages.setMemo(0, std::string(MessageSize, 'm'));
+                messages.add();
+            }
+            messages.flush();
+            files.Access<data::MESSAGES>().Close();
+        });
+        const fs::path program = folder->path() / "mark";
+        std::ofstream(program) << "#!/bin/sh\ntouch \"$1\"\n";
+        fs::permissions(program, fs::perms::owner_all);
+        folder->addTasks(1, [&](int, data::SCHEDULE& sch) {
+            testsupport::setDailyTask(sch, "Mark", "Run Program", {1, 1});
+            runtime::setText(sch.Command, "\"" + program.string() + "\" \"" + (folder->path() / "ran").string() + "\"");
+        });
+        state.counters["MiB"] = double(fs::file_size(folder->path() / "QV97.TPS")) / double(1 << 20);
+    }
+    const fs::path ran = folder->path() / "ran";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(ran);
+        folder->withTasks([](data::QvFileSet& files) {
+            runtime::DataFile& file = files.File<data::SCHEDULE>();
+            file.set(data::SCHEDULE::KeyID);
+            if (file.next() != runtime::ErrorCode::NoError)
+                return;
+            const runtime::Moment now = runtime::SystemClock::instance().now();
+            const runtime::Moment due = runtime::normalized({now.date, now.time - runtime::kSecond});
+            files.record<data::SCHEDULE>().Date = due.date;
+            files.record<data::SCHEDULE>().Time = due.time;
+            file.put();
+        });
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        auto qv = folder->startQv();
+        if (!qv->started() || !folder->waitFor([&] { return fs::exists(ran); }, 60s)) {
+            state.SkipWithError("the task due at start did not run");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        qv->signal(SIGTERM);
+        qv->waitForExit(30s);
+    }
+}
+BENCHMARK(BM_FirstDueRun)->Arg(31)->Arg(33)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The program on an X server of its own, driven by keys from outside: with a window manager (openbox) as on a
 // user's desktop or on the bare server, and with a tray (the test window program holding the tray's selection)

@@ -16,6 +16,7 @@
 #include "common/FrameEvents.h"
 #include "common/Halt.h"
 #include "common/ProgramServices.h"
+#include "common/SettingKeys.h"
 #include "common/StandardWarning.h"
 #include "common/WindowsErrorText.h"
 #include "data/QvFileSet.h"
@@ -267,6 +268,9 @@ ui::Level Main::Init() {
     // The frame's thread is the main one before its files open: a halt there ends the whole program with a failure.
     globals.GLO.MainThread = Thread();
     if (!openFiles()) {
+        // The settings live in these files: whether to log cannot be known, and the lines that tell why the start
+        // ended are written.
+        globals.GLO.UseLog = 1;
         if (!engine::ProgramHalt()) // a file's own reaction may have ended the start already
             engine::Halt(halt::DiskError);
         return ui::Level::Fatal;
@@ -283,7 +287,11 @@ ui::Level Main::Init() {
         });
     }
 
-    Open(*form_);
+    // A frame that starts put away is never mapped shown first: a window manager still mapping it when it is put
+    // away would show it all the same. (Read here ahead of the other settings, which load once it is open.)
+    const bool startsAway =
+        SettingNumber(services_.configuration.GetConfiguration(setting::StartUpMinimized, "", ProgramIniName), "") != 0;
+    Open(*form_, [startsAway](QWidget& window) { window.setAttribute(Qt::WA_DontShowOnScreen, startsAway); });
     // The frame stays until it is closed or the program exits; Escape is no way to do either.
     SetEscapeCloses(false);
     running = this;
@@ -314,8 +322,7 @@ ui::Level Main::Init() {
 
     if (!startUp())
         return ui::Level::Fatal;
-    if (globals.StartUpMinimized)
-        Post(ui::event::Iconize);
+    showAtStart(startsAway);
     for (std::string_view item : {"NewHotKey", "ListHotKeys"})
         if (QAction* enabled = action(item))
             enabled->setEnabled(true);
@@ -327,6 +334,33 @@ ui::Level Main::Init() {
     if (services_.scheduler)
         scheduler_ = services_.scheduler(*this);
     return ui::Level::Benign;
+}
+
+// Start-up iconizes the frame when the option says so: into the tray where minimising hides it there, else
+// minimised on the task bar, in either case without being shown first. The lock asks again as after any iconizing.
+void Main::showAtStart(bool unshown) {
+    QWidget* window = Window();
+    if (unshown) { // opened without a window on the screen: now an ordinary hidden one
+        window->hide();
+        window->setAttribute(Qt::WA_DontShowOnScreen, false);
+    }
+    if (!data::globals().StartUpMinimized) {
+        if (unshown) {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        }
+        return;
+    }
+    userLock().UnlockedForRun = false;
+    if (tray_->MinimizeToTaskbar) {
+        if (!unshown)
+            window->hide(); // mapped again below as a minimised window
+        window->setWindowState(window->windowState() | Qt::WindowMinimized);
+        window->show();
+    } else if (!unshown) {
+        tray_->Iconized();
+    }
 }
 
 // Minimising hides the frame in the tray unless the NoTray option leaves it on the task bar, or the desktop has no
@@ -563,7 +597,8 @@ ui::Level Main::TakeWindowEvent() {
     const ui::Level level = WindowManager::TakeWindowEvent();
     switch (Event()) {
     case ui::event::OpenWindow:
-        Window()->activateWindow();
+        if (Window()->isVisible() && !Window()->isMinimized()) // a frame started away stays away
+            Window()->activateWindow();
         splashThread_ = services_.procedures.start(procedure::Splash);
         break;
     case ui::event::Timer:

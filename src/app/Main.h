@@ -174,6 +174,8 @@ private:
     void animateBetweenTicks(bool on);
     void buildTrayMenu();
     bool startUp();
+    // Shows the frame, or puts it away when it is to start minimized; unshown: Open left it unmapped.
+    void showAtStart(bool unshown);
     void loadSettings();
     void restoreClipboard();
     void updateStatusZones();

@@ -15,6 +15,7 @@
 #include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
+#include "schedule/TaskReservations.h"
 #include "scripting/CompanionPrograms.h"
 #include "ui/LogicalThreads.h"
 #include "ui/WindowPositionIni.h"
@@ -123,14 +124,18 @@ bool Main::startUp() {
     const std::string title =
         std::string(runtime::text(globals.ProductName)) + " " + std::string(runtime::text(globals.VersionNumber));
     Window()->setWindowTitle(qt(title));
-    if (!OpenDataFile(services_.files.File<data::CONFIGURATION>()))
+    if (!OpenDataFile(services_.files.File<data::CONFIGURATION>())) {
+        globals.GLO.UseLog = 1; // as when the frame's files could not be opened
         return false;
+    }
     services_.configuration.PutConfiguration(ProgramKey, ProgramKeyValue);
     runtime::setText(globals.ININame, ProgramIniName);
     services_.configuration.PutConfiguration(VersionKey, runtime::text(globals.VersionNumber));
     loadSettings();
     // The loaded option takes effect at once rather than at the tick's next look.
     SyncTrayMode();
+    // What a task window killed with its program left half made goes before any list shows it.
+    tasks::RemoveUnfilledReservations(services_.files);
 
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);

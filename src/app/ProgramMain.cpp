@@ -21,6 +21,8 @@
 #include "platform/X11Session.h"
 #include "print/QueryWizardTexts.h"
 #include "print/ReportDisplayStrings.h"
+#include "runtime/DamagedFiles.h"
+#include "runtime/FixedText.h"
 #include "runtime/IniFile.h"
 #include "runtime/NewFile.h"
 #include "runtime/SystemClock.h"
@@ -41,6 +43,7 @@ namespace engine {
 namespace {
 
 constexpr std::string_view PositionIni = "POSITION.INI";
+constexpr std::string_view ContainerExtension = ".TPS";
 
 // Set once the shared library has the program's objects.
 bool filesInitialised = false;
@@ -84,6 +87,8 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     });
     SetProgramArguments(arguments);
     ClearProgramHalt();
+    // A damaged data file is rebuilt by the upgrade program: the texts that name one say so first.
+    runtime::AdviseUpgradeProgram(true);
 
     // The library keeps asking through these for the whole run.
     static data::DialogFolderAsker asker;
@@ -111,9 +116,14 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     }
 
     // The folder is this program's now: what a run killed mid-save left goes, and data files copied or kept from
-    // before are made the owner's only, as the files made here are.
+    // before are made the owner's only, as the files made here are, the event log among them.
     runtime::RemoveUnfinishedSaves(folder);
-    runtime::KeepDataFilesOwnOnly(folder);
+    runtime::KeepDataFilesOwnOnly(folder, {data::QV_LOG::Declaration.physicalName});
+    // Their pages are read through on workers meanwhile, ahead of the first writes into them (which wait for what is
+    // left of the look rather than make it on the frame's thread).
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error))
+        if (runtime::compareNoCase(entry.path().extension().string(), ContainerExtension) == 0)
+            runtime::StartWriteCheck(entry.path());
 
     GlobalErrorHandler().SetDisplay(&display);
     ui::WindowPositionIni::global().init(folder / std::string(PositionIni));
@@ -148,6 +158,7 @@ int ProgramMain(const std::vector<std::string>& arguments, const DesktopServices
     if (!endRequested)
         runFrame(services);
     scheduler.reset();
+    damage.writeWaiting(); // met before the settings, which could then not be read
     runtime::SetDamageListener(nullptr);
     desktop::TerminationSignals::instance().setHandler({});
 

@@ -114,6 +114,10 @@ void ConfigurationStore::PutConfiguration(std::string_view name, std::string_vie
         runtime::setText(at.record.DataValue, value);
         error = at.file->add();
     } else if (error == runtime::ErrorCode::NoError) {
+        // A value stored already is not written again: every start stores the program's name and version.
+        if (runtime::compareClipped(runtime::text(at.record.DataValue),
+                                    runtime::fitUtf8(value, sizeof at.record.DataValue)) == 0)
+            return;
         runtime::setText(at.record.DataValue, value);
         error = at.file->put();
     }

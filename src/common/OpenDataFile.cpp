@@ -3,6 +3,7 @@
 #include "common/Halt.h"
 #include "common/StandardWarning.h"
 #include "platform/QtClipboard.h"
+#include "runtime/DamagedFiles.h"
 #include "runtime/FixedText.h"
 #include "ui/Dialogs.h"
 
@@ -89,6 +90,8 @@ bool OpenDataFile(runtime::DataFile& file, bool createWhenMissing, bool ignoreMi
         break;
     }
     if (code != ErrorCode::NoError && code != ErrorCode::AlreadyOpen) {
+        // A damaged file is also written down in the log, once; the warning that ends the program shows it.
+        runtime::TellDamage(file.error(), true);
         StandardWarning(warning::FileAccessError, file.name(), file.error());
         Halt(halt::DiskError);
         return false;

@@ -46,6 +46,7 @@ struct Registry {
     std::mutex mutex;
     std::map<Identity, Damage> damaged;
     std::set<Identity> checked;
+    std::map<Identity, StoredRuns> stored;
     DamageListener* listener = nullptr;
     // Set with the first damage: until then no write asks the disk who its file is.
     std::atomic<bool> any{false};
@@ -57,6 +58,18 @@ Registry& registry() {
 }
 
 } // namespace
+
+namespace {
+std::atomic<bool> upgradeAdvised{false};
+} // namespace
+
+void AdviseUpgradeProgram(bool advise) {
+    upgradeAdvised = advise;
+}
+
+bool UpgradeProgramAdvised() {
+    return upgradeAdvised;
+}
 
 bool IsDamage(const FileErrorState& error) {
     return error.code == ErrorCode::DriverError &&
@@ -129,6 +142,27 @@ bool TellDamage(const FileErrorState& error, bool callerShows) {
     // Outside the lock: a box waits for the user while other windows go on meeting the damage.
     listener->damaged(told, callerShows);
     return callerShows;
+}
+
+void NoteRunStored(const DataFile& file, std::string_view task) {
+    const std::optional<Identity> container = identityOf(resolvePhysicalName(file.name(), file.declaration()).file);
+    if (!container)
+        return;
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    StoredRuns& runs = r.stored[*container];
+    ++runs.count;
+    runs.last = task;
+}
+
+StoredRuns RunsStored(const fs::path& container) {
+    const std::optional<Identity> file = identityOf(container);
+    if (!file)
+        return {};
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    const auto found = r.stored.find(*file);
+    return found == r.stored.end() ? StoredRuns{} : found->second;
 }
 
 bool WriteCheckDue(const fs::path& container) {

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace runtime {
 
@@ -41,6 +43,26 @@ std::optional<FileErrorState> KnownDamage(const DataFile& file);
 // without a listener; false once the damage has been told (the listener hears it was met again) or the listener
 // showed it.
 bool TellDamage(const FileErrorState& error, bool callerShows);
+
+// The runs of tasks stored into a container in this run of the program: how many, and the last one's task.
+struct StoredRuns {
+    int count = 0;
+    std::string last;
+};
+// Notes a run of the task stored into the container that holds the data file.
+void NoteRunStored(const DataFile& file, std::string_view task);
+// The runs noted stored into the container (while the file there is the one they were stored in).
+StoredRuns RunsStored(const std::filesystem::path& container);
+
+// Whether the texts of damage send the user to the upgrade program first (the main program does; off at start): a
+// file whose first page cannot be read is then named as damaged with the upgrade program before a backup.
+void AdviseUpgradeProgram(bool advise);
+bool UpgradeProgramAdvised();
+
+// Begins the look at the container's pages that comes before the run's first write into it, on a worker thread with
+// a connection of its own, so that the first write finds the verdict in or waits only for the rest of the look. A
+// container too large to be read through at start, empty or missing, is not looked at.
+void StartWriteCheck(const std::filesystem::path& container);
 
 // Whether the container is still to be looked at before the first write of the run into it; answers true once per
 // file, and again after ReleaseWriteCheck (a check that could not run).

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 namespace runtime {
@@ -37,12 +38,15 @@ std::FILE* openForWriting(const std::filesystem::path& path) {
     return file;
 }
 
-void KeepDataFilesOwnOnly(const std::filesystem::path& folder) {
+void KeepDataFilesOwnOnly(const std::filesystem::path& folder, std::initializer_list<std::string_view> alsoNamed) {
     std::error_code ec;
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool named = std::any_of(alsoNamed.begin(), alsoNamed.end(),
+                                       [&](std::string_view other) { return compareNoCase(name, other) == 0; });
         struct stat status {};
         // A symbolic link is left alone: what it points at is no file of this folder.
-        if (!dataFileName(entry.path().filename().string()) || ::lstat(entry.path().c_str(), &status) != 0 ||
+        if (!(named || dataFileName(name)) || ::lstat(entry.path().c_str(), &status) != 0 ||
             !S_ISREG(status.st_mode) || (status.st_mode & GroupAndOthers) == 0)
             continue;
         ::chmod(entry.path().c_str(), status.st_mode & 07777 & ~GroupAndOthers);

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
+#include <string_view>
 
 namespace runtime {
 
@@ -16,7 +18,8 @@ std::FILE* openForWriting(const std::filesystem::path& path);
 
 // Takes access by group and others from the data containers in folder, however they came there (an older version, a
 // copy, a restore): every "*.TPS" with the files beside it that carry its name on (its log and shared-memory index,
-// a damaged copy kept aside). They hold the user's tasks and the lock password's hash.
-void KeepDataFilesOwnOnly(const std::filesystem::path& folder);
+// a damaged copy kept aside), and the files named besides (any letter case: the event log). They hold the user's
+// tasks, the lock password's hash and what the tasks did.
+void KeepDataFilesOwnOnly(const std::filesystem::path& folder, std::initializer_list<std::string_view> alsoNamed = {});
 
 } // namespace runtime

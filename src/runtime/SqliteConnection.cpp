@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -130,15 +134,33 @@ FileErrorState mapError(sqlite3* db, int resultCode, const fs::path& file) {
 
 } // namespace
 
-std::string DamagedDataFileText(const fs::path& file) {
+namespace {
+
+// What to do about a damaged container: the upgrade program on its folder first, a copy from a backup second.
+std::string upgradeAdvice(const fs::path& file) {
     std::error_code ignored;
     const std::string folder = fs::absolute(file, ignored).parent_path().string();
     const std::string data = "DATA=" + folder;
-    const std::string name = file.filename().string();
-    return name + " is damaged. Nothing was changed. Close Velmora and run the upgrade program on the data folder, " +
-           "qvupg " + (folder.find(' ') == std::string::npos ? data : "\"" + data + "\"") +
+    return "Close Velmora and run the upgrade program on the data folder, qvupg " +
+           (folder.find(' ') == std::string::npos ? data : "\"" + data + "\"") +
            " (qvupg is in the folder of qv), which rebuilds it from what can still be read; or put back a copy of " +
-           name + " from a backup";
+           file.filename().string() + " from a backup";
+}
+
+// What this run wrote into the container before its damage was found.
+std::string writtenBefore(const fs::path& file) {
+    const StoredRuns runs = RunsStored(file);
+    if (runs.count == 0)
+        return "Nothing was changed.";
+    return std::to_string(runs.count) + (runs.count == 1 ? " run of a task was" : " runs of tasks were") +
+           " stored in it in this run before the damage was found (the last: " + runs.last +
+           "); nothing more is written into it.";
+}
+
+} // namespace
+
+std::string DamagedDataFileText(const fs::path& file) {
+    return file.filename().string() + " is damaged. " + writtenBefore(file) + " " + upgradeAdvice(file);
 }
 
 std::string EmptiedDataFileText(const fs::path& file) {
@@ -148,9 +170,13 @@ std::string EmptiedDataFileText(const fs::path& file) {
 }
 
 std::string NotADataFileText(const fs::path& file) {
-    return file.filename().string() +
-           " is damaged or is no Velmora data file: put back a copy from a backup, or move it out of the data folder "
-           "to start with new empty files";
+    const std::string name = file.filename().string();
+    if (UpgradeProgramAdvised())
+        return name + " is damaged: its first page, which holds its header and the list of its tables, cannot be " +
+               "read (or it is no Velmora data file). Nothing was changed. " + upgradeAdvice(file) +
+               ", or move it out of the data folder to start with new empty files";
+    return name + " is damaged or is no Velmora data file: put back a copy from a backup, or move it out of the data " +
+           "folder to start with new empty files";
 }
 
 SqliteStatement::~SqliteStatement() {
@@ -398,6 +424,108 @@ bool SqliteConnection::heldByAnother(FileErrorState& error) const {
     return true;
 }
 
+namespace {
+
+// A look at a container's pages begun ahead of its first write, and its verdict once in.
+struct PendingLook {
+    ino_t inode = 0;
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<FileErrorState> verdict;
+};
+
+struct PendingLooks {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<PendingLook>> byFile;
+    std::vector<std::thread> workers;
+    // The program ends: a look under way is waited for, so that no connection outlives the library.
+    ~PendingLooks() {
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+};
+
+PendingLooks& pendingLooks() {
+    static PendingLooks looks;
+    return looks;
+}
+
+ino_t inodeOf(const fs::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// The verdict of the look begun for the file there, waited for while it is under way; none when no look was begun
+// for it.
+std::optional<FileErrorState> awaitLook(const fs::path& file) {
+    PendingLooks& looks = pendingLooks();
+    std::shared_ptr<PendingLook> look;
+    {
+        std::lock_guard lock(looks.mutex);
+        const auto found = looks.byFile.find(file.string());
+        if (found == looks.byFile.end())
+            return std::nullopt;
+        look = found->second;
+    }
+    if (look->inode != inodeOf(file))
+        return std::nullopt; // another file was put in its place since
+    std::unique_lock lock(look->mutex);
+    look->done.wait(lock, [&] { return look->verdict.has_value(); });
+    return look->verdict;
+}
+
+bool tooLargeToLookAt(const fs::path& file) {
+    std::error_code sizeUnknown;
+    const std::uintmax_t size = fs::file_size(file, sizeUnknown);
+    return !sizeUnknown && size > LargestContainerLookedAt;
+}
+
+// Reads the container's pages through (SQLite's quick check): no error when they are sound, the damage (noted so)
+// when they are not, another error when the look could not be made.
+FileErrorState lookAtPages(SqliteConnection& connection) {
+    FileErrorState failed;
+    SqliteStatement check = connection.prepare("PRAGMA quick_check(1)", failed);
+    const int rc = check ? check.step() : SQLITE_ERROR;
+    if (rc == SQLITE_ROW && check.text(0) == "ok")
+        return {};
+    if (rc == SQLITE_ROW) {
+        FileErrorState damage{ErrorCode::DriverError, SQLITE_CORRUPT, DamagedDataFileText(connection.path())};
+        damage.file = connection.path().string();
+        NoteDamage(damage);
+        return damage;
+    }
+    if (!check)
+        return failed.code != ErrorCode::NoError ? failed : FileErrorState{ErrorCode::DriverError, SQLITE_ERROR};
+    if (rc == SQLITE_DONE)
+        return {ErrorCode::DriverError, SQLITE_ERROR}; // no answer is no verdict
+    return connection.errorFrom(rc);                   // a damage found on the way is noted there
+}
+
+} // namespace
+
+void StartWriteCheck(const fs::path& container) {
+    const fs::path file = connectionPath(container);
+    std::error_code unknown;
+    // An empty file is no database yet (or one cut to nothing, which its open names): a connection would write a
+    // header into it.
+    if (!fs::is_regular_file(file, unknown) || fs::file_size(file, unknown) == 0 || unknown || tooLargeToLookAt(file))
+        return;
+    auto look = std::make_shared<PendingLook>();
+    look->inode = inodeOf(file);
+    PendingLooks& looks = pendingLooks();
+    std::lock_guard lock(looks.mutex);
+    if (!looks.byFile.try_emplace(file.string(), look).second)
+        return;
+    looks.workers.emplace_back([look, file] {
+        FileErrorState verdict;
+        if (std::shared_ptr<SqliteConnection> connection = SqliteConnection::forThread(file, false, verdict))
+            verdict = lookAtPages(*connection);
+        std::lock_guard done(look->mutex);
+        look->verdict = verdict;
+        look->done.notify_all();
+    });
+}
+
 ErrorCode SqliteConnection::refuseDamaged(FileErrorState& error) {
     if (const std::optional<FileErrorState> damage = KnownDamage(path_)) {
         error = *damage;
@@ -405,35 +533,35 @@ ErrorCode SqliteConnection::refuseDamaged(FileErrorState& error) {
     }
     if (writeChecked_)
         return ErrorCode::NoError;
+    // The first write of the run into the container looks at its pages first: a write into a damaged file could
+    // spread the damage, and a run written there would be lost with it. A look begun at start on a worker is waited
+    // for; one that could not be made is made here.
+    if (const std::optional<FileErrorState> looked = awaitLook(path_)) {
+        if (IsDamage(*looked)) {
+            error = *looked;
+            return error.code;
+        }
+        if (looked->code == ErrorCode::NoError) {
+            writeChecked_ = true;
+            return ErrorCode::NoError;
+        }
+    }
     if (!WriteCheckDue(path_)) {
         writeChecked_ = true; // another connection of the run looked
         return ErrorCode::NoError;
     }
-    // The first write of the run into the container looks at its pages first: a write into a damaged file could
-    // spread the damage, and a run written there would be lost with it. The look reads the whole file, so a large
-    // container is passed over (its damage is met when a read reaches it) rather than hold up the start.
-    std::error_code sizeUnknown;
-    if (const std::uintmax_t size = fs::file_size(path_, sizeUnknown);
-        !sizeUnknown && size > LargestContainerLookedAt) {
+    // The look reads the whole file, so a large container is passed over (its damage is met when a read reaches
+    // it) rather than hold up the start.
+    if (tooLargeToLookAt(path_)) {
         writeChecked_ = true;
         return ErrorCode::NoError;
     }
-    FileErrorState failed;
-    SqliteStatement check = prepare("PRAGMA quick_check(1)", failed);
-    int rc = check ? check.step() : SQLITE_ERROR;
-    const bool sound = rc == SQLITE_ROW && check.text(0) == "ok";
-    if (rc == SQLITE_ROW && !sound) {
-        error = {ErrorCode::DriverError, SQLITE_CORRUPT, DamagedDataFileText(path_)};
-        error.file = path_.string();
-        NoteDamage(error);
+    const FileErrorState looked = lookAtPages(*this);
+    if (IsDamage(looked)) {
+        error = looked;
         return error.code;
     }
-    if (check && rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        error = errorFrom(rc); // a damage found on the way is noted there
-        if (IsDamage(error))
-            return error.code;
-    }
-    if (sound)
+    if (looked.code == ErrorCode::NoError)
         writeChecked_ = true;
     else
         ReleaseWriteCheck(path_); // it could not look: the next write looks again

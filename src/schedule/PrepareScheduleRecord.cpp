@@ -3,6 +3,7 @@
 #include "common/FormatDate.h"
 #include "runtime/FixedText.h"
 #include "schedule/AdjustNextOccurrence.h"
+#include "schedule/TaskReservations.h"
 #include "schedule/TaskWords.h"
 
 namespace tasks {
@@ -50,7 +51,8 @@ void PrepareScheduleRecord(data::SCHEDULE& sch, std::string_view message, const 
     runtime::setText(sch.NetworkUser, context.userId);
     sch.LastChangeDate = now.date;
     sch.LastChangeTime = now.time;
-    if (sch.OriginalID == 0)
+    // A task saved over a reservation row read back into the buffer is no reservation any more.
+    if (sch.OriginalID == 0 || sch.OriginalID == ReservedTaskMark)
         sch.OriginalID = sch.ID;
     engine::AdjustNextOccurrence(sch, context.store, context.messages);
 }

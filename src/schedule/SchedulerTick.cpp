@@ -531,6 +531,8 @@ SchedulerTick::Claim SchedulerTick::claimRun(data::SCHEDULE& sch, runtime::Momen
         history.reset();
         return Claim::Failed;
     }
+    // A damage found after it tells that the file was written in this run.
+    runtime::NoteRunStored(file, runtime::clip(text(sch.Description)));
     return Claim::Claimed;
 }
 

@@ -6,6 +6,7 @@
 #include "runtime/Picture.h"
 #include "schedule/NextOccurrence.h"
 #include "schedule/PrepareScheduleRecord.h"
+#include "schedule/TaskReservations.h"
 #include "schedule/TaskWords.h"
 #include "tasks/TaskEditorRules.h"
 #include "tasks/TaskFormHelpers.h"
@@ -47,9 +48,13 @@ std::string startAndRule(const data::SCHEDULE& task) {
 bool TaskRecordForm::ReserveTaskNumber() {
     data::SCHEDULE& task = sch();
     const data::BYTE disabled = task.Disabled;
+    const data::LONG original = task.OriginalID;
+    // Marked, so that a row left by a program killed before the task was saved is known at the next start.
     task.Disabled = 1;
+    task.OriginalID = ReservedTaskMark;
     const bool primed = primary_->PrimeRecord(true) == ui::Level::Benign;
     task.Disabled = disabled;
+    task.OriginalID = original;
     reserved_ = reserved_ || primed;
     return primed;
 }

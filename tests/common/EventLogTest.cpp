@@ -2,6 +2,7 @@
 
 #include "data/QvRecords.h"
 
+#include "common/DamageNotice.h"
 #include "common/FormatDate.h"
 #include "runtime/Date.h"
 #include "runtime/FixedClock.h"
@@ -250,3 +251,29 @@ TEST_F(EventLogTest, ConcurrentWritersNeverMixTheirLines) {
 }
 
 } // namespace
+
+// A text longer than a line of the log is written over several, none of them cutting a word or a folder short.
+TEST(EventLogLinesTest, ALongTextGoesOverLinesAtSentencesAndBlanksAndAFolderStaysWhole) {
+    const std::string folder = "/home/anna/" + std::string(90, 'd') + "/velmora data";
+    const std::string longFolder = "/srv/" + std::string(70, 'a') + "/" + std::string(70, 'b');
+    const std::string advice = "Close Velmora and run the upgrade program on the data folder, qvupg \"DATA=" + folder +
+                               "\" (qvupg is in the folder of qv); or put back a copy of QV97.TPS from a backup";
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"QV97.TPS is damaged.", {"QV97.TPS is damaged."}},
+        {"QV97.TPS is damaged. Nothing was changed. " + advice,
+         {"QV97.TPS is damaged.", "Nothing was changed.",
+          "Close Velmora and run the upgrade program on the data folder, qvupg",
+          "\"DATA=" + folder + "\" (qvupg is in the folder of", "qv); or put back a copy of QV97.TPS from a backup"}},
+        {"qvupg DATA=" + longFolder, {"qvupg", "DATA=/srv/" + std::string(70, 'a') + "/", std::string(70, 'b')}},
+        {std::string(130, 'z'), {std::string(128, 'z'), "zz"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = engine::LogLinesOf(c.text);
+        EXPECT_EQ(lines, c.lines) << c.text;
+        for (const std::string& line : lines)
+            EXPECT_LE(line.size(), 128u) << line;
+    }
+}

@@ -1,7 +1,8 @@
 // The program as a new user meets it, drawn on a real X server: a start with the default settings shows the frame
 // and no message box, and a message task on a fresh data folder shows its reminder, without the outside message
 // viewer (which is not there) and without an error box; minimised under a window manager, the frame goes into the
-// tray and comes back from it, its busy animation turning before and after.
+// tray and comes back from it, its busy animation turning before and after; with "Minimize at start up" every start
+// leaves it away, with a tray or without one, and the first Windows+W brings it back.
 
 #include "QvProgram.h"
 #include "QvX11Test.h"
@@ -223,6 +224,101 @@ protected:
         return watch->until([&] { return xdotool({"get_num_desktops"}) == std::to_string(desktops); });
     }
 };
+
+// Starts qv on a folder with "Minimize at start up" a number of times: each start leaves the frame away (in the tray,
+// or minimised where there is none), and the first Windows+W of the last start brings it back.
+class QvStartMinimizedX11Test : public QvTrayX11Test {
+protected:
+    static constexpr int Starts = 20;
+
+    // The frame's window of the program, mapped or not: a window of its process whose title begins as the frame's.
+    unsigned long frameOf(pid_t program) {
+        Display* display = watch->display();
+        platform::X11ErrorTrap trap(display);
+        const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+        std::vector<Window> next{DefaultRootWindow(display)};
+        for (int depth = 0; depth < 3 && !next.empty(); ++depth) {
+            std::vector<Window> below;
+            for (Window parent : next) {
+                Window root = 0, up = 0;
+                Window* children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(display, parent, &root, &up, &children, &count))
+                    continue;
+                below.insert(below.end(), children, children + count);
+                if (children)
+                    XFree(children);
+            }
+            for (Window window : below) {
+                Atom type = None;
+                int format = 0;
+                unsigned long items = 0, after = 0;
+                unsigned char* data = nullptr;
+                XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                                   &data);
+                const bool ours = data && items == 1 && reinterpret_cast<long*>(data)[0] == program;
+                if (data)
+                    XFree(data);
+                char* name = nullptr;
+                if (ours && XFetchName(display, window, &name) && name) {
+                    const bool frame = frameTitle(name);
+                    XFree(name);
+                    if (frame)
+                        return window;
+                }
+            }
+            next = std::move(below);
+        }
+        return 0;
+    }
+    std::string titleOf(unsigned long window) {
+        Display* display = watch->display();
+        platform::X11ErrorTrap trap(display);
+        char* name = nullptr;
+        std::string title;
+        if (XFetchName(display, window, &name) && name) {
+            title = name;
+            XFree(name);
+        }
+        return title;
+    }
+
+    void startsMinimized() {
+        e2etest::QvDataFolder folder("StartUpMinimized=1\n");
+        for (int start = 1; start <= Starts; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            auto qv = folder.startQv(server->display(), "xcb");
+            ASSERT_TRUE(qv->started());
+            unsigned long frame = 0;
+            // The start is over once the scheduler has ticked (the title is the product alone) and the splash has
+            // come and gone.
+            ASSERT_TRUE(watch->until([&] { return (frame = frameOf(qv->pid())) != 0 && titleOf(frame) == FrameTitle; }))
+                << "the scheduler did not start";
+            ASSERT_TRUE(splashCameAndWent());
+            ASSERT_TRUE(windowManagerCaughtUp()) << "the window manager did not answer";
+            EXPECT_NE(frameShown(frame), Shown::Normal) << "the frame came up shown";
+            if (start == Starts) {
+                xdotool({"key", "super+w"});
+                EXPECT_TRUE(watch->until([&] { return frameShown(frame) == Shown::Normal; }))
+                    << "Windows+W did not bring the frame back: " << frameState(frame);
+            }
+            qv->signal(SIGTERM);
+            ASSERT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
+            if (HasFailure())
+                return;
+        }
+    }
+};
+
+TEST_F(QvStartMinimizedX11Test, EveryStartPutsTheFrameAwayInTheTrayAndWindowsWBringsItBack) {
+    auto tray = startWindow({"--title", "Tray", "--tray", "--geometry", "96x32+0+0"});
+    ASSERT_TRUE(tray->ready());
+    startsMinimized();
+}
+
+TEST_F(QvStartMinimizedX11Test, WithoutATrayEveryStartMinimisesTheFrameAndWindowsWBringsItBack) {
+    startsMinimized();
+}
 
 TEST_F(QvTrayX11Test, MinimisingPutsTheFrameAwayInTheTrayAndADoubleClickOnTheIconBringsItBack) {
     auto tray = startWindow({"--title", "Tray", "--tray", "--geometry", "96x32+0+0"});

@@ -1,6 +1,7 @@
 // The road a person takes first, drawn on a real X server and driven only by keys from outside: the task editor
 // opened from the frame's menu, a description typed, "Start Program" chosen with a program that leaves a file, a
-// time a few seconds ahead, OK; the program then runs the task.
+// time a few seconds ahead, OK; the program then runs the task. And the program killed while the editor was open:
+// the row the editor reserved for the new task goes at the next start, and the saved tasks stay.
 
 #include "QvProgram.h"
 #include "QvX11Test.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 
@@ -70,6 +72,45 @@ TEST_F(QvNewTaskX11Test, ATaskMadeInTheEditorRuns) {
         for (const auto& line : e2etest::logLines(folder.path()))
             ADD_FAILURE() << line.label << ": " << line.text;
     }
+}
+
+TEST_F(QvNewTaskX11Test, TheRowAnEditorKilledWithItsProgramReservedGoesAtTheNextStart) {
+    e2etest::QvDataFolder folder("LogEvents=1\n");
+    // Saved tasks, one of them disabled and not yet dated, as a hot key's task may be.
+    std::vector<std::int32_t> saved;
+    folder.withFiles([&](data::QvFileSet& files) {
+        files.Access<data::SCHEDULE>().Open();
+        saved.push_back(e2etest::addTask(files, e2etest::dailyTask("Water the plants", "Run Program", 360000)));
+        data::SCHEDULE idle = e2etest::dailyTask("Kept aside", "Run Program");
+        idle.Disabled = 1;
+        idle.Date = idle.Time = 0;
+        saved.push_back(e2etest::addTask(files, idle));
+        files.Access<data::SCHEDULE>().Close();
+    });
+    const auto ids = [&] {
+        std::vector<std::int32_t> found;
+        for (const data::SCHEDULE& row : e2etest::taskRows(folder))
+            found.push_back(row.ID);
+        return found;
+    };
+    auto qv = startQv(folder);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(keys(frame, {"alt+a", "t"}));
+    ASSERT_TRUE(watch->until([&] { return shown("New Task") != 0; })) << "no task editor";
+    ASSERT_TRUE(folder.waitFor([&] { return ids().size() == saved.size() + 1; })) << "no row reserved";
+    qv->signal(SIGKILL);
+    ASSERT_EQ(qv->waitForExit(std::chrono::seconds(30)), -SIGKILL);
+
+    auto again = folder.startQv();
+    ASSERT_TRUE(again->started());
+    ASSERT_TRUE(folder.waitFor([&] {
+        const std::vector<std::string> labels = e2etest::logLabels(folder.path());
+        return std::count(labels.begin(), labels.end(), "Started") == 2;
+    }));
+    EXPECT_EQ(ids(), saved);
+    again->signal(SIGTERM);
+    EXPECT_EQ(again->waitForExit(std::chrono::seconds(30)), 0);
+    EXPECT_EQ(ids(), saved);
 }
 
 } // namespace

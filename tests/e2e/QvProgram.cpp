@@ -133,16 +133,18 @@ bool logged(const std::filesystem::path& folder, std::string_view label, std::st
     });
 }
 
-QvDataFolder::QvDataFolder(const std::string& iniSettings) {
+QvDataFolder::QvDataFolder(const std::string& iniSettings, const std::string& subfolder)
+    : folder_(subfolder.empty() ? dir_.path() : dir_ / subfolder) {
+    std::filesystem::create_directories(folder_);
     // The markers of a folder already chosen and upgraded: the first start asks nothing.
     for (std::string_view marker : {"QV97.TPS", "UPG.TPS"})
-        std::ofstream(dir_ / std::string(marker));
+        std::ofstream(folder_ / std::string(marker));
     // The schedule list stays closed at start unless a test asks for it (stored as 1 - the value).
-    std::ofstream(dir_ / "qv98.INI") << "[Settings]\nStartUpSchedule=1\n" << iniSettings;
+    std::ofstream(folder_ / "qv98.INI") << "[Settings]\nStartUpSchedule=1\n" << iniSettings;
 }
 
 void QvDataFolder::withFiles(const std::function<void(data::QvFileSet&)>& use) {
-    testsupport::CurrentFolder here(dir_.path());
+    testsupport::CurrentFolder here(folder_);
     runtime::ErrorClass errors;
     data::QvGlobals globals;
     data::QvFileSet files(errors, runtime::SystemClock::instance(), globals);
@@ -154,17 +156,17 @@ void QvDataFolder::withFiles(const std::function<void(data::QvFileSet&)>& use) {
 std::unique_ptr<testsupport::ChildProcess> QvDataFolder::startQv(const std::string& display,
                                                                  const std::string& platform) const {
     return std::make_unique<testsupport::ChildProcess>(
-        std::vector<std::string>{VELMORA_BINARY_DIR "/src/qv", "PATH=" + dir_.path().string()},
+        std::vector<std::string>{VELMORA_BINARY_DIR "/src/qv", "PATH=" + folder_.string()},
         std::vector<std::pair<std::string, std::string>>{{"QT_QPA_PLATFORM", platform},
                                                          {"DISPLAY", display},
-                                                         {"XDG_CONFIG_HOME", (dir_ / "config").string()},
-                                                         {"XDG_DATA_HOME", (dir_ / "share").string()}},
+                                                         {"XDG_CONFIG_HOME", (folder_ / "config").string()},
+                                                         {"XDG_DATA_HOME", (folder_ / "share").string()}},
         true);
 }
 
 bool QvDataFolder::waitFor(const std::function<bool()>& done, std::chrono::seconds timeout) const {
     desktop::FolderChangeNotification written;
-    written.Open(dir_.path());
+    written.Open(folder_);
     const auto deadline = testsupport::deadlineIn(timeout);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline)

@@ -54,11 +54,12 @@ bool logged(const std::filesystem::path& folder, std::string_view label, std::st
 
 class QvDataFolder {
 public:
-    // iniSettings: more lines of the [Settings] section of the program INI file.
-    explicit QvDataFolder(const std::string& iniSettings = {});
+    // iniSettings: more lines of the [Settings] section of the program INI file; subfolder: the data folder is that
+    // folder of a fresh temporary one (a long path), or the temporary folder itself.
+    explicit QvDataFolder(const std::string& iniSettings = {}, const std::string& subfolder = {});
 
-    const std::filesystem::path& path() const { return dir_.path(); }
-    std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
+    const std::filesystem::path& path() const { return folder_; }
+    std::filesystem::path operator/(const std::string& name) const { return folder_ / name; }
 
     // Runs use over the folder's data files, opened as a thread of the program opens them, and closes them again.
     void withFiles(const std::function<void(data::QvFileSet&)>& use);
@@ -74,6 +75,7 @@ public:
 
 private:
     testsupport::TempDir dir_;
+    std::filesystem::path folder_;
 };
 
 } // namespace e2etest

@@ -1,6 +1,6 @@
 // A data folder as an earlier run or another hand left it: data files readable by others (copied, restored, from an
-// older version, a damaged copy kept aside) and the temporary file of a save that a kill cut short. The next start
-// makes the data files the owner's alone and removes the leftover, and leaves every other file as it was.
+// older version, a damaged copy kept aside), an event log open to everyone, and the temporary file of a save that a
+// kill cut short. The next start makes the data files and the log the owner's alone and removes the leftover, and leaves every other file as it was.
 
 #include "QvProgram.h"
 
@@ -48,6 +48,9 @@ TEST(QvStartUpTidyTest, DataFilesBecomeTheOwnersAloneAndWhatACutSaveLeftGoes) {
     dataFiles.push_back(folder / "QV97.TPS.damaged");
     for (const fs::path& file : dataFiles)
         ASSERT_EQ(::chmod(file.c_str(), 0644), 0) << file;
+    // The event log, left open to everyone by another hand.
+    ASSERT_TRUE(fs::exists(folder / "QV98Evnt.LOG"));
+    ASSERT_EQ(::chmod((folder / "QV98Evnt.LOG").c_str(), 0666), 0);
     std::ofstream(folder / "notes.txt") << "mine";
     ::chmod((folder / "notes.txt").c_str(), 0644);
     // The number of a process that has ended, as a save killed midway leaves it in its file's name.
@@ -62,6 +65,7 @@ TEST(QvStartUpTidyTest, DataFilesBecomeTheOwnersAloneAndWhatACutSaveLeftGoes) {
     runUntilStarted(folder, 2);
     for (const fs::path& file : dataFiles)
         EXPECT_EQ(modeOf(file), 0600u) << file;
+    EXPECT_EQ(modeOf(folder / "QV98Evnt.LOG"), 0600u);
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_TRUE(fs::exists(folder / "QV97.TPS.damaged"));
     EXPECT_EQ(modeOf(folder / "notes.txt"), 0644u);

@@ -137,6 +137,53 @@ TEST_F(DamagedFilesTest, AnIntactContainerIsWrittenAsEverAndAFileAnotherPutInPla
     file.close();
 }
 
+// The look at the pages begun on a worker ahead of the first write: the write waits for its verdict, refused on a
+// damaged container and let through on a sound one.
+TEST_F(DamagedFilesTest, ALookBegunAheadRefusesTheFirstWriteIntoADamagedContainerOnly) {
+    RecordingListener listener;
+    const std::filesystem::path damaged = damagedContainer("LookedAhead");
+    const std::filesystem::path sound = dir.path() / "Sound.TPS";
+    ITEMS item{};
+    SqliteFile file(Items, &item);
+    file.setName(sound.string() + "\\!Items");
+    ASSERT_EQ(file.create(), ErrorCode::NoError) << file.error().description();
+    for (const std::filesystem::path& container : {damaged, sound})
+        StartWriteCheck(container);
+    const struct {
+        std::filesystem::path container;
+        ErrorCode written;
+    } cases[] = {{damaged, ErrorCode::DriverError}, {sound, ErrorCode::NoError}};
+    for (const auto& c : cases) {
+        file.setName(c.container.string() + "\\!Items");
+        ASSERT_EQ(file.open(), ErrorCode::NoError) << c.container;
+        fill(item, {5000, "new", "", 1, 1, ""});
+        EXPECT_EQ(file.add(), c.written) << c.container << ": " << file.error().description();
+        file.close();
+    }
+    EXPECT_TRUE(KnownDamage(damaged).has_value());
+    EXPECT_FALSE(KnownDamage(sound).has_value());
+}
+
+// Runs stored into a container before its damage was found are what its text tells, not that nothing was changed.
+TEST_F(DamagedFilesTest, TheRunsStoredBeforeTheDamageAreTold) {
+    const std::filesystem::path container = dir.path() / "Runs.TPS";
+    ITEMS item{};
+    SqliteFile file(Items, &item);
+    file.setName(container.string() + "\\!Items");
+    ASSERT_EQ(file.create(), ErrorCode::NoError) << file.error().description();
+    EXPECT_NE(DamagedDataFileText(container).find("Nothing was changed."), std::string::npos);
+    NoteRunStored(file, "Backup");
+    EXPECT_NE(DamagedDataFileText(container).find("1 run of a task was stored in it in this run before the damage was "
+                                                  "found (the last: Backup)"),
+              std::string::npos)
+        << DamagedDataFileText(container);
+    NoteRunStored(file, "Mail");
+    const std::string told = DamagedDataFileText(container);
+    EXPECT_NE(told.find("2 runs of tasks were stored"), std::string::npos) << told;
+    EXPECT_NE(told.find("(the last: Mail)"), std::string::npos) << told;
+    EXPECT_EQ(told.find("Nothing was changed"), std::string::npos) << told;
+}
+
 // A container cut to nothing reads as a new, empty database: where the upgrade registry says the data files were
 // kept in it, the open names it damaged and makes nothing in it; where the registry knows nothing of it, the files
 // are made in it as for a new folder.

@@ -81,6 +81,7 @@ TEST_F(NewFileModeTest, DataContainersAndWhatCarriesTheirNamesOnLoseTheAccessOfO
         {"QV97.TPS.damaged", 0644, 0600}, {"QV97.TPS.damaged2", 0640, 0600}, {"UPG.TPS", 0604, 0600},
         {"reports.tps", 0400, 0400},      {"Own.TPS", 0600, 0600},           {"POSITION.INI", 0644, 0644},
         {"notes.tpsx", 0644, 0644},       {"export.csv", 0644, 0644},        {".TPS", 0644, 0644},
+        {"qv98evnt.log", 0666, 0600},     {"other.log", 0644, 0644},
     };
     for (const auto& file : files) {
         std::ofstream(dir / file.name) << "x";
@@ -93,7 +94,7 @@ TEST_F(NewFileModeTest, DataContainersAndWhatCarriesTheirNamesOnLoseTheAccessOfO
     ::chmod((elsewhere / "target").c_str(), 0644);
     std::filesystem::create_symlink(elsewhere / "target", dir / "LINKED.TPS");
 
-    runtime::KeepDataFilesOwnOnly(dir.path());
+    runtime::KeepDataFilesOwnOnly(dir.path(), {"QV98Evnt.LOG"});
     for (const auto& file : files)
         EXPECT_EQ(modeOf(dir / file.name), file.after) << file.name;
     EXPECT_EQ(modeOf(elsewhere / "target"), 0644u);

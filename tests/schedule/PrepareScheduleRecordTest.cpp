@@ -1,4 +1,5 @@
 #include "schedule/PrepareScheduleRecord.h"
+#include "schedule/TaskReservations.h"
 #include "schedule/TaskWords.h"
 
 #include "support/EngineFakes.h"
@@ -84,6 +85,14 @@ TEST_F(PrepareScheduleRecordTest, WhatIsSetIsKept) {
     EXPECT_EQ(text(sch.Description), "Nightly backup");
     EXPECT_EQ(text(sch.Category), "Work");
     EXPECT_EQ(byValue(sch.OriginalID), 7);
+}
+
+// A reservation row read back into a window and saved is a task of its own.
+TEST_F(PrepareScheduleRecordTest, AReservationsMarkGivesWayToTheTasksNumber) {
+    data::SCHEDULE sch = task("Run Program", "backup");
+    sch.OriginalID = ReservedTaskMark;
+    prepare(sch);
+    EXPECT_EQ(byValue(sch.OriginalID), 42);
 }
 
 TEST_F(PrepareScheduleRecordTest, DefaultsAndTheChangeStamp) {

@@ -6,7 +6,7 @@
 
 namespace testsupport {
 
-std::int64_t overwriteLeafPage(const std::filesystem::path& database, std::string_view table) {
+std::int64_t overwriteLeafPage(const std::filesystem::path& database, std::string_view table, LeafPage which) {
     sqlite3* db = nullptr;
     std::int64_t page = 0;
     std::int64_t pageSize = 0;
@@ -18,11 +18,13 @@ std::int64_t overwriteLeafPage(const std::filesystem::path& database, std::strin
         sqlite3_finalize(size);
         sqlite3_stmt* leaves = nullptr;
         const std::string name(table);
-        if (sqlite3_prepare_v2(db,
-                               "SELECT pageno FROM dbstat WHERE name=?1 COLLATE NOCASE AND pagetype='leaf' ORDER BY "
-                               "pageno LIMIT 1 OFFSET (SELECT count(*) / 2 FROM dbstat WHERE name=?1 COLLATE NOCASE "
-                               "AND pagetype='leaf')",
-                               -1, &leaves, nullptr) == SQLITE_OK) {
+        // The table's order is the order of the pages' paths down its tree.
+        const char* first = "SELECT pageno FROM dbstat WHERE name=?1 COLLATE NOCASE AND pagetype='leaf' ORDER BY path "
+                            "LIMIT 1";
+        const char* middle = "SELECT pageno FROM dbstat WHERE name=?1 COLLATE NOCASE AND pagetype='leaf' ORDER BY "
+                             "pageno LIMIT 1 OFFSET (SELECT count(*) / 2 FROM dbstat WHERE name=?1 COLLATE NOCASE "
+                             "AND pagetype='leaf')";
+        if (sqlite3_prepare_v2(db, which == LeafPage::First ? first : middle, -1, &leaves, nullptr) == SQLITE_OK) {
             sqlite3_bind_text(leaves, 1, name.c_str(), int(name.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(leaves) == SQLITE_ROW)
                 page = sqlite3_column_int64(leaves, 0);

@@ -8,8 +8,12 @@
 
 namespace testsupport {
 
-// Overwrites the middle one of the table's leaf pages (the table's name in any case); answers its page number, or 0
-// when the table has no leaf page.
-std::int64_t overwriteLeafPage(const std::filesystem::path& database, std::string_view table);
+// Which of a table's leaf pages: the middle one, or the first in the table's order (its lowest row numbers).
+enum class LeafPage { Middle, First };
+
+// Overwrites one of the table's leaf pages (the table's name in any case); answers its page number, or 0 when the
+// table has no leaf page.
+std::int64_t overwriteLeafPage(const std::filesystem::path& database, std::string_view table,
+                               LeafPage which = LeafPage::Middle);
 
 } // namespace testsupport
