@@ -13,6 +13,7 @@
 #include "runtime/SqliteFile.h"
 #include "runtime/UpgradeLayer.h"
 #include "support/ChildProcess.h"
+#include "support/DamagedPage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -106,8 +108,9 @@ fs::path olderFolder(Older kind, int rows) {
 
 // Runs the upgrade program on the folder to its end; its exit status (-1: it did not end in time).
 int runUpgradeProgram(const fs::path& folder) {
-    testsupport::ChildProcess qvupg({VELMORA_QVUPG, "PATH=" + folder.string()}, {{"QT_QPA_PLATFORM", "offscreen"}},
-                                    true);
+    const char* other = std::getenv("VELMORA_QVUPG");
+    testsupport::ChildProcess qvupg({other && *other ? other : VELMORA_QVUPG, "PATH=" + folder.string()},
+                                    {{"QT_QPA_PLATFORM", "offscreen"}}, true);
     return qvupg.waitForExit(std::chrono::minutes(5)).value_or(-1);
 }
 
@@ -175,6 +178,49 @@ BENCHMARK(BM_PassOverCurrentFolder)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
+    ->UseRealTime();
+
+// The upgrade program rebuilding a damaged container of 10^5 and 10^6 tasks (38 and 376 MB), one leaf of its task
+// table overwritten as a failing disk leaves it: the time from its start to its end, and its peak memory (the
+// largest resident size of a program this one started and waited for: the rebuilds are by far the largest).
+// VELMORA_QVUPG=<path> in the environment measures another build of the program.
+void BM_RebuildDamagedContainer(benchmark::State& state) {
+    const fs::path whole = currentFolder(int(state.range(0)));
+    const fs::path work = folders().root / ("damaged-" + std::to_string(state.range(0)));
+    std::int64_t status = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(work);
+        fs::copy(whole, work);
+        if (testsupport::overwriteLeafPage(
+                work / "QV97.TPS",
+                runtime::resolvePhysicalName(data::SCHEDULE::Declaration.physicalName, data::SCHEDULE::Declaration)
+                    .table) == 0) {
+            state.SkipWithError("no leaf of the task table to damage");
+            break;
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        status = runUpgradeProgram(work);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (status != 3) {
+            state.SkipWithError(("the upgrade program ended with " + std::to_string(status)).c_str());
+            break;
+        }
+    }
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    state.counters["peak_mb"] = double(children.ru_maxrss) / 1024.0;
+    state.counters["seconds"] = seconds / double(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["container_mb"] = double(fs::file_size(whole / "QV97.TPS")) / (1024.0 * 1024.0);
+    fs::remove_all(work);
+}
+BENCHMARK(BM_RebuildDamagedContainer)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->UseRealTime();
 
 void convertTasks(benchmark::State& state, Older kind) {

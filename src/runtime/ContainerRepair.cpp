@@ -6,6 +6,7 @@
 #include "runtime/PageSalvage.h"
 #include "runtime/RecordBuffer.h"
 #include "runtime/SqliteConnection.h"
+#include "runtime/SqliteFile.h"
 #include "runtime/SqliteLocks.h"
 #include "runtime/SqliteSchema.h"
 #include "runtime/StoredTables.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sqlite3.h>
@@ -160,6 +162,76 @@ std::string StillOpenText(const fs::path& container) {
            " (qvupg is in the folder of qv), which rebuilds it";
 }
 
+// The log's committed pages copied into the file by hand, where SQLite cannot read the file to do it (its header
+// lost): the log's own header gives the page size, each frame its page's number, and the checksums, which run on
+// from frame to frame, end the log where a frame was not written whole.
+void copyLogPages(const fs::path& file) {
+    std::ifstream log(withSuffix(file, "-wal"), std::ios::binary);
+    std::string header(32, '\0');
+    if (!log.read(header.data(), std::streamsize(header.size())))
+        return;
+    const auto word = [](const std::string& bytes, std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    const std::uint32_t magic = word(header, 0);
+    const std::uint32_t pageSize = word(header, 8);
+    if ((magic & ~1u) != 0x377f0682 || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)))
+        return;
+    // The checksum reads the bytes as 32-bit words in the order the log's writer used.
+    const bool bigEndian = magic & 1;
+    std::uint32_t s1 = 0, s2 = 0;
+    const auto sum = [&](const std::string& bytes, std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at + 8 <= to; at += 8) {
+            std::uint32_t x[2];
+            for (int k = 0; k < 2; ++k) {
+                const std::uint32_t v = word(bytes, at + 4 * std::size_t(k));
+                x[k] = bigEndian ? v : __builtin_bswap32(v);
+            }
+            s1 += x[0] + s2;
+            s2 += x[1] + s1;
+        }
+    };
+    sum(header, 0, 24);
+    if (s1 != word(header, 24) || s2 != word(header, 28))
+        return;
+    std::map<std::uint32_t, std::streamoff> pending, committed; // page -> where its latest frame's page begins
+    std::uint32_t pages = 0;
+    std::string frame(24 + pageSize, '\0');
+    for (std::streamoff at = 32; log.read(frame.data(), std::streamsize(frame.size()));
+         at += std::streamoff(frame.size())) {
+        if (word(frame, 8) != word(header, 16) || word(frame, 12) != word(header, 20))
+            break;
+        sum(frame, 0, 8);
+        sum(frame, 24, frame.size());
+        if (s1 != word(frame, 16) || s2 != word(frame, 20))
+            break;
+        pending[word(frame, 0)] = at + 24;
+        if (const std::uint32_t size = word(frame, 4); size != 0) {
+            for (const auto& [page, where] : pending)
+                committed[page] = where;
+            pending.clear();
+            pages = size;
+        }
+    }
+    if (committed.empty())
+        return;
+    log.clear();
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::string page(pageSize, '\0');
+    for (const auto& [number, where] : committed) {
+        if (number == 0 || number > pages || !log.seekg(where) || !log.read(page.data(), std::streamsize(pageSize)))
+            continue;
+        out.seekp(std::streamoff(number - 1) * pageSize);
+        out.write(page.data(), std::streamsize(pageSize));
+    }
+    out.close();
+    std::error_code ignored;
+    fs::resize_file(file, std::uintmax_t(pages) * pageSize, ignored);
+}
+
 // The pages the damaged file's log holds are written into it, so that reading its pages finds its latest rows. The
 // schema is not read (it may be what is damaged): only pages are copied.
 void foldLog(const fs::path& file) {
@@ -168,11 +240,14 @@ void foldLog(const fs::path& file) {
         return;
     UseDescriptionLocks();
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
         sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
     sqlite3_close_v2(db);
+    if (rc != SQLITE_OK)
+        copyLogPages(file);
 }
 
 // The columns of a table of the copy, in their stored order, and which one, if any, is the rowid under a name.
@@ -380,6 +455,7 @@ bool UpgradeLayer::keysHoldTheirEnds(const fs::path& container, const std::strin
 
 ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorState& error) {
     rebuild_ = {};
+    const FileErrorState found = error;
     error = {};
     // Connections of this thread still on the container would go on with the damaged file once it is replaced.
     if (SqliteConnection::openInThread(container)) {
@@ -405,7 +481,20 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
     std::set<std::string> adopted;
     if (!lost.empty())
         adopted = adoptOrphans(container, pages, entries, lost);
-    if (!pages.readable() || !lost.empty()) {
+    // A file whose header is lost and whose pages hold no table is no container of this system, or too damaged to
+    // tell: it is named as the open found it.
+    const bool tablesFound = std::any_of(entries.begin(), entries.end(), [](const SalvagedSchemaRow& entry) {
+        return entry.type == "table" && entry.root != 0;
+    });
+    if (!pages.readable() || (pages.headerLost() && !tablesFound)) {
+        removeDatabase(source);
+        error = found.driverCode == SQLITE_NOTADB
+                    ? found
+                    : FileErrorState{ErrorCode::DriverError, SQLITE_NOTADB, NotADataFileText(container)};
+        error.file = fs::absolute(container, ec).string();
+        return error.code;
+    }
+    if (!lost.empty()) {
         removeDatabase(source);
         error = {ErrorCode::DriverError, SQLITE_CORRUPT, LostTablesText(container, lost)};
         error.file = fs::absolute(container, ec).string();
@@ -436,10 +525,10 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
                 continue;
             const std::string& table = entry.name;
             const StoredRowLayout layout = storedRowLayout(*fresh, table);
-            std::set<std::int64_t> read;
+            std::vector<std::int64_t> read;
             std::int64_t& kept = rebuild_.rows[table];
             const std::size_t failedPages = pages.table(entry.root, [&](std::int64_t rowid, const SalvagedRow& row) {
-                read.insert(rowid);
+                read.push_back(rowid);
                 const std::size_t count = std::min(row.size(), layout.columns.size());
                 if (!written || count == 0)
                     return;
@@ -473,18 +562,43 @@ ErrorCode UpgradeLayer::rebuildContainer(const fs::path& container, FileErrorSta
             // that a readable page of any index of the table holds (one that leaves out empty rows names fewer) and
             // no readable page of the table does. Rows that no readable index page names go uncounted; the table's
             // pages that could not be read are counted too, and said.
-            std::set<std::int64_t> named;
+            // One index at a time, so that a large table costs a few of its rowids' worth of memory.
+            std::sort(read.begin(), read.end());
+            std::set<std::int64_t> unreadRows;
+            std::vector<std::int64_t> named;
             for (const SalvagedSchemaRow& index : entries)
-                if (index.type == "index" && index.root && upper(index.table) == upper(table))
+                if (index.type == "index" && index.root && upper(index.table) == upper(table)) {
+                    named.clear();
                     pages.indexRowids(index.root, named);
-            std::int64_t& unread = rebuild_.unread[table];
-            for (std::int64_t rowid : named)
-                unread += read.contains(rowid) ? 0 : 1;
+                    std::set_difference(named.begin(), named.end(), read.begin(), read.end(),
+                                        std::inserter(unreadRows, unreadRows.end()));
+                }
+            rebuild_.unread[table] += std::int64_t(unreadRows.size());
             rebuild_.failedPages[table] += failedPages;
         }
         // A table found again without its entry (that page could not be read): how many rows it held is not known.
+        // Its owner's mark, where that was lost too, is made again from its declaration.
         for (const std::string& table : adopted)
             ++rebuild_.failedPages[table];
+        for (const Registration& registered : registrations_) {
+            const PhysicalName where = resolvePhysicalName(registered.decl->physicalName, *registered.decl);
+            if (!written || !adopted.contains(where.table) || containerKey(where.file) != containerKey(container))
+                continue;
+            SqliteStatement mark;
+            if (fresh->exec(SqliteFile::createOwnerTable(), failed))
+                mark = fresh->prepare("INSERT OR IGNORE INTO " + std::string(SqliteFile::OwnerTable) + " VALUES(?,?)",
+                                      failed);
+            if (!mark) {
+                written = false;
+                continue;
+            }
+            mark.bind(1, where.table);
+            mark.bind(2, SqliteFile::ownerStamp(where.table, registered.decl->ownerPassword));
+            if (const int rc = mark.step(); rc != SQLITE_DONE) {
+                failed = fresh->errorFrom(rc);
+                written = false;
+            }
+        }
         bool copied = fresh->endAtomic(opened, written, failed) == ErrorCode::NoError && written;
         for (const SalvagedSchemaRow& entry : entries)
             if (entry.type == "index" && !entry.sql.empty())
@@ -623,13 +737,53 @@ std::set<std::string> UpgradeLayer::adoptOrphans(const fs::path& container, Page
         if (const Stamp stamped = readStamp(where, error); stamped.found && stamped.version == registered.decl->version)
             declared.push_back({name, SqliteSchema(*registered.decl, where.table)});
     }
-    // A tree no entry leads to is taken for a lost table when that table alone has as many columns as its rows.
+    // A tree no entry leads to is taken for a lost table when that table alone has as many columns as its rows, of
+    // the kinds its rows hold there.
+    const auto fitsRows = [](const SqliteSchema& schema, const PageSalvage::Orphan& orphan) {
+        using Kind = SalvagedValue::Kind;
+        if (schema.columns().size() != orphan.columns)
+            return false;
+        for (std::size_t c = 0; c < orphan.kinds.size(); ++c) {
+            const Kind kind = orphan.kinds[c];
+            if (kind != Kind::Null && (schema.columns()[c].text ? kind != Kind::Text && kind != Kind::Blob
+                                                                : kind != Kind::Integer && kind != Kind::Real))
+                return false;
+        }
+        return true;
+    };
+    // The table of the owners' marks, the driver's own, may have lost its entry too: its tree is known by its rows,
+    // each a table of the container with that table's mark.
+    bool ownersLost = std::none_of(entries.begin(), entries.end(), [](const SalvagedSchemaRow& entry) {
+        return entry.type == "table" && upper(entry.name) == upper(SqliteFile::OwnerTable);
+    });
+    std::map<std::string, std::string> marks; // by table, upper case
+    for (const Registration& registered : registrations_)
+        if (const PhysicalName where = resolvePhysicalName(registered.decl->physicalName, *registered.decl);
+            containerKey(where.file) == containerKey(container))
+            marks[upper(where.table)] = SqliteFile::ownerStamp(where.table, registered.decl->ownerPassword);
+    const auto holdsMarks = [&pages, &marks](std::uint32_t root) {
+        bool all = true, any = false;
+        pages.table(root, [&](std::int64_t, const SalvagedRow& row) {
+            const auto mark = row.size() == 2 && row[0].kind == SalvagedValue::Kind::Text
+                                  ? marks.find(upper(row[0].bytes))
+                                  : marks.end();
+            any = true;
+            all = all && mark != marks.end() && row[1].bytes == mark->second;
+        });
+        return any && all;
+    };
     bool rowsLeftOver = false;
     for (const PageSalvage::Orphan& orphan : pages.orphanTables(entries)) {
+        if (ownersLost && orphan.columns == 2 && holdsMarks(orphan.root)) {
+            const std::string owners(SqliteFile::OwnerTable);
+            entries.push_back({"table", owners, owners, orphan.root, SqliteFile::createOwnerTable()});
+            ownersLost = false;
+            continue;
+        }
         Declared* match = nullptr;
         int fits = 0;
         for (Declared& table : declared)
-            if (table.schema.columns().size() == orphan.columns) {
+            if (fitsRows(table.schema, orphan)) {
                 match = &table;
                 ++fits;
             }

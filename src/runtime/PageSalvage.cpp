@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace runtime {
 
@@ -16,8 +17,12 @@ constexpr unsigned char TableLeaf = 13;
 constexpr std::size_t FileHeader = 100;
 constexpr int DeepestTree = 40; // far beyond any real tree: deeper means the pages point in a circle
 constexpr std::size_t SchemaColumns = 5;
+constexpr std::uint32_t SmallestPage = 512;
+constexpr std::uint32_t LargestPage = 65536;
+// How much of a file without its header is read to find its page size: far more pages than it takes to tell.
+constexpr std::uint64_t PageSizeSample = std::uint64_t(64) << 20;
 
-std::uint32_t be(const std::string& bytes, std::size_t at, int width) {
+std::uint32_t be(std::string_view bytes, std::size_t at, int width) {
     std::uint32_t value = 0;
     for (int i = 0; i < width; ++i)
         value = (value << 8) | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
@@ -25,7 +30,7 @@ std::uint32_t be(const std::string& bytes, std::size_t at, int width) {
 }
 
 // A varint at at, before end; false when it runs past end.
-bool varint(const std::string& bytes, std::size_t& at, std::size_t end, std::uint64_t& value) {
+bool varint(std::string_view bytes, std::size_t& at, std::size_t end, std::uint64_t& value) {
     value = 0;
     for (int i = 0; i < 9; ++i) {
         if (at >= end)
@@ -52,6 +57,42 @@ bool contentSize(std::uint64_t type, std::size_t& size) {
         return false;
     size = std::size_t((type - 12) / 2);
     return true;
+}
+
+bool interior(unsigned char type) {
+    return type == IndexInterior || type == TableInterior;
+}
+
+// What the b-tree header of a page says, when it holds what one must: a known kind, its cell pointers and its
+// cells inside the usable part of the page, below the start of its cell content, and an interior page's last
+// child among the file's pages.
+struct BtreeHeader {
+    unsigned char type = 0;
+    std::size_t cells = 0;
+    std::uint32_t right = 0;
+};
+
+bool readBtreeHeader(std::string_view page, std::size_t header, std::size_t usable, std::uint32_t pages,
+                     BtreeHeader& out) {
+    if (page.size() < usable || header + 12 > usable)
+        return false;
+    out.type = static_cast<unsigned char>(page[header]);
+    if (out.type != IndexInterior && out.type != TableInterior && out.type != IndexLeaf && out.type != TableLeaf)
+        return false;
+    out.cells = be(page, header + 3, 2);
+    const std::size_t pointers = header + (interior(out.type) ? 12 : 8);
+    std::size_t content = be(page, header + 5, 2);
+    if (content == 0)
+        content = 65536;
+    if (pointers + 2 * out.cells > usable || content < pointers + 2 * out.cells || content > usable)
+        return false;
+    for (std::size_t i = 0; i < out.cells; ++i) {
+        const std::size_t cell = be(page, pointers + 2 * i, 2);
+        if (cell < content || cell >= usable)
+            return false;
+    }
+    out.right = interior(out.type) ? be(page, header + 8, 4) : 0;
+    return !interior(out.type) || (out.right >= 1 && out.right <= pages);
 }
 
 } // namespace
@@ -101,78 +142,104 @@ bool decodeRecord(const std::string& payload, SalvagedRow& row) {
     return body == payload.size();
 }
 
-struct PageSalvage::Page {
+struct PageSalvage::Page : BtreeHeader {
     std::uint32_t number = 0;
-    std::size_t start = 0;  // of the page in the file
-    std::size_t header = 0; // of the b-tree header in the file
-    unsigned char type = 0;
-    std::size_t cells = 0;
-    std::uint32_t right = 0; // an interior page's last child
-    std::size_t cell(std::size_t i, const std::string& bytes) const {
-        const std::size_t pointers = header + (type == IndexInterior || type == TableInterior ? 12 : 8);
-        return start + be(bytes, pointers + 2 * i, 2);
-    }
+    std::string bytes;      // the whole page
+    std::size_t header = 0; // of the b-tree header in the page
+    std::size_t cell(std::size_t i) const { return be(bytes, header + (interior(type) ? 12 : 8) + 2 * i, 2); }
 };
 
 PageSalvage::PageSalvage(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    bytes_.assign(std::istreambuf_iterator<char>(in), {});
-    if (bytes_.size() < FileHeader || bytes_.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0)
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd_ < 0 || ::fstat(fd_, &status) != 0)
         return;
-    std::uint32_t size = be(bytes_, 16, 2);
+    fileSize_ = std::uint64_t(status.st_size);
+    header_.resize(FileHeader);
+    if (fileSize_ < FileHeader || ::pread(fd_, header_.data(), FileHeader, 0) != ssize_t(FileHeader))
+        return;
+    std::uint32_t size = be(header_, 16, 2);
     if (size == 1)
-        size = 65536;
-    const std::uint32_t reserved = static_cast<unsigned char>(bytes_[20]);
+        size = LargestPage;
+    const std::uint32_t reserved = static_cast<unsigned char>(header_[20]);
     // Only UTF-8 text is read as it is stored; a page size that is no power of two is no page size.
-    if (size < 512 || (size & (size - 1)) || size - reserved < 480 || be(bytes_, 56, 4) > 1)
-        return;
-    pageSize_ = size;
-    usable_ = size - reserved;
-    pages_ = std::uint32_t(bytes_.size() / size);
+    if (header_.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0 && size >= SmallestPage &&
+        !(size & (size - 1)) && size - reserved >= 480 && be(header_, 56, 4) <= 1) {
+        pageSize_ = size;
+        usable_ = size - reserved;
+    } else {
+        // Without its header the file is taken as this system writes its files: UTF-8, no bytes reserved.
+        headerLost_ = true;
+        pageSize_ = usable_ = pageSizeFromPages();
+    }
+    pages_ = pageSize_ ? std::uint32_t(fileSize_ / pageSize_) : 0;
+}
+
+PageSalvage::~PageSalvage() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::uint32_t PageSalvage::pageSizeFromPages() const {
+    std::vector<std::uint32_t> sizes;
+    for (std::uint32_t size = SmallestPage; size <= LargestPage; size *= 2)
+        if (fileSize_ % size == 0 && fileSize_ / size >= 2)
+            sizes.push_back(size);
+    std::vector<std::uint64_t> found(sizes.size());
+    std::string chunk(LargestPage, '\0');
+    const std::uint64_t end = std::min(fileSize_, PageSizeSample);
+    // Read in pieces of the largest page size, each of which holds whole pages of every size.
+    for (std::uint64_t at = 0; at < end; at += LargestPage) {
+        const ssize_t got = ::pread(fd_, chunk.data(), LargestPage, off_t(at));
+        if (got <= 0)
+            break;
+        const std::string_view piece(chunk.data(), std::size_t(got));
+        for (std::size_t s = 0; s < sizes.size(); ++s)
+            for (std::size_t offset = at == 0 ? sizes[s] : 0; offset + sizes[s] <= piece.size(); offset += sizes[s]) {
+                BtreeHeader header;
+                found[s] += readBtreeHeader(piece.substr(offset, sizes[s]), 0, sizes[s],
+                                            std::uint32_t(fileSize_ / sizes[s]), header);
+            }
+    }
+    const auto most = std::max_element(found.begin(), found.end());
+    return most == found.end() || *most == 0 ? 0 : sizes[std::size_t(most - found.begin())];
+}
+
+bool PageSalvage::load(std::uint32_t number, std::string& into) const {
+    if (number == 0 || number > pages_)
+        return false;
+    into.resize(pageSize_);
+    return ::pread(fd_, into.data(), pageSize_, off_t(std::uint64_t(number - 1) * pageSize_)) == ssize_t(pageSize_);
 }
 
 bool PageSalvage::page(std::uint32_t number, Page& out) const {
-    if (number == 0 || number > pages_)
+    if (!load(number, out.bytes))
         return false;
     out.number = number;
-    out.start = std::size_t(number - 1) * pageSize_;
-    out.header = out.start + (number == 1 ? FileHeader : 0);
-    out.type = static_cast<unsigned char>(bytes_[out.header]);
-    if (out.type != IndexInterior && out.type != TableInterior && out.type != IndexLeaf && out.type != TableLeaf)
-        return false;
-    const bool interior = out.type == IndexInterior || out.type == TableInterior;
-    out.cells = be(bytes_, out.header + 3, 2);
-    const std::size_t pointers = out.header + (interior ? 12 : 8);
-    if (pointers + 2 * out.cells > out.start + usable_)
-        return false;
-    for (std::size_t i = 0; i < out.cells; ++i) {
-        const std::size_t cell = out.cell(i, bytes_);
-        if (cell < pointers + 2 * out.cells || cell >= out.start + usable_)
-            return false;
-    }
-    out.right = interior ? be(bytes_, out.header + 8, 4) : 0;
-    return !interior || (out.right >= 1 && out.right <= pages_);
+    out.header = number == 1 ? FileHeader : 0;
+    return readBtreeHeader(out.bytes, out.header, usable_, pages_, out);
 }
 
 bool PageSalvage::payload(const Page& page, std::size_t offset, bool table, std::string& out, std::int64_t& rowid,
                           std::uint32_t& child) const {
-    const std::size_t end = page.start + usable_;
+    const std::string_view bytes = page.bytes;
+    const std::size_t end = usable_;
     std::size_t at = offset;
     child = 0;
-    if (page.type == TableInterior || page.type == IndexInterior) {
+    if (interior(page.type)) {
         if (at + 4 > end)
             return false;
-        child = be(bytes_, at, 4);
+        child = be(bytes, at, 4);
         at += 4;
         if (child == 0 || child > pages_)
             return false;
     }
     std::uint64_t size = 0, key = 0;
     if (page.type == TableInterior) {
-        rowid = varint(bytes_, at, end, key) ? static_cast<std::int64_t>(key) : 0;
+        rowid = varint(bytes, at, end, key) ? static_cast<std::int64_t>(key) : 0;
         return at <= end;
     }
-    if (!varint(bytes_, at, end, size) || (table && !varint(bytes_, at, end, key)))
+    if (!varint(bytes, at, end, size) || (table && !varint(bytes, at, end, key)))
         return false;
     rowid = static_cast<std::int64_t>(key);
     if (size > (std::uint64_t(1) << 31))
@@ -188,20 +255,20 @@ bool PageSalvage::payload(const Page& page, std::size_t offset, bool table, std:
     }
     if (at + local > end)
         return false;
-    out.assign(bytes_, at, local);
+    out.assign(bytes.substr(at, local));
     if (local == size)
         return true;
     if (at + local + 4 > end)
         return false;
-    std::uint32_t next = be(bytes_, at + local, 4);
+    std::uint32_t next = be(bytes, at + local, 4);
     std::set<std::uint32_t> seen;
+    std::string overflow;
     while (out.size() < size) {
-        if (next == 0 || next > pages_ || !seen.insert(next).second)
+        if (!seen.insert(next).second || !load(next, overflow))
             return false;
-        const std::size_t start = std::size_t(next - 1) * pageSize_;
         const std::size_t take = std::min<std::size_t>(usable - 4, std::size_t(size) - out.size());
-        out.append(bytes_, start + 4, take);
-        next = be(bytes_, start, 4);
+        out.append(overflow, 4, take);
+        next = be(overflow, 0, 4);
     }
     return true;
 }
@@ -211,21 +278,22 @@ std::size_t PageSalvage::walk(std::uint32_t root, bool table,
     std::size_t failed = 0;
     if (root == 0) // a table made again, empty: nothing to read
         return failed;
-    std::set<std::uint32_t> visited;
+    reached_.resize(std::size_t(pages_) + 1);
+    std::vector<bool> visited(std::size_t(pages_) + 1);
     std::function<void(std::uint32_t, int)> visit = [&](std::uint32_t number, int depth) {
         Page p;
-        if (depth > DeepestTree || !visited.insert(number).second || !page(number, p) ||
+        if (depth > DeepestTree || number > pages_ || visited[number] || !page(number, p) ||
             (table != (p.type == TableLeaf || p.type == TableInterior))) {
             ++failed;
             return;
         }
-        reached_.insert(number);
+        visited[number] = reached_[number] = true;
         bool whole = true;
+        std::string bytes;
         for (std::size_t i = 0; i < p.cells; ++i) {
-            std::string bytes;
             std::int64_t rowid = 0;
             std::uint32_t child = 0;
-            const bool read = payload(p, p.cell(i, bytes_), table, bytes, rowid, child);
+            const bool read = payload(p, p.cell(i), table, bytes, rowid, child);
             if (child)
                 visit(child, depth + 1);
             if (read && p.type != TableInterior)
@@ -253,25 +321,49 @@ std::size_t PageSalvage::table(std::uint32_t root, const std::function<void(std:
     return failed + (broken ? 1 : 0);
 }
 
-std::size_t PageSalvage::indexRowids(std::uint32_t root, std::set<std::int64_t>& rowids) {
+std::size_t PageSalvage::indexRowids(std::uint32_t root, std::vector<std::int64_t>& rowids) {
     SalvagedRow values;
-    return walk(root, false, [&](std::int64_t, const std::string& bytes) {
+    const std::size_t failed = walk(root, false, [&](std::int64_t, const std::string& bytes) {
         if (decodeRecord(bytes, values) && !values.empty() && values.back().kind == SalvagedValue::Kind::Integer)
-            rowids.insert(values.back().integer);
+            rowids.push_back(values.back().integer);
     });
+    std::sort(rowids.begin(), rowids.end());
+    rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
+    return failed;
 }
 
 std::set<std::uint32_t> PageSalvage::freePages() const {
     std::set<std::uint32_t> free;
     if (!readable())
         return free;
-    std::uint32_t trunk = be(bytes_, 32, 4);
-    while (trunk && trunk <= pages_ && free.insert(trunk).second) {
-        const std::size_t start = std::size_t(trunk - 1) * pageSize_;
-        const std::uint32_t leaves = be(bytes_, start + 4, 4);
-        for (std::uint32_t i = 0; i < leaves && 8 + 4 * std::size_t(i) + 4 <= usable_; ++i)
-            free.insert(be(bytes_, start + 8 + 4 * std::size_t(i), 4));
-        trunk = be(bytes_, start, 4);
+    std::string trunk;
+    const auto listed = [this, &trunk](std::vector<std::uint32_t>& leaves) {
+        const std::uint32_t count = be(trunk, 4, 4);
+        if (count > usable_ / 4 - 2)
+            return false;
+        leaves.clear();
+        for (std::uint32_t i = 0; i < count; ++i)
+            leaves.push_back(be(trunk, 8 + 4 * std::size_t(i), 4));
+        return true;
+    };
+    std::vector<std::uint32_t> leaves;
+    if (!headerLost_) {
+        for (std::uint32_t number = be(header_, 32, 4); free.insert(number).second && load(number, trunk);
+             number = be(trunk, 0, 4))
+            if (listed(leaves))
+                free.insert(leaves.begin(), leaves.end());
+        free.erase(0);
+        return free;
+    }
+    // With the header, where the list of free pages begins, lost: the pages that look like a part of that list, a
+    // page that is no b-tree page naming the next such page (or none) and free pages all among the file's pages.
+    Page p;
+    for (std::uint32_t number = 2; number <= pages_; ++number) {
+        if (page(number, p) || !load(number, trunk) || be(trunk, 0, 4) > pages_ || !listed(leaves) || leaves.empty() ||
+            !std::all_of(leaves.begin(), leaves.end(), [this](std::uint32_t n) { return n >= 2 && n <= pages_; }))
+            continue;
+        free.insert(number);
+        free.insert(leaves.begin(), leaves.end());
     }
     return free;
 }
@@ -295,15 +387,15 @@ std::vector<SalvagedSchemaRow> PageSalvage::schema() {
     // The schema's leaves that its damaged pages no longer lead to.
     const std::set<std::uint32_t> free = freePages();
     SalvagedRow values;
+    Page p;
+    std::string bytes;
     for (std::uint32_t number = 2; number <= pages_; ++number) {
-        Page p;
-        if (reached_.contains(number) || free.contains(number) || !page(number, p) || p.type != TableLeaf)
+        if (reached(number) || free.contains(number) || !page(number, p) || p.type != TableLeaf)
             continue;
         for (std::size_t i = 0; i < p.cells; ++i) {
-            std::string bytes;
             std::int64_t rowid = 0;
             std::uint32_t child = 0;
-            if (payload(p, p.cell(i, bytes_), true, bytes, rowid, child) && decodeRecord(bytes, values))
+            if (payload(p, p.cell(i), true, bytes, rowid, child) && decodeRecord(bytes, values))
                 take(values);
         }
     }
@@ -321,9 +413,9 @@ std::vector<PageSalvage::Orphan> PageSalvage::orphanTables(const std::vector<Sal
             walk(entry.root, entry.type == "table", nothing);
     const std::set<std::uint32_t> free = freePages();
     std::set<std::uint32_t> loose, children;
+    Page p;
     for (std::uint32_t number = 2; number <= pages_; ++number) {
-        Page p;
-        if (reached_.contains(number) || free.contains(number) || !page(number, p) ||
+        if (reached(number) || free.contains(number) || !page(number, p) ||
             (p.type != TableLeaf && p.type != TableInterior))
             continue;
         loose.insert(number);
@@ -331,19 +423,29 @@ std::vector<PageSalvage::Orphan> PageSalvage::orphanTables(const std::vector<Sal
             continue;
         children.insert(p.right);
         for (std::size_t i = 0; i < p.cells; ++i)
-            if (const std::size_t cell = p.cell(i, bytes_); cell + 4 <= p.start + usable_)
-                children.insert(be(bytes_, cell, 4));
+            if (const std::size_t cell = p.cell(i); cell + 4 <= usable_)
+                children.insert(be(p.bytes, cell, 4));
     }
     for (std::uint32_t root : loose) {
         if (children.contains(root))
             continue;
-        Orphan orphan{root, 0};
-        std::set<std::uint32_t> before = reached_;
-        table(root, [&orphan](std::int64_t, const SalvagedRow& row) {
+        Orphan orphan{root, 0, {}};
+        const std::vector<bool> before = reached_;
+        std::vector<bool> held; // by column: whether a row held a value there yet
+        table(root, [&orphan, &held](std::int64_t, const SalvagedRow& row) {
             orphan.columns = std::max(orphan.columns, row.size());
+            orphan.kinds.resize(orphan.columns, SalvagedValue::Kind::Null);
+            held.resize(orphan.columns);
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                if (!held[c])
+                    orphan.kinds[c] = row[c].kind;
+                else if (orphan.kinds[c] != row[c].kind)
+                    orphan.kinds[c] = SalvagedValue::Kind::Null;
+                held[c] = true;
+            }
         });
-        reached_ = std::move(before); // reading it again later is the rebuild's
-        orphans.push_back(orphan);
+        reached_ = before; // reading it again later is the rebuild's
+        orphans.push_back(std::move(orphan));
     }
     return orphans;
 }

@@ -40,6 +40,11 @@ SqliteFile::~SqliteFile() {
     close();
 }
 
+std::string SqliteFile::createOwnerTable() {
+    return "CREATE TABLE IF NOT EXISTS " + std::string(OwnerTable) +
+           "(name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, owner TEXT NOT NULL DEFAULT '')";
+}
+
 std::string SqliteFile::ownerStamp(std::string_view table, std::string_view password) {
     if (password.empty())
         return {};
@@ -220,10 +225,7 @@ ErrorCode SqliteFile::create() {
     prepared_.clear();
     schema_.emplace(declaration(), location_.table);
     if (code == ErrorCode::NoError &&
-        !(connection_->exec(schema_->createTable(), state) &&
-          connection_->exec("CREATE TABLE IF NOT EXISTS " + owners +
-                                "(name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, owner TEXT NOT NULL DEFAULT '')",
-                            state)))
+        !(connection_->exec(schema_->createTable(), state) && connection_->exec(createOwnerTable(), state)))
         code = fail(state);
     if (code == ErrorCode::NoError)
         code = createIndexes();

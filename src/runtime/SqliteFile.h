@@ -62,6 +62,8 @@ public:
     static std::string ownerStamp(std::string_view table, std::string_view password);
     // The name of the table that holds the owners of the container's tables.
     static constexpr std::string_view OwnerTable = "velmora_tables";
+    // The statement that makes that table when it is missing.
+    static std::string createOwnerTable();
 
 private:
     struct Row {

@@ -348,9 +348,8 @@ ErrorCode UpgradeLayer::UpgradeFile(DataFile& file) {
     FileErrorState error = checked != quickChecked_.end() && checked->second.code == ErrorCode::NoError
                                ? FileErrorState{}
                                : checkContainer(where.file, true);
-    // A file that is no database at all holds nothing a rebuild could keep: it is left as it is, and named.
-    if (error.code == ErrorCode::DriverError && error.driverCode == SQLITE_NOTADB)
-        return file.report(error);
+    // A file that SQLite takes for no database at all may be a container whose header alone is lost: it is rebuilt
+    // from its pages when they hold tables, and otherwise left as it is, and named.
     const bool damaged = error.code == ErrorCode::DriverError;
     if (damaged && rebuildContainer(where.file, error) != ErrorCode::NoError)
         return file.report(error);

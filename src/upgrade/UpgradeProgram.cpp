@@ -5,7 +5,10 @@
 #include "data/QvFiles.h"
 #include "data/StandardWarningBox.h"
 #include "runtime/DriverFactory.h"
+#include "runtime/FileNames.h"
 #include "runtime/FixedText.h"
+#include "runtime/IniFile.h"
+#include "runtime/PhysicalName.h"
 #include "ui/ConsoleDialogs.h"
 #include "ui/Dialogs.h"
 
@@ -175,6 +178,18 @@ std::string FolderInUseText(const std::filesystem::path& folder) {
            ".  Its files were left as they are: close Velmora, then run the upgrade again.";
 }
 
+std::string MissingFolderText(std::string_view name, const std::filesystem::path& folder) {
+    return "The folder " + folder.string() + " named by " + std::string(name) +
+           "= does not exist. Nothing was changed: name the data folder as it is spelt, qvupg DATA=<data folder>.";
+}
+
+std::string NoDataFolderText(const std::filesystem::path& folder) {
+    return "No data folder was found in " + folder.string() +
+           ": it holds no Velmora data files, and no PATHS.INI in it names a folder that does. Nothing was changed: "
+           "name the data folder itself, qvupg DATA=<data folder>; a folder named by DATA= that holds no data files "
+           "gets new empty ones.";
+}
+
 std::string UsageText() {
     return "Usage: qvupg [DATA=<data folder>] [PATH=<folder where the data folder is looked for>]\n"
            "Brings every data file of the data folder to the layout this version uses, creating those missing and "
@@ -191,6 +206,33 @@ bool knownArgument(const std::string& argument) {
         return false;
     const std::string_view name = std::string_view(argument).substr(0, equals);
     return runtime::equalNoCase(name, data::DataSwitch) || runtime::equalNoCase(name, data::PathSwitch);
+}
+
+// Where the data folder is looked for in a folder named by PATH=: the folder itself when it holds data files (the
+// upgrade layer's registry or the task container), else the folder its PATHS.INI names when that one does; empty
+// when neither.
+std::filesystem::path dataFolderIn(const std::filesystem::path& folder) {
+    const auto holdsData = [](const std::filesystem::path& candidate) {
+        const std::string container =
+            runtime::resolvePhysicalName(data::SCHEDULE::Declaration.physicalName, data::SCHEDULE::Declaration)
+                .file.string();
+        return !candidate.empty() &&
+               (data::fileInFolder(candidate, data::DataFolderMarker) || data::fileInFolder(candidate, container));
+    };
+    if (holdsData(folder))
+        return folder;
+    if (!data::fileInFolder(folder, data::PathsIniName))
+        return {};
+    const std::string named = runtime::IniFile(runtime::resolveNoCase(folder, data::PathsIniName))
+                                  .get(data::PathsSection, data::PathsDataKey);
+    return !named.empty() && holdsData(folder / named) ? folder / named : std::filesystem::path();
+}
+
+// Says why the run does nothing: on stderr as well when a box may be seen, since the box alone may go unnoticed.
+void refuse(const std::string& text) {
+    if (ui::DisplayReachable()) // without one the message itself goes to stderr
+        std::cerr << "qvupg: " << text << '\n';
+    ui::dialogs().message(text, WindowTitle, ui::Icon::Exclamation);
 }
 
 // Each rebuild of a damaged container is told once, with what it kept and lost (one cut short by the run before is
@@ -213,21 +255,31 @@ int RunUpgrade(std::span<const std::string> arguments, data::DataFolderAsker& as
         return status::Usage;
     }
     std::error_code ignored;
-    if (const std::string folder = data::commandValue(arguments, data::DataSwitch); !folder.empty())
-        fs::current_path(folder, ignored);
+    // A folder named that is not there is a slip of the hand: the current folder is no stand-in for it, and nothing
+    // is made anywhere.
+    const std::string dataFolder = data::commandValue(arguments, data::DataSwitch);
+    const std::string path = data::commandValue(arguments, data::PathSwitch);
+    for (const auto& [name, named] : {std::pair{data::DataSwitch, dataFolder}, std::pair{data::PathSwitch, path}})
+        if (!named.empty() && !fs::is_directory(named, ignored)) {
+            refuse(MissingFolderText(name, fs::absolute(named, ignored)));
+            return status::Failed;
+        }
+    if (!dataFolder.empty())
+        fs::current_path(dataFolder, ignored);
     fs::path pathFolder;
-    if (const std::string path = data::commandValue(arguments, data::PathSwitch); !path.empty())
-        pathFolder = fs::absolute(path, ignored);
+    // A folder the data folder is looked for in that leads to none: new empty files there would stand beside the
+    // real ones, wherever those are.
+    if (!path.empty() && dataFolderIn(pathFolder = fs::absolute(path, ignored)).empty()) {
+        refuse(NoDataFolderText(pathFolder));
+        return status::Failed;
+    }
     data::DataFolderSearch search;
     search.settle(data::DataFolderMarker, pathFolder, asker);
     // Rewriting files that a running qv has open would pull them from under it.
     data::DataFolderLock lock;
     const fs::path folder = fs::current_path(ignored);
     if (!lock.take(folder, data::UpgradeProgramHolder)) {
-        const std::string text = FolderInUseText(folder);
-        if (ui::DisplayReachable()) // without one the message itself goes to stderr
-            std::cerr << "qvupg: " << text << '\n';
-        ui::dialogs().message(text, WindowTitle, ui::Icon::Exclamation);
+        refuse(FolderInUseText(folder));
         return status::Failed;
     }
     UpgradeProgram program;

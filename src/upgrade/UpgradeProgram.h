@@ -66,6 +66,11 @@ private:
 // What the program says when Velmora holds the data folder: the files are in use and are left alone.
 std::string FolderInUseText(const std::filesystem::path& folder);
 
+// What the program says when a folder named by DATA= or PATH= (name) does not exist, and when a folder named by PATH=
+// leads to no data folder: nothing is done, and nothing made.
+std::string MissingFolderText(std::string_view name, const std::filesystem::path& folder);
+std::string NoDataFolderText(const std::filesystem::path& folder);
+
 // Exit codes of the whole program.
 namespace status {
 inline constexpr int Done = 0;     // every file current; a damaged container rebuilt with every row
@@ -78,9 +83,10 @@ inline constexpr int RowsLost = 3; // a damaged container was rebuilt without ro
 std::string UsageText();
 
 // The whole program on its arguments: settles the data folder as the main program does (DATA= and PATH=, the
-// marker, PATHS.INI, the user's answer), takes the folder's lock as the main program does, runs the upgrade there,
-// says what each rebuild of a damaged container kept and lost, and answers the exit code (status above). Any other
-// argument is answered with how to call it, and nothing is done.
+// marker, PATHS.INI, the user's answer; a folder named that does not exist, or a PATH= folder that leads to no data
+// folder, ends the run with Failed before anything is made), takes the folder's lock as the main program does, runs the
+// upgrade there, says what each rebuild of a damaged container kept and lost, and answers the exit code (status above).
+// Any other argument is answered with how to call it, and nothing is done.
 int RunUpgrade(std::span<const std::string> arguments, data::DataFolderAsker& asker);
 
 } // namespace upgrade

@@ -3,6 +3,7 @@
 #include "runtime/FileManager.h"
 #include "runtime/PhysicalName.h"
 #include "runtime/SqliteConnection.h"
+#include "support/CurrentFolder.h"
 #include "support/PackedField.h"
 
 #include <sqlite3.h>
@@ -332,6 +333,63 @@ TEST_F(UpgradeTest, ADamagedContainerIsReportedAndRebuiltKeepingTheReadableRows)
     }
     EXPECT_EQ(kept, rows);
     EXPECT_EQ(layer.Check(file).code, ErrorCode::NoError);
+}
+
+// A container whose first page is lost, header and all, at page sizes other than the one this system writes: the
+// page size is found from the other pages and every row comes back, whether the list of tables spans more pages
+// than the first (its leaves found on them) or lay on the first alone (the table found by its rows' layout).
+TEST_F(UpgradeTest, AContainerWithoutItsFirstPageIsRebuiltAtItsOwnPageSize) {
+    constexpr int Rows = 3000;
+    for (const int pageSize : {1024, 8192, 65536}) {
+        SCOPED_TRACE(pageSize);
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        createAndOpen(file);
+        file.stream();
+        for (int i = 1; i <= Rows; ++i) {
+            fill(item, {i, "", "", i, i, ""});
+            setText(item.Name, "name " + std::to_string(i));
+            ASSERT_EQ(file.add(), ErrorCode::NoError);
+        }
+        file.flush();
+        file.close();
+        {
+            UpgradeLayer stamping(dir.path());
+            registerCurrent(stamping);
+            ASSERT_EQ(stamping.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
+            file.close();
+        }
+        const std::filesystem::path container = dir.path() / "Test.TPS";
+        {
+            FileErrorState error;
+            auto connection = SqliteConnection::forThread(container, false, error);
+            ASSERT_TRUE(connection) << error.description();
+            for (const std::string& sql : {std::string("PRAGMA journal_mode=DELETE"),
+                                           "PRAGMA page_size=" + std::to_string(pageSize), std::string("VACUUM")})
+                ASSERT_TRUE(connection->exec(sql, error)) << sql << ": " << error.description();
+        }
+        {
+            std::fstream damage(container, std::ios::in | std::ios::out | std::ios::binary);
+            damage << std::string(std::size_t(pageSize), '\x5A');
+        }
+        // The layer finds a table lost with the list of tables by its declared name, in the data folder.
+        testsupport::CurrentFolder here(dir.path());
+        UpgradeLayer layer(dir.path());
+        registerCurrent(layer);
+        layer.CheckContainers = true;
+        EXPECT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::DriverError);
+        ASSERT_EQ(layer.UpgradeFile(file), ErrorCode::NoError) << file.error().description();
+        EXPECT_EQ(layer.LastRebuild().rows.at("Items"), Rows);
+        ASSERT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
+        ASSERT_EQ(file.set(ItemByName), ErrorCode::NoError);
+        int kept = 0;
+        while (file.next() == ErrorCode::NoError) {
+            ++kept;
+            ASSERT_EQ(text(item.Name), "name " + std::to_string(item.ID));
+        }
+        EXPECT_EQ(kept, Rows);
+        file.close();
+    }
 }
 
 TEST_F(UpgradeTest, ATruncatedContainerIsReportedAndCanBeRebuilt) {

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
 #include <set>
@@ -748,4 +749,109 @@ TEST_F(DamagedPageTest, ASchemaRootOverwrittenIsFoundAgainFromItsLeaves) {
     EXPECT_EQ(count(dir.path(), data::TODO::Declaration), TodoItems);
     EXPECT_EQ(upgradetest::openAsTheMainProgram(dir.path()), 22);
     EXPECT_TRUE(notice().empty());
+}
+
+// The first page lost, as `dd if=/dev/urandom of=QV97.TPS bs=4096 count=1 conv=notrunc` leaves it (the file's header
+// and the root of its list of tables), or the header alone: the page size and the tables are found from the other
+// pages, and every task comes back; the damaged file is kept, and the main program reads the folder.
+TEST_F(DamagedPageTest, TheFirstPageLostIsRebuiltFromTheOtherPages) {
+    ASSERT_EQ(page("SELECT count(*) FROM dbstat WHERE pageno=1 AND pagetype='internal'"), 1)
+        << "the schema holds more than one page";
+    const std::filesystem::path whole = keepCopy();
+    for (const std::size_t lost : {std::size_t(4096), std::size_t(100)}) {
+        SCOPED_TRACE(lost);
+        putBack(whole);
+        std::string noise(lost, '\0');
+        std::mt19937 random{std::uint32_t(lost)};
+        for (char& byte : noise)
+            byte = char(random());
+        std::fstream(dir / "QV97.TPS", std::ios::in | std::ios::out | std::ios::binary) << noise;
+        auto run = startUnseen(dir.path());
+        const int status = run->waitForExit(std::chrono::seconds(60)).value_or(-1);
+        EXPECT_TRUE(status == upgrade::status::Done || status == upgrade::status::RowsLost) << said(*run);
+        EXPECT_NE(said(*run).find("The damaged file is kept as " + (dir / "QV97.TPS.damaged").string()),
+                  std::string::npos)
+            << said(*run);
+        EXPECT_EQ(containerCopies(dir.path()), std::set<std::string>{"QV97.TPS.damaged"});
+        EXPECT_EQ(readTasks(data::SCHEDULE::Declaration), Tasks);
+        EXPECT_EQ(count(dir.path(), data::TODO::Declaration), TodoItems);
+        EXPECT_EQ(upgradetest::openAsTheMainProgram(dir.path()), 22);
+    }
+}
+
+// A folder named on the command line that does not exist, or a PATH= folder that leads to no data folder (the
+// parent of one, while the main program holds it, or not): the run says which folder, ends with an error status and
+// makes nothing anywhere, neither where it was started nor in the data folder beside. A PATH= folder whose PATHS.INI
+// names the data folder leads there.
+TEST_F(QvupgProgramTest, AFolderNamedThatLeadsToNoDataFolderEndsTheRunAndMakesNothing) {
+    namespace fs = std::filesystem;
+    const fs::path parent = dir / "parent";
+    const fs::path data = parent / "data";
+    const fs::path started = dir / "started";
+    fs::create_directories(data);
+    fs::create_directories(started);
+    {
+        testsupport::CurrentFolder here(data);
+        upgrade::UpgradeProgram current;
+        ASSERT_TRUE(current.Main());
+    }
+    // Every folder and file under the test's folder, with the bytes of each file.
+    const auto everything = [this] {
+        std::map<std::string, std::string> all;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            all[fs::relative(entry.path(), dir.path()).string()] =
+                entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+        }
+        return all;
+    };
+    const struct {
+        const char* what;
+        std::string argument;
+        bool heldByTheMainProgram;
+        bool pathsIni;
+        int status;
+        std::string told; // on stderr
+    } cases[] = {
+        {"a mistyped data folder", "DATA=" + (dir / "mistyped").string(), false, false, upgrade::status::Failed,
+         upgrade::MissingFolderText("DATA", dir / "mistyped")},
+        {"a mistyped folder to look in", "PATH=" + (dir / "mistyped").string(), false, false, upgrade::status::Failed,
+         upgrade::MissingFolderText("PATH", dir / "mistyped")},
+        {"the parent of a data folder in use", "PATH=" + parent.string(), true, false, upgrade::status::Failed,
+         upgrade::NoDataFolderText(parent)},
+        {"the parent of a data folder", "PATH=" + parent.string(), false, false, upgrade::status::Failed,
+         upgrade::NoDataFolderText(parent)},
+        {"the parent redirecting to a data folder in use", "PATH=" + parent.string(), true, true,
+         upgrade::status::Failed, "Velmora is running on the data folder " + data.string()},
+        {"the parent redirecting to the data folder", "PATH=" + parent.string(), false, true, upgrade::status::Done,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(parent / "PATHS.INI");
+        if (c.pathsIni)
+            std::ofstream(parent / "PATHS.INI") << "[PATH]\nDATA=" << data.string() << "\n";
+        std::optional<data::DataFolderLock> running;
+        if (c.heldByTheMainProgram) {
+            ASSERT_TRUE(running.emplace().take(data));
+        }
+        const auto before = everything();
+        testsupport::CurrentFolder here(started);
+        testsupport::ChildProcess run({VELMORA_BINARY_DIR "/src/qvupg", c.argument},
+                                      {{"QT_QPA_PLATFORM", ""},
+                                       {"DISPLAY", ""},
+                                       {"WAYLAND_DISPLAY", ""},
+                                       {"HOME", (dir / "home").string()},
+                                       {"XDG_CONFIG_HOME", (dir / "home" / ".config").string()},
+                                       {"XDG_DATA_HOME", (dir / "home" / ".share").string()}},
+                                      true);
+        EXPECT_EQ(run.waitForExit(std::chrono::seconds(60)), c.status) << said(run);
+        EXPECT_NE(said(run).find(c.told), std::string::npos) << said(run);
+        if (c.status != upgrade::status::Done) {
+            EXPECT_EQ(everything(), before);
+        }
+        EXPECT_TRUE(fs::is_empty(started));
+        EXPECT_FALSE(fs::exists(parent / "QV97.TPS"));
+        EXPECT_FALSE(fs::exists(dir / "mistyped"));
+    }
 }
