@@ -16,11 +16,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -47,15 +50,20 @@ std::string WithoutFirstAmpersand(std::string_view text) {
     return result;
 }
 
+bool IsPushButton(const QObject* control) {
+    return qobject_cast<const QPushButton*>(control) || qobject_cast<const QToolButton*>(control);
+}
+
 bool PressButtonOfMnemonic(QWidget* window, const QKeySequence& key) {
-    QAbstractButton* only = nullptr;
+    std::vector<QAbstractButton*> owners;
     for (QAbstractButton* button : window ? window->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())
         if (button->isVisible() && button->isEnabled() && button->window() == window &&
-            QKeySequence::mnemonic(button->text()) == key) {
-            if (only)
-                return false;
-            only = button;
-        }
+            QKeySequence::mnemonic(button->text()) == key)
+            owners.push_back(button);
+    const auto pushes = std::count_if(owners.begin(), owners.end(), IsPushButton);
+    QAbstractButton* only = pushes == 1 ? *std::find_if(owners.begin(), owners.end(), IsPushButton)
+                            : pushes == 0 && owners.size() == 1 ? owners.front()
+                                                                : nullptr;
     if (only)
         only->animateClick();
     return only != nullptr;

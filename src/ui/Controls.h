@@ -65,8 +65,13 @@ std::string PromptOf(const QWidget* control);
 // The name as the window shows it beside the control: its prompt label's words, else PromptOf.
 std::string ShownPromptOf(const QWidget* control);
 
+// A button that acts when pressed (a push or tool button), as against a check box or radio button that holds a value.
+bool IsPushButton(const QObject* control);
+
 // The one button showing in the window that underlines the key's letter, pressed as its mnemonic presses it; false
-// (nothing pressed) when no button, or more than one, does. A prompt that underlines the same letter stands aside.
+// (nothing pressed) when no button, or more than one, does. A prompt that underlines the same letter stands aside,
+// and so do check boxes and radio buttons beside a push button that underlines it ("&Back" acts where "&Before
+// performing task..." shares its letter).
 bool PressButtonOfMnemonic(QWidget* window, const QKeySequence& key);
 
 // Text without its first "&" (a prompt of a read-only form).

@@ -6,6 +6,7 @@
 #include "ui/WindowManager.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -48,6 +49,26 @@ bool unclaimedAltKey(const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers = key.modifiers();
     return (modifiers & Qt::AltModifier) && !(modifiers & (Qt::ControlModifier | Qt::MetaModifier)) &&
            !key.text().isEmpty() && key.text().front().isPrint();
+}
+
+// Return or Enter on a push button that has the keyboard presses that button: the window's default button takes them
+// only where no push button has the keyboard (a form opened to delete puts it on Cancel, so a Return typed by habit
+// deletes nothing).
+QAbstractButton* pressedByReturn(QObject* watched, const QKeyEvent& key) {
+    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) ||
+        (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return nullptr;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || !IsPushButton(button))
+        return nullptr;
+    return button->isEnabled() && button->isVisible() && button->hasFocus() ? button : nullptr;
+}
+
+// The entry a list opens in one of its cells to edit it in place.
+bool isCellEditor(const QObject* parent, const QObject* child) {
+    auto* viewport = qobject_cast<const QWidget*>(parent);
+    auto* list = viewport ? qobject_cast<const QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    return list && list->viewport() == viewport && child->isWidgetType();
 }
 
 // The button of the window shown down (pressed by its mnemonic).
@@ -219,7 +240,17 @@ bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
         if (ambiguous && button)
             return true;
     } else if (event->type() == QEvent::KeyPress) {
-        return unclaimedAltKey(*static_cast<QKeyEvent*>(event));
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (QAbstractButton* button = pressedByReturn(watched, key)) {
+            button->click();
+            return true;
+        }
+        return unclaimedAltKey(key);
+    } else if (event->type() == QEvent::ChildPolished) {
+        // A cell's entry, made as its editing starts, takes keys as every other entry of the window does.
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (isCellEditor(watched, child))
+            child->installEventFilter(this);
     } else if (event->type() == QEvent::FocusIn) {
         aside_ = nullptr;
         clicked_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason ? watched : nullptr;

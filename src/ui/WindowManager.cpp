@@ -308,7 +308,10 @@ void WindowManager::ConnectControl(QObject* object) {
         // A sheet's pages are stacked too; the page is shown before the sheet tells its procedure.
         QObject::connect(pages, &QStackedWidget::currentChanged, events, [this, pages] { FocusShownPage(*pages); });
     } else if (listControl(widget)) {
-        WatchList(qobject_cast<QAbstractItemView*>(widget));
+        auto* list = qobject_cast<QAbstractItemView*>(widget);
+        WatchList(list);
+        // The entries it opens in its cells come later: the filter hears of each as it is made.
+        list->viewport()->installEventFilter(events);
     }
     if (isInputControl(widget) || qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLabel*>(widget))
         widget->installEventFilter(events);

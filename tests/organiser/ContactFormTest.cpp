@@ -7,6 +7,7 @@
 #include "organiser/ContactText.h"
 #include "organiser/UpdateContacts.h"
 #include "support/PackedField.h"
+#include "support/WindowSystemInput.h"
 #include "ui/ScriptedDialogs.h"
 #include "ui/TextLimit.h"
 
@@ -293,6 +294,44 @@ TEST_F(ContactFormTest, ADetailCellTakesNoMoreThanItsFieldAndSaysWhereItCut) {
         const std::string stored(
             runtime::clip(cell.column == 0 ? runtime::text(row.DataLabel) : runtime::text(row.DataValue)));
         EXPECT_EQ(stored, kept.toStdString());
+        ASSERT_TRUE(driver.press("CancelButton"));
+    }
+}
+
+// Alt with a letter no control owns types nothing into a detail cell's entry, as into every other field: in a
+// contact's Details and in the reminder wizard's, where the new contact starts with the last contact's labels.
+TEST_F(ContactFormTest, AnAltKeyNoControlOwnsTypesNothingIntoADetailCell) {
+    const std::int32_t id = addContact("Hopper");
+    addDetail(id, "Birthday", "");
+    for (const bool reminder : {false, true}) {
+        SCOPED_TRACE(reminder ? "New Contact w/Reminder" : "Edit Contact");
+        ContactFixture::Call result;
+        if (reminder) {
+            driver.start("UpdateContacts"); // from the menu: the reminder wizard
+            driver.waitIdle();
+            ASSERT_TRUE(driver.setEntry("LastNameEntry", "Hughes"));
+            ASSERT_TRUE(driver.press("NextButton"));
+        } else {
+            call("UpdateContacts", ui::ChangeRecord, result, fetchContact(id));
+            ASSERT_TRUE(driver.pickTab("Sheet", 1));
+        }
+        QTableWidget* list = details();
+        ASSERT_EQ(list->rowCount(), 1);
+        QWidget* window = list->window();
+        QApplication::setActiveWindow(window);
+        list->setCurrentCell(0, 0);
+        list->setFocus();
+        ASSERT_TRUE(driver.waitIdle());
+        testsupport::typeText(window, "x"); // opens the cell's entry over the label
+        testsupport::keyStroke(window, Qt::Key_Q, Qt::AltModifier, "q");
+        testsupport::keyStroke(window, Qt::Key_W, Qt::AltModifier, "w");
+        testsupport::typeText(window, "y");
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor && list->isAncestorOf(editor)) << "no cell entry";
+        EXPECT_EQ(editor->text().toStdString(), "xy");
+        testsupport::keyStroke(window, Qt::Key_Return, Qt::NoModifier, "\r");
+        ASSERT_TRUE(driver.waitIdle());
+        EXPECT_EQ(list->item(0, 0)->text().toStdString(), "xy");
         ASSERT_TRUE(driver.press("CancelButton"));
     }
 }

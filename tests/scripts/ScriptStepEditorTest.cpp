@@ -345,6 +345,32 @@ TEST_F(ScriptStepEditorTest, AnActionPickedWithTheMouseTakesTheTypingIntoItsPage
     ASSERT_TRUE(driver.closeWindow());
 }
 
+// Tab from the action just chosen goes on down the window into the action's page: from "Comment" to the comment.
+TEST_F(ScriptStepEditorTest, TabFromTheChosenActionReachesItsPage) {
+    ASSERT_NO_FATAL_FAILURE(open(ui::InsertRecord, stepOf("")));
+    QWidget* window = driver.window()->Window();
+    QApplication::setActiveWindow(window);
+    QAbstractButton* exitScript = nullptr;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->text() == "Exit Script")
+            exitScript = button;
+    ASSERT_NE(exitScript, nullptr);
+    exitScript->click();
+    ASSERT_TRUE(driver.waitIdle());
+    exitScript->setFocus(Qt::TabFocusReason);
+    testsupport::keyStroke(window, Qt::Key_Down);
+    ASSERT_TRUE(driver.waitIdle());
+    ASSERT_EQ(driver.value("ActionGroup"), "Comment");
+    testsupport::keyStroke(window, Qt::Key_Tab);
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(QApplication::focusWidget(), driver.control("CommentEntry"))
+        << QApplication::focusWidget()->objectName().toStdString();
+    testsupport::typeText(window, "note");
+    ASSERT_TRUE(driver.waitIdle());
+    EXPECT_EQ(driver.shows("CommentEntry"), "note");
+    ASSERT_TRUE(driver.closeWindow());
+}
+
 TEST_F(ScriptStepEditorTest, AStepIsNeverSavedWithoutATask) {
     driver.answerMessage(ui::button::Ok, "Unable to attach script to scheduled item.  Schedule ID is 0.");
     open(ui::InsertRecord, {}, 0);

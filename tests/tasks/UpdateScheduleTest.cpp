@@ -310,6 +310,22 @@ TEST_F(TaskEditorTest, TheProgramWizardWalksItsPages) {
     EXPECT_EQ(runtime::text(tasks()[1].Description), "Lunch with Ada");
 }
 
+// On the message wizard's last page Alt+B is both "&Back" and "&Before performing task, give option to skip": the
+// button acts, as a button's letter does wherever a check box or a prompt underlines it too.
+TEST_F(TaskEditorTest, AltBOnTheMessageWizardsLastPagePressesBack) {
+    openEditor(ui::InsertRecord, "Display Message");
+    ASSERT_NE(editor(), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.setEntry("BasicsMessageText", "Lunch with Ada"));
+    auto* sheet = qobject_cast<QTabWidget*>(driver.control("Sheet"));
+    while (sheet->currentIndex() != OptionsTab && qobject_cast<QWidget*>(driver.control("NextButton"))->isEnabled())
+        ASSERT_TRUE(driver.press("NextButton")) << driver.problem();
+    ASSERT_EQ(sheet->currentIndex(), OptionsTab);
+    ASSERT_TRUE(driver.pressMnemonic("BackButton")) << driver.problem();
+    EXPECT_LT(sheet->currentIndex(), int(OptionsTab));
+    EXPECT_EQ(driver.value("UserSkipCheck"), "0");
+    ASSERT_TRUE(driver.press("CancelButton"));
+}
+
 TEST_F(TaskEditorTest, APresetTypeKeepsWhatTheCallerPutInTheBuffer) {
     // As the to-do list hands an item over.
     openEditor(ui::InsertRecord, "Display Message", 0, [](data::QvFileSet& own) {

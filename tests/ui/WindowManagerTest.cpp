@@ -142,6 +142,42 @@ TEST_F(WindowManagerTest, DeleteShowsTheRecordReadOnlyAndOkDeletesIt) {
     EXPECT_EQ(rowName(0), "Beta");
 }
 
+// Return (or the keypad's Enter) presses the push button that has the keyboard, whatever the window's default button
+// is; the default button takes it only where no push button has the keyboard. The form's buttons do not take Return
+// themselves (as the program's forms declare them), so the window layer alone decides.
+TEST_F(WindowManagerTest, ReturnPressesThePushButtonThatHasTheKeyboardElseTheDefaultButton) {
+    const struct {
+        const char* label;
+        const char* focus; // empty: where the delete form puts it
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool deleted;
+    } cases[] = {
+        {"Return on Cancel", "", Qt::Key_Return, Qt::NoModifier, false},
+        {"keypad Enter on Cancel", "", Qt::Key_Enter, Qt::KeypadModifier, false},
+        {"Return in an entry", "NameEntry", Qt::Key_Return, Qt::NoModifier, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestTable::global().clear();
+        addRow("Alpha");
+        driver.start("TestList");
+        ASSERT_TRUE(driver.pickRow("Rows", 0));
+        ASSERT_TRUE(driver.press("DeleteButton"));
+        QWidget* form = driver.window("TestForm")->Window();
+        QApplication::setActiveWindow(form);
+        if (*c.focus)
+            widget(c.focus)->setFocus();
+        ASSERT_TRUE(driver.waitIdle());
+        ASSERT_EQ(QApplication::focusWidget(), widget(*c.focus ? c.focus : "CancelButton"));
+        testsupport::keyStroke(form, c.key, c.modifiers, "\r");
+        ASSERT_TRUE(driver.waitUntil([this] { return driver.window("TestForm") == nullptr; })) << "nothing pressed";
+        EXPECT_EQ(TestTable::global().rows.size(), c.deleted ? 0u : 1u);
+        ASSERT_TRUE(driver.closeWindow("TestList"));
+        ASSERT_TRUE(driver.waitIdle());
+    }
+}
+
 TEST_F(WindowManagerTest, ViewShowsEverythingReadOnlyWithCloseInsteadOfOk) {
     addRow("Alpha", "Once");
     driver.start("TestList");
