@@ -2,6 +2,7 @@
 
 #include "runtime/FileNames.h"
 #include "runtime/UpgradeLayer.h"
+#include "ui/RaisedWindows.h"
 
 #include <fstream>
 #include <iterator>
@@ -26,7 +27,10 @@ bool TellRowsLost(const std::filesystem::path& dataFolder, EventLogSink& log, ui
     for (std::string line; std::getline(lines, line);)
         if (!line.empty())
             log.WriteLog(line, RowsLostLabel);
-    dialogs.message(text, RowsLostCaption, ui::Icon::Exclamation);
+    // It only informs: raised as the program raises its boxes, it holds nothing up (a start at login with nobody at
+    // the screen runs its due tasks meanwhile).
+    const ui::RaisedByProgram raised;
+    dialogs.notify(text, RowsLostCaption, ui::Icon::Exclamation);
     std::error_code ignored;
     std::filesystem::remove(notice, ignored);
     return true;

@@ -16,7 +16,8 @@ inline constexpr std::string_view RowsLostLabel = "Data Rebuilt";
 inline constexpr std::string_view RowsLostIntro =
     "The upgrade program rebuilt damaged data files of this folder, and rows that could not be read were lost:";
 
-// Shows the notice the data folder holds, if any, then removes it. False when there was none.
+// Shows the notice the data folder holds, if any, in a box that holds nothing up, then removes it. False when there
+// was none.
 bool TellRowsLost(const std::filesystem::path& dataFolder, EventLogSink& log, ui::Dialogs& dialogs);
 
 } // namespace engine

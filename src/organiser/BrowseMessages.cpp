@@ -8,6 +8,7 @@
 #include "runtime/FixedText.h"
 #include "ui/Dialogs.h"
 #include "ui/ProcedureRegistry.h"
+#include "ui/RaisedWindows.h"
 
 namespace organiser {
 
@@ -117,6 +118,9 @@ void BrowseMessages::takeSendResult(bool sent, std::int32_t emailId) {
     m.EmailID = emailId;
     const bool found =
         data::ThreadFiles().Access<data::MESSAGES>().Fetch(data::MESSAGES::KeyEmailID) == runtime::Level::Benign;
+    // The answer comes when the server gives it, while the user may be typing elsewhere: the box comes up as the
+    // scheduler's own do, on top without the keyboard.
+    const ui::RaisedByProgram raised;
     ui::dialogs().message(std::string(NotSentText) +
                               (found ? std::string(runtime::clip(runtime::text(m.EmailTo))) : std::to_string(emailId)),
                           NotSentTitle);

@@ -1,5 +1,7 @@
 #include "ui/ActivationOrder.h"
 
+#include "ui/RaisedWindows.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -52,7 +54,8 @@ QWidget* ActivationOrder::Beneath(const QWidget& closing) {
         return nullptr;
     const auto& windows = order();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (QWidget* window = *it; window && window != &closing && window->isVisible() && !window->isMinimized())
+        if (QWidget* window = *it;
+            window && window != &closing && window->isVisible() && !window->isMinimized() && GivenByUser(*window))
             return window;
     return nullptr;
 }

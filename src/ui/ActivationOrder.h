@@ -14,7 +14,7 @@ public:
     static void Opening(QWidget& window);
     // Called as the window closes, before it is hidden: the window the user was in before it, when the keyboard is in
     // it now and was in one of the program's windows as it opened; else nullptr. Only a window still shown and not
-    // minimised counts.
+    // minimised counts, and no raised window the keyboard only fell to.
     static QWidget* Beneath(const QWidget& closing);
 };
 

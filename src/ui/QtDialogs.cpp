@@ -9,6 +9,7 @@
 #include "ui/TitleWidth.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
@@ -51,15 +52,21 @@ void waitFor(QDialog& dialog) {
     // only its caller's thread, which waits for it.
     dialog.setWindowModality(raised ? Qt::NonModal : dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     PlaceOnScreen(dialog, dialog.parentWidget(), !raised);
-    const QPointer<QWidget> owner = raised ? QApplication::activeWindow() : dialog.parentWidget();
-    if (raised)
+    QWidget* userIn = QApplication::activeWindow();
+    const QPointer<QWidget> owner = !raised ? dialog.parentWidget() : userIn && GivenByUser(*userIn) ? userIn : nullptr;
+    // The windows of the waiting thread refuse input meanwhile, as a modal box's owner does.
+    std::optional<HoldOwners> hold;
+    if (raised) {
+        hold.emplace(currentWindows(), dialog);
         dialog.show();
-    else
+    } else {
         dialog.open();
+    }
     dialog.raise();
     if (!raised)
         dialog.activateWindow();
     waitForSignal(&dialog, &QDialog::finished);
+    hold.reset();
     const QWidget* active = QApplication::activeWindow();
     if (owner && owner->isVisible() && (!active || active == &dialog))
         owner->activateWindow();

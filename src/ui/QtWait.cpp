@@ -13,6 +13,14 @@ QWidget* currentOwner() {
     return window ? window->Window() : nullptr;
 }
 
+std::vector<QWidget*> currentWindows() {
+    std::vector<QWidget*> windows;
+    for (WindowManager* window : LogicalThreads::instance().current().windows())
+        if (window->Window())
+            windows.push_back(window->Window());
+    return windows;
+}
+
 void waitUntilButtonsUp() {
     constexpr int PollMs = 20;
     constexpr qint64 LongestMs = 5000; // a release the program never hears of holds nothing up for long

@@ -6,12 +6,16 @@
 
 #include <QObject>
 
+#include <vector>
+
 class QWidget;
 
 namespace ui {
 
 // The window of the innermost procedure on the current logical thread; nullptr when none is open.
 QWidget* currentOwner();
+// The windows of every procedure open on the current logical thread.
+std::vector<QWidget*> currentWindows();
 
 // Suspends the current logical thread while a mouse button is down (a few seconds at most): a press that took the
 // focus from a field ends in its click before the field's check can put a box in the way of the release.

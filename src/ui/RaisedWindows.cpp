@@ -1,12 +1,18 @@
 #include "ui/RaisedWindows.h"
 
+#include "ui/ActivationOrder.h"
 #include "ui/LogicalThreads.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
 #include <QWidget>
 
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -27,41 +33,102 @@ std::chrono::steady_clock::time_point clockNow() {
     return settleClock() ? settleClock()() : std::chrono::steady_clock::now();
 }
 
+// How long after a window of the program closed under the keyboard a raised window's coming by the keyboard is
+// taken as the window manager handing the keyboard on, not as the user's choice.
+constexpr std::chrono::milliseconds HandedOnTime{3000};
+
 struct Raised {
     bool hasKeyboard = false;
+    bool given = false; // the user gave it the keyboard: a click, or the keyboard brought to it
     std::chrono::steady_clock::time_point since;
     LastInput last = LastInput::None;
 };
+
+// The window the user goes back to when the closing one goes: the window that opened it, else the window the user
+// was in before it. A raised window was opened by the program: the keyboard goes back to where the user was.
+QWidget* successorOf(QWidget& closing) {
+    if (QWidget* parent = closing.parentWidget(); parent && !IsRaised(closing)) {
+        QWidget* opener = parent->window();
+        if (opener->isVisible() && !opener->isMinimized() && GivenByUser(*opener))
+            return opener;
+    }
+    return ActivationOrder::Beneath(closing);
+}
 
 // A filter on the whole application, so that it sees a key before the shortcuts and every control of the window.
 class KeyGuard final : public QObject {
 public:
     std::map<const QWidget*, Raised> windows;
+    std::map<const QWidget*, QPointer<QWidget>> held; // a window held and the box that holds it
+
+    // The held window the widget belongs to, directly or through a menu it opened; held.end() when none.
+    std::map<const QWidget*, QPointer<QWidget>>::const_iterator heldOf(const QWidget* widget) const {
+        for (; widget; widget = widget->parentWidget())
+            if (const auto found = held.find(widget->window()); found != held.end())
+                return found;
+        return held.end();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::WindowActivate &&
-            type != QEvent::WindowDeactivate && type != QEvent::MouseButtonPress)
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+        case QEvent::Hide:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            break;
+        default:
             return false;
+        }
         auto* widget = qobject_cast<QWidget*>(watched);
-        const auto found = widget ? windows.find(widget->window()) : windows.end();
-        if (found == windows.end())
+        if (!widget)
             return false;
+        if (!held.empty() && refusedByHold(*widget, *event))
+            return true;
+        if (type == QEvent::Hide) {
+            noteClosing(*widget, *event);
+            return false;
+        }
+        const auto found = windows.find(widget->window());
+        if (found == windows.end()) {
+            if (type == QEvent::WindowActivate && widget->isWindow())
+                closedUnderKeyboard_.reset(); // the keyboard came to a window of the program
+            return false;
+        }
         Raised& raised = found->second;
         switch (type) {
         case QEvent::WindowActivate:
+            if (widget->isWindow())
+                activated(*widget, raised);
+            return false;
         case QEvent::WindowDeactivate:
             if (widget->isWindow()) {
-                raised.hasKeyboard = type == QEvent::WindowActivate;
+                raised.hasKeyboard = false;
                 raised.since = clockNow();
             }
             return false;
         case QEvent::MouseButtonPress:
             raised.last = LastInput::Click;
+            raised.given = true;
+            if (!raised.hasKeyboard && widget->window()->isActiveWindow()) {
+                raised.hasKeyboard = true;
+                raised.since = clockNow();
+            }
             return false;
-        default:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
             break;
+        default:
+            return false;
         }
         if (!raised.hasKeyboard || clockNow() - raised.since < KeyboardSettleTime) {
             event->accept(); // taken here: no shortcut acts on it either
@@ -69,6 +136,73 @@ protected:
         }
         raised.last = LastInput::Key; // through the shortcuts or pressed in a control
         return false;
+    }
+
+private:
+    struct Closed {
+        QPointer<QWidget> successor;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::optional<Closed> closedUnderKeyboard_;
+
+    // A window of the program that goes while it has the keyboard: the window manager may hand the keyboard on to a
+    // raised window (the one that came up last behind it) rather than to the window the user goes back to.
+    void noteClosing(QWidget& widget, const QEvent& event) {
+        if (event.spontaneous() || !widget.isWindow() || QApplication::activeWindow() != &widget)
+            return;
+        closedUnderKeyboard_ = Closed{successorOf(widget), clockNow()};
+    }
+
+    void activated(QWidget& window, Raised& raised) {
+        raised.since = clockNow();
+        const std::optional<Closed> closed = std::exchange(closedUnderKeyboard_, std::nullopt);
+        if (!closed || raised.since - closed->at > HandedOnTime) {
+            raised.hasKeyboard = true;
+            raised.given = true;
+            return;
+        }
+        // Handed on by the window manager: it takes no key, and the keyboard goes back where the user was, unless
+        // the user clicks it meanwhile.
+        raised.hasKeyboard = false;
+        raised.given = false;
+        QTimer::singleShot(0, this, [this, at = QPointer<QWidget>(&window), to = closed->successor] {
+            const auto still = at ? windows.find(at.data()) : windows.end();
+            if (still == windows.end() || still->second.given || !at->isActiveWindow())
+                return;
+            if (to && to->isVisible())
+                to->activateWindow();
+        });
+    }
+
+    // Input for a window held by a raised box is refused, as by the owner of a modal box.
+    bool refusedByHold(QWidget& widget, QEvent& event) {
+        const auto holding = heldOf(&widget);
+        if (holding == held.end())
+            return false;
+        switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            QApplication::beep();
+            if (holding->second)
+                holding->second->raise();
+            return true;
+        case QEvent::ShortcutOverride:
+            event.accept(); // no shortcut of the window acts either
+            return true;
+        case QEvent::Close:
+            if (!event.spontaneous() || !widget.isWindow())
+                return false;
+            event.ignore(); // the close box of a held window does nothing
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
     }
 };
 
@@ -110,6 +244,56 @@ void ShowRaised(QWidget& window) {
 
 bool IsRaised(const QWidget& window) {
     return guard().windows.contains(&window);
+}
+
+bool GivenByUser(const QWidget& window) {
+    const auto found = guard().windows.find(&window);
+    return found == guard().windows.end() || found->second.given;
+}
+
+HoldOwners::HoldOwners(const std::vector<QWidget*>& owners, QWidget& box) {
+    KeyGuard& keys = guard();
+    for (QWidget* owner : owners)
+        if (owner && !keys.held.contains(owner)) {
+            owners_.emplace_back(owner);
+            keys.held.emplace(owner, &box);
+            gone_.push_back(
+                QObject::connect(owner, &QObject::destroyed, &keys, [&keys, owner] { keys.held.erase(owner); }));
+        }
+    // A menu left open would act for them.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (keys.heldOf(popup) == keys.held.end())
+            break;
+        popup->close();
+    }
+    for (const QPointer<QWidget>& owner : owners_) {
+        std::vector<QWidget*> bars;
+        for (QMenuBar* bar : owner->findChildren<QMenuBar*>())
+            bars.push_back(bar);
+        for (QToolBar* bar : owner->findChildren<QToolBar*>())
+            bars.push_back(bar);
+        for (QWidget* bar : bars)
+            if (bar->isEnabled()) {
+                bar->setEnabled(false);
+                disabled_.emplace_back(bar);
+            }
+    }
+}
+
+HoldOwners::~HoldOwners() {
+    KeyGuard& keys = guard();
+    for (const QMetaObject::Connection& connection : gone_)
+        QObject::disconnect(connection);
+    for (const QPointer<QWidget>& owner : owners_)
+        if (owner)
+            keys.held.erase(owner.data());
+    for (const QPointer<QWidget>& bar : disabled_)
+        if (bar)
+            bar->setEnabled(true);
+}
+
+bool HoldOwners::Holds(const QWidget& window) {
+    return guard().held.contains(&window);
 }
 
 LastInput LastInputOf(const QWidget& window) {

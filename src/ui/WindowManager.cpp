@@ -386,6 +386,13 @@ void WindowManager::Ask() {
             threads.waitUntil([thread] { return thread->hasEvents(); });
             continue;
         }
+        // What the user chose goes before the window's timer: a tick never runs between a choice and its action
+        // (an Exit, then another task's run).
+        if (next->number == event::Timer &&
+            (thread->waits(id_, event::Accepted) || thread->waits(id_, event::CloseWindow))) {
+            thread->enqueue(*next);
+            continue;
+        }
         event_ = *next;
         if (event_.number == event::CloseDown)
             thread->closingDown_ = true;

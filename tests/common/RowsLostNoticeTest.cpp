@@ -20,18 +20,19 @@ struct RecordedLog : engine::EventLogSink {
 
 } // namespace
 
-TEST(RowsLostNoticeTest, IsShownInABoxAndTheLogOnceThenGone) {
+TEST(RowsLostNoticeTest, IsShownInABoxThatHoldsNothingAndTheLogOnceThenGone) {
     testsupport::TempDir dir;
     const std::string told = "QV97.TPS was damaged and has been rebuilt from the rows that could still be read:\n"
                              "Schedule: 268 rows kept, 32 could not be read and are lost.\n"
                              "The damaged file is kept as /data/QV97.TPS.damaged";
     std::ofstream(dir.path() / std::string(runtime::UpgradeLayer::RowsLostNotice)) << told << '\n';
     ui::ScriptedDialogs dialogs;
-    dialogs.answerMessage(ui::button::Ok, "Schedule: 268 rows kept, 32 could not be read");
     RecordedLog log;
 
     EXPECT_TRUE(engine::TellRowsLost(dir.path(), log, dialogs));
     ASSERT_EQ(dialogs.shown().size(), 1U);
+    // A notice: nobody waits for an answer.
+    EXPECT_EQ(dialogs.shown()[0].kind, ui::ScriptedDialogs::Kind::Notice);
     EXPECT_EQ(dialogs.shown()[0].title, engine::RowsLostCaption);
     EXPECT_EQ(dialogs.shown()[0].text, std::string(engine::RowsLostIntro) + "\n\n" + told);
     EXPECT_TRUE(dialogs.unexpected().empty());

@@ -25,31 +25,14 @@ using testsupport::byValue;
 
 namespace fs = std::filesystem;
 using e2etest::addTask;
-using e2etest::dailyTask;
+using e2etest::linesOf;
+using e2etest::markingTask;
 using e2etest::QvDataFolder;
 using e2etest::taskRows;
 using e2etest::tryAddTask;
-using runtime::setText;
 using runtime::text;
 
 namespace {
-
-// The lines of a file, one per run of the program that appends to it.
-std::vector<std::string> linesOf(const fs::path& file) {
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// A "Run Program" task that appends its name to the mark file, due a second ago.
-data::SCHEDULE markingTask(const std::string& name, const fs::path& program, const fs::path& mark,
-                           std::int32_t dueIn = -100) {
-    data::SCHEDULE task = dailyTask(name, "Run Program", dueIn);
-    setText(task.Command, "\"" + program.string() + "\" " + name + " \"" + mark.string() + "\"");
-    return task;
-}
 
 // How many history rows (completed copies) each task description has.
 std::map<std::string, int> historyCounts(QvDataFolder& folder) {

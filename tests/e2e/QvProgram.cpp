@@ -78,6 +78,21 @@ data::SCHEDULE dailyTask(std::string_view description, std::string_view type, st
     return task;
 }
 
+data::SCHEDULE markingTask(const std::string& name, const std::filesystem::path& program,
+                           const std::filesystem::path& mark, std::int32_t dueIn) {
+    data::SCHEDULE task = dailyTask(name, "Run Program", dueIn);
+    runtime::setText(task.Command, "\"" + program.string() + "\" " + name + " \"" + mark.string() + "\"");
+    return task;
+}
+
+std::vector<std::string> linesOf(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 std::int32_t laterToday(std::int32_t atMost) {
     const std::int32_t beforeMidnight = runtime::kDay - runtime::kSecond - runtime::SystemClock::instance().now().time;
     return std::max(1, std::min(atMost, beforeMidnight));

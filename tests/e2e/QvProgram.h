@@ -35,6 +35,12 @@ class QvDataFolder;
 
 // A task of the type given, due a second ago (or the hundredths given from now) and then every day.
 data::SCHEDULE dailyTask(std::string_view description, std::string_view type, std::int32_t dueIn = -100);
+// A "Run Program" task that appends its name to the mark file when it runs (program: one that appends its first
+// argument as a line to the file its second names), due a second ago or the hundredths given from now.
+data::SCHEDULE markingTask(const std::string& name, const std::filesystem::path& program,
+                           const std::filesystem::path& mark, std::int32_t dueIn = -100);
+// The lines of a file, one per run of the program that appends to it.
+std::vector<std::string> linesOf(const std::filesystem::path& file);
 // Hundredths from now to a moment later today, for a task the lists show among today's: at most the time given, and
 // before midnight when that is sooner.
 std::int32_t laterToday(std::int32_t atMost);

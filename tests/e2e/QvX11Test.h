@@ -86,15 +86,20 @@ protected:
     // moment it has the keyboard must leave it up (ignored: firstReturnIgnored false), a later one closes it. False
     // when it did not close.
     bool returnOnceSettled(platform::WindowId window, std::string_view title, bool& firstReturnIgnored) {
-        firstReturnIgnored = false;
+        return keyOnceSettled(window, title, "Return", firstReturnIgnored);
+    }
+    // The same with another key that closes it (Escape).
+    bool keyOnceSettled(platform::WindowId window, std::string_view title, const std::string& key,
+                        bool& firstKeyIgnored) {
+        firstKeyIgnored = false;
         if (!this->watch->caughtUp(window) || !this->windows->activate(window) || !keyboardIn(window))
             return false;
-        this->xdotool({"key", "Return"});
-        firstReturnIgnored = this->watch->caughtUp(window) && shown(title, true) != 0;
+        this->xdotool({"key", key});
+        firstKeyIgnored = this->watch->caughtUp(window) && shown(title, true) != 0;
         return this->watch->until([&] {
             if (shown(title, true) == 0)
                 return true;
-            this->xdotool({"key", "Return"});
+            this->xdotool({"key", key});
             return this->watch->caughtUp(window, std::chrono::seconds(2)) && shown(title, true) == 0;
         });
     }

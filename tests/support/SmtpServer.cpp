@@ -87,6 +87,8 @@ SmtpServer::SmtpServer(const Options& options) {
         args.insert(args.end(), {"--refuse", r});
     if (!options.auth.empty())
         args.insert(args.end(), {"--auth", options.auth});
+    if (options.refusalDelaySeconds > 0)
+        args.insert(args.end(), {"--refusal-delay", std::to_string(options.refusalDelaySeconds)});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

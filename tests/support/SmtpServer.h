@@ -34,6 +34,7 @@ public:
     struct Options {
         std::vector<std::string> refusedRecipients; // answered with 550 at RCPT TO
         std::string auth;                           // "user:password" the server accepts with AUTH; empty: no AUTH
+        int refusalDelaySeconds = 0;                // how long the server thinks before it refuses a recipient
     };
 
     SmtpServer() : SmtpServer(Options{}) {}

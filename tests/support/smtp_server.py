@@ -28,13 +28,15 @@ def line(*fields):
 
 
 class Handler:
-    def __init__(self, folder, refused):
+    def __init__(self, folder, refused, refusal_delay):
         self.folder = folder
         self.refused = {r.lower() for r in refused}
+        self.refusal_delay = refusal_delay
         self.count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address.lower() in self.refused:
+            await asyncio.sleep(self.refusal_delay)
             return "550 5.1.1 <%s>: Recipient address rejected" % address
         envelope.rcpt_tos.append(address)
         return "250 OK"
@@ -80,7 +82,7 @@ def authenticator_for(credentials):
 
 async def serve(args):
     loop = asyncio.get_running_loop()
-    handler = Handler(args.folder, args.refuse)
+    handler = Handler(args.folder, args.refuse, args.refusal_delay)
     options = {"hostname": "localhost", "loop": loop}
     if args.auth:
         options.update(authenticator=authenticator_for(args.auth), auth_require_tls=False)
@@ -99,6 +101,7 @@ def main():
     parser.add_argument("--folder", required=True)
     parser.add_argument("--refuse", action="append", default=[], help="a recipient to answer with 550")
     parser.add_argument("--auth", help="user:password that AUTH accepts")
+    parser.add_argument("--refusal-delay", type=float, default=0, help="seconds before a refused recipient's answer")
     asyncio.run(serve(parser.parse_args()))
 
 

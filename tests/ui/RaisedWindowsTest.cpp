@@ -9,11 +9,18 @@
 #include "support/QtApplication.h"
 #include "ui/LogicalThreads.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolBar>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -36,6 +43,17 @@ bool runUntil(const std::function<bool()>& done) {
     while (!done() && Clock::now() < deadline)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return done();
+}
+
+// A click in the middle of the widget.
+void click(QWidget& widget) {
+    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+    QMouseEvent down(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&widget, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(&widget, &up);
 }
 
 struct KeyCase {
@@ -77,15 +95,6 @@ protected:
         QApplication::sendEvent(focus, &down);
         QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
         QApplication::sendEvent(focus, &up);
-    }
-    void click(QWidget& button) {
-        const QPointF at(button.width() / 2.0, button.height() / 2.0);
-        QMouseEvent down(QEvent::MouseButtonPress, at, button.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(&button, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, at, button.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        QApplication::sendEvent(&button, &up);
     }
 
     Clock::time_point now = Clock::time_point{} + 1h;
@@ -143,6 +152,98 @@ TEST_F(RaisedWindowsTest, AKeyBeforeTheWindowHadTheKeyboardNeverActsAndAClickAct
     QCoreApplication::processEvents();
     EXPECT_FALSE(box->isVisible()) << "a click did not act at once";
     EXPECT_EQ(ui::LastInputOf(*box), ui::LastInput::Click);
+}
+
+TEST_F(RaisedWindowsTest, TheKeyboardHandedOnAsAWindowClosesGoesBackToItsOpenerAndTheRaisedWindowTakesNoKey) {
+    // A form open over its list, with the keyboard, as the box comes up beside them.
+    QWidget list;
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(runUntil([&] { return list.isActiveWindow(); }));
+    auto* form = new QDialog(&list);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(runUntil([&] { return form->isActiveWindow(); }));
+
+    // The form closes, and the window manager hands the keyboard to the box: it goes back to the list.
+    form->hide();
+    ASSERT_TRUE(activate());
+    EXPECT_TRUE(runUntil([&] { return list.isActiveWindow(); })) << "the keyboard stayed in the raised window";
+
+    // With no window of the program to go back to, the box keeps the keyboard but takes no key, however long.
+    QWidget alone;
+    alone.show();
+    alone.activateWindow();
+    ASSERT_TRUE(runUntil([&] { return alone.isActiveWindow(); }));
+    list.hide();
+    alone.hide();
+    ASSERT_TRUE(activate());
+    now += 10 * ui::KeyboardSettleTime;
+    press(Qt::Key_Return, Qt::NoModifier, "\r");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box->isVisible()) << "a key acted in a window the user never gave the keyboard";
+    EXPECT_FALSE(ui::GivenByUser(*box));
+
+    // A click gives it the keyboard: the click acts at once, and a key once the moment has passed.
+    click(*box);
+    EXPECT_TRUE(ui::GivenByUser(*box));
+    now += ui::KeyboardSettleTime;
+    press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    EXPECT_TRUE(runUntil([&] { return !box->isVisible(); })) << "a key given after the click did not act";
+}
+
+TEST(HoldOwnersTest, AWindowHeldByARaisedBoxRefusesInputAndShowsItsBarsDisabledUntilTheBoxGoes) {
+    testsupport::ensureQtApplication();
+    QMainWindow frame;
+    QMenu* file = frame.menuBar()->addMenu("&File");
+    QAction* exit = file->addAction("E&xit");
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QToolBar* tools = frame.addToolBar("Tools");
+    tools->addAction(exit);
+    int exits = 0;
+    QObject::connect(exit, &QAction::triggered, [&exits] { ++exits; });
+    auto* central = new QWidget;
+    auto* field = new QLineEdit(central);
+    auto* button = new QPushButton("&Apply", central);
+    button->move(0, 40);
+    int applied = 0;
+    QObject::connect(button, &QPushButton::clicked, [&applied] { ++applied; });
+    frame.setCentralWidget(central);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(runUntil([&] { return frame.isActiveWindow(); }));
+    field->setFocus();
+    // Typed as the keyboard types: the shortcuts are asked first.
+    const auto type = [](QWidget& to, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        if (qt_sendShortcutOverrideEvent(&to, 0, key, modifiers, text))
+            return;
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&to, &down);
+    };
+    QMessageBox box(QMessageBox::Question, "Confirm Task", "Run it now?", QMessageBox::Yes | QMessageBox::No);
+    {
+        const ui::HoldOwners hold({&frame}, box);
+        box.show();
+        EXPECT_TRUE(ui::HoldOwners::Holds(frame));
+        EXPECT_FALSE(frame.menuBar()->isEnabled());
+        EXPECT_FALSE(tools->isEnabled());
+        type(*field, Qt::Key_A, Qt::NoModifier, "a");
+        type(*field, Qt::Key_Q, Qt::ControlModifier, {});
+        click(*button);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field->text(), QString()) << "a key typed in the held window reached it";
+        EXPECT_EQ(exits, 0) << "a shortcut of the held window acted";
+        EXPECT_EQ(applied, 0) << "a click in the held window acted";
+    }
+    EXPECT_FALSE(ui::HoldOwners::Holds(frame));
+    EXPECT_TRUE(frame.menuBar()->isEnabled());
+    EXPECT_TRUE(tools->isEnabled());
+    type(*field, Qt::Key_A, Qt::NoModifier, "a");
+    type(*field, Qt::Key_Q, Qt::ControlModifier, {});
+    click(*button);
+    EXPECT_EQ(field->text(), QString("a"));
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(applied, 1);
 }
 
 TEST(RaisedByProgramTest, AScopeMarksTheCurrentThreadAndTheUsersTurnInsideItDoesNot) {
