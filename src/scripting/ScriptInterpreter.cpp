@@ -444,6 +444,7 @@ void ScriptInterpreter::wait(ScriptQueueEntry& entry) {
     const std::string_view pattern = text(step.WaitForWindow);
     if (!done && !pattern.empty()) {
         waitingForWindow_ = true;
+        const bool untilGone = pattern.substr(0, kNotThere.size()) == kNotThere;
         const ScriptWindowId window = services_.windows.MatchWindowTitle(pattern, text(step.FocusOnWindow));
         if (window == 0 && services_.windows.TextlessMatch() != 0) {
             // The window shows no texts, so its text counts neither as there nor as gone: a wait with a time limit
@@ -451,14 +452,15 @@ void ScriptInterpreter::wait(ScriptQueueEntry& entry) {
             if (timeLimited) {
                 keep_ = true;
             } else {
-                services_.log.WriteLog(std::string(kTextlessWaitText) + std::string(pattern) +
+                services_.log.WriteLog(std::string(kTextlessWaitText) +
+                                           std::string(untilGone ? pattern.substr(kNotThere.size()) : pattern) +
                                            "\" shows no texts, so \"" + std::string(text(step.FocusOnWindow)) +
                                            "\" cannot be found in it; the script stops here",
                                        kScriptLabel);
                 waitingForWindow_ = false;
                 exitScript(entry);
             }
-        } else if (pattern.substr(0, kNotThere.size()) == kNotThere) {
+        } else if (untilGone) {
             keep_ = window != 0;
         } else if (window != 0) {
             services_.windows.SetForegroundWindow(window);
