@@ -79,6 +79,11 @@ protected:
             files.Access<data::SCHEDULE>().Close();
         });
     }
+    // A process's environment, each variable between NUL characters.
+    static std::string environmentOf(int pid) {
+        std::ifstream environ("/proc/" + std::to_string(pid) + "/environ");
+        return '\0' + std::string((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+    }
     // The registries of accessibility buses running for programs on the test's display.
     std::vector<int> registries() const {
         std::vector<int> found;
@@ -92,9 +97,7 @@ protected:
             std::getline(comm, command);
             if (command.rfind("at-spi2-registr", 0) != 0)
                 continue;
-            std::ifstream environ(entry.path() / "environ");
-            const std::string variables((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
-            if (variables.find(onDisplay + '\0') != std::string::npos || variables.ends_with(onDisplay))
+            if (environmentOf(std::stoi(name)).find('\0' + onDisplay + '\0') != std::string::npos)
                 found.push_back(std::stoi(name));
         }
         return found;
@@ -124,6 +127,10 @@ TEST_F(QvStartedProgramTextsX11Test, AQtWindowStartedByAStepShowsItsTextsOnTheSe
     EXPECT_TRUE(folder.waitFor([&] { return fs::exists(folder / "qt-found"); }, std::chrono::seconds(120)))
         << whatHappened();
     EXPECT_FALSE(logged(folder.path(), "Script", "Wait ended")) << whatHappened();
+    const platform::WindowId target = shown(TargetTitle, true);
+    ASSERT_NE(target, 0u);
+    EXPECT_NE(environmentOf(windows->processId(target)).find(std::string("\0QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1\0", 36)),
+              std::string::npos);
 
     qv->signal(SIGTERM);
     EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
