@@ -1,5 +1,6 @@
 #include "platform/AtspiControlTexts.h"
 
+#include "platform/ProgramEnvironment.h"
 #include "platform/X11Session.h"
 #include "runtime/FixedText.h"
 
@@ -32,6 +33,9 @@ using namespace std::chrono_literals;
 
 // The bus configuration at-spi2-core installs for an accessibility bus.
 constexpr const char* AccessibilityBusConfig = "--config-file=/usr/share/defaults/at-spi2/accessibility.conf";
+// The registry of an accessibility bus: the root of the programs on it.
+constexpr const char* RegistryProgram = "/usr/libexec/at-spi2-registryd";
+constexpr const char* RegistryName = "org.a11y.atspi.Registry";
 // The root window property through which programs find the accessibility bus of an X display.
 constexpr const char* BusAddressProperty = "AT_SPI_BUS";
 // One call to a program on the bus; a program that takes longer is taken as hung.
@@ -132,6 +136,49 @@ bool busAnswers(const std::string& address) {
         dbus_connection_unref(bus);
     }
     return answers;
+}
+
+// This program's environment with the variables given set to the values given.
+std::vector<std::string> environmentWith(const std::vector<std::pair<std::string, std::string>>& variables) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view variable(*entry);
+        if (std::none_of(variables.begin(), variables.end(), [&](const auto& given) {
+                return variable.substr(0, given.first.size() + 1) == given.first + "=";
+            }))
+            environment.emplace_back(variable);
+    }
+    for (const auto& [name, value] : variables)
+        environment.push_back(name + "=" + value);
+    return environment;
+}
+
+// Starts a program that ends with the calling thread (the parent-death signal) and runs in the process group given
+// (0: a group of its own). addressFd, when not -1, becomes the program's file descriptor 3.
+pid_t startChild(char* const argv[], std::vector<std::string> environment, int addressFd, pid_t group) {
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    constexpr int AddressFd = 3;
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
+        setpgid(0, group);
+        if (addressFd >= 0) {
+            if (addressFd == AddressFd)
+                fcntl(AddressFd, F_SETFD, 0);
+            else
+                dup2(addressFd, AddressFd);
+        }
+        close_range(addressFd >= 0 ? AddressFd + 1 : AddressFd, ~0U, 0);
+        execvpe(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    return child < 0 ? 0 : child;
 }
 
 } // namespace
@@ -237,47 +284,26 @@ private:
         return sessionBus;
     }
 
-    // An accessibility bus of our own, ended with the reader (or with this thread, should the program die).
+    // An accessibility bus of our own, with the registry that lists its programs, both ended with the reader (or
+    // with this thread, should the program die). The registry is started here rather than by the bus on demand:
+    // such a one would outlive the bus.
     bool startBus() {
         if (!display_)
             return false;
         int pipeEnds[2];
         if (pipe2(pipeEnds, O_CLOEXEC) != 0)
             return false;
-        // The registry the bus starts finds the bus through the display the reader reads.
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable; ++variable)
-            if (std::string_view(*variable).substr(0, 8) != "DISPLAY=")
-                environment.emplace_back(*variable);
-        environment.push_back(std::string("DISPLAY=") + DisplayString(display_));
-        std::vector<char*> envp;
-        for (std::string& variable : environment)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        char* const argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--nofork"),
-                              const_cast<char*>(AccessibilityBusConfig), const_cast<char*>("--print-address=3"),
-                              nullptr};
-        const pid_t parent = getpid();
-        constexpr int AddressFd = 3;
-        const pid_t child = fork();
-        if (child == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent)
-                _exit(127);
-            dup2(pipeEnds[1], AddressFd);
-            close_range(AddressFd + 1, ~0U, 0);
-            execvpe(argv[0], argv, envp.data());
-            _exit(127);
-        }
-        close(pipeEnds[1]);
-        if (child < 0) {
-            close(pipeEnds[0]);
-            return false;
-        }
-        busProcess_ = child;
-        std::string address;
         const Clock::time_point deadline = Clock::now() + BusStartTimeout;
-        while (address.find('\n') == std::string::npos && Clock::now() < deadline) {
+        // Programs started meanwhile wait for the address rather than start without the bus.
+        ProgramEnvironment::instance().busStarting(deadline);
+        const std::string display = DisplayString(display_);
+        char* const busArguments[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--nofork"),
+                                      const_cast<char*>(AccessibilityBusConfig), const_cast<char*>("--print-address=3"),
+                                      nullptr};
+        busProcess_ = startChild(busArguments, environmentWith({{"DISPLAY", display}}), pipeEnds[1], 0);
+        close(pipeEnds[1]);
+        std::string address;
+        while (busProcess_ > 0 && address.find('\n') == std::string::npos && Clock::now() < deadline) {
             pollfd ready{pipeEnds[0], POLLIN, 0};
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (poll(&ready, 1, int(std::max<long>(left.count(), 1))) <= 0)
@@ -297,10 +323,18 @@ private:
             stopBus();
             return false;
         }
+        // In the bus's process group, so that whatever the bus starts ends with them.
+        char* const registryArguments[] = {const_cast<char*>(RegistryProgram), nullptr};
+        registryProcess_ = startChild(
+            registryArguments, environmentWith({{"DISPLAY", display}, {std::string(kBusAddressVariable), address}}), -1,
+            busProcess_);
+        // Before the address is told, so that no program on the bus has the bus start a registry of its own.
+        if (registryProcess_ > 0)
+            awaitRegistry(address, deadline);
         ownAddress_ = address;
-        // The library reads the bus from here first (the display is only looked at under DISPLAY), and programs
-        // started from now on find it here too. glibc keeps replaced variables, so readers elsewhere stay sound.
-        setenv("AT_SPI_BUS_ADDRESS", address.c_str(), 1);
+        // The library reads the bus from the environment first (the display is only looked at under DISPLAY), and
+        // programs started from now on are given it; those started by others find it on the display.
+        ProgramEnvironment::instance().busStarted(address);
         XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, BusAddressProperty, False),
                         XA_STRING, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(address.data()),
                         int(address.size()));
@@ -308,15 +342,51 @@ private:
         return true;
     }
 
+    // Waits until the registry has taken its name on the bus, it ended, or the deadline passed.
+    void awaitRegistry(const std::string& address, Clock::time_point deadline) {
+        DBusError error;
+        dbus_error_init(&error);
+        DBusConnection* bus = dbus_connection_open_private(address.c_str(), &error);
+        if (bus && dbus_bus_register(bus, &error)) {
+            const std::string rule =
+                std::string("type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',"
+                            "arg0='") +
+                RegistryName + "'";
+            dbus_bus_add_match(bus, rule.c_str(), nullptr);
+            while (!dbus_bus_name_has_owner(bus, RegistryName, nullptr) && Clock::now() < deadline) {
+                if (waitpid(registryProcess_, nullptr, WNOHANG) != 0) {
+                    registryProcess_ = 0; // it ended: the bus starts one when it is wanted
+                    break;
+                }
+                // Woken by the name's change of owner; now and then to see whether the registry ended.
+                if (!dbus_connection_read_write(bus, 100))
+                    break;
+                while (DBusMessage* message = dbus_connection_pop_message(bus))
+                    dbus_message_unref(message);
+            }
+        }
+        dbus_error_free(&error);
+        if (bus) {
+            dbus_connection_close(bus);
+            dbus_connection_unref(bus);
+        }
+    }
+
     void stopBus() {
         if (display_ && !ownAddress_.empty() && displayAddress() == ownAddress_) {
             XDeleteProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, BusAddressProperty, False));
             XSync(display_, False);
         }
-        if (busProcess_ > 0) {
-            kill(busProcess_, SIGTERM);
-            waitpid(busProcess_, nullptr, 0);
-            busProcess_ = 0;
+        ProgramEnvironment::instance().busGone();
+        ownAddress_.clear();
+        if (busProcess_ > 0)
+            kill(-busProcess_, SIGTERM); // the bus's group: the registry and anything the bus started
+        for (pid_t* child : {&registryProcess_, &busProcess_}) {
+            if (*child <= 0)
+                continue;
+            kill(*child, SIGTERM);
+            waitpid(*child, nullptr, 0);
+            *child = 0;
         }
         if (display_)
             XCloseDisplay(display_);
@@ -439,6 +509,7 @@ private:
     const std::string displayName_;
     Display* display_ = nullptr;
     pid_t busProcess_ = 0;
+    pid_t registryProcess_ = 0;
     std::string ownAddress_;
     Clock::time_point walkStart_;
     int nodes_ = 0;

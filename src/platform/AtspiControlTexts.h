@@ -3,9 +3,10 @@
 // programs answer: the names of buttons and labels and the texts of fields inside the window found there by its
 // program's process id and its title. Nothing runs until a text is first wanted. Then the bus is looked for (named
 // in the environment or on the X display, or the session's, which is then told that a reader wants texts) and, when
-// the session has none, started for the rest of the run with its address left on the X display, where programs
-// started from then on find it. All bus work runs on a thread of its own: a caller waits at most its patience and is
-// told when the bus did not answer in time, so a program that hangs on the bus holds up no window of ours.
+// the session has none, started for the rest of the run, with its registry, its address left on the X display and
+// given to the programs started from then on (ProgramEnvironment). All bus work runs on a thread of its own: a caller
+// waits at most its patience and is told when the bus did not answer in time, so a program that hangs on the bus holds
+// up no window of ours.
 
 #include "platform/ControlTexts.h"
 

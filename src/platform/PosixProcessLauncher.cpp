@@ -1,5 +1,6 @@
 #include "platform/PosixProcessLauncher.h"
 
+#include "platform/ProgramEnvironment.h"
 #include "runtime/FileNames.h"
 
 #include <array>
@@ -15,8 +16,6 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -168,8 +167,16 @@ SpawnResult PosixProcessLauncher::spawn(const SpawnRequest& request) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    std::vector<std::string> environment = ProgramEnvironment::instance().forProgram();
+    std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, program.path.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+    const int failed =
+        posix_spawn(&pid, program.path.c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data());
     if (failed != 0)
         return {0, WindowsErrorFromErrno(failed)};
 

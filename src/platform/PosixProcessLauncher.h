@@ -5,8 +5,9 @@
 // program is left a zombie while the launcher lives.
 //
 // Started programs get their own process group (a Ctrl+C meant for this program does not reach them), standard
-// input from /dev/null, none of this program's other open files, and default signal handling. The priority is set
-// right after the start: idle is nice 19, high is nice -5 where the user may raise priorities (otherwise normal).
+// input from /dev/null, none of this program's other open files, default signal handling, and this program's
+// environment with what tells their toolkits to answer on the accessibility bus (ProgramEnvironment). The priority is
+// set right after the start: idle is nice 19, high is nice -5 where the user may raise priorities (otherwise normal).
 
 #include "platform/ProcessLauncher.h"
 

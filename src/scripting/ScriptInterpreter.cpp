@@ -428,8 +428,9 @@ void ScriptInterpreter::wait(ScriptQueueEntry& entry) {
     data::SCRIPTING& step = entry.step;
     const runtime::Moment now = services_.clock.now();
     const std::string condition = runtime::lower(text(step.DDEApplicationName));
+    const bool timeLimited = condition == kConditionOr || condition == kConditionEither;
     bool done = false;
-    if (condition == kConditionOr || condition == kConditionEither) {
+    if (timeLimited) {
         if (step.TimeElapsed == 0) {
             const runtime::Moment limit =
                 MomentAfter(now, std::int64_t{step.SecondsToWait} * runtime::kSecond - settings_.GlobalDelay);
@@ -443,18 +444,27 @@ void ScriptInterpreter::wait(ScriptQueueEntry& entry) {
     const std::string_view pattern = text(step.WaitForWindow);
     if (!done && !pattern.empty()) {
         waitingForWindow_ = true;
+        const bool untilGone = pattern.substr(0, kNotThere.size()) == kNotThere;
         const ScriptWindowId window = services_.windows.MatchWindowTitle(pattern, text(step.FocusOnWindow));
-        if (pattern.substr(0, kNotThere.size()) == kNotThere) {
+        if (window == 0 && services_.windows.TextlessMatch() != 0) {
+            // The window shows no texts, so its text counts neither as there nor as gone: a wait with a time limit
+            // waits it out, any other would wait for ever or go on blind, so its script stops here.
+            if (timeLimited) {
+                keep_ = true;
+            } else {
+                services_.log.WriteLog(std::string(kTextlessWaitText) +
+                                           std::string(untilGone ? pattern.substr(kNotThere.size()) : pattern) +
+                                           "\" shows no texts, so \"" + std::string(text(step.FocusOnWindow)) +
+                                           "\" cannot be found in it; the script stops here",
+                                       kScriptLabel);
+                waitingForWindow_ = false;
+                exitScript(entry);
+            }
+        } else if (untilGone) {
             keep_ = window != 0;
         } else if (window != 0) {
             services_.windows.SetForegroundWindow(window);
             debugLog(std::string(kSwitchedToWindowText) + "\r" + std::string(pattern), kDebugLabel);
-        } else if (condition != kConditionOr && condition != kConditionEither &&
-                   services_.windows.TextlessMatch() != 0) {
-            // Time and window both: the text can never be found in a window that shows none, so the wait ends.
-            services_.log.WriteLog(std::string(kTextlessWaitText) + std::string(pattern) + "\" shows no texts, so \"" +
-                                       std::string(text(step.FocusOnWindow)) + "\" cannot be found in it",
-                                   kScriptLabel);
         } else {
             keep_ = true;
         }

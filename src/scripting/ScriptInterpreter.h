@@ -9,8 +9,10 @@
 // always leaves the rebuilt queue to run as it stands (its first step is never dropped unrun, whatever its
 // action); the steps of "Start Program" are expanded once even when both of their expansion settings are on; a
 // "Close Program" without a title, while this program is in front, closes a window of the program started last
-// (not the shell's number); the password of a transfer never reaches the log; and an empty queue is simply left
-// alone (another thread may have emptied it since the tick looked).
+// (not the shell's number); the password of a transfer never reaches the log; an empty queue is simply left alone
+// (another thread may have emptied it since the tick looked); and a "Wait" for a text in a window that shows no
+// texts at all stops its script there, saying so in the log, rather than wait for ever or go on as though it had
+// seen the text (an "Either"/"Or" wait waits out its time, as for a window that does not come).
 
 #include "common/EventLogSink.h"
 #include "mail/SendEmail.h"

@@ -1,6 +1,6 @@
 // Texts inside other programs' windows in the real program, on a real X server: a script waits for a toolkit's
-// window (a label and an "OK" button) by its button, tests it for a text it holds and one it lacks, waits on a bare X
-// window that shows no texts (the wait ends, saying so) and closes the toolkit's window by its button. The session's
+// window (a label and an "OK" button) by its button, tests it for a text it holds and one it lacks, closes it by its
+// button, and waits on a bare X window that shows no texts (the script stops there, saying so). The session's
 // bus is the test's own: qv asks it for the accessibility bus at the first look for a text, never before.
 
 #include "QvProgram.h"
@@ -90,7 +90,7 @@ TEST_F(QvControlTextsX11Test, ContainingMatchesTheTextsOfAToolkitWindowAndAWindo
         for (data::SCRIPTING s : {ifWindow(BareTitle, "OK"), mark("bare.txt"), step(action::EndIf),
                                   waitBoth(DialogTitle, "OK"), ifWindow(DialogTitle, "ok"), mark("holds-ok.txt"),
                                   step(action::EndIf), ifWindow(DialogTitle, "Not in this window"), mark("wrong.txt"),
-                                  step(action::EndIf), waitBoth(BareTitle, "OK"), close}) {
+                                  step(action::EndIf), close, waitBoth(BareTitle, "OK"), mark("after-bare.txt")}) {
             s.ID = id;
             s.Sequence = ++sequence;
             files.record<data::SCRIPTING>() = s;
@@ -115,8 +115,10 @@ TEST_F(QvControlTextsX11Test, ContainingMatchesTheTextsOfAToolkitWindowAndAWindo
     EXPECT_FALSE(fs::exists(folder / "wrong.txt")) << "If Window found a text the window lacks";
     EXPECT_FALSE(fs::exists(folder / "bare.txt"));
     EXPECT_TRUE(logged(folder.path(), "Script",
-                       "Wait ended: the window \"Bare Window\" shows no texts, so \"OK\" cannot be found in it"))
+                       "Wait ended: the window \"Bare Window\" shows no texts, so \"OK\" cannot be found in it; the "
+                       "script stops here"))
         << whatHappened();
+    EXPECT_FALSE(fs::exists(folder / "after-bare.txt")) << "the script went on after a wait that cannot see";
     const std::vector<e2etest::LogLine> lines = e2etest::logLines(folder.path());
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const e2etest::LogLine& line) {

@@ -1,4 +1,5 @@
 #include "platform/PosixProcessLauncher.h"
+#include "platform/ProgramEnvironment.h"
 
 #include "support/FakePrograms.h"
 #include "support/TempDir.h"
@@ -7,6 +8,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <future>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -188,6 +191,66 @@ TEST_F(ProcessLauncherTest, BareNamesAreLookedForNextToTheProgramThenInTheStartF
               kErrorFileNotFound);
     EXPECT_EQ(launcher.findProgram("instart", dir / "start", ProgramSearch::ProgramFolderOnly).error,
               kErrorFileNotFound);
+}
+
+class StartEnvironmentTest : public ProcessLauncherTest {
+protected:
+    // What the started program sees of the accessibility settings: "always on|no bridge|bus address", "-" for a
+    // variable it does not have.
+    std::string seenByProgram() {
+        const fs::path out = dir / "seen.txt";
+        fs::remove(out);
+        const fs::path program =
+            writeProgram(dir / "showenv", "printf '%s|%s|%s' \"${QT_LINUX_ACCESSIBILITY_ALWAYS_ON--}\" "
+                                          "\"${NO_AT_BRIDGE--}\" \"${AT_SPI_BUS_ADDRESS--}\" > '" +
+                                              out.string() + "'");
+        const SpawnResult started = launcher.spawn({{program.string()}, {}, ProcessPriority::Normal, 1});
+        EXPECT_TRUE(started.ok()) << started.error;
+        finish(started.process);
+        return readFile(out);
+    }
+    testsupport::ScopedEnvironment noBus{std::string(kBusAddressVariable), std::nullopt};
+};
+
+TEST_F(StartEnvironmentTest, StartedProgramsAreToldToAnswerOnTheAccessibilityBusUnlessTheUserSaidOtherwise) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> alwaysOn; // as the user set them
+        std::optional<std::string> noBridge;
+        const char* seen;
+    };
+    const std::vector<Case> cases{
+        {"nothing set: Qt is told", std::nullopt, std::nullopt, "1|-|-"},
+        {"the user's own value is kept", "0", std::nullopt, "0|-|-"},
+        {"the user held programs off the bus", std::nullopt, "1", "-|1|-"},
+        {"a bridge left on holds nothing off", std::nullopt, "0", "1|0|-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::ScopedEnvironment alwaysOn(std::string(kQtAccessibilityAlwaysOn), c.alwaysOn);
+        const testsupport::ScopedEnvironment noBridge(std::string(kNoAtBridge), c.noBridge);
+        EXPECT_EQ(seenByProgram(), c.seen);
+    }
+}
+
+TEST_F(StartEnvironmentTest, AProgramStartedWhileOurBusComesUpIsGivenItsAddress) {
+    const testsupport::ScopedEnvironment alwaysOn(std::string(kQtAccessibilityAlwaysOn), std::nullopt);
+    const testsupport::ScopedEnvironment noBridge(std::string(kNoAtBridge), std::nullopt);
+    ProgramEnvironment& environment = ProgramEnvironment::instance();
+    environment.busStarting(std::chrono::steady_clock::now() + kGuard);
+    std::future<std::string> seen = std::async(std::launch::async, [&] { return seenByProgram(); });
+    EXPECT_EQ(seen.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+        << "started before the bus was there";
+    environment.busStarted("unix:path=/tmp/velmora-test-bus");
+    EXPECT_EQ(seen.get(), "1|-|unix:path=/tmp/velmora-test-bus");
+    EXPECT_EQ(seenByProgram(), "1|-|unix:path=/tmp/velmora-test-bus");
+
+    environment.busGone();
+    EXPECT_EQ(seenByProgram(), "1|-|-");
+    // A bus that never comes up holds a start no longer than its deadline.
+    environment.busStarting(std::chrono::steady_clock::now());
+    EXPECT_EQ(seenByProgram(), "1|-|-");
+    environment.busGone();
 }
 
 class DocumentOpenerTest : public ProcessLauncherTest {

@@ -209,40 +209,65 @@ TEST_F(ScriptFlowTest, AnEitherWaitWithoutAWindowEndsOnItsFirstLook) {
     EXPECT_EQ(actions(), Names{"**End**"});
 }
 
-TEST_F(ScriptFlowTest, AWaitForATextEndsSayingSoWhenTheWindowShowsNoTexts) {
+TEST_F(ScriptFlowTest, AWaitForATextInAWindowThatShowsNoneNeverGoesOnAsThoughItSawIt) {
+    enum class Then { Stops, Waits, WaitsOutItsTime };
     struct Case {
         const char* name;
+        const char* pattern;
         const char* condition;
         bool textless;
-        bool ends; // on its first look, with the line in the log
+        Then then;
     };
     const std::vector<Case> cases{
-        {"both, textless", "Both", true, true},
-        {"both, texts without it", "Both", false, false},
-        {"either, textless: its time limit ends it", "Either", true, false},
+        {"both, textless: its script stops", "Plain Editor", "Both", true, Then::Stops},
+        {"time first by default, textless: its script stops", "Plain Editor", "", true, Then::Stops},
+        {"until the text is gone, textless: not taken for gone", "~Plain Editor", "Both", true, Then::Stops},
+        {"both, texts without it: waits on", "Plain Editor", "Both", false, Then::Waits},
+        {"either, textless: its time limit ends it", "Plain Editor", "Either", true, Then::WaitsOutItsTime},
+        {"either, until gone, textless: its time limit ends it", "~Plain Editor", "Either", true,
+         Then::WaitsOutItsTime},
     };
+    const std::string line =
+        "Script|Wait ended: the window \"Plain Editor\" shows no texts, so \"OK\" cannot be found in it; the "
+        "script stops here\n";
+    const data::SCRIPTING end = step(engine::kEndOfScript);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         interpreter.StopScripts();
         windows.windows.clear();
+        windows.activated.clear();
         log.lines.clear();
-        const engine::ScriptWindowId editor = windows.add("Plain Editor", c.textless ? Names{} : Names{"Save"});
+        windows.add("Plain Editor", c.textless ? Names{} : Names{"Save"});
         windows.windows.back().textless = c.textless;
         data::SCRIPTING wait = step(action::Wait);
         wait.SecondsToWait = 30;
-        setText(wait.WaitForWindow, "Plain Editor");
+        setText(wait.WaitForWindow, c.pattern);
         setText(wait.FocusOnWindow, "OK");
         setText(wait.DDEApplicationName, c.condition);
-        enqueue(wait);
+        // Its own script goes on with "After"; another script, due in an hour, is queued behind it.
+        for (const data::SCRIPTING& s : {wait, letterStep("After"), end})
+            enqueue(s);
+        const runtime::Moment later = engine::MomentAfter(clock.now(), 3600 * runtime::kSecond);
+        enqueue(letterStep("Other"), later);
+        enqueue(end, later);
         tick();
         tick();
-        EXPECT_EQ(queue.empty(), c.ends);
-        EXPECT_EQ(log.all().find("Script|Wait ended: the window \"Plain Editor\" shows no texts, so \"OK\" cannot be "
-                                 "found in it") != std::string::npos,
-                  c.ends)
-            << log.all();
-        EXPECT_TRUE(std::find(windows.activated.begin(), windows.activated.end(), editor) == windows.activated.end());
+        if (c.then == Then::Stops) {
+            EXPECT_EQ(letters(), (Names{"Other", "**End**"}));
+            EXPECT_NE(log.all().find(line + "Script|**End**  \n"), std::string::npos) << log.all();
+        } else {
+            EXPECT_EQ(letters(), (Names{"Wait", "After", "**End**", "Other", "**End**"}));
+            EXPECT_EQ(log.all().find("Wait ended"), std::string::npos) << log.all();
+        }
+        if (c.then == Then::WaitsOutItsTime) {
+            clock.advance(30 * runtime::kSecond);
+            interpreter.RunActiveScripts();
+            interpreter.RunActiveScripts();
+            EXPECT_EQ(variable("After"), "After");
+        }
+        EXPECT_TRUE(windows.activated.empty());
     }
+    EXPECT_EQ(variable("Other"), "<none>");
 }
 
 TEST_F(ScriptFlowTest, AProgramWaitedForSetsItsExitCodeOnTheTickAfterItEnds) {

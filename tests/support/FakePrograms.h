@@ -16,10 +16,10 @@ void writeFile(const std::filesystem::path& path, const std::string& text);
 // The whole content of a file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
 
-// Sets an environment variable for the life of the object.
+// Sets an environment variable (or, given no value, unsets it) for the life of the object.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(std::string name, const std::string& value);
+    ScopedEnvironment(std::string name, const std::optional<std::string>& value);
     ~ScopedEnvironment();
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
