@@ -162,76 +162,6 @@ std::string StillOpenText(const fs::path& container) {
            " (qvupg is in the folder of qv), which rebuilds it";
 }
 
-// The log's committed pages copied into the file by hand, where SQLite cannot read the file to do it (its header
-// lost): the log's own header gives the page size, each frame its page's number, and the checksums, which run on
-// from frame to frame, end the log where a frame was not written whole.
-void copyLogPages(const fs::path& file) {
-    std::ifstream log(withSuffix(file, "-wal"), std::ios::binary);
-    std::string header(32, '\0');
-    if (!log.read(header.data(), std::streamsize(header.size())))
-        return;
-    const auto word = [](const std::string& bytes, std::size_t at) {
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-        return value;
-    };
-    const std::uint32_t magic = word(header, 0);
-    const std::uint32_t pageSize = word(header, 8);
-    if ((magic & ~1u) != 0x377f0682 || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)))
-        return;
-    // The checksum reads the bytes as 32-bit words in the order the log's writer used.
-    const bool bigEndian = magic & 1;
-    std::uint32_t s1 = 0, s2 = 0;
-    const auto sum = [&](const std::string& bytes, std::size_t from, std::size_t to) {
-        for (std::size_t at = from; at + 8 <= to; at += 8) {
-            std::uint32_t x[2];
-            for (int k = 0; k < 2; ++k) {
-                const std::uint32_t v = word(bytes, at + 4 * std::size_t(k));
-                x[k] = bigEndian ? v : __builtin_bswap32(v);
-            }
-            s1 += x[0] + s2;
-            s2 += x[1] + s1;
-        }
-    };
-    sum(header, 0, 24);
-    if (s1 != word(header, 24) || s2 != word(header, 28))
-        return;
-    std::map<std::uint32_t, std::streamoff> pending, committed; // page -> where its latest frame's page begins
-    std::uint32_t pages = 0;
-    std::string frame(24 + pageSize, '\0');
-    for (std::streamoff at = 32; log.read(frame.data(), std::streamsize(frame.size()));
-         at += std::streamoff(frame.size())) {
-        if (word(frame, 8) != word(header, 16) || word(frame, 12) != word(header, 20))
-            break;
-        sum(frame, 0, 8);
-        sum(frame, 24, frame.size());
-        if (s1 != word(frame, 16) || s2 != word(frame, 20))
-            break;
-        pending[word(frame, 0)] = at + 24;
-        if (const std::uint32_t size = word(frame, 4); size != 0) {
-            for (const auto& [page, where] : pending)
-                committed[page] = where;
-            pending.clear();
-            pages = size;
-        }
-    }
-    if (committed.empty())
-        return;
-    log.clear();
-    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
-    std::string page(pageSize, '\0');
-    for (const auto& [number, where] : committed) {
-        if (number == 0 || number > pages || !log.seekg(where) || !log.read(page.data(), std::streamsize(pageSize)))
-            continue;
-        out.seekp(std::streamoff(number - 1) * pageSize);
-        out.write(page.data(), std::streamsize(pageSize));
-    }
-    out.close();
-    std::error_code ignored;
-    fs::resize_file(file, std::uintmax_t(pages) * pageSize, ignored);
-}
-
 // The pages the damaged file's log holds are written into it, so that reading its pages finds its latest rows. The
 // schema is not read (it may be what is damaged): only pages are copied.
 void foldLog(const fs::path& file) {
@@ -240,14 +170,11 @@ void foldLog(const fs::path& file) {
         return;
     UseDescriptionLocks();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
-        rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
     sqlite3_close_v2(db);
-    if (rc != SQLITE_OK)
-        copyLogPages(file);
 }
 
 // The columns of a table of the copy, in their stored order, and which one, if any, is the rowid under a name.

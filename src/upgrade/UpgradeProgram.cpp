@@ -264,12 +264,13 @@ int RunUpgrade(std::span<const std::string> arguments, data::DataFolderAsker& as
             refuse(MissingFolderText(name, fs::absolute(named, ignored)));
             return status::Failed;
         }
+    // Both named from where the program was started.
+    const fs::path pathFolder = path.empty() ? fs::path() : fs::absolute(path, ignored);
     if (!dataFolder.empty())
         fs::current_path(dataFolder, ignored);
-    fs::path pathFolder;
     // A folder the data folder is looked for in that leads to none: new empty files there would stand beside the
     // real ones, wherever those are.
-    if (!path.empty() && dataFolderIn(pathFolder = fs::absolute(path, ignored)).empty()) {
+    if (!path.empty() && dataFolderIn(pathFolder).empty()) {
         refuse(NoDataFolderText(pathFolder));
         return status::Failed;
     }

@@ -342,9 +342,12 @@ TEST_F(UpgradeTest, AContainerWithoutItsFirstPageIsRebuiltAtItsOwnPageSize) {
     constexpr int Rows = 3000;
     for (const int pageSize : {1024, 8192, 65536}) {
         SCOPED_TRACE(pageSize);
-        std::filesystem::remove_all(dir.path());
-        std::filesystem::create_directories(dir.path());
-        createAndOpen(file);
+        // A folder of its own: damage is remembered by the file it was met in for the rest of the process.
+        const std::filesystem::path folder = dir.path() / std::to_string(pageSize);
+        std::filesystem::create_directories(folder);
+        file.setName(tableIn(folder, file.declaration()));
+        ASSERT_EQ(file.create(), ErrorCode::NoError) << file.error().description();
+        ASSERT_EQ(file.open(), ErrorCode::NoError) << file.error().description();
         file.stream();
         for (int i = 1; i <= Rows; ++i) {
             fill(item, {i, "", "", i, i, ""});
@@ -354,12 +357,12 @@ TEST_F(UpgradeTest, AContainerWithoutItsFirstPageIsRebuiltAtItsOwnPageSize) {
         file.flush();
         file.close();
         {
-            UpgradeLayer stamping(dir.path());
+            UpgradeLayer stamping(folder);
             registerCurrent(stamping);
             ASSERT_EQ(stamping.FileOpen(file, OpenMode::Shared), ErrorCode::NoError) << file.error().description();
             file.close();
         }
-        const std::filesystem::path container = dir.path() / "Test.TPS";
+        const std::filesystem::path container = folder / "Test.TPS";
         {
             FileErrorState error;
             auto connection = SqliteConnection::forThread(container, false, error);
@@ -373,8 +376,8 @@ TEST_F(UpgradeTest, AContainerWithoutItsFirstPageIsRebuiltAtItsOwnPageSize) {
             damage << std::string(std::size_t(pageSize), '\x5A');
         }
         // The layer finds a table lost with the list of tables by its declared name, in the data folder.
-        testsupport::CurrentFolder here(dir.path());
-        UpgradeLayer layer(dir.path());
+        testsupport::CurrentFolder here(folder);
+        UpgradeLayer layer(folder);
         registerCurrent(layer);
         layer.CheckContainers = true;
         EXPECT_EQ(layer.FileOpen(file, OpenMode::Shared), ErrorCode::DriverError);

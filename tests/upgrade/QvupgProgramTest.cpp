@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <iterator>
@@ -854,4 +855,53 @@ TEST_F(QvupgProgramTest, AFolderNamedThatLeadsToNoDataFolderEndsTheRunAndMakesNo
         EXPECT_FALSE(fs::exists(parent / "QV97.TPS"));
         EXPECT_FALSE(fs::exists(dir / "mistyped"));
     }
+}
+
+// The first page lost while the latest changes to the tasks are still in the container's log, as a program cut off
+// leaves it: the log's committed pages are taken in, and the tasks come back as last stored.
+TEST_F(DamagedPageTest, TheFirstPageLostTakesTheChangesStillInTheLog) {
+    namespace fs = std::filesystem;
+    constexpr int Changed = 20;
+    // The last tasks' descriptions changed and written back into the container, then changed back in the log only.
+    const auto describe = [this](const std::string& prefix) {
+        testsupport::CurrentFolder here(dir.path());
+        data::SCHEDULE task{};
+        SqliteFile file(data::SCHEDULE::Declaration, &task);
+        ASSERT_EQ(file.open(), ErrorCode::NoError);
+        ASSERT_EQ(file.set(data::SCHEDULE::KeyID), ErrorCode::NoError);
+        while (file.next() == ErrorCode::NoError)
+            if (task.ID > Tasks - Changed) {
+                setText(task.Description, prefix + std::to_string(task.ID));
+                ASSERT_EQ(file.put(), ErrorCode::NoError);
+            }
+    };
+    describe("old ");
+    const fs::path aside = dir / "aside";
+    fs::create_directory(aside);
+    {
+        // A reader keeps the log from being written back when the writer closes: the files copied meanwhile are
+        // those a program cut off leaves.
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "QV97.TPS").c_str(), &reader), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+        describe("task ");
+        ASSERT_GT(fs::file_size(dir / "QV97.TPS-wal"), 0u);
+        for (const char* name : {"QV97.TPS", "QV97.TPS-wal"})
+            fs::copy_file(dir / name, aside / name);
+        sqlite3_close(reader);
+    }
+    for (const char* name : {"QV97.TPS", "QV97.TPS-wal"})
+        fs::copy_file(aside / name, dir / name, fs::copy_options::overwrite_existing);
+    fs::remove(dir / "QV97.TPS-shm");
+    fs::remove_all(aside);
+    std::string noise(4096, '\0');
+    std::mt19937 random{7};
+    for (char& byte : noise)
+        byte = char(random());
+    std::fstream(dir / "QV97.TPS", std::ios::in | std::ios::out | std::ios::binary) << noise;
+    auto run = startUnseen(dir.path());
+    const int status = run->waitForExit(std::chrono::seconds(60)).value_or(-1);
+    EXPECT_TRUE(status == upgrade::status::Done || status == upgrade::status::RowsLost) << said(*run);
+    EXPECT_EQ(readTasks(data::SCHEDULE::Declaration), Tasks);
+    EXPECT_EQ(upgradetest::openAsTheMainProgram(dir.path()), 22);
 }
