@@ -63,9 +63,15 @@ public:
 
     // The held window the widget belongs to, directly or through a menu it opened; held.end() when none.
     std::map<const QWidget*, QPointer<QWidget>>::const_iterator heldOf(const QWidget* widget) const {
-        for (; widget; widget = widget->parentWidget())
-            if (const auto found = held.find(widget->window()); found != held.end())
+        while (widget) {
+            const QWidget* window = widget->window();
+            if (const auto found = held.find(window); found != held.end())
                 return found;
+            // A menu belongs to the window that opened it; any other window (the box over it) is a window of its own.
+            if (window->windowType() != Qt::Popup)
+                break;
+            widget = window->parentWidget();
+        }
         return held.end();
     }
 
