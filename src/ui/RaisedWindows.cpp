@@ -35,7 +35,7 @@ std::chrono::steady_clock::time_point clockNow() {
 
 // How long after a window of the program closed under the keyboard a raised window's coming by the keyboard is
 // taken as the window manager handing the keyboard on, not as the user's choice.
-constexpr std::chrono::milliseconds HandedOnTime{3000};
+constexpr std::chrono::milliseconds HandedOnTime{10000};
 
 struct Raised {
     bool hasKeyboard = false;
