@@ -104,6 +104,8 @@ protected:
             noteClosing(*widget, *event);
             return false;
         }
+        if (type == QEvent::WindowActivate && widget->isWindow())
+            lastActive_ = widget;
         const auto found = windows.find(widget->window());
         if (found == windows.end()) {
             if (type == QEvent::WindowActivate && widget->isWindow())
@@ -150,12 +152,15 @@ private:
         std::chrono::steady_clock::time_point at;
     };
     std::optional<Closed> closedUnderKeyboard_;
+    QPointer<QWidget> lastActive_;
 
     // A window of the program that goes while it has the keyboard: the window manager may hand the keyboard on to a
     // raised window (the one that came up last behind it) rather than to the window the user goes back to.
     void noteClosing(QWidget& widget, const QEvent& event) {
-        if (event.spontaneous() || !widget.isWindow() || QApplication::activeWindow() != &widget)
+        // The window the keyboard was last in, whether or not the toolkit still counts it active as it hides.
+        if (event.spontaneous() || !widget.isWindow() || lastActive_ != &widget)
             return;
+        lastActive_ = nullptr;
         closedUnderKeyboard_ = Closed{successorOf(widget), clockNow()};
     }
 

@@ -268,10 +268,7 @@ struct OverCase {
 
 class KeyboardBackToTheOpenerTest : public QvReminderKeyboardX11Test, public ::testing::WithParamInterface<OverCase> {};
 
-// Not yet met under openbox: the window manager still hands the keyboard to the reminder as the window over the
-// opener closes.
-TEST_P(KeyboardBackToTheOpenerTest,
-       DISABLED_AWindowClosingOverAReminderGivesTheKeyboardToItsOpenerAndTheReminderStays) {
+TEST_P(KeyboardBackToTheOpenerTest, AWindowClosingOverAReminderGivesTheKeyboardToItsOpenerAndTheReminderStays) {
     const OverCase& c = GetParam();
     e2etest::QvDataFolder folder("LogEvents=1\n");
     auto qv = startQv(folder);
