@@ -35,7 +35,7 @@ std::chrono::steady_clock::time_point clockNow() {
 
 // How long after a window of the program closed under the keyboard a raised window's coming by the keyboard is
 // taken as the window manager handing the keyboard on, not as the user's choice.
-constexpr std::chrono::milliseconds HandedOnTime{3000};
+constexpr std::chrono::milliseconds HandedOnTime{10000};
 
 struct Raised {
     bool hasKeyboard = false;
@@ -63,9 +63,15 @@ public:
 
     // The held window the widget belongs to, directly or through a menu it opened; held.end() when none.
     std::map<const QWidget*, QPointer<QWidget>>::const_iterator heldOf(const QWidget* widget) const {
-        for (; widget; widget = widget->parentWidget())
-            if (const auto found = held.find(widget->window()); found != held.end())
+        while (widget) {
+            const QWidget* window = widget->window();
+            if (const auto found = held.find(window); found != held.end())
                 return found;
+            // A menu belongs to the window that opened it; any other window (the box over it) is a window of its own.
+            if (window->windowType() != Qt::Popup)
+                break;
+            widget = window->parentWidget();
+        }
         return held.end();
     }
 
@@ -98,6 +104,8 @@ protected:
             noteClosing(*widget, *event);
             return false;
         }
+        if (type == QEvent::WindowActivate && widget->isWindow())
+            lastActive_ = widget;
         const auto found = windows.find(widget->window());
         if (found == windows.end()) {
             if (type == QEvent::WindowActivate && widget->isWindow())
@@ -144,12 +152,15 @@ private:
         std::chrono::steady_clock::time_point at;
     };
     std::optional<Closed> closedUnderKeyboard_;
+    QPointer<QWidget> lastActive_;
 
     // A window of the program that goes while it has the keyboard: the window manager may hand the keyboard on to a
     // raised window (the one that came up last behind it) rather than to the window the user goes back to.
     void noteClosing(QWidget& widget, const QEvent& event) {
-        if (event.spontaneous() || !widget.isWindow() || QApplication::activeWindow() != &widget)
+        // The window the keyboard was last in, whether or not the toolkit still counts it active as it hides.
+        if (event.spontaneous() || !widget.isWindow() || lastActive_ != &widget)
             return;
+        lastActive_ = nullptr;
         closedUnderKeyboard_ = Closed{successorOf(widget), clockNow()};
     }
 

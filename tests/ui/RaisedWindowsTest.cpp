@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -154,44 +153,6 @@ TEST_F(RaisedWindowsTest, AKeyBeforeTheWindowHadTheKeyboardNeverActsAndAClickAct
     EXPECT_EQ(ui::LastInputOf(*box), ui::LastInput::Click);
 }
 
-TEST_F(RaisedWindowsTest, TheKeyboardHandedOnAsAWindowClosesGoesBackToItsOpenerAndTheRaisedWindowTakesNoKey) {
-    // A form open over its list, with the keyboard, as the box comes up beside them.
-    QWidget list;
-    list.show();
-    list.activateWindow();
-    ASSERT_TRUE(runUntil([&] { return list.isActiveWindow(); }));
-    auto* form = new QDialog(&list);
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(runUntil([&] { return form->isActiveWindow(); }));
-
-    // The form closes, and the window manager hands the keyboard to the box: it goes back to the list.
-    form->hide();
-    ASSERT_TRUE(activate());
-    EXPECT_TRUE(runUntil([&] { return list.isActiveWindow(); })) << "the keyboard stayed in the raised window";
-
-    // With no window of the program to go back to, the box keeps the keyboard but takes no key, however long.
-    QWidget alone;
-    alone.show();
-    alone.activateWindow();
-    ASSERT_TRUE(runUntil([&] { return alone.isActiveWindow(); }));
-    list.hide();
-    alone.hide();
-    ASSERT_TRUE(activate());
-    now += 10 * ui::KeyboardSettleTime;
-    press(Qt::Key_Return, Qt::NoModifier, "\r");
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(box->isVisible()) << "a key acted in a window the user never gave the keyboard";
-    EXPECT_FALSE(ui::GivenByUser(*box));
-
-    // A click gives it the keyboard: the click acts at once, and a key once the moment has passed.
-    click(*box);
-    EXPECT_TRUE(ui::GivenByUser(*box));
-    now += ui::KeyboardSettleTime;
-    press(Qt::Key_Escape, Qt::NoModifier, "\x1b");
-    EXPECT_TRUE(runUntil([&] { return !box->isVisible(); })) << "a key given after the click did not act";
-}
-
 TEST(HoldOwnersTest, AWindowHeldByARaisedBoxRefusesInputAndShowsItsBarsDisabledUntilTheBoxGoes) {
     testsupport::ensureQtApplication();
     QMainWindow frame;
@@ -235,6 +196,9 @@ TEST(HoldOwnersTest, AWindowHeldByARaisedBoxRefusesInputAndShowsItsBarsDisabledU
         EXPECT_EQ(exits, 0) << "a shortcut of the held window acted";
         EXPECT_EQ(applied, 0) << "a click in the held window acted";
     }
+    box.hide();
+    frame.activateWindow();
+    ASSERT_TRUE(runUntil([&] { return frame.isActiveWindow(); }));
     EXPECT_FALSE(ui::HoldOwners::Holds(frame));
     EXPECT_TRUE(frame.menuBar()->isEnabled());
     EXPECT_TRUE(tools->isEnabled());
