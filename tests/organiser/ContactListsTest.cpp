@@ -154,6 +154,32 @@ TEST_F(ContactListsTest, PrintAndAltPPrintTheListAsOutputPrintAllDoes) {
     ASSERT_TRUE(driver.press("CloseButton"));
 }
 
+TEST_F(ContactListsTest, AContactWiderThanThePagePrintsCutAtItsEdgeWithALineSayingSo) {
+    // Last name, first name and company fill their fields: the name column alone is wider than the page.
+    const std::string last(30, 'W'), first(20, 'W'), company(40, 'W');
+    addContact(last, first, "", company);
+    addContact("Nash", "Ned");
+    driver.start("BrowseContacts");
+    driver.waitIdle();
+    ASSERT_TRUE(driver.press("PrintButton")) << driver.problem();
+    driver.waitIdle();
+    ASSERT_NE(driver.window("ReportPreview"), nullptr) << "no preview of the list";
+    const std::filesystem::path pdf = folder / "wide.pdf";
+    driver.dialogs().answerFile(pdf.string());
+    ASSERT_TRUE(driver.press("SaveButton")) << driver.problem();
+    ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
+    const std::string text = testsupport::pdfText(pdf);
+    EXPECT_NE(text.find("\"Name and company\" is wider than the page: its values are cut at the page's edge."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Nash, Ned"), std::string::npos) << text;
+    EXPECT_NE(text.find("2 Records"), std::string::npos) << text;
+    // The wide name printed from its start as far as the page goes, the rest of it left off.
+    EXPECT_NE(text.find(last + ", " + first), std::string::npos) << text;
+    EXPECT_EQ(text.find(company + ")"), std::string::npos) << text;
+    ASSERT_TRUE(driver.press("CloseButton"));
+}
+
 TEST_F(ContactListsTest, TheCategoryTabShowsTheContactsOfTheCategoryPicked) {
     addCategory("Family");
     addCategory("Work");
