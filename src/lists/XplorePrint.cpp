@@ -153,8 +153,9 @@ print::ReportLayout XplorePrint::Layout(const PrintFit& fit, const PrintHeading&
                                           ? runtime::clip(fit.columns.front().column.description)
                                           : runtime::clip(look.header);
         header.elements.push_back(ReportElement::Text(CutNoticeX, 280, CutNoticeWidth, line,
-                                                      literal("\"" + std::string(name) + "\"" + CutColumnText), fixed,
+                                                      literal(CutColumnText + ("\"" + std::string(name) + "\"")), fixed,
                                                       print::ReportAlign::Centre));
+        header.elements.back().cut = true; // a header too long for the line still leaves the notice readable
     }
 
     const print::ReportFont data{heading.fontName, double(fit.fontSize), heading.fontWeight, false};

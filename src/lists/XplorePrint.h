@@ -75,8 +75,8 @@ public:
     static constexpr char FontLabel[] = "Font:";
     static constexpr char OrderLabel[] = "Order:";
     static constexpr char FilterLabel[] = "Filter:";
-    // After the quoted header of the column.
-    static constexpr char CutColumnText[] = " is wider than the page: its values are cut at the page's edge.";
+    // Before the quoted header of the column.
+    static constexpr char CutColumnText[] = "Wider than the page, so cut at its edge: ";
 
     // Fits the shown columns (with their measures, in the same order) to the page: a column of width w takes
     // w x 2 x the font size, and what is left of the page is shared out among the columns. The first column is

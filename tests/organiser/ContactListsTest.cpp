@@ -154,8 +154,8 @@ TEST_F(ContactListsTest, PrintAndAltPPrintTheListAsOutputPrintAllDoes) {
     ASSERT_TRUE(driver.press("CloseButton"));
 }
 
-TEST_F(ContactListsTest, AContactWiderThanThePagePrintsCutAtItsEdgeWithALineSayingSo) {
-    // Last name, first name and company fill their fields: the name column alone is wider than the page.
+TEST_F(ContactListsTest, AContactWhoseNameFillsItsFieldsIsPrintedWhole) {
+    // Last name, first name and company fill their fields: the name column is too wide for the normal size.
     const std::string last(30, 'W'), first(20, 'W'), company(40, 'W');
     addContact(last, first, "", company);
     addContact("Nash", "Ned");
@@ -169,14 +169,11 @@ TEST_F(ContactListsTest, AContactWiderThanThePagePrintsCutAtItsEdgeWithALineSayi
     ASSERT_TRUE(driver.press("SaveButton")) << driver.problem();
     ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
     const std::string text = testsupport::pdfText(pdf);
-    EXPECT_NE(text.find("\"Name and company\" is wider than the page: its values are cut at the page's edge."),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find(last + ", " + first + " (" + company + ")"), std::string::npos) << text;
     EXPECT_NE(text.find("Nash, Ned"), std::string::npos) << text;
     EXPECT_NE(text.find("2 Records"), std::string::npos) << text;
-    // The wide name printed from its start as far as the page goes, the rest of it left off.
-    EXPECT_NE(text.find(last + ", " + first), std::string::npos) << text;
-    EXPECT_EQ(text.find(company + ")"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 6 Point"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Wider than the page"), std::string::npos) << "nothing was cut: " << text;
     ASSERT_TRUE(driver.press("CloseButton"));
 }
 

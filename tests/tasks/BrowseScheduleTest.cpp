@@ -619,8 +619,9 @@ TEST_F(ScheduleListTest, TheGraphAndThePrintNameTheFilterTheUserChoseInTheListsW
             ASSERT_TRUE(driver.press("FinishButton"));
         }
         ASSERT_TRUE(driver.pickTab("Sheet", int(c.tab)));
-        if (c.tab == tasks::ScheduleTab::InCategory)
+        if (c.tab == tasks::ScheduleTab::InCategory) {
             ASSERT_TRUE(driver.press("CategoryButton"));
+        }
         ASSERT_GE(shown().size(), 2u);
 
         // The graph of the times.
@@ -628,7 +629,9 @@ TEST_F(ScheduleListTest, TheGraphAndThePrintNameTheFilterTheUserChoseInTheListsW
         ASSERT_TRUE(driver.waitIdle());
         auto* graph = dynamic_cast<lists::XploreBarGraph*>(driver.window(lists::XploreBarGraph::Procedure));
         ASSERT_NE(graph, nullptr) << driver.problem();
-        EXPECT_EQ(collapsed(graph->Form().FilterLine->text().toStdString()), collapsed("Filter: " + c.filter));
+        // The graph's line holds 100 characters.
+        EXPECT_EQ(collapsed(graph->Form().FilterLine->text().toStdString()),
+                  collapsed(("Filter: " + c.filter).substr(0, 100)));
         ASSERT_TRUE(driver.press("OkButton"));
 
         // The printed footer.
