@@ -620,4 +620,8 @@ std::int64_t XploreClass::GetRecordsInKey() {
     return browse_->View().Records();
 }
 
+std::string XploreClass::FilterText() {
+    return browse_->FilterText();
+}
+
 } // namespace lists

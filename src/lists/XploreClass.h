@@ -162,6 +162,9 @@ public:
     virtual std::string GetStringForGraph(const XploreColumn& column, const ui::ListRow& row);
     // How many rows the list's order and range hold, for the progress of work over the whole list.
     virtual std::int64_t GetRecordsInKey();
+    // The filter the printed list and the graph name: the browse's filters. A window whose own controls choose its
+    // rows by key ranges says instead, in the list's words, what the user chose.
+    virtual std::string FilterText();
     // The file names, separator and print choices the output commands use.
     XploreOutputSettings& Output() { return output_; }
     const XploreOutputSettings& Output() const { return output_; }

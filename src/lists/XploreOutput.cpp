@@ -204,7 +204,7 @@ void XploreOutput::Print(bool all) {
     heading.fontWeight = font.weight() >= QFont::Bold ? 700 : 400;
     heading.headerWeight = settings.headerStyle > 0 ? settings.headerStyle : 400;
     heading.order = xplore_.Browse().OrderText();
-    heading.filter = xplore_.Browse().FilterText();
+    heading.filter = xplore_.FilterText();
 
     // The rows are taken once into a spool, which the report reads as often as it needs: counting the pages,
     // the preview and the printer all print the rows as they were read. The columns are measured on the way, so
@@ -229,8 +229,6 @@ void XploreOutput::Print(bool all) {
                 return;
     }
     const PrintFit fit = XplorePrint::Fit(columns, widths.Measures(), settings.minFontSize);
-    if (fit.columns.empty())
-        return;
     const print::ReportLayout layout = XplorePrint::Layout(fit, heading, all);
     print::ReportDocument document(layout, spool);
     if ((all ? settings.allPreview : settings.pagePreview) && !print::PreviewReport(document))
@@ -281,7 +279,7 @@ void XploreOutput::Graph() {
                               Caption);
         return;
     }
-    XploreBarGraph window(graph, description, XploreGraph::FilterLine(xplore_.Browse().FilterText()));
+    XploreBarGraph window(graph, description, XploreGraph::FilterLine(xplore_.FilterText()));
     static_cast<ui::WindowManager&>(window).Run();
 }
 

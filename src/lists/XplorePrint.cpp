@@ -23,6 +23,8 @@ constexpr int TextTop = 20; // a printed value's top within its line
 constexpr int TextHeight = XplorePrint::LineHeight - TextTop;
 constexpr int RuleWidth = 5;
 constexpr int ColumnPad = 25;
+constexpr int CutNoticeX = 1500; // between "Report Date" and the page number
+constexpr int CutNoticeWidth = 7000;
 constexpr double TitlePoints = 12;
 constexpr double HeadingPoints = 8;
 
@@ -98,13 +100,15 @@ PrintFit XplorePrint::Fit(const std::vector<XploreColumn>& columns, const std::v
     fit.fontSize = NormalFontSize;
     if (FitFactor * sum > FitLimit) {
         fit.fontSize = minFontSize;
-        while (FitFactor * sum > FitLimit && !fit.columns.empty()) {
+        while (FitFactor * sum > FitLimit && fit.columns.size() > 1) {
             sum -= fit.columns.back().width + (fit.columns.back().column.look.border ? 1 : 0);
             fit.columns.pop_back();
         }
     }
     // A unit grows with the font: at the normal size a column gets the width its texts were measured at.
     const int unit = 2 * fit.fontSize;
+    // What is left over may be less than nothing: the one column then takes the page.
+    fit.cut = fit.columns.size() == 1 && sum * unit > PageWidth;
     fit.extra = fit.columns.empty() ? 0 : (PageWidth - sum * unit) / int(fit.columns.size());
     while (!fit.columns.empty() && fit.columns.back().width * unit + fit.extra <= 0)
         fit.columns.pop_back();
@@ -143,6 +147,16 @@ print::ReportLayout XplorePrint::Layout(const PrintFit& fit, const PrintHeading&
     header.elements.push_back(ReportElement::Text(680, 450, 1000, line, literal(heading.time), fixed));
     header.elements.push_back(ReportElement::Text(9000, 450, 1000, line, "Page {page}", fixed));
     header.elements.push_back(ReportElement::Line(0, HeaderHeight - 40, BandWidth, 0));
+    if (fit.cut && !fit.columns.empty()) {
+        const ui::ListColumn& look = fit.columns.front().column.look;
+        const std::string_view name = runtime::clip(look.header).empty()
+                                          ? runtime::clip(fit.columns.front().column.description)
+                                          : runtime::clip(look.header);
+        header.elements.push_back(ReportElement::Text(CutNoticeX, 280, CutNoticeWidth, line,
+                                                      literal(CutColumnText + ("\"" + std::string(name) + "\"")), fixed,
+                                                      print::ReportAlign::Centre));
+        header.elements.back().cut = true; // a header too long for the line still leaves the notice readable
+    }
 
     const print::ReportFont data{heading.fontName, double(fit.fontSize), heading.fontWeight, false};
     const print::ReportFont headers{heading.fontName, double(fit.fontSize), heading.headerWeight, false};
@@ -153,12 +167,14 @@ print::ReportLayout XplorePrint::Layout(const PrintFit& fit, const PrintHeading&
         const ui::ListColumn& look = c.column.look;
         layout.detail.elements.push_back(columnText(c.x, TextTop, c.printedWidth, c.indent, alignOf(look.justification),
                                                     "{" + std::to_string(c.field) + "}", data));
+        layout.detail.elements.back().cut = fit.cut;
         if (look.border && n + 1 < fit.columns.size())
             header.elements.push_back(ReportElement::Line(c.x + c.printedWidth, ColumnHeaderY, 0,
                                                           HeaderHeight - ColumnHeaderY + BodyHeight, RuleWidth));
         header.elements.push_back(columnText(c.x, ColumnHeaderY, c.printedWidth, c.headerIndent,
                                              alignOf(look.headerJustification), literal(runtime::clip(look.header)),
                                              headers));
+        header.elements.back().cut = fit.cut;
         if (c.totalField > 0) {
             anyTotal = true;
             ReportElement total = columnText(c.x, TextTop, c.printedWidth, c.indent, alignOf(look.justification),

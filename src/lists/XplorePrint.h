@@ -1,12 +1,14 @@
 #pragma once
 // A list laid out as a report: its shown columns fitted to the width of a landscape page (at 8 points, or at the
-// smallest size with the right-most columns left off when even that is too wide), one printed line per row, the
+// smallest size with the right-most columns left off when even that is too wide; a first column wider than the
+// page on its own is printed to the page's edge, a line under the title saying so), one printed line per row, the
 // page header with the list's caption, date, time and page number, the column headers and the rules after
 // bordered columns, a footer with the number of rows, the font, the order and the filter, and a line of totals
 // for the columns that keep them.
 //
 // Every column is as wide as its widest printed value or its header, measured in the printed font while the rows
-// are read, so no value is cut: a column that does not fit the page is left off whole. The fitting works on a
+// are read, so no value is cut: a column that does not fit the page is left off whole, the first excepted, so that
+// a list always prints. The fitting works on a
 // copy of the columns: a column left off the print stays in the list. A row's printed texts are report fields 1
 // to n, one for each shown column; each totalled column's value rides in a field of its own after them, so the
 // totals add the values themselves, never their formatted texts.
@@ -38,6 +40,7 @@ struct PrintFit {
     int fontSize = 0;
     int extra = 0; // added to every column
     std::vector<PrintColumn> columns;
+    bool cut = false; // the first column alone is wider than the page: it is printed to the page's edge
 };
 
 // What a column needs measured: its header's width and its widest value's, in print units (PrintWidths).
@@ -72,9 +75,12 @@ public:
     static constexpr char FontLabel[] = "Font:";
     static constexpr char OrderLabel[] = "Order:";
     static constexpr char FilterLabel[] = "Filter:";
+    // Before the quoted header of the column.
+    static constexpr char CutColumnText[] = "Wider than the page, so cut at its edge: ";
 
     // Fits the shown columns (with their measures, in the same order) to the page: a column of width w takes
-    // w x 2 x the font size, and what is left of the page is shared out among the columns.
+    // w x 2 x the font size, and what is left of the page is shared out among the columns. The first column is
+    // always printed: alone too wide for the page, it is as wide as the page.
     static PrintFit Fit(const std::vector<XploreColumn>& columns, const std::vector<PrintMeasure>& measures,
                         int minFontSize);
     // The font a list font name prints in.

@@ -1,7 +1,9 @@
 #include "print/ReportDocument.h"
 
+#include "print/ReportTextWrap.h"
 #include "runtime/Picture.h"
 #include "ui/Dialogs.h"
+#include "ui/LogicalThreads.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -10,6 +12,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -17,6 +20,9 @@
 namespace print {
 
 namespace {
+
+// How long work under a progress window holds the other windows at most before they get their turn.
+constexpr std::chrono::milliseconds HoldsAtMost{50};
 
 // Sums are kept in ten-thousandths so that adding many amounts does not drift as binary fractions do.
 constexpr double SumScale = 10000.0;
@@ -188,14 +194,15 @@ private:
     struct Compiled {
         std::vector<Segment> segments;
         QFont font;
-        double ascent = 0;
+        QFontMetricsF metrics; // of the font: texts are measured once a row for their lines
     };
 
     void compileBand(const ReportBand& band) {
         for (const ReportElement& element : band.elements) {
             if (element.kind != ReportElement::Kind::Text)
                 continue;
-            Compiled compiled{compileTemplate(element.text), qtFont(element.font), 0};
+            const QFont font = qtFont(element.font);
+            Compiled compiled{compileTemplate(element.text), font, QFontMetricsF(font)};
             for (const Segment& s : compiled.segments)
                 if (s.kind == Segment::Kind::Sum)
                     maxSumField_ = std::max(maxSumField_, s.index);
@@ -217,6 +224,11 @@ private:
                 lastPercent_ = percent;
                 progress_->setPercent(percent);
             }
+        }
+        // However long a row takes, the other windows (and Cancel) get their turn within a moment.
+        if (const auto now = std::chrono::steady_clock::now(); now - answered_ >= HoldsAtMost) {
+            ui::LogicalThreads::instance().yield();
+            answered_ = std::chrono::steady_clock::now();
         }
         return progress_->cancelled();
     }
@@ -357,7 +369,7 @@ private:
                 wrapped.resize(texts + 1);
             const Compiled& compiled = compiled_.at(&e);
             expand(compiled.segments, row, group, totals, text_);
-            wrap(QString::fromStdString(text_), compiled.font, e.width, wrapped[texts]);
+            WrapText(QString::fromStdString(text_), compiled.metrics, e.width, wrapped[texts]);
             const int extra = (std::max<int>(1, int(wrapped[texts].size())) - 1) * std::max(1, e.height);
             textOf[i] = int(texts++);
             // Texts that start on the same line grow side by side: the longest decides.
@@ -462,46 +474,6 @@ private:
         return picture_.empty() ? runtime::plainNumber(value) : runtime::formatPicture(value, picture_);
     }
 
-    // Breaks text into lines no wider than width, at blanks where it can, within a word where it must.
-    static void wrap(const QString& text, const QFont& font, int width, std::vector<QString>& lines) {
-        lines.clear();
-        const QFontMetricsF metrics(font);
-        if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
-            metrics.horizontalAdvance(text) <= width) {
-            lines.push_back(text);
-            return;
-        }
-        const QStringList paragraphs = QString(text)
-                                           .replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                                           .replace(QLatin1Char('\r'), QLatin1Char('\n'))
-                                           .split(QLatin1Char('\n'));
-        for (const QString& paragraph : paragraphs) {
-            QString line;
-            const QStringList words = paragraph.split(QLatin1Char(' '));
-            for (QString word : words) {
-                QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-                if (metrics.horizontalAdvance(candidate) <= width) {
-                    line = candidate;
-                    continue;
-                }
-                if (!line.isEmpty())
-                    lines.push_back(line);
-                line.clear();
-                while (metrics.horizontalAdvance(word) > width && word.size() > 1) {
-                    qsizetype cut = word.size() - 1;
-                    while (cut > 1 && metrics.horizontalAdvance(word.left(cut)) > width)
-                        --cut;
-                    lines.push_back(word.left(cut));
-                    word = word.mid(cut);
-                }
-                line = word;
-            }
-            lines.push_back(line);
-        }
-        while (!lines.empty() && lines.back().isEmpty() && lines.size() > 1)
-            lines.pop_back();
-    }
-
     static int alignment(ReportAlign align) {
         switch (align) {
         case ReportAlign::Centre:
@@ -531,10 +503,12 @@ private:
             picture_ = e.picture;
             expand(compiled.segments, row, group, totals, text_);
             picture_.clear();
+            QString text = QString::fromStdString(text_);
+            if (e.cut)
+                text = CutText(text, compiled.metrics, e.width);
             painter_->setFont(compiled.font);
             painter_->setPen(Qt::black);
-            painter_->drawText(box, alignment(e.align) | Qt::AlignVCenter | Qt::TextSingleLine,
-                               QString::fromStdString(text_));
+            painter_->drawText(box, alignment(e.align) | Qt::AlignVCenter | Qt::TextSingleLine, text);
             break;
         }
         case ReportElement::Kind::Line:
@@ -573,6 +547,7 @@ private:
     std::int64_t rows_ = 0;
     std::int64_t expected_ = -1;
     int lastPercent_ = -1;
+    std::chrono::steady_clock::time_point answered_ = std::chrono::steady_clock::now(); // when others last ran
 
     int page_ = 0;
     int y_ = 0;

@@ -45,6 +45,7 @@ struct ReportElement {
     ReportFont font;
     ReportAlign align = ReportAlign::Left;
     bool grows = false;  // wraps, and makes its band taller
+    bool cut = false;    // a text wider than its box is drawn as far as it fits, to its last whole character
     std::string picture; // how {sum:n} is written ("@n12.2"); a plain number when empty
     // Line (from (x, y) to (x + width, y + height)) and Box
     int lineWidth = 10;

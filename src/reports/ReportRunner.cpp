@@ -49,13 +49,8 @@ ReportProgress::Outcome collect(std::string_view procedure, std::string title, R
     progress.SetOnCancel(onCancel, [&] { return read > 0; });
     static_cast<ui::WindowManager&>(progress).Run();
     reader.Close();
-    ReportProgress::Outcome outcome = progress.Result();
-    if (!opened)
-        return ReportProgress::Outcome::Cancelled;
-    if (outcome == ReportProgress::Outcome::Partial ||
-        (outcome == ReportProgress::Outcome::Completed && !document.Counted()))
-        document.Count();
-    return outcome;
+    // Rows kept from a stopped run are counted by the preview, under a progress window of its own.
+    return opened ? progress.Result() : ReportProgress::Outcome::Cancelled;
 }
 
 void printPages(print::ReportDocument& document, const print::ReportDisplayStrings& texts) {

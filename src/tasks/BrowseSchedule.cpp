@@ -178,6 +178,22 @@ int BrowseSchedule::ChooseOrder() {
     return state_.TabOrder();
 }
 
+std::string BrowseSchedule::ChosenRows() {
+    // By the order read, not the tab: a header sort's file sequence reads every task whatever the tab.
+    const int order = Browse().CurrentSort();
+    const auto variant = [&](int Variants::*form) {
+        return std::any_of(variants_.begin(), variants_.end(),
+                           [&](const auto& v) { return v.second.*form != 0 && v.second.*form == order; });
+    };
+    if (order == OrderDay || order == OrderActiveDay || variant(&Variants::day))
+        return ConditionInWords(
+            DateColumnHeader,
+            engine::FormatDate(selectedDay_, std::string(runtime::text(data::ThreadGlobals().GLO.DateFormat))), false);
+    if (order == OrderInCategory || variant(&Variants::category))
+        return ConditionInWords(CategoryColumnHeader, shownCategory_, true);
+    return {};
+}
+
 bool BrowseSchedule::CommandEnabled(ScheduleCommand command, bool rows, bool query) const {
     return state_.Enabled(command, rows, query);
 }

@@ -47,6 +47,7 @@ protected:
     int ChooseOrder() override;
     bool Shows(const data::SCHEDULE& sch) const override { return state_.Shows(sch.Disabled != 0, sch.Completed != 0); }
     bool DateColours() const override { return true; }
+    std::string ChosenRows() override;
 
 private:
     class Enhancement;

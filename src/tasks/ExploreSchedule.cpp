@@ -25,6 +25,9 @@ ui::ProcedureRegistration registration(ExploreScheduleProcedure, &ui::WindowProc
 constexpr int MinimumWidth = 380; // dialog units
 constexpr int MinimumHeight = 182;
 constexpr int TimerHundredths = 100;
+// The filter lists' prompts, as the filter line names them.
+constexpr std::string_view DayWord = "Day";
+constexpr std::string_view StatusWord = "Status";
 
 // The list's own orders, in the order the window adds them.
 enum ExploreOrder : int {
@@ -198,6 +201,18 @@ void ExploreSchedule::showChoice() {
     form_.DateEntry->setText(day ? QString::fromStdString(runtime::Picture::parse(picture).format(double(day)))
                                  : QString());
     Window()->setWindowTitle(QString::fromStdString(view_.title));
+}
+
+std::string ExploreSchedule::ChosenRows() {
+    std::string text;
+    const auto add = [&](std::string part) { text += (text.empty() ? "" : " AND ") + part; };
+    if (choice_.day != DayAll)
+        add(ConditionInWords(DayWord, choice_.day, true) + (view_.dateText.empty() ? "" : " (" + view_.dateText + ")"));
+    if (choice_.status != StatusAll)
+        add(ConditionInWords(StatusWord, choice_.status, true));
+    if (choice_.category != CategoryAll)
+        add(ConditionInWords(CategoryColumnHeader, choice_.category, true));
+    return text;
 }
 
 bool ExploreSchedule::CommandEnabled(ScheduleCommand command, bool rows, bool query) const {

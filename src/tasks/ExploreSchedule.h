@@ -39,6 +39,7 @@ protected:
     // Builds the view of the filter lists as they stand and sets the chosen order's filters.
     int ChooseOrder() override;
     bool DateColours() const override { return false; } // this list marks no task by colour
+    std::string ChosenRows() override;
 
 private:
     class Enhancement;

@@ -406,6 +406,35 @@ void ScheduleListWindow::applyQueryFilter() {
         applied = queryFilter_;
 }
 
+std::string ScheduleListWindow::ConditionInWords(std::string_view column, std::string_view shown, bool text) {
+    return std::string(column) + " " + print::OperatorText(print::QueryOperator::Equals) + " " +
+           (text ? print::TextConstant(shown) : std::string(shown));
+}
+
+std::string ScheduleListWindow::FilterInWords(std::string_view popupFilter) {
+    std::vector<std::string> parts;
+    if (std::string chosen = ChosenRows(); !chosen.empty())
+        parts.push_back(std::move(chosen));
+    if (!runtime::clip(queryFilter_).empty()) {
+        std::string words;
+        const auto conditions = queryBuilder_->Parse(queryFilter_);
+        if (conditions) {
+            for (std::size_t n = 0; n < conditions->size(); ++n)
+                words += (n ? " " : "") + queryBuilder_->Describe((*conditions)[n], n == 0);
+        } else {
+            words = queryFilter_;
+        }
+        // Beside the tasks chosen, a query of several conditions is one condition.
+        parts.push_back(!parts.empty() && (!conditions || conditions->size() > 1) ? "(" + words + ")" : words);
+    }
+    if (!popupFilter.empty())
+        parts.push_back(std::string(popupFilter));
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : " AND ") + part;
+    return text;
+}
+
 void ScheduleListWindow::postToMain() const {
     engine::PostScheduleChanged(data::ThreadGlobals(), engine::ScheduleChangedTo::Frame);
 }

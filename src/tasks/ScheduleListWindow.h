@@ -39,6 +39,9 @@ inline constexpr std::string_view ScheduleLogLabel = "Schedule";
 inline constexpr std::string_view FileNotOpenText = "File not open error";
 inline constexpr std::string_view FileNotOpenPrefix = "File not open: ";
 inline constexpr std::string_view QueryFilterName = "6 Query";
+// The headers of the list's columns that the filter line names.
+inline constexpr std::string_view DateColumnHeader = "Date";
+inline constexpr std::string_view CategoryColumnHeader = "Category";
 inline constexpr int ScheduleBrowseOpenedEvent = 1081;
 
 class ScheduleListWindow : public ui::WindowManager {
@@ -81,6 +84,7 @@ protected:
     protected:
         std::vector<ui::MenuItem> OwnPopupItems() override { return list_.PopupItems(); }
         void TakeOwnPopupItem(const std::string& name) override { list_.TakePopupItem(name); }
+        std::string FilterText() override { return list_.FilterInWords(Query().Expression()); }
 
     private:
         ScheduleListWindow& list_;
@@ -121,6 +125,11 @@ protected:
     void SetCommandStates();
     // Whether the command may be given now.
     virtual bool CommandEnabled(ScheduleCommand command, bool rows, bool query) const = 0;
+    // The tasks the window's own controls choose now, in the list's words (ConditionInWords); empty while every
+    // task shows.
+    virtual std::string ChosenRows() { return {}; }
+    // "Date Is Equal To 12/14/2026": a column of the list and the value it is to show, in the query dialog's words.
+    static std::string ConditionInWords(std::string_view column, std::string_view shown, bool text);
     // The day a new task starts on.
     virtual std::int32_t NewTaskDay() const = 0;
     virtual void ShowActiveOnly(bool on) = 0;
@@ -139,6 +148,10 @@ protected:
 private:
     class ListBrowse;
     friend class ListBrowse;
+
+    // The filter line of the list's print and graph: the tasks the window's controls choose, the query in the
+    // query dialog's words (its expression when the dialog cannot read it), and the pop-up's filter.
+    std::string FilterInWords(std::string_view popupFilter);
 
     // The query dialog's filter on the browse's current order (compiled when it changes for an order).
     void applyQueryFilter();

@@ -1,7 +1,8 @@
 // Reports on a real X server with a window manager (openbox), stopped from the keyboard while they run over a large
 // schedule: Escape in the progress window of a report without the preview question ends it with no preview; in the
 // report runner, the question whether to preview what was read so far answers No to a Return. Each progress window
-// is wide enough for the window manager to draw its whole title.
+// is wide enough for the window manager to draw its whole title. To-do notes that are one long word each (a key, an
+// address) are laid out in reasonable time, and a long layout keeps the program answering and stops at Escape.
 
 #include "QvProgram.h"
 #include "QvX11Test.h"
@@ -10,6 +11,7 @@
 #include "platform/X11Session.h"
 #include "runtime/FixedText.h"
 #include "runtime/Transaction.h"
+#include "support/Deadline.h"
 #include "support/X11WindowManager.h"
 
 #include <X11/Xlib.h>
@@ -29,6 +31,9 @@ constexpr std::string_view RunnerProgressTitle = "Generating Report";
 constexpr std::string_view PreviewTitle = "Preview";
 constexpr std::string_view QuestionTitle = "Question";
 constexpr std::string_view ToDoListTitle = "To Do Items";
+constexpr std::string_view ReportTitleTitle = "Set Report Title";
+// The most a to-do item's notes hold.
+constexpr std::size_t NotesSize = 4096;
 
 class QvReportCancelX11Test : public e2etest::QvX11TestOn<testsupport::X11WindowManagerTest> {
 protected:
@@ -50,6 +55,38 @@ protected:
             ASSERT_EQ(transaction.commit(), runtime::ErrorCode::NoError);
             files.Access<data::SCHEDULE>().Close();
         });
+    }
+
+    // To-do items whose notes are one word of W's filling the notes, in one transaction.
+    static void addToDoItems(e2etest::QvDataFolder& folder, int count) {
+        folder.withFiles([count](data::QvFileSet& files) {
+            files.Access<data::TODO>().Open();
+            runtime::DataFile& file = files.File<data::TODO>();
+            runtime::Transaction transaction;
+            ASSERT_EQ(transaction.begin({&file}, 0), runtime::ErrorCode::NoError);
+            for (int n = 1; n <= count; ++n) {
+                file.clear();
+                data::TODO& item = files.record<data::TODO>();
+                item.Priority = 1;
+                runtime::setText(item.ToDo, "Key " + std::to_string(n));
+                file.setMemo(0, std::string(NotesSize, 'W'));
+                ASSERT_EQ(file.add(), runtime::ErrorCode::NoError);
+            }
+            ASSERT_EQ(transaction.commit(), runtime::ErrorCode::NoError);
+            files.Access<data::TODO>().Close();
+        });
+    }
+
+    // Reports > To Do List > Priority, Yes to the preview question, the title left as it is; false when a window
+    // did not come.
+    bool startToDoReport() {
+        if (!keys(frame, {"alt+r", "t", "p"}))
+            return false;
+        const platform::WindowId ask = opened(PreviewTitle, true);
+        if (ask == 0 || !keys(ask, {"alt+y"}))
+            return false;
+        const platform::WindowId title = opened(ReportTitleTitle, true);
+        return title != 0 && keys(title, {"alt+o"});
     }
 
     // qv started on a folder of many tasks, with the frame up.
@@ -199,6 +236,66 @@ TEST_F(QvReportCancelX11Test, TheRunnersQuestionAfterACancelAnswersNoToReturn) {
     EXPECT_TRUE(watch->until([&] { return shown(QuestionTitle, true) == 0 && shown(RunnerProgressTitle, true) == 0; }))
         << "the report did not stop";
     EXPECT_FALSE(previewAfterAll()) << "Return previewed what was read: Yes was the default";
+
+    qv->signal(SIGTERM);
+    EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
+}
+
+TEST_F(QvReportCancelX11Test, AToDoReportOverNotesOfOneLongWordReachesItsPreview) {
+    e2etest::QvDataFolder folder;
+    addToDoItems(folder, 3);
+    auto qv = startQv(folder);
+    ASSERT_FALSE(HasFailure());
+
+    ASSERT_TRUE(startToDoReport()) << "the report did not start";
+    platform::WindowId preview = 0;
+    EXPECT_TRUE(watch->until([&] { return (preview = shown(PreviewTitle, true)) != 0; }, std::chrono::minutes(2)))
+        << "the report did not reach its preview";
+    EXPECT_TRUE(watch->caughtUp(frame)) << "the frame does not answer";
+
+    qv->signal(SIGTERM);
+    EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);
+}
+
+TEST_F(QvReportCancelX11Test, EscapeStopsALongLayoutWhileTheFrameAnswers) {
+    // Enough notes that laying out their pages goes on for a good while after they are read.
+    constexpr int Items = 6000;
+    e2etest::QvDataFolder folder;
+    addToDoItems(folder, Items);
+    auto qv = startQv(folder);
+    ASSERT_FALSE(HasFailure());
+
+    ASSERT_TRUE(startToDoReport()) << "the report did not start";
+    const platform::WindowId progress = opened(RunnerProgressTitle, true);
+    ASSERT_NE(progress, 0u) << "no progress window";
+
+    // While the notes are read, Escape asks whether to cancel (No: the report goes on); once they are read and
+    // their pages are laid out, it stops the report at once.
+    bool stoppedInLayout = false;
+    const auto deadline = testsupport::deadlineIn(std::chrono::minutes(5));
+    while (!stoppedInLayout && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(watch->caughtUp(frame)) << "the frame does not answer";
+        if (shown(PreviewTitle, true) != 0)
+            break; // laid out before Escape came
+        if (!keys(progress, {"Escape"})) {
+            if (shown(RunnerProgressTitle, true) == 0)
+                break;
+            continue;
+        }
+        platform::WindowId sure = 0;
+        ASSERT_TRUE(watch->until([&] {
+            sure = shown(QuestionTitle, true);
+            return sure != 0 || shown(RunnerProgressTitle, true) == 0;
+        })) << "Escape did nothing";
+        stoppedInLayout = sure == 0;
+        if (stoppedInLayout)
+            break;
+        ASSERT_TRUE(keys(sure, {"alt+n"}));
+        ASSERT_TRUE(watch->until([&] { return shown(QuestionTitle, true) == 0; }));
+    }
+    ASSERT_TRUE(stoppedInLayout) << (shown(PreviewTitle, true) != 0 ? "the pages were laid out before Escape came"
+                                                                    : "Escape did not stop the layout");
+    EXPECT_FALSE(previewAfterAll()) << "the report stopped by Escape was previewed";
 
     qv->signal(SIGTERM);
     EXPECT_EQ(qv->waitForExit(std::chrono::seconds(30)), 0);

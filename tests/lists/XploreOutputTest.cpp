@@ -375,6 +375,25 @@ TEST_F(XplorePrintListTest, PrintAllPreviewsEveryRowWithTotalsAndSavesAsPdf) {
     EXPECT_NE(text.find(totalText.substr(totalText.find_first_not_of(' '))), std::string::npos) << text;
 }
 
+TEST_F(XplorePrintListTest, AFirstColumnWiderThanThePagePrintsCutAtItsEdgeWithALineSayingSo) {
+    open();
+    std::string format = window()->Xplore().FormatText();
+    const std::string wide(300, 'N');
+    const std::size_t at = format.find("~Name~");
+    ASSERT_NE(at, std::string::npos) << format;
+    format.replace(at, 6, "~" + wide + "~");
+    ASSERT_TRUE(window()->Xplore().SetFormatText(format)) << format;
+    command(lists::event::PrintAll);
+    ASSERT_NE(driver.window("ReportPreview"), nullptr) << driver.problem();
+    driver.dialogs().answerFile((folder / "wide.pdf").string());
+    ASSERT_TRUE(driver.press("SaveButton")) << driver.problem();
+    ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
+    const std::string text = testsupport::pdfText(folder / "wide.pdf");
+    EXPECT_NE(text.find("Wider than the page, so cut at its edge: \"NNN"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::to_string(people(rows_).size()) + " Records"), std::string::npos) << text;
+    EXPECT_NE(text.find(people(rows_).front().name), std::string::npos) << text;
+}
+
 TEST_F(XplorePrintListTest, PrintPageGoesToThePrinterAndPreviewedHasNoTotals) {
     open();
     // Without a printer the user is told so.

@@ -34,6 +34,7 @@ TEST(XplorePrint, ColumnsFitThePageOrTheRightMostAreLeftOff) {
         std::vector<PrintMeasure> measures;
         int fontSize;
         std::vector<int> widths; // of the columns printed
+        bool cut = false;        // the one column printed is cut at the page's edge
     } cases[] = {
         // A header wider than the widest value sets the width; a value's width takes its indent and one more.
         {"narrow", {column(1, 'L', 2), column(2, 'R', 0, true)}, {{40, 30}, {10, 50}}, 8, {40, 51}},
@@ -43,7 +44,9 @@ TEST(XplorePrint, ColumnsFitThePageOrTheRightMostAreLeftOff) {
         {"too wide", {column(1), column(2), column(3)}, {{0, 300}, {0, 308}, {0, 100}}, 6, {301, 309}},
         {"far too wide", {column(1), column(2), column(3)}, {{0, 400}, {0, 300}, {0, 10}}, 6, {401}},
         {"a bordered column counts one more", {column(1, 'L', 0, true), column(2)}, {{0, 308}, {0, 308}}, 6, {309}},
-        {"nothing fits", {column(1)}, {{0, 700}}, 6, {}},
+        // Even the first column alone is wider than the page: it is printed, as wide as the page.
+        {"the first column alone too wide", {column(1), column(2)}, {{0, 900}, {0, 10}}, 6, {901}, true},
+        {"at the smallest size it fits", {column(1)}, {{0, 700}}, 6, {701}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,10 +64,16 @@ TEST(XplorePrint, ColumnsFitThePageOrTheRightMostAreLeftOff) {
             const int unit = 2 * c.fontSize;
             EXPECT_EQ(fit.extra, (XplorePrint::PageWidth - sum * unit) / int(c.widths.size()));
             EXPECT_EQ(fit.columns[n].printedWidth, c.widths[n] * unit + fit.extra);
-            EXPECT_GE(fit.columns[n].printedWidth, c.widths[n] * unit - 98) << "not narrower than measured";
+            if (!fit.cut) {
+                EXPECT_GE(fit.columns[n].printedWidth, c.widths[n] * unit - 98) << "not narrower than measured";
+            }
             x += fit.columns[n].printedWidth;
         }
         EXPECT_LE(x, XplorePrint::PageWidth);
+        EXPECT_EQ(fit.cut, c.cut);
+        if (c.cut) {
+            EXPECT_EQ(fit.columns[0].printedWidth, XplorePrint::PageWidth);
+        }
     }
     // Indents grow with the font size: the offset twice over per point.
     const PrintFit fit = XplorePrint::Fit({column(1, 'L', 3)}, {{10, 10}}, 6);

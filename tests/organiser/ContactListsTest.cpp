@@ -154,6 +154,29 @@ TEST_F(ContactListsTest, PrintAndAltPPrintTheListAsOutputPrintAllDoes) {
     ASSERT_TRUE(driver.press("CloseButton"));
 }
 
+TEST_F(ContactListsTest, AContactWhoseNameFillsItsFieldsIsPrintedWhole) {
+    // Last name, first name and company fill their fields: the name column is too wide for the normal size.
+    const std::string last(30, 'W'), first(20, 'W'), company(40, 'W');
+    addContact(last, first, "", company);
+    addContact("Nash", "Ned");
+    driver.start("BrowseContacts");
+    driver.waitIdle();
+    ASSERT_TRUE(driver.press("PrintButton")) << driver.problem();
+    driver.waitIdle();
+    ASSERT_NE(driver.window("ReportPreview"), nullptr) << "no preview of the list";
+    const std::filesystem::path pdf = folder / "wide.pdf";
+    driver.dialogs().answerFile(pdf.string());
+    ASSERT_TRUE(driver.press("SaveButton")) << driver.problem();
+    ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
+    const std::string text = testsupport::pdfText(pdf);
+    EXPECT_NE(text.find(last + ", " + first + " (" + company + ")"), std::string::npos) << text;
+    EXPECT_NE(text.find("Nash, Ned"), std::string::npos) << text;
+    EXPECT_NE(text.find("2 Records"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 6 Point"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Wider than the page"), std::string::npos) << "nothing was cut: " << text;
+    ASSERT_TRUE(driver.press("CloseButton"));
+}
+
 TEST_F(ContactListsTest, TheCategoryTabShowsTheContactsOfTheCategoryPicked) {
     addCategory("Family");
     addCategory("Work");

@@ -583,6 +583,72 @@ TEST_F(ScheduleListTest, PrintAllPrintsEveryValueWholeAndItsOrderAsTheKeyCompare
     EXPECT_EQ((*order)[1].substr(0, 17), "SCH:Date,SCH:Time");
 }
 
+TEST_F(ScheduleListTest, TheGraphAndThePrintNameTheFilterTheUserChoseInTheListsWords) {
+    add(task("Review", "Display Message", Today + 3, 15 * Hour, [](auto& t) { runtime::setText(t.Category, "Work"); }));
+    open();
+    // The day tab's caption shows the day as the list's dates do.
+    const std::string day = qobject_cast<QTabWidget*>(driver.control("Sheet"))->tabText(0).toStdString();
+    const std::string startProgram = "Basic - Task Type (Message/Program/Both/Reminder) Is Equal To 'Start Program'";
+    const auto collapsed = [](std::string_view text) {
+        std::string out;
+        for (const std::string& word : wordsOf(text))
+            out += (out.empty() ? "" : " ") + word;
+        return out;
+    };
+    const struct {
+        const char* name;
+        tasks::ScheduleTab tab;
+        bool query;
+        std::string filter;
+    } cases[] = {
+        {"every task by date", tasks::ScheduleTab::AllByDate, false, ""},
+        {"the day", tasks::ScheduleTab::Day, false, "Date Is Equal To " + day},
+        {"the category", tasks::ScheduleTab::InCategory, false, "Category Is Equal To 'Work'"},
+        {"the day and a query", tasks::ScheduleTab::Day, true, "Date Is Equal To " + day + " AND " + startProgram},
+        {"every task and a query", tasks::ScheduleTab::AllByDate, true, startProgram},
+    };
+    response = ui::RequestCompleted; // the category pick list chooses "Work"
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.query && list()->QueryFilter().empty()) {
+            ASSERT_TRUE(driver.press("QueryButton"));
+            ASSERT_TRUE(driver.setEntry("FieldList", "Basic - Task Type (Message/Program/Both/Reminder)"));
+            ASSERT_TRUE(driver.setEntry("OperatorList", "Is Equal To"));
+            ASSERT_TRUE(driver.setEntry("ValueEntry", "Start Program"));
+            ASSERT_TRUE(driver.press("AndButton"));
+            ASSERT_TRUE(driver.press("FinishButton"));
+        }
+        ASSERT_TRUE(driver.pickTab("Sheet", int(c.tab)));
+        if (c.tab == tasks::ScheduleTab::InCategory) {
+            ASSERT_TRUE(driver.press("CategoryButton"));
+        }
+        ASSERT_GE(shown().size(), 2u);
+
+        // The graph of the times.
+        list()->Post(lists::event::Graph, driver.control("List"), 4);
+        ASSERT_TRUE(driver.waitIdle());
+        auto* graph = dynamic_cast<lists::XploreBarGraph*>(driver.window(lists::XploreBarGraph::Procedure));
+        ASSERT_NE(graph, nullptr) << driver.problem();
+        // The graph's line holds 100 characters.
+        EXPECT_EQ(collapsed(graph->Form().FilterLine->text().toStdString()),
+                  collapsed(("Filter: " + c.filter).substr(0, 100)));
+        ASSERT_TRUE(driver.press("OkButton"));
+
+        // The printed footer.
+        list()->Post(lists::event::PrintAll, driver.control("List"), 4);
+        ASSERT_TRUE(driver.waitIdle());
+        ASSERT_NE(driver.window("ReportPreview"), nullptr) << driver.problem();
+        const std::filesystem::path pdf = folder / "filter.pdf";
+        driver.dialogs().answerFile(pdf.string());
+        ASSERT_TRUE(driver.press("SaveButton")) << driver.problem();
+        ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
+        const std::string text = testsupport::pdfText(pdf);
+        const std::size_t at = text.find("Filter:");
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(collapsed(text.substr(at, text.find('\n', at) - at)), collapsed("Filter: " + c.filter));
+    }
+}
+
 TEST_F(ScheduleListTest, ASecondStartBringsTheOpenListForward) {
     open();
     tasks::ScheduleListWindow* first = list();
