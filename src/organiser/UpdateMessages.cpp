@@ -325,6 +325,10 @@ ui::Level UpdateMessages::TakeAccepted() {
 }
 
 ui::Level UpdateMessages::TakeCompleted() {
+    const ui::Level level = ViewableForm::TakeCompleted();
+    if (Response() != ui::RequestCompleted)
+        return level;
+    // Only a message accepted and saved is remembered as the last one of its type.
     if (!delete_ && !view_ && configuration()) {
         const data::MESSAGES& m = message();
         const std::string type = mailType();
@@ -338,9 +342,7 @@ ui::Level UpdateMessages::TakeCompleted() {
                                               to);
         }
     }
-    const ui::Level level = ViewableForm::TakeCompleted();
-    if (Response() == ui::RequestCompleted)
-        HandMessageToStep(true); // a Send Email step being edited takes the message from here
+    HandMessageToStep(true); // a Send Email step being edited takes the message from here
     return level;
 }
 
