@@ -121,9 +121,11 @@ ui::Level UpdateMessages::Init() {
         form_.MailTypeList->addItem(QString::fromStdString(std::string(type)));
     bindFields();
     required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
-    // The recipient's prompt changes with the mail type; the message names the field as the form declares it.
-    required_.AddField(form_.ToEntry, form_.ToEntry->accessibleName().toStdString(),
-                       form_.ToEntry->toolTip().toStdString(), form_.ToEntry->toolTip().toStdString(), {}, true);
+    // The messages name the fields as the form declares them, not by their prompts: the recipient's changes with
+    // the mail type, and a prompt's "*" marks it required.
+    for (QLineEdit* entry : {form_.ToEntry, form_.SubjectEntry})
+        required_.AddField(entry, entry->accessibleName().toStdString(), entry->toolTip().toStdString(),
+                           entry->toolTip().toStdString(), {}, true);
     SetHistory(HistoryKey, {form_.MailTypeList, form_.ToEntry, form_.GroupEntry, form_.NameEntry, form_.CCEntry,
                             form_.BCCEntry, form_.SubjectEntry, form_.AttachmentEntry, form_.MessageText});
     SaveHistory();

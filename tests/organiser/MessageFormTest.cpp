@@ -214,6 +214,8 @@ TEST_F(MessageFormTest, AMassMailingWithoutACategoryIsRefused) {
 
 // The last recipient of each type is remembered once the message is saved, never by an OK that was refused.
 TEST_F(MessageFormTest, TheLastRecipientIsRememberedOnlyWhenTheMessageIsSaved) {
+    files.Relate<data::CONFIGURATION>().Open(); // as the program makes it when it starts
+    files.Relate<data::CONFIGURATION>().Close();
     engine::ConfigurationStore store(folder.path(), driver.dialogs(), folder.path(), folder.path() / "win.ini");
     engine::programServices().configuration = &store;
     store.PutConfiguration("LastEmail", "kept@example.org");

@@ -199,7 +199,7 @@ TEST_F(TodoWindowsTest, ANewItemTickedDoneIsStampedAndTransferredAsCompleted) {
     driver.pickRow("List", 0);
     ASSERT_TRUE(driver.press("ToggleButton"));
     ASSERT_EQ(byValue(rows<data::TODO>()[0].Done), 1);
-    clock.advance(6000); // a minute on: the new stamps are its own
+    clock.advance(360000); // an hour on: the new stamps are its own
     driver.pickRow("List", 0);
     ASSERT_TRUE(driver.press("NewButton"));
     ASSERT_TRUE(driver.setEntry("ToDoEntry", "Ann new"));
@@ -211,7 +211,7 @@ TEST_F(TodoWindowsTest, ANewItemTickedDoneIsStampedAndTransferredAsCompleted) {
     EXPECT_EQ(runtime::text(stored[1].ToDo), "Ann new");
     EXPECT_EQ(byValue(stored[1].Done), 1);
     EXPECT_EQ(byValue(stored[1].CompletionDate), clock.now().date);
-    EXPECT_EQ(byValue(stored[1].CompletionTime), clock.now().time);
+    EXPECT_NEAR(byValue(stored[1].CompletionTime), clock.now().time, 6000); // as the form shows it, to the minute
 
     ASSERT_TRUE(driver.pickTab("Sheet", 2)); // "To Do": the new item first
     driver.pickRow("List", 0);
