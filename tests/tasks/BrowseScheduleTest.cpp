@@ -587,7 +587,7 @@ TEST_F(ScheduleListTest, PrintAllPrintsEveryValueWholeAndItsOrderAsTheKeyCompare
 // A month-end task is described as one in the list and in Print All, whose report date is in the date picture the
 // user chose for the rows.
 TEST_F(ScheduleListTest, AMonthEndTaskIsDescribedInTheListAndPrintAllInTheUsersDatePicture) {
-    runtime::setText(globals->GLO.DateFormat, "d8"); // dd mmm yyyy
+    runtime::setText(globals->GLO.DateFormat, "d4"); // the long date, wider than the short picture's room
     add(task("Pay rent", "Display Message", Today + 3, 9 * Hour + 1, [](data::SCHEDULE& t) {
         runtime::setText(t.ScheduleType, "Day of Month");
         t.LastDayofMonth = 1;
@@ -620,9 +620,9 @@ TEST_F(ScheduleListTest, AMonthEndTaskIsDescribedInTheListAndPrintAllInTheUsersD
     ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
     const std::string text = testsupport::pdfText(pdf);
     EXPECT_NE(text.find("Days: Month End"), std::string::npos) << text;
-    EXPECT_NE(text.find(runtime::formatPicture(double(Today + 3), "@d8")), std::string::npos) << text; // the row
+    EXPECT_NE(text.find(runtime::formatPicture(double(Today + 3), "@d4")), std::string::npos) << text; // the row
     const std::int32_t today = runtime::SystemClock::instance().now().date;
-    const std::string printedOn = runtime::formatPicture(double(today), "@d8"); // as "14 Dec 2026"
+    const std::string printedOn = runtime::formatPicture(double(today), "@d4"); // as "December 14, 2026"
     EXPECT_NE(text.find(printedOn), std::string::npos) << printedOn << " not in:\n" << text;
 }
 
