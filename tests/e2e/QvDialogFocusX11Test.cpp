@@ -212,6 +212,8 @@ TEST_F(QvDialogFocusX11Test, TheExceptionsWindowKeepsWhatWasEnteredHoweverItIsLe
             press({"Escape"});
             break;
         case Way::CloseBox:
+            // A click comes once the typing shows, a key right behind it.
+            ASSERT_TRUE(watch->caughtUp(exceptions));
             ASSERT_TRUE(windows->close(exceptions));
             break;
         case Way::CloseButton:
