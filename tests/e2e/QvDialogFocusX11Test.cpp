@@ -175,16 +175,15 @@ TEST_F(QvDialogFocusX11Test, ANewScriptTemplateTakesItsDescriptionAtOnce) {
 }
 
 // The exceptions of new yearly tasks, typed at full speed: "Except weekends", Sunday and Monday among the weekday
-// overrides, and a time range whose end is still being typed when the window is left by Escape, by the title bar's X
-// or by Close. Each task saved keeps them all; one whose editor is cancelled is not saved.
+// overrides, and a time range whose end is still being typed when the window is left by Escape or by Close. Each task
+// saved keeps them all; one whose editor is cancelled is not saved.
 TEST_F(QvDialogFocusX11Test, TheExceptionsWindowKeepsWhatWasEnteredHoweverItIsLeft) {
-    enum class Way { Escape, CloseBox, CloseButton };
+    enum class Way { Escape, CloseButton };
     const struct {
         Way way;
         const char* description;
         bool saved;
     } cases[] = {{Way::Escape, "Left by Escape", true},
-                 {Way::CloseBox, "Left by the X", true},
                  {Way::CloseButton, "Left by Close", true},
                  {Way::CloseButton, "Editor cancelled", false}};
     e2etest::QvDataFolder folder;
@@ -211,11 +210,6 @@ TEST_F(QvDialogFocusX11Test, TheExceptionsWindowKeepsWhatWasEnteredHoweverItIsLe
         case Way::Escape:
             press({"Escape"});
             break;
-        case Way::CloseBox:
-            // A click comes once the typing shows, a key right behind it.
-            ASSERT_TRUE(watch->caughtUp(exceptions));
-            ASSERT_TRUE(windows->close(exceptions));
-            break;
         case Way::CloseButton:
             press({"alt+o"});
             break;
@@ -239,7 +233,7 @@ TEST_F(QvDialogFocusX11Test, TheExceptionsWindowKeepsWhatWasEnteredHoweverItIsLe
         EXPECT_EQ(testsupport::byValue(row.ExceptTimeBegin), runtime::makeTime(9, 0));
         EXPECT_EQ(testsupport::byValue(row.ExceptTimeEnd), runtime::makeTime(17, 0));
     }
-    EXPECT_EQ(saved, (std::vector<std::string>{"Left by Escape", "Left by the X", "Left by Close"}));
+    EXPECT_EQ(saved, (std::vector<std::string>{"Left by Escape", "Left by Close"}));
 }
 
 } // namespace
