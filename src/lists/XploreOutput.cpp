@@ -53,6 +53,16 @@ std::vector<XploreColumn> shownColumns(const XploreClass& xplore) {
     return columns;
 }
 
+// The picture the list shows its dates in (the window puts the user's in); the print's own where it shows none.
+std::string rowsDatePicture(const XploreClass& xplore) {
+    for (const XploreColumn& column : xplore.Columns().Fields()) {
+        const std::string& picture = column.look.picture;
+        if (!picture.empty() && (picture.front() == 'd' || picture.front() == 'D'))
+            return "@" + picture;
+    }
+    return std::string(XplorePrint::ReportDatePicture);
+}
+
 // A value as the list shows it (ListValue::show), in the settings given.
 std::string shown(const ui::ListValue& value, const runtime::Picture& picture,
                   const runtime::PictureSettings& settings) {
@@ -197,7 +207,7 @@ void XploreOutput::Print(bool all) {
     PrintHeading heading;
     heading.title = caption(xplore_);
     const runtime::Moment now = runtime::SystemClock::instance().now();
-    heading.date = runtime::formatPicture(double(now.date), "@d17");
+    heading.date = runtime::formatPicture(double(now.date), rowsDatePicture(xplore_));
     heading.time = runtime::formatPicture(double(now.time), "@t7");
     const QFont font = list.font();
     heading.fontName = XplorePrint::PrintedFont(font.family().toStdString());

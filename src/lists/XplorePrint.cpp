@@ -143,8 +143,13 @@ print::ReportLayout XplorePrint::Layout(const PrintFit& fit, const PrintHeading&
     header.elements.push_back(
         ReportElement::Text(0, 0, BandWidth, 250, literal(heading.title), titleFont, print::ReportAlign::Centre));
     header.elements.push_back(ReportElement::Text(0, 280, 1000, line, ReportDateLabel, fixed));
-    header.elements.push_back(ReportElement::Text(0, 450, 670, line, literal(heading.date), fixed));
-    header.elements.push_back(ReportElement::Text(680, 450, 1000, line, literal(heading.time), fixed));
+    // The date in the user's picture may be longer than the room the short picture needs: the time follows it.
+    constexpr int DateRoom = 670;
+    constexpr int TimeX = 680;
+    const int dateWidth = std::max(DateRoom, int(std::ceil(print::ReportTextWidths(fixed).Of(heading.date))));
+    header.elements.push_back(ReportElement::Text(0, 450, dateWidth, line, literal(heading.date), fixed));
+    header.elements.push_back(
+        ReportElement::Text(TimeX + dateWidth - DateRoom, 450, 1000, line, literal(heading.time), fixed));
     header.elements.push_back(ReportElement::Text(9000, 450, 1000, line, "Page {page}", fixed));
     header.elements.push_back(ReportElement::Line(0, HeaderHeight - 40, BandWidth, 0));
     if (fit.cut && !fit.columns.empty()) {

@@ -70,6 +70,7 @@ public:
     static constexpr char ReportFontName[] = "Arial";
     static constexpr char ReplacedFontName[] = "MS Sans Serif";
     static constexpr char ReportDateLabel[] = "Report Date";
+    static constexpr char ReportDatePicture[] = "@d17"; // for a list that shows no date
     static constexpr char RecordsText[] = "Records";
     static constexpr char PointText[] = "Point";
     static constexpr char FontLabel[] = "Font:";

@@ -121,9 +121,11 @@ ui::Level UpdateMessages::Init() {
         form_.MailTypeList->addItem(QString::fromStdString(std::string(type)));
     bindFields();
     required_.Init(*this, std::string(desktop::ReqFldTitle), std::string(desktop::ReqFldTemplate));
-    // The recipient's prompt changes with the mail type; the message names the field as the form declares it.
-    required_.AddField(form_.ToEntry, form_.ToEntry->accessibleName().toStdString(),
-                       form_.ToEntry->toolTip().toStdString(), form_.ToEntry->toolTip().toStdString(), {}, true);
+    // The messages name the fields as the form declares them, not by their prompts: the recipient's changes with
+    // the mail type, and a prompt's "*" marks it required.
+    for (QLineEdit* entry : {form_.ToEntry, form_.SubjectEntry})
+        required_.AddField(entry, entry->accessibleName().toStdString(), entry->toolTip().toStdString(),
+                           entry->toolTip().toStdString(), {}, true);
     SetHistory(HistoryKey, {form_.MailTypeList, form_.ToEntry, form_.GroupEntry, form_.NameEntry, form_.CCEntry,
                             form_.BCCEntry, form_.SubjectEntry, form_.AttachmentEntry, form_.MessageText});
     SaveHistory();
@@ -325,6 +327,10 @@ ui::Level UpdateMessages::TakeAccepted() {
 }
 
 ui::Level UpdateMessages::TakeCompleted() {
+    const ui::Level level = ViewableForm::TakeCompleted();
+    if (Response() != ui::RequestCompleted)
+        return level;
+    // Only a message accepted and saved is remembered as the last one of its type.
     if (!delete_ && !view_ && configuration()) {
         const data::MESSAGES& m = message();
         const std::string type = mailType();
@@ -338,9 +344,7 @@ ui::Level UpdateMessages::TakeCompleted() {
                                               to);
         }
     }
-    const ui::Level level = ViewableForm::TakeCompleted();
-    if (Response() == ui::RequestCompleted)
-        HandMessageToStep(true); // a Send Email step being edited takes the message from here
+    HandMessageToStep(true); // a Send Email step being edited takes the message from here
     return level;
 }
 

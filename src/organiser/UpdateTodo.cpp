@@ -45,7 +45,6 @@ ui::Level UpdateTodo::Init() {
     if (ui::Level level = StartForm(); level != ui::Level::Benign)
         return level;
     data::QvFileSet& files = data::ThreadFiles();
-    doneAtOpen_ = item().Done != 0;
     data::CATEGORIES& category = files.record<data::CATEGORIES>();
     if (runtime::clip(runtime::text(category.Category)).empty())
         runtime::setText(category.Category, GeneralCategory);
@@ -63,6 +62,8 @@ ui::Level UpdateTodo::Init() {
     }
     if (PrimeForm(files.Relate<data::TODO>()) != ui::Level::Benign)
         return ui::Level::Fatal;
+    // The item as the form opens on it: a new one is primed open, whatever row the list had highlighted.
+    doneAtOpen_ = item().Done != 0;
 
     OpenForm(form_);
     fillCategories();

@@ -81,6 +81,11 @@ std::string DescribeSchedule(const data::SCHEDULE& sch) {
     } else if (rule == RuleDayOfWeek) {
         line = Line(DescribeDays);
         line.appendList(sch, DayNames);
+    } else if (rule == RuleDayOfMonth && sch.LastDayofMonth) {
+        // The month's last day is the whole rule (the next run reads no week or weekday flag then); the lists
+        // would describe it as nothing.
+        line = Line(DescribeDays);
+        line.append(DescribeMonthEnd);
     } else if (rule == RuleDayOfMonth) {
         line = Line(DescribeDays);
         line.appendList(sch, WeekNames);

@@ -2,7 +2,6 @@
 
 #include "runtime/FixedText.h"
 
-#include <cstring>
 #include <string>
 
 namespace tasks {
@@ -25,17 +24,6 @@ void StoreExceptOverrides(data::SCHEDULE& sch, const ExceptOverrides& days) {
 void DefaultShiftType(data::SCHEDULE& sch) {
     if (word(sch.ShiftType).empty())
         runtime::setText(sch.ShiftType, ShiftSkip);
-}
-
-void RestoreExceptions(data::SCHEDULE& sch, const data::SCHEDULE& before) {
-    std::memcpy(sch.ShiftType, before.ShiftType, sizeof sch.ShiftType);
-    std::memcpy(sch.ExceptOther, before.ExceptOther, sizeof sch.ExceptOther);
-    sch.ExceptWeekends = before.ExceptWeekends;
-    sch.ExceptWeekdays = before.ExceptWeekdays;
-    sch.ExceptHolidays = before.ExceptHolidays;
-    sch.ExceptTime = before.ExceptTime;
-    sch.ExceptTimeBegin = before.ExceptTimeBegin;
-    sch.ExceptTimeEnd = before.ExceptTimeEnd;
 }
 
 } // namespace tasks

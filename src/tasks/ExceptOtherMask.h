@@ -17,7 +17,5 @@ ExceptOverrides ReadExceptOverrides(const data::SCHEDULE& sch);
 void StoreExceptOverrides(data::SCHEDULE& sch, const ExceptOverrides& days);
 // An empty shift type is the first of the choices.
 void DefaultShiftType(data::SCHEDULE& sch);
-// Puts the exception rules (shift type, the four checks, the time range, the mask) back as `before` holds them.
-void RestoreExceptions(data::SCHEDULE& sch, const data::SCHEDULE& before);
 
 } // namespace tasks

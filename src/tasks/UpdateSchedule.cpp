@@ -27,6 +27,8 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabBar>
@@ -50,6 +52,8 @@ constexpr std::string_view SelectWarningTitle = "Select Advanced Warning Date";
 constexpr std::string_view RescheduleTitle = "Reschedule for...";
 constexpr std::string_view ProgramBasicsHeading = "Program Task Basics...";
 constexpr std::string_view MessageBasicsHeading = "Message Task Basics...";
+constexpr char ProgramWizardPicture[] = ":/velmora/images/3startprg.jpg";
+constexpr char MessageWizardPicture[] = ":/velmora/images/3dispmsg.jpg";
 
 // A tab out of use is hidden and disabled, so Ctrl+Tab passes over it too.
 void showTab(QWidget* page, bool shown) {
@@ -57,6 +61,12 @@ void showTab(QWidget* page, bool shown) {
     const int index = sheet->indexOf(page);
     sheet->setTabVisible(index, shown);
     sheet->setTabEnabled(index, shown);
+}
+
+// The picture beside a wizard's Task Basics page, from the program's resources.
+void showBasicsPicture(QLabel& label, const char* resource) {
+    label.setPixmap(QPixmap(QString::fromLatin1(resource)));
+    label.show();
 }
 
 void checkIds(std::int32_t original, std::int32_t copy) {
@@ -130,10 +140,14 @@ ui::Level UpdateSchedule::Init() {
     const bool insert = Request() == ui::InsertRecord;
     form_.TaskTypeGroup->setVisible(!preset_);
     SetControlsVisible({form_.SchedulingHeading, form_.OptionsHeading, form_.BasicsHeading}, preset_);
-    if (presetType_ == TaskRunProgram)
+    form_.BasicsPicture->hide();
+    if (presetType_ == TaskRunProgram) {
         form_.BasicsHeading->setText(QString::fromUtf8(ProgramBasicsHeading.data()));
-    else if (presetType_ == TaskDisplayMessage)
+        showBasicsPicture(*form_.BasicsPicture, ProgramWizardPicture);
+    } else if (presetType_ == TaskDisplayMessage) {
         form_.BasicsHeading->setText(QString::fromUtf8(MessageBasicsHeading.data()));
+        showBasicsPicture(*form_.BasicsPicture, MessageWizardPicture);
+    }
     showTab(form_.SpecialTab, special_);
     showTab(form_.SchedulingTab, !special_);
     form_.Sheet->setCurrentIndex(form_.Sheet->indexOf(special_ ? form_.SpecialTab : form_.BasicsTab));

@@ -20,7 +20,6 @@ ui::Level UpdateScheduleExceptionsWindow::Init() {
     ui::GlobalRequest() = 0;
     ui::GlobalResponse() = 0;
     data::SCHEDULE& sch = data::ThreadFiles().record<data::SCHEDULE>();
-    before_ = sch;
     Open(form_);
     desktop::ColourTabClass::ColourWindow(*Window());
     SetMinimumSize(MinimumWidth, MinimumHeight);
@@ -62,6 +61,7 @@ ui::Level UpdateScheduleExceptionsWindow::TakeAccepted() {
         ui::ProcedureRegistry::global().call(BrowseHolidaysProcedure);
         Reset(true);
     } else if (control == form_.CloseButton) {
+        closePressed_ = true;
         StoreExceptOverrides(data::ThreadFiles().record<data::SCHEDULE>(), days_);
         SetResponse(ui::RequestCompleted);
         Close();
@@ -72,13 +72,12 @@ ui::Level UpdateScheduleExceptionsWindow::TakeAccepted() {
 ui::Level UpdateScheduleExceptionsWindow::TakeWindowEvent() {
     if (Event() == ui::event::Moved || Event() == ui::event::Sized)
         SaveWindowState();
+    // Escape and the close box close as the one button does: the entry being typed is taken, the overrides stored.
+    if (Event() == ui::event::CloseWindow && !closePressed_ && form_.CloseButton) {
+        Post(ui::event::Accepted, form_.CloseButton);
+        return ui::Level::Benign;
+    }
     return WindowManager::TakeWindowEvent();
-}
-
-ui::Level UpdateScheduleExceptionsWindow::Kill() {
-    if (Window() && Response() != ui::RequestCompleted)
-        RestoreExceptions(data::ThreadFiles().record<data::SCHEDULE>(), before_);
-    return WindowManager::Kill();
 }
 
 } // namespace tasks

@@ -1,7 +1,8 @@
 #pragma once
 // "Exceptions": the exception rules of the task in the thread's SCHEDULE buffer, edited in place on the caller's
-// thread. The fields change as they are edited; the weekday overrides reach the mask only on "Cl&ose". Closed any
-// other way (Escape, the close box) the window keeps none of its edits.
+// thread. Its one button is "Cl&ose": Escape and the close box close it as that button does, so whatever was entered
+// (the weekday overrides and an entry still being typed included) stays in the task; the task editor's Cancel is
+// what drops an edit.
 
 #include "tasks/ExceptOtherMask.h"
 #include "tasks/TaskProcedures.h"
@@ -22,14 +23,13 @@ protected:
     ui::Level Init() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeWindowEvent() override;
-    ui::Level Kill() override;
 
 private:
     void applyTimeRange();
 
     Ui::UpdateScheduleExceptionsWindow form_;
     ExceptOverrides days_{};
-    data::SCHEDULE before_{}; // the buffer as the window found it
+    bool closePressed_ = false;
 };
 
 } // namespace tasks

@@ -216,7 +216,11 @@ ui::Level WizardScript::Init() {
     applyAlarm();
     wizard_.Init(*this, form_.Sheet, form_.BackButton, form_.NextButton, 1, false, hotKey_, true, form_.CancelButton,
                  form_.OkButton);
-    enableOk();
+    // The picture's room stays while it is hidden, so the pages keep their size from page to page.
+    QSizePolicy pictureRoom = form_.ScriptingPicture->sizePolicy();
+    pictureRoom.setRetainSizeWhenHidden(true);
+    form_.ScriptingPicture->setSizePolicy(pictureRoom);
+    pageShown();
     RequireTaskFields(required_,
                       {
                           {form_.EveryEntry, "Repeat Task Every..."},
@@ -284,6 +288,12 @@ void WizardScript::showTitle() {
 }
 
 // A script task is saved from its last page; a hot key's script from any page.
+void WizardScript::pageShown() {
+    enableOk();
+    QWidget* page = form_.Sheet->currentWidget();
+    form_.ScriptingPicture->setVisible(page == form_.CategoryTab || page == form_.AdvancedTab);
+}
+
 void WizardScript::enableOk() {
     const bool ok = !ViewOnly() && (hotKey_ || form_.Sheet->currentWidget() == form_.AdvancedTab);
     form_.OkButton->setEnabled(ok);
@@ -515,7 +525,7 @@ ui::Level WizardScript::TakeAccepted() {
     if (!Window() || control == form_.OkButton || control == form_.CancelButton)
         return level;
     if (control == form_.NextButton || control == form_.BackButton)
-        enableOk();
+        pageShown();
     ShowChangedFields(before);
     return level;
 }
@@ -523,7 +533,7 @@ ui::Level WizardScript::TakeAccepted() {
 ui::Level WizardScript::TakeNewSelection() {
     const ui::Level level = WindowManager::TakeNewSelection();
     if (Field() == form_.Sheet)
-        enableOk();
+        pageShown();
     return level;
 }
 

@@ -56,6 +56,8 @@ private:
     void checkWarning();
     void showTitle();
     void enableCopy();
+    // After a move to a page: OK and the picture of the last two pages.
+    void pageShown();
     void enableOk();
     std::int32_t highlightedStep();
     void addStep(bool copy);

@@ -3,13 +3,14 @@
 // starts holds a row of no known action, and its "Import Error" box, shown while the file's progress window is up, is
 // answered by Return once it has had the keyboard a moment. A tab of the task editor and a new script template take
 // what is typed into their first field; Alt with a letter no control owns types nothing (in a message, in the lock's
-// password); the exceptions window left by Escape keeps none of its edits.
+// password); the exceptions window keeps what was entered however it is left, and the task editor's Cancel drops it.
 
 #include "QvProgram.h"
 #include "QvX11Test.h"
 
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
+#include "runtime/Time.h"
 #include "scripting/ScriptWords.h"
 #include "support/PackedField.h"
 #include "support/X11WindowManager.h"
@@ -174,38 +175,66 @@ TEST_F(QvDialogFocusX11Test, ANewScriptTemplateTakesItsDescriptionAtOnce) {
     EXPECT_EQ(descriptions, std::vector<std::string>{"Nightly copy"});
 }
 
-// The exceptions of a new yearly task: the time range ticked, its begin typed and left by Tab, its end typed, then
-// Escape. The window keeps none of it, and the task is saved without a time range.
-TEST_F(QvDialogFocusX11Test, TheExceptionsWindowLeftByEscapeKeepsNoEdit) {
+// The exceptions of new yearly tasks, typed at full speed: "Except weekends", Sunday and Monday among the weekday
+// overrides, and a time range whose end is still being typed when the window is left by Escape or by Close. Each task
+// saved keeps them all; one whose editor is cancelled is not saved.
+TEST_F(QvDialogFocusX11Test, TheExceptionsWindowKeepsWhatWasEnteredHoweverItIsLeft) {
+    enum class Way { Escape, CloseButton };
+    const struct {
+        Way way;
+        const char* description;
+        bool saved;
+    } cases[] = {{Way::Escape, "Left by Escape", true},
+                 {Way::CloseButton, "Left by Close", true},
+                 {Way::CloseButton, "Editor cancelled", false}};
     e2etest::QvDataFolder folder;
     auto qv = startQv(folder);
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(keys(frame, {"alt+a", "t"}));
-    const platform::WindowId editor = opened("New Task");
-    ASSERT_NE(editor, 0u) << "no task editor";
-    // The message (Task Basics and Start Program before it), then Scheduling: "&Perform" puts the keyboard on the
-    // first rule, Once; four down is Yearly.
-    press({"ctrl+Tab", "ctrl+Tab"});
-    type("Yearly check");
-    press({"ctrl+Tab", "alt+p", "Down", "Down", "Down", "Down", "alt+x"});
-    const platform::WindowId exceptions = opened("Exceptions", true);
-    ASSERT_NE(exceptions, 0u) << "no Exceptions window:" << shownTitles();
-    press({"alt+t", "alt+b"});
-    type("9:00AM");
-    press({"Tab"});
-    type("5:00PM");
-    press({"Escape"});
-    ASSERT_TRUE(gone("Exceptions")) << shownTitles();
-    ASSERT_TRUE(keyboardIn(editor));
-    press({"alt+o"});
-    ASSERT_TRUE(gone("New Task")) << "the editor stayed open:" << shownTitles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        ASSERT_TRUE(keys(frame, {"alt+a", "t"}));
+        const platform::WindowId editor = opened("New Task");
+        ASSERT_NE(editor, 0u) << "no task editor";
+        // The message (Task Basics and Start Program before it), then Scheduling: "&Perform" puts the keyboard on
+        // the first rule, Once; four down is Yearly.
+        press({"ctrl+Tab", "ctrl+Tab"});
+        type(c.description);
+        press({"ctrl+Tab", "alt+p", "Down", "Down", "Down", "Down", "alt+x"});
+        const platform::WindowId exceptions = opened("Exceptions", true);
+        ASSERT_NE(exceptions, 0u) << "no Exceptions window:" << shownTitles();
+        // Weekends; on the second tab Sunday and Monday; back on the first the time range, its end still typed.
+        press({"alt+w", "ctrl+Tab", "space", "Tab", "space", "ctrl+Tab", "alt+t", "alt+b"});
+        type("9:00AM");
+        press({"Tab"});
+        type("5:00PM");
+        switch (c.way) {
+        case Way::Escape:
+            press({"Escape"});
+            break;
+        case Way::CloseButton:
+            press({"alt+o"});
+            break;
+        }
+        ASSERT_TRUE(gone("Exceptions")) << shownTitles();
+        ASSERT_TRUE(keyboardIn(editor));
+        press({c.saved ? "alt+o" : "Escape"});
+        ASSERT_TRUE(gone("New Task")) << "the editor stayed open:" << shownTitles();
+        ASSERT_TRUE(keyboardIn(frame));
+    }
     stop(*qv);
-    const std::vector<data::SCHEDULE> rows = e2etest::taskRows(folder);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(std::string(runtime::clip(runtime::text(rows[0].ScheduleType))), "Yearly");
-    EXPECT_EQ(int(rows[0].ExceptTime), 0);
-    EXPECT_EQ(testsupport::byValue(rows[0].ExceptTimeBegin), 0);
-    EXPECT_EQ(testsupport::byValue(rows[0].ExceptTimeEnd), 0);
+    std::vector<std::string> saved;
+    for (const data::SCHEDULE& row : e2etest::taskRows(folder)) {
+        const std::string description(runtime::clip(runtime::text(row.Description)));
+        saved.push_back(description);
+        SCOPED_TRACE(description);
+        EXPECT_EQ(std::string(runtime::clip(runtime::text(row.ScheduleType))), "Yearly");
+        EXPECT_EQ(int(row.ExceptWeekends), 1);
+        EXPECT_EQ(std::string(row.ExceptOther, sizeof row.ExceptOther), "YY                  ");
+        EXPECT_EQ(int(row.ExceptTime), 1);
+        EXPECT_EQ(testsupport::byValue(row.ExceptTimeBegin), runtime::makeTime(9, 0));
+        EXPECT_EQ(testsupport::byValue(row.ExceptTimeEnd), runtime::makeTime(17, 0));
+    }
+    EXPECT_EQ(saved, (std::vector<std::string>{"Left by Escape", "Left by Close"}));
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "ContactFixture.h"
 #include "support/Screenshot.h"
 
+#include "common/ConfigurationStore.h"
+#include "common/ProgramServices.h"
 #include "mail/SendEmail.h"
 #include "organiser/UpdateMessages.h"
 #include "support/PackedField.h"
 #include "support/SmtpServer.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 #include <fstream>
@@ -38,7 +41,10 @@ public:
 class MessageFormTest : public contacttest::ContactFixture {
 protected:
     MessageFormTest() { files.Relate<data::MESSAGES>().Open(); }
-    ~MessageFormTest() override { organiser::MessageSending() = {}; }
+    ~MessageFormTest() override {
+        organiser::MessageSending() = {};
+        engine::programServices().configuration = nullptr;
+    }
 
     void useServer(const testsupport::SmtpServer& server) {
         settings = engine::EmailSettings{server.host(), "me@sender.example", "Me", "", "Velmora"};
@@ -186,6 +192,48 @@ TEST_F(MessageFormTest, AMissingRecipientIsNamedAsTheFieldNotAsItsPrompt) {
     EXPECT_NE(driver.window(organiser::UpdateMessagesProcedure), nullptr);
     EXPECT_EQ(driver.dialogs().shown().back().title, "Missing Information");
     driver.press("CancelButton");
+}
+
+// A mass mailing needs its category as a message needs its address: refused without one, its hidden recipient
+// never counted for it.
+TEST_F(MessageFormTest, AMassMailingWithoutACategoryIsRefused) {
+    openNew();
+    driver.setEntry("MailTypeList", "Mass Mailing");
+    driver.setEntry("SubjectEntry", "Party");
+    driver.answerMessage(ui::button::Ok, "\"Category\" must be entered.");
+    driver.press("OkButton");
+    ASSERT_NE(driver.window(organiser::UpdateMessagesProcedure), nullptr) << "saved with no recipient";
+    EXPECT_EQ(driver.dialogs().shown().back().title, "Missing Information");
+    EXPECT_EQ(QApplication::focusWidget(), widget("GroupEntry"));
+    driver.setEntry("GroupEntry", "Friends");
+    driver.press("OkButton");
+    EXPECT_EQ(driver.window(), nullptr);
+    ASSERT_EQ(rows<data::MESSAGES>().size(), 1u);
+    EXPECT_EQ(runtime::clip(runtime::text(rows<data::MESSAGES>()[0].EmailToGroup)), "Friends");
+}
+
+// The last recipient of each type is remembered once the message is saved, never by an OK that was refused.
+TEST_F(MessageFormTest, TheLastRecipientIsRememberedOnlyWhenTheMessageIsSaved) {
+    files.Relate<data::CONFIGURATION>().Open(); // as the program makes it when it starts
+    files.Relate<data::CONFIGURATION>().Close();
+    engine::ConfigurationStore store(folder.path(), driver.dialogs(), folder.path(), folder.path() / "win.ini");
+    engine::programServices().configuration = &store;
+    store.PutConfiguration("LastEmail", "kept@example.org");
+    openNew();
+    driver.setEntry("ToEntry", "new@example.org");
+    driver.answerMessage(ui::button::Ok, "\"Subject\" must be entered.");
+    driver.press("OkButton");
+    ASSERT_NE(driver.window(organiser::UpdateMessagesProcedure), nullptr);
+    driver.press("CancelButton");
+    EXPECT_EQ(store.GetConfiguration("LastEmail"), "kept@example.org");
+    EXPECT_TRUE(rows<data::MESSAGES>().empty());
+
+    openNew();
+    driver.setEntry("ToEntry", "new@example.org");
+    driver.setEntry("SubjectEntry", "Hello");
+    driver.press("OkButton");
+    EXPECT_EQ(driver.window(), nullptr);
+    EXPECT_EQ(store.GetConfiguration("LastEmail"), "new@example.org");
 }
 
 TEST_F(MessageFormTest, AMassMailingGoesToEveryMemberOfTheGroupWithAnAddress) {

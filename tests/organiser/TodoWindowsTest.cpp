@@ -191,6 +191,46 @@ TEST_F(TodoWindowsTest, TheSwitchAndTheBoxStampOnlyWhenAnItemBecomesDone) {
     driver.press("CloseButton");
 }
 
+// A new item ticked Done is stamped, whatever row the list had highlighted (here a done one), and so is
+// transferred as completed.
+TEST_F(TodoWindowsTest, ANewItemTickedDoneIsStampedAndTransferredAsCompleted) {
+    addItem("Done before", 5, 1);
+    driver.start(organiser::BrowseToDoListProcedure);
+    driver.pickRow("List", 0);
+    ASSERT_TRUE(driver.press("ToggleButton"));
+    ASSERT_EQ(byValue(rows<data::TODO>()[0].Done), 1);
+    clock.advance(360000); // an hour on: the new stamps are its own
+    driver.pickRow("List", 0);
+    ASSERT_TRUE(driver.press("NewButton"));
+    ASSERT_TRUE(driver.setEntry("ToDoEntry", "Ann new"));
+    ASSERT_TRUE(driver.press("DoneCheck"));
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    ASSERT_EQ(driver.window(organiser::UpdateTodoProcedure), nullptr);
+    const auto stored = rows<data::TODO>();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(runtime::text(stored[1].ToDo), "Ann new");
+    EXPECT_EQ(byValue(stored[1].Done), 1);
+    EXPECT_EQ(byValue(stored[1].CompletionDate), clock.now().date);
+    EXPECT_NEAR(byValue(stored[1].CompletionTime), clock.now().time, 6000); // as the form shows it, to the minute
+
+    ASSERT_TRUE(driver.pickTab("Sheet", 2)); // "To Do": the new item first
+    driver.pickRow("List", 0);
+    driver.window()->Post(organiser::TransferToScheduleEvent);
+    driver.waitIdle();
+    ASSERT_NE(driver.window("UpdateSchedule"), nullptr) << driver.problem();
+    ASSERT_TRUE(driver.press("OkButton")) << driver.problem();
+    const auto tasks = rows<data::SCHEDULE>();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(runtime::text(tasks[0].Description), "Ann new");
+    files.record<data::SCHEDULE>().ID = tasks[0].ID;
+    ASSERT_EQ(files.Access<data::SCHEDULE>().Fetch(data::SCHEDULE::KeyID), runtime::Level::Benign);
+    const std::string message = files.File<data::SCHEDULE>().memo(0);
+    EXPECT_NE(message.find("Completed " + runtime::Picture::parse("@d17").format(double(clock.now().date))),
+              std::string::npos)
+        << message;
+    driver.press("CloseButton");
+}
+
 TEST_F(TodoWindowsTest, AnItemTransferredToTheScheduleIsSavedAsAReminderTask) {
     addItem("Ring the plumber about the leaking tap in the kitchen", 3, 1, "Call back");
     driver.start(organiser::BrowseToDoListProcedure);

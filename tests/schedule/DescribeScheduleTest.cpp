@@ -86,6 +86,16 @@ TEST(DescribeScheduleTest, EachRepeatRule) {
                   s.Sunday = 1;
               }),
          "Days: 4th: Sun, Sat"},
+        {"month end", rule("Day of Month", [](auto& s) { s.LastDayofMonth = 1; }), "Days: Month End"},
+        {"month end, the flags its editor left behind",
+         rule("Day of Month",
+              [](auto& s) {
+                  s.LastDayofMonth = 1;
+                  s.EveryLast = 1;
+                  s.Sunday = s.Monday = s.Tuesday = s.Wednesday = s.Thursday = s.Friday = s.Saturday = 1;
+              }),
+         "Days: Month End"},
+        {"no week and no weekday", rule("Day of Month"), "Days::"},
         {"custom",
          rule("Custom",
               [](auto& s) {
@@ -145,6 +155,12 @@ TEST(DescribeScheduleTest, ExceptionsAreMentioned) {
                                     })),
               "Every 15 minute(s)");
     EXPECT_EQ(DescribeSchedule(rule("Day of Week", [](auto& s) { s.ExceptHolidays = 1; })), "Days: (exceptions exist)");
+    EXPECT_EQ(DescribeSchedule(rule("Day of Month",
+                                    [](auto& s) {
+                                        s.LastDayofMonth = 1;
+                                        s.ExceptWeekends = 1;
+                                    })),
+              "Days: Month End (exceptions exist)");
 }
 
 TEST(DescribeScheduleTest, TheLineIsCutToEightyCharacters) {

@@ -11,6 +11,7 @@
 #include "platform/FakeSoundPlayer.h"
 #include "reports/CsvImportWindow.h"
 #include "runtime/Picture.h"
+#include "runtime/SystemClock.h"
 #include "schedule/QtReminderWindows.h"
 #include "support/EngineFakes.h"
 #include "support/LayoutCheck.h"
@@ -647,6 +648,48 @@ TEST_F(ScheduleListTest, TheGraphAndThePrintNameTheFilterTheUserChoseInTheListsW
         ASSERT_NE(at, std::string::npos) << text;
         EXPECT_EQ(collapsed(text.substr(at, text.find('\n', at) - at)), collapsed("Filter: " + c.filter));
     }
+}
+
+// A month-end task is described as one in the list and in Print All, whose report date is in the date picture the
+// user chose for the rows.
+TEST_F(ScheduleListTest, AMonthEndTaskIsDescribedInTheListAndPrintAllInTheUsersDatePicture) {
+    runtime::setText(globals->GLO.DateFormat, "d4"); // the long date, wider than the short picture's room
+    add(task("Pay rent", "Display Message", Today + 3, 9 * Hour + 1, [](data::SCHEDULE& t) {
+        runtime::setText(t.ScheduleType, "Day of Month");
+        t.LastDayofMonth = 1;
+    }));
+    open();
+    ASSERT_TRUE(driver.pickTab("Sheet", int(tasks::ScheduleTab::AllByDate)));
+    const std::vector<ui::ListColumn>& columns = list()->Browse().Format().columns;
+    auto column = [&](std::string_view header) {
+        return std::find_if(columns.begin(), columns.end(),
+                            [&](const ui::ListColumn& c) { return c.header == header; });
+    };
+    const auto description = column("Description");
+    const auto rule = column("Schedule Type");
+    ASSERT_NE(description, columns.end());
+    ASSERT_NE(rule, columns.end());
+    std::string described;
+    list()->Browse().ReadAll([&](const ui::ListRow& row) {
+        if (lists::XploreExport::Value(row.show(*description)) == "Pay rent")
+            described = lists::XploreExport::Value(row.show(*rule));
+        return true;
+    });
+    EXPECT_EQ(described, "Days: Month End");
+
+    list()->Post(lists::event::PrintAll, driver.control("List"), 1);
+    ASSERT_TRUE(driver.waitIdle());
+    ASSERT_NE(driver.window("ReportPreview"), nullptr) << driver.problem();
+    const std::filesystem::path pdf = folder / "month-end.pdf";
+    driver.dialogs().answerFile(pdf.string());
+    ASSERT_TRUE(driver.press("SaveButton")) << driver.problem();
+    ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
+    const std::string text = testsupport::pdfText(pdf);
+    EXPECT_NE(text.find("Days: Month End"), std::string::npos) << text;
+    EXPECT_NE(text.find(runtime::formatPicture(double(Today + 3), "@d4")), std::string::npos) << text; // the row
+    const std::int32_t today = runtime::SystemClock::instance().now().date;
+    const std::string printedOn = runtime::formatPicture(double(today), "@d4"); // as "December 14, 2026"
+    EXPECT_NE(text.find(printedOn), std::string::npos) << printedOn << " not in:\n" << text;
 }
 
 TEST_F(ScheduleListTest, ASecondStartBringsTheOpenListForward) {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 using testsupport::byValue;
@@ -58,7 +57,7 @@ TEST_F(ExceptionsWindowTest, OpensOnTheBufferAndStoresTheOverridesOnClose) {
     EXPECT_EQ(byValue(sch().ExceptTimeBegin), 6000 * 60 * 9 + 1); // kept while the range was off
 }
 
-TEST_F(ExceptionsWindowTest, AFullMaskOpensTickedAndOnlyCloseStoresTheMask) {
+TEST_F(ExceptionsWindowTest, AFullMaskOpensTicked) {
     runtime::setText(sch().ExceptOther, "YYYYYYY");
     runtime::setText(sch().ShiftType, "Previous day");
     sch().ExceptTime = 1;
@@ -70,28 +69,28 @@ TEST_F(ExceptionsWindowTest, AFullMaskOpensTickedAndOnlyCloseStoresTheMask) {
         EXPECT_EQ(driver.value(day), "1") << day;
     ASSERT_TRUE(driver.press("ExceptTimeCheck"));
     EXPECT_FALSE(enabled("EndEntry"));
-    ASSERT_TRUE(driver.pickTab("Sheet", 1));
-    ASSERT_TRUE(driver.press("SundayCheck"));
-    ASSERT_TRUE(driver.closeWindow());
-    EXPECT_EQ(mask(), "YYYYYYY             "); // not by Close: the mask stays
-    EXPECT_EQ(sch().ExceptTime, 1);            // and so does every field
+    ASSERT_TRUE(driver.press("CloseButton"));
+    EXPECT_EQ(mask(), "YYYYYYY             ");
+    EXPECT_EQ(sch().ExceptTime, 0);
 }
 
 enum class Way { Escape, CloseBox, CloseButton };
 class ExceptionsClosingTest : public ExceptionsWindowTest, public ::testing::WithParamInterface<Way> {};
 
-// Closed by Escape or the close box, the window keeps none of its edits: neither the time left by Tab nor the one
-// still being typed, nor a check or a choice. Closed by its button it keeps them all.
-TEST_P(ExceptionsClosingTest, EscapeOrTheCloseBoxKeepsNoEditAndCloseKeepsThemAll) {
+// However the window is closed (its one button, Escape, the close box), it keeps every edit: a choice, a check, a
+// weekday override, the time left by Tab and the one still being typed.
+TEST_P(ExceptionsClosingTest, EveryWayOfClosingKeepsEveryEdit) {
     const Way way = GetParam();
     runtime::setText(sch().ShiftType, "Previous day");
     sch().ExceptTime = 1;
     sch().ExceptTimeBegin = runtime::makeTime(8, 0) + 1;
     sch().ExceptTimeEnd = runtime::makeTime(9, 0) + 1;
-    const data::SCHEDULE before = sch();
     open();
     ASSERT_TRUE(driver.press("NextDayRadio"));
     ASSERT_TRUE(driver.press("ExceptHolidaysCheck"));
+    ASSERT_TRUE(driver.pickTab("Sheet", 1));
+    ASSERT_TRUE(driver.press("SaturdayCheck"));
+    ASSERT_TRUE(driver.pickTab("Sheet", 0));
     ASSERT_TRUE(driver.setEntry("BeginEntry", "10:00:00")) << driver.problem();
     ASSERT_TRUE(driver.type("EndEntry", "17:00:00")) << driver.problem();
     if (way == Way::Escape)
@@ -100,17 +99,32 @@ TEST_P(ExceptionsClosingTest, EscapeOrTheCloseBoxKeepsNoEditAndCloseKeepsThemAll
         ASSERT_TRUE(driver.closeWindow()) << driver.problem();
     else
         ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
-    ASSERT_EQ(driver.window(tasks::ExceptionsProcedure), nullptr);
-    if (way == Way::CloseButton) {
-        EXPECT_EQ(runtime::text(sch().ShiftType), "Next day");
-        EXPECT_EQ(sch().ExceptHolidays, 1);
-        EXPECT_EQ(byValue(sch().ExceptTimeBegin), runtime::makeTime(10, 0));
-        EXPECT_EQ(byValue(sch().ExceptTimeEnd), runtime::makeTime(17, 0));
-    } else {
-        EXPECT_EQ(std::memcmp(&sch(), &before, sizeof before), 0)
-            << runtime::text(sch().ShiftType) << " " << int(sch().ExceptHolidays) << " "
-            << byValue(sch().ExceptTimeBegin) << " " << byValue(sch().ExceptTimeEnd);
-    }
+    ASSERT_TRUE(driver.waitUntil([this] { return driver.window(tasks::ExceptionsProcedure) == nullptr; }));
+    EXPECT_EQ(runtime::text(sch().ShiftType), "Next day");
+    EXPECT_EQ(sch().ExceptHolidays, 1);
+    EXPECT_EQ(mask(), "      Y             ");
+    EXPECT_EQ(byValue(sch().ExceptTimeBegin), runtime::makeTime(10, 0));
+    EXPECT_EQ(byValue(sch().ExceptTimeEnd), runtime::makeTime(17, 0));
+}
+
+// A time no time can be is told however the window is closed, and the window stays for it to be mended.
+TEST_P(ExceptionsClosingTest, ARefusedTimeKeepsTheWindowOpen) {
+    const Way way = GetParam();
+    sch().ExceptTime = 1;
+    open();
+    ASSERT_TRUE(driver.type("BeginEntry", "25:99")) << driver.problem();
+    driver.answerMessage(ui::button::Ok, "Begin: \"25:99\" is not a valid time. Enter it as 5:00PM.");
+    if (way == Way::Escape)
+        ASSERT_TRUE(driver.pressKey(27)) << driver.problem();
+    else if (way == Way::CloseBox)
+        ASSERT_TRUE(driver.closeWindow()) << driver.problem();
+    else
+        ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
+    EXPECT_EQ(driver.dialogs().pending(), 0u) << "the time was not refused";
+    ASSERT_NE(driver.window(tasks::ExceptionsProcedure), nullptr);
+    ASSERT_TRUE(driver.setEntry("BeginEntry", "7:00:00")) << driver.problem();
+    ASSERT_TRUE(driver.press("CloseButton"));
+    EXPECT_EQ(byValue(sch().ExceptTimeBegin), runtime::makeTime(7, 0));
 }
 
 std::string wayName(const ::testing::TestParamInfo<Way>& info) {

@@ -103,8 +103,7 @@ TEST_F(TaskFirstRunTest, AMonthEndTaskStartedMidMonthFirstRunsOnTheMonthsLastDay
          {rent.Every1st, rent.Every2nd, rent.Every3rd, rent.Every4th, rent.EveryLast, rent.Sunday, rent.Monday,
           rent.Tuesday, rent.Wednesday, rent.Thursday, rent.Friday, rent.Saturday})
         EXPECT_EQ(flag, 0);
-    EXPECT_EQ(tasks::DescribeSchedule(rent).find("Last"), std::string::npos) << tasks::DescribeSchedule(rent);
-    EXPECT_EQ(tasks::DescribeSchedule(rent).find("Mon"), std::string::npos) << tasks::DescribeSchedule(rent);
+    EXPECT_EQ(tasks::DescribeSchedule(rent), "Days: Month End");
 
     EXPECT_FALSE(ranAt(Sunday13December2026, runtime::makeTime(22, 3)));
     EXPECT_FALSE(ranAt(Thursday31December2026 - 1, runtime::makeTime(10, 0)));

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <iostream>
@@ -324,6 +326,36 @@ TEST_F(TaskEditorTest, AltBOnTheMessageWizardsLastPagePressesBack) {
     EXPECT_LT(sheet->currentIndex(), int(OptionsTab));
     EXPECT_EQ(driver.value("UserSkipCheck"), "0");
     ASSERT_TRUE(driver.press("CancelButton"));
+}
+
+// The program and message wizards show their own picture beside the Task Basics page, whole; the plain editor none.
+TEST_F(TaskEditorTest, TheProgramAndMessageWizardsShowTheirPictures) {
+    const struct {
+        const char* type;
+        const char* picture;
+    } wizards[] = {{"Run Program", ":/velmora/images/3startprg.jpg"},
+                   {"Display Message", ":/velmora/images/3dispmsg.jpg"},
+                   {"", nullptr}};
+    for (const auto& wizard : wizards) {
+        SCOPED_TRACE(wizard.type);
+        openEditor(ui::InsertRecord, wizard.type);
+        ASSERT_NE(editor(), nullptr) << driver.problem();
+        auto* label = qobject_cast<QLabel*>(driver.control("BasicsPicture"));
+        ASSERT_NE(label, nullptr);
+        if (!wizard.picture) {
+            EXPECT_FALSE(visible("BasicsPicture"));
+        } else {
+            const QPixmap drawn(wizard.picture);
+            ASSERT_FALSE(drawn.isNull()) << "the picture is not in the program";
+            EXPECT_TRUE(visible("BasicsPicture"));
+            EXPECT_EQ(label->pixmap().toImage(), drawn.toImage());
+            EXPECT_GE(label->width(), drawn.width());
+            EXPECT_GE(label->height(), drawn.height());
+            screenshot(editor(),
+                       std::string("editor-wizard-picture-") + (wizard.type[0] == 'R' ? "program" : "message"));
+        }
+        ASSERT_TRUE(driver.press("CancelButton"));
+    }
 }
 
 TEST_F(TaskEditorTest, APresetTypeKeepsWhatTheCallerPutInTheBuffer) {

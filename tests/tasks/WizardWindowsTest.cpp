@@ -228,6 +228,37 @@ TEST_F(WizardWindowsTest, TheBirthdayWizardShowsItsPictureBesideEveryPage) {
     ASSERT_TRUE(driver.press("CancelButton")) << driver.problem();
 }
 
+// The script wizard's picture shows below its last two pages only, whole, and its room stays on the others.
+TEST_F(WizardWindowsTest, TheScriptWizardShowsItsPictureOnItsLastTwoPages) {
+    startScriptWizard();
+    auto* picture = qobject_cast<QLabel*>(driver.control("ScriptingPicture"));
+    ASSERT_NE(picture, nullptr);
+    const QPixmap drawn(":/velmora/images/scripting.jpg");
+    ASSERT_FALSE(drawn.isNull()) << "the picture is not in the program";
+    EXPECT_EQ(picture->pixmap().toImage(), drawn.toImage());
+    auto* sheet = qobject_cast<QWidget*>(driver.control("Sheet"));
+    const QRect pages = sheet->geometry();
+    for (int at = CommandPage; at <= AdvancedPage; ++at) {
+        EXPECT_EQ(page(), at);
+        EXPECT_EQ(picture->isVisible(), at == CategoryPage || at == AdvancedPage) << "page " << at;
+        EXPECT_EQ(sheet->geometry(), pages) << "page " << at;
+        if (at == CategoryPage) {
+            ASSERT_TRUE(driver.setEntry("DescriptionEntry", "Nightly copy"));
+            EXPECT_GE(picture->width(), drawn.width());
+            EXPECT_GE(picture->height(), drawn.height());
+            EXPECT_GE(picture->geometry().top(), sheet->geometry().bottom());
+        }
+        if (at < AdvancedPage) {
+            ASSERT_TRUE(driver.press("NextButton")) << driver.problem();
+        }
+    }
+    ASSERT_TRUE(driver.press("BackButton"));
+    EXPECT_TRUE(picture->isVisible());
+    ASSERT_TRUE(driver.press("BackButton"));
+    EXPECT_FALSE(picture->isVisible());
+    ASSERT_TRUE(driver.press("CancelButton")) << driver.problem();
+}
+
 TEST_F(WizardWindowsTest, TheScriptWizardWalksItsFourPagesAndSavesAScriptTask) {
     startScriptWizard();
     EXPECT_EQ(title(tasks::WizardScriptProcedure), "New Script Task Wizard");
