@@ -1,6 +1,7 @@
 #include "desktop/KTBrowseClass.h"
 
 #include "ui/Events.h"
+#include "ui/ListView.h"
 #include "ui/QtPopupMenu.h"
 #include "ui/Requests.h"
 #include "ui/WindowManager.h"
@@ -21,6 +22,9 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::ContextMenu)
+            return false;
+        // A list enhancement shows its own menu, which carries the browse's items.
+        if (auto* list = qobject_cast<QWidget*>(list_); list && list->contextMenuPolicy() == Qt::CustomContextMenu)
             return false;
         window_.Post(ui::event::AlertKey, list_, KTBrowseClass::RightButton);
         return true;
@@ -105,6 +109,10 @@ int KTBrowseClass::AskCopy() {
 }
 
 ui::Level KTBrowseClass::TakeEvent(int event, QObject* control, int keycode) {
+    // The keys and the menu item come with the window, as the window's set-up alerts every browse's keys.
+    if (event == ui::event::OpenWindow && !control && !window_)
+        if (auto* list = qobject_cast<ui::ListView*>(ListControl()); list && list->Window())
+            SetAlerts(*list->Window());
     if (control && control == ListControl()) {
         if (event == ui::event::Accepted && TakeKey(EnterKey))
             return ui::Level::Benign;
@@ -130,6 +138,23 @@ ui::Level KTBrowseClass::TakeEvent(int event, QObject* control, int keycode) {
         }
     }
     return BrowseClass::TakeEvent(event, control, keycode);
+}
+
+std::vector<ui::MenuItem> KTBrowseClass::PopupItems() const {
+    if (!viewControl_)
+        return {};
+    ui::MenuItem view;
+    view.name = ViewItemName;
+    view.text = ViewItem;
+    view.enabled = Records() > 0 && viewControl_->isEnabled();
+    return {view};
+}
+
+bool KTBrowseClass::TakePopupItem(const std::string& name) {
+    if (name != ViewItemName)
+        return false;
+    press(viewControl_);
+    return true;
 }
 
 void KTBrowseClass::UpdateWindow() {
