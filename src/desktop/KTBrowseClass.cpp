@@ -46,10 +46,11 @@ KTBrowseClass::~KTBrowseClass() = default;
 
 void KTBrowseClass::SetAlerts(ui::WindowManager& window, ui::PopupMenu* menu) {
     window_ = &window;
+    // View's keys, also where there is no View: the list would take them as Enter.
     window.Alert(ShiftEnter);
+    window.Alert(CtrlAltEnter);
     if (!viewControl_)
         return;
-    window.Alert(CtrlAltEnter);
     if (!menu) {
         ownMenu_ = std::make_unique<ui::QtPopupMenu>();
         menu = ownMenu_.get();

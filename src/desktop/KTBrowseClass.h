@@ -42,7 +42,8 @@ public:
     QAbstractButton* ViewControl() const { return viewControl_; }
     QAbstractButton* CopyControl() const { return copyControl_; }
 
-    // Alerts Shift+Enter and (with a View button) Ctrl+Alt+Enter on the window. A list with no pop-up menu of its
+    // Alerts Shift+Enter and Ctrl+Alt+Enter on the window (without a View button they do nothing: they are not
+    // Enter). A list with no pop-up menu of its
     // own gets one with "&View" (shown at the mouse unless another menu is given); a list enhancement's menu shows
     // the item among its own (PopupItems).
     void SetAlerts(ui::WindowManager& window, ui::PopupMenu* menu = nullptr);

@@ -9,6 +9,7 @@
 
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
+#include "schedule/HolidayRollForward.h"
 #include "support/X11WindowManager.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,8 @@ protected:
 TEST_P(QvListKeysX11Test, CopyViewAndTheEnterKeysFollowTheRowsAndTheDefault) {
     const ListCase& c = GetParam();
     e2etest::QvDataFolder folder;
+    // The holidays list starts empty too, without the holidays a new folder is given.
+    e2etest::putSetting(folder, engine::kDefaultHolidaysSetting, engine::kDefaultHolidaysWritten);
     {
         auto qv = startQv(folder);
         ASSERT_FALSE(HasFailure());
