@@ -28,7 +28,7 @@ std::vector<std::string> LogLinesOf(std::string_view text) {
             lines.emplace_back();
         else
             lines.back() += ' ';
-        sentenceEnded = word.back() == '.';
+        sentenceEnded = word.back() == '.' || word.back() == ':';
         while (lines.back().size() + word.size() > width) {
             const std::size_t room = width - lines.back().size();
             std::size_t cut = word.substr(0, room).rfind('/');

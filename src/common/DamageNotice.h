@@ -18,7 +18,8 @@ namespace engine {
 inline constexpr std::string_view kDamagedFileTitle = "Damaged Data File";
 inline constexpr std::string_view kDamagedFileLabel = "File Damaged";
 
-// A text too long for one line of the log as the lines that hold it whole: each sentence begins a line, words go
+// A text too long for one line of the log as the lines that hold it whole: each sentence, and what follows a colon
+// (the command to run), begins a line, words go
 // whole onto the lines (a quoted text counts as one word), and a word longer than a line (a long folder) is broken
 // after a slash where it can be.
 std::vector<std::string> LogLinesOf(std::string_view text);

@@ -141,9 +141,10 @@ std::string upgradeAdvice(const fs::path& file) {
     std::error_code ignored;
     const std::string folder = fs::absolute(file, ignored).parent_path().string();
     const std::string data = "DATA=" + folder;
-    return "Close Velmora and run the upgrade program on the data folder, qvupg " +
-           (folder.find(' ') == std::string::npos ? data : "\"" + data + "\"") +
-           " (qvupg is in the folder of qv), which rebuilds it from what can still be read; or put back a copy of " +
+    return "Close Velmora and run the upgrade program on the data folder (qvupg is in the folder of qv), which "
+           "rebuilds "
+           "it from what can still be read: qvupg " +
+           (folder.find(' ') == std::string::npos ? data : "\"" + data + "\"") + "; or put back a copy of " +
            file.filename().string() + " from a backup";
 }
 

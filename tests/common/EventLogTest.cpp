@@ -256,8 +256,10 @@ TEST_F(EventLogTest, ConcurrentWritersNeverMixTheirLines) {
 TEST(EventLogLinesTest, ALongTextGoesOverLinesAtSentencesAndBlanksAndAFolderStaysWhole) {
     const std::string folder = "/home/anna/" + std::string(90, 'd') + "/velmora data";
     const std::string longFolder = "/srv/" + std::string(70, 'a') + "/" + std::string(70, 'b');
-    const std::string advice = "Close Velmora and run the upgrade program on the data folder, qvupg \"DATA=" + folder +
-                               "\" (qvupg is in the folder of qv); or put back a copy of QV97.TPS from a backup";
+    const std::string advice =
+        "Close Velmora and run the upgrade program on the data folder (qvupg is in the folder of "
+        "qv), which rebuilds it from what can still be read: qvupg \"DATA=" +
+        folder + "\"; or put back a copy of QV97.TPS from a backup";
     const struct {
         std::string text;
         std::vector<std::string> lines;
@@ -265,8 +267,9 @@ TEST(EventLogLinesTest, ALongTextGoesOverLinesAtSentencesAndBlanksAndAFolderStay
         {"QV97.TPS is damaged.", {"QV97.TPS is damaged."}},
         {"QV97.TPS is damaged. Nothing was changed. " + advice,
          {"QV97.TPS is damaged.", "Nothing was changed.",
-          "Close Velmora and run the upgrade program on the data folder, qvupg",
-          "\"DATA=" + folder + "\" (qvupg is in the folder of", "qv); or put back a copy of QV97.TPS from a backup"}},
+          "Close Velmora and run the upgrade program on the data folder (qvupg is in the folder of qv), which rebuilds "
+          "it from what can",
+          "still be read:", "qvupg \"DATA=" + folder + "\";", "or put back a copy of QV97.TPS from a backup"}},
         {"qvupg DATA=" + longFolder, {"qvupg", "DATA=/srv/" + std::string(70, 'a') + "/", std::string(70, 'b')}},
         {std::string(130, 'z'), {std::string(128, 'z'), "zz"}},
     };

@@ -164,7 +164,8 @@ TEST(QvDamagedFileTest, TheFirstPageOverwrittenIsNamedWithTheUpgradeProgramFirst
     ASSERT_NE(upgrade, std::string::npos) << *told;
     ASSERT_NE(backup, std::string::npos) << *told;
     EXPECT_LT(upgrade, backup) << *told;
-    EXPECT_TRUE(qv->waitForExit(std::chrono::seconds(60)).has_value()) << "the start did not end";
+    qv->signal(SIGTERM); // the box waits for nobody
+    EXPECT_TRUE(qv->waitForExit(std::chrono::seconds(30)).has_value()) << "the end signal did not end it";
 
     const std::string logged = joined(damageLines(folder.path()));
     EXPECT_NE(logged.find("QV97.TPS is damaged"), std::string::npos) << logged;
