@@ -233,11 +233,13 @@ TEST_P(FirstFocusTest, OpensAndShowsEachTabWithTheKeyboardInAFieldThatTakesText)
     std::set<const QWidget*> chain;
     for (const QWidget* control : ui::TabOrder(window))
         chain.insert(control);
-    for (const QWidget* control : window->findChildren<QWidget*>())
-        if ((control->focusPolicy() & Qt::TabFocus) && control->window() == window)
+    for (const QWidget* control : window->findChildren<QWidget*>()) {
+        if ((control->focusPolicy() & Qt::TabFocus) && control->window() == window) {
             EXPECT_TRUE(chain.count(control))
                 << procedure << ": Tab never reaches " << control->objectName().toStdString() << " ("
                 << control->metaObject()->className() << ")";
+        }
+    }
     // Forms that open on a control of their own choosing: the hot key wizard on its key's modifiers, the message on
     // its mail type.
     const std::set<std::string> namingTheirOwn{"UPDATEHOTKEYS", "UPDATEMESSAGES"};
