@@ -155,4 +155,46 @@ TEST_F(QvKeysWhereMeantX11Test, ReturnOnEachFormOpenedToDeleteKeepsTheRow) {
     EXPECT_EQ(rowsOf<data::SYSHOTKEYS>(folder).size(), 1u);
 }
 
+// A new step of a task's script: from its first field back to the actions, down to "Comment", Tab, and the comment
+// typed lands in the Comment field.
+TEST_F(QvKeysWhereMeantX11Test, TabFromTheCommentActionReachesTheCommentField) {
+    e2etest::QvDataFolder folder;
+    folder.withFiles([&](data::QvFileSet& files) {
+        files.Access<data::SCHEDULE>().Open();
+        data::SCHEDULE task = e2etest::dailyTask("Nightly copy", "Run Program", 0);
+        task.Disabled = 1;
+        runtime::setText(task.Command, "N/A");
+        e2etest::addTask(files, task);
+        files.Access<data::SCHEDULE>().Close();
+    });
+    auto qv = startQv(folder);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(keys(frame, {"alt+l", "s"}));
+    const platform::WindowId list = opened("Scheduled Tasks");
+    ASSERT_NE(list, 0u) << shownTitles();
+    // Edit, then the Start Program tab's "&Scripting".
+    press({"alt+e"});
+    const platform::WindowId editor = opened("Edit Task");
+    ASSERT_NE(editor, 0u) << shownTitles();
+    press({"ctrl+Tab", "alt+s"});
+    const platform::WindowId steps = opened("Scripting - ");
+    ASSERT_NE(steps, 0u) << shownTitles();
+    press({"alt+n"});
+    const platform::WindowId step = opened("New Script Action", true);
+    ASSERT_NE(step, 0u) << shownTitles();
+    // The keyboard opens in the keys to press; Shift+Tab goes back to the chosen action, "Send Keys", the first.
+    std::vector<std::string> down(16, "Down");
+    press({"shift+Tab"});
+    press(down);
+    press({"Tab"});
+    type("check the copy");
+    press({"alt+o"});
+    ASSERT_TRUE(gone("New Script Action", true)) << shownTitles();
+    stop(*qv);
+    const std::vector<data::SCRIPTING> saved = rowsOf<data::SCRIPTING>(folder);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(runtime::clip(runtime::text(saved[0].Action)), "Comment");
+    EXPECT_EQ(runtime::clip(runtime::text(saved[0].Command)), "check the copy");
+}
+
 } // namespace
