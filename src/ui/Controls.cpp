@@ -121,18 +121,29 @@ void SetControlValue(QWidget* control, std::string_view value) {
         return;
     const QString text = qt(value);
     if (isOptionGroup(control)) {
-        for (QRadioButton* radio : control->findChildren<QRadioButton*>())
+        const QList<QRadioButton*> radios = control->findChildren<QRadioButton*>();
+        QRadioButton* chosen = nullptr;
+        for (QRadioButton* radio : radios)
             if (runtime::compareClipped(RadioValue(radio), value) == 0) {
                 radio->setChecked(true);
-                return;
+                chosen = radio;
+                break;
             }
         // No radio stores the value: none is chosen.
-        for (QRadioButton* radio : control->findChildren<QRadioButton*>())
-            if (radio->isChecked()) {
+        for (QRadioButton* radio : radios)
+            if (radio != chosen && radio->isChecked()) {
                 radio->setAutoExclusive(false);
                 radio->setChecked(false);
                 radio->setAutoExclusive(true);
             }
+        // Tab stops at the group once, on the chosen radio (the first when none is), as it does once a radio has had
+        // the keyboard: Shift+Tab back into the group lands on the choice, not on its last radio, and Tab from there
+        // goes on down the window.
+        QRadioButton* stop = chosen ? chosen : radios.isEmpty() ? nullptr : radios.front();
+        for (QRadioButton* radio : radios)
+            if (radio->focusPolicy() != Qt::NoFocus)
+                radio->setFocusPolicy(radio == stop ? Qt::FocusPolicy(radio->focusPolicy() | Qt::TabFocus)
+                                                    : Qt::FocusPolicy(radio->focusPolicy() & ~Qt::TabFocus));
         return;
     }
     if (auto* check = qobject_cast<QCheckBox*>(control)) {

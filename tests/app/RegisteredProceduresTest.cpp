@@ -16,10 +16,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QWidget>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -238,6 +240,16 @@ TEST_P(FirstFocusTest, OpensAndShowsEachTabWithTheKeyboardInAFieldThatTakesText)
             EXPECT_TRUE(chain.count(control))
                 << procedure << ": Tab never reaches " << control->objectName().toStdString() << " ("
                 << control->metaObject()->className() << ")";
+        }
+        // An option group is one stop of the ring, its chosen radio: Tab goes on down the window from there, and
+        // Shift+Tab back into the group lands on the choice, not on its last radio.
+        if (control->property(ui::OptionProperty).toBool()) {
+            const auto radios = control->findChildren<QRadioButton*>();
+            const auto stops = std::count_if(radios.begin(), radios.end(), [](const QRadioButton* radio) {
+                return radio->focusPolicy() & Qt::TabFocus;
+            });
+            EXPECT_LE(stops, 1) << procedure << ": Tab stops at " << stops << " radios of "
+                                << control->objectName().toStdString();
         }
     }
     // Forms that open on a control of their own choosing: the hot key wizard on its key's modifiers, the message on

@@ -9,6 +9,7 @@
 #include "data/QvRecords.h"
 #include "runtime/FixedText.h"
 #include "runtime/SystemClock.h"
+#include "schedule/HolidayRollForward.h"
 #include "support/X11WindowManager.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +69,13 @@ template <class Record> std::vector<Record> rowsOf(e2etest::QvDataFolder& folder
 
 TEST_F(QvKeysWhereMeantX11Test, ReturnOnEachFormOpenedToDeleteKeepsTheRow) {
     e2etest::QvDataFolder folder;
+    // The folder's holidays are the test's own: none are added at the start.
+    e2etest::putSetting(folder, engine::kDefaultHolidaysSetting, engine::kDefaultHolidaysWritten);
     folder.withFiles([&](data::QvFileSet& files) {
         files.Access<data::SCHEDULE>().Open();
-        // Tomorrow, so it never runs while the test goes on.
+        // Today, so the list's day shows it; disabled, so it never runs while the test goes on.
         data::SCHEDULE task = e2etest::dailyTask("Water the plants", "Display Message", 0);
-        task.Date += 1;
+        task.Disabled = 1;
         runtime::setText(task.Category, "Home");
         e2etest::addTask(files, task, "Water the plants");
         files.Access<data::SCHEDULE>().Close();
@@ -108,8 +111,8 @@ TEST_F(QvKeysWhereMeantX11Test, ReturnOnEachFormOpenedToDeleteKeepsTheRow) {
     auto qv = startQv(folder);
     ASSERT_FALSE(HasFailure());
 
-    // The list, the keys there that ask to delete its highlighted row, and the window that asks to confirm (a form in
-    // delete mode, or the list's question where the form has no window).
+    // The list, the keys there that ask to delete its highlighted row, and the title of the window that asks to confirm
+    // (a form in delete mode, or the list's question where the form has no window).
     const struct {
         const char* what;
         std::vector<std::string> menu;
@@ -117,13 +120,13 @@ TEST_F(QvKeysWhereMeantX11Test, ReturnOnEachFormOpenedToDeleteKeepsTheRow) {
         std::vector<std::string> toDelete;
         const char* form;
     } cases[] = {
-        {"task", {"alt+l", "s"}, "Scheduled Tasks", {"alt+d"}, "Update Task"},
+        {"task", {"alt+l", "s"}, "Scheduled Tasks", {"alt+d"}, "Delete Task  (Water the plants)"},
         {"task category", {"alt+l", "g"}, "Task Categories", {"alt+d"}, "Update Category"},
         {"holiday", {"alt+f", "s", "h"}, "Holidays", {"alt+d"}, "Update the Holidays File"},
         {"contact", {"alt+l", "c"}, "Contacts", {"alt+d"}, "Update Contact"},
         {"message", {"alt+l", "e"}, "E-mail Messages", {"alt+d"}, "Edit E-mail Message"},
         {"clipboard entry", {"alt+l", "b"}, "Clipboard Manager", {"alt+d"}, "Clipboard Record"},
-        {"script template", {"alt+f", "s", "s"}, "Script Templates", {"alt+d"}, "Edit Script Template"},
+        {"script template", {"alt+f", "s", "s"}, "Script Templates", {"alt+d"}, "Script Template"},
         {"hot key", {"alt+l", "k"}, "Hot Keys", {"alt+d"}, "Confirm Delete"},
     };
     for (const auto& c : cases) {
@@ -132,10 +135,10 @@ TEST_F(QvKeysWhereMeantX11Test, ReturnOnEachFormOpenedToDeleteKeepsTheRow) {
         const platform::WindowId list = opened(c.list);
         ASSERT_NE(list, 0u) << "no list:" << shownTitles();
         press(c.toDelete);
-        const platform::WindowId form = opened(c.form);
+        const platform::WindowId form = opened(c.form, true);
         ASSERT_NE(form, 0u) << "nothing asked to confirm:" << shownTitles();
         press({"Return"});
-        EXPECT_TRUE(gone(c.form)) << "Return left it open:" << shownTitles();
+        EXPECT_TRUE(gone(c.form, true)) << "Return left it open:" << shownTitles();
         ASSERT_TRUE(keyboardIn(list)) << "the list did not get the keyboard back: " << keyboardReport();
         press({"Escape"});
         ASSERT_TRUE(gone(c.list)) << shownTitles();
@@ -150,6 +153,48 @@ TEST_F(QvKeysWhereMeantX11Test, ReturnOnEachFormOpenedToDeleteKeepsTheRow) {
     EXPECT_EQ(rowsOf<data::CLIPBOARD>(folder).size(), 1u);
     EXPECT_EQ(rowsOf<data::SCRIPTTEMPLATES>(folder).size(), 1u);
     EXPECT_EQ(rowsOf<data::SYSHOTKEYS>(folder).size(), 1u);
+}
+
+// A new step of a task's script: from its first field back to the actions, down to "Comment", Tab, and the comment
+// typed lands in the Comment field.
+TEST_F(QvKeysWhereMeantX11Test, TabFromTheCommentActionReachesTheCommentField) {
+    e2etest::QvDataFolder folder;
+    folder.withFiles([&](data::QvFileSet& files) {
+        files.Access<data::SCHEDULE>().Open();
+        data::SCHEDULE task = e2etest::dailyTask("Nightly copy", "Run Program", 0);
+        task.Disabled = 1;
+        runtime::setText(task.Command, "N/A");
+        e2etest::addTask(files, task);
+        files.Access<data::SCHEDULE>().Close();
+    });
+    auto qv = startQv(folder);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(keys(frame, {"alt+l", "s"}));
+    const platform::WindowId list = opened("Scheduled Tasks");
+    ASSERT_NE(list, 0u) << shownTitles();
+    // Edit, then the Start Program tab's "&Scripting".
+    press({"alt+e"});
+    const platform::WindowId editor = opened("Edit Task");
+    ASSERT_NE(editor, 0u) << shownTitles();
+    press({"ctrl+Tab", "alt+s"});
+    const platform::WindowId steps = opened("Scripting - ");
+    ASSERT_NE(steps, 0u) << shownTitles();
+    press({"alt+n"});
+    const platform::WindowId step = opened("New Script Action", true);
+    ASSERT_NE(step, 0u) << shownTitles();
+    // The keyboard opens in the keys to press; Shift+Tab goes back to the chosen action, "Send Keys", the first.
+    std::vector<std::string> down(16, "Down");
+    press({"shift+Tab"});
+    press(down);
+    press({"Tab"});
+    type("check the copy");
+    press({"alt+o"});
+    ASSERT_TRUE(gone("New Script Action", true)) << shownTitles();
+    stop(*qv);
+    const std::vector<data::SCRIPTING> saved = rowsOf<data::SCRIPTING>(folder);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(runtime::clip(runtime::text(saved[0].Action)), "Comment");
+    EXPECT_EQ(runtime::clip(runtime::text(saved[0].Command)), "check the copy");
 }
 
 } // namespace
