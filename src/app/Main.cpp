@@ -291,6 +291,10 @@ ui::Level Main::Init() {
     // away would show it all the same. (Read here ahead of the other settings, which load once it is open.)
     const bool startsAway =
         SettingNumber(services_.configuration.GetConfiguration(setting::StartUpMinimized, "", ProgramIniName), "") != 0;
+    // Nor is it asked to take the keyboard: the toolkit would ask again once it is mapped, minimised, and the window
+    // manager would bring it back for that.
+    if (startsAway)
+        OpenWithoutKeyboard();
     Open(*form_, [startsAway](QWidget& window) { window.setAttribute(Qt::WA_DontShowOnScreen, startsAway); });
     // The frame stays until it is closed or the program exits; Escape is no way to do either.
     SetEscapeCloses(false);
