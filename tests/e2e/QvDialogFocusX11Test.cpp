@@ -183,10 +183,10 @@ TEST_F(QvDialogFocusX11Test, TheExceptionsWindowLeftByEscapeKeepsNoEdit) {
     const platform::WindowId editor = opened("New Task");
     ASSERT_NE(editor, 0u) << "no task editor";
     // The message (Task Basics and Start Program before it), then Scheduling: "&Perform" puts the keyboard on the
-    // first rule, Once; four down is Yearly.
+    // chosen rule, Day of Week; three down is Yearly.
     press({"ctrl+Tab", "ctrl+Tab"});
     type("Yearly check");
-    press({"ctrl+Tab", "alt+p", "Down", "Down", "Down", "Down", "alt+x"});
+    press({"ctrl+Tab", "alt+p", "Down", "Down", "Down", "alt+x"});
     const platform::WindowId exceptions = opened("Exceptions", true);
     ASSERT_NE(exceptions, 0u) << "no Exceptions window:" << shownTitles();
     press({"alt+t", "alt+b"});
