@@ -389,7 +389,7 @@ TEST_F(QvReminderKeyboardX11Test, ConfirmTaskHoldsTheFrameWhoseMenusRefuseAndNot
 }
 
 TEST_F(QvReminderKeyboardX11Test, AMailErrorAfterSendComesUpWithoutTheKeyboardWhileTheUserTypesInAContact) {
-    testsupport::SmtpServer server({.refusedRecipients = {"nobody@example.net"}, .refusalDelaySeconds = 4});
+    testsupport::SmtpServer server({.refusedRecipients = {"nobody@example.net"}, .auth = {}, .refusalDelaySeconds = 4});
     e2etest::QvDataFolder folder("LogEvents=1\nHost=" + server.host() + "\nSender=me@example.net\n");
     folder.withFiles([](data::QvFileSet& files) {
         auto& access = files.Access<data::MESSAGES>();
