@@ -59,6 +59,11 @@ void ProgramEnvironment::busStarted(const std::string& address) {
     changed_.notify_all();
 }
 
+int ProgramEnvironment::startsWaiting() {
+    std::lock_guard lock(mutex_);
+    return starting_ ? waiting_ : 0;
+}
+
 void ProgramEnvironment::busGone() {
     {
         std::lock_guard lock(mutex_);
@@ -72,7 +77,9 @@ void ProgramEnvironment::busGone() {
 
 std::vector<std::string> ProgramEnvironment::forProgram() {
     std::unique_lock lock(mutex_);
+    ++waiting_;
     changed_.wait_until(lock, deadline_, [&] { return !starting_; });
+    --waiting_;
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
         environment.emplace_back(*entry);

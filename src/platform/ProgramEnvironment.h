@@ -39,6 +39,8 @@ public:
 
     // The environment for a program started now (NAME=value entries).
     std::vector<std::string> forProgram();
+    // The starts waiting now for the bus's address.
+    int startsWaiting();
 
 private:
     ProgramEnvironment() = default;
@@ -48,6 +50,7 @@ private:
     bool starting_ = false;
     std::chrono::steady_clock::time_point deadline_;
     bool ownAddress_ = false;
+    int waiting_ = 0;
 };
 
 } // namespace platform

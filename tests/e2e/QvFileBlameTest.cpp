@@ -83,6 +83,10 @@ TEST_F(QvFileBlameTest, DataFilesThatCannotBeWrittenAreNamedWithTheSystemsReason
 // The data file itself read-only in a folder that is not: it opens, and the first write is refused. The message
 // names the file and the reason, and the end signal ends the program there, with no further box in its way.
 TEST_F(QvFileBlameTest, ADataFileThatCannotBeWrittenIsNamedAndTheEndSignalEndsTheProgram) {
+    // Last used by an older version: the start stores its own version, its first write (a value already stored is
+    // not written again).
+    e2etest::putSetting(folder, "Version", "1.0");
+    before = dataFiles(folder.path());
     testsupport::ReadOnlyPath readOnly(folder / "QV97.TPS");
     if (!readOnly.problem().empty())
         GTEST_SKIP() << readOnly.problem();

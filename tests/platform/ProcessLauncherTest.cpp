@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -239,7 +240,12 @@ TEST_F(StartEnvironmentTest, AProgramStartedWhileOurBusComesUpIsGivenItsAddress)
     ProgramEnvironment& environment = ProgramEnvironment::instance();
     environment.busStarting(std::chrono::steady_clock::now() + kGuard);
     std::future<std::string> seen = std::async(std::launch::async, [&] { return seenByProgram(); });
-    EXPECT_EQ(seen.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+    // The start is held until the bus is there.
+    const auto deadline = std::chrono::steady_clock::now() + kGuard;
+    while (environment.startsWaiting() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(environment.startsWaiting(), 1) << "the start did not wait for the bus";
+    EXPECT_EQ(seen.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
         << "started before the bus was there";
     environment.busStarted("unix:path=/tmp/velmora-test-bus");
     EXPECT_EQ(seen.get(), "1|-|unix:path=/tmp/velmora-test-bus");

@@ -404,8 +404,14 @@ TEST_F(TickTest, AScheduleFoundDamagedRunsNothingSaysSoInTheStatusBarAndIsToldOn
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].title, "Damaged Data File");
     EXPECT_EQ(messages.shown[0].text, runtime::DamagedDataFileText(container) + ".");
-    EXPECT_EQ(log.lines.size(), 1u) << log.all();
-    EXPECT_NE(log.all().find("QV97.TPS is damaged"), std::string::npos) << log.all();
+    // Told once, over as many lines of the log as the text needs.
+    EXPECT_EQ(
+        std::count_if(log.lines.begin(), log.lines.end(),
+                      [](const LogLine& line) { return line.text.find("QV97.TPS is damaged") != std::string::npos; }),
+        1)
+        << log.all();
+    for (const LogLine& line : log.lines)
+        EXPECT_EQ(line.label, "File Damaged") << log.all();
     EXPECT_TRUE(frame.notices.empty());
     EXPECT_EQ(rows().size(), before.size());
     EXPECT_EQ(byValue(row(id)->Date), Today);
