@@ -124,6 +124,8 @@ TEST_F(QvListLayoutX11Test, AColumnMovedInTheListIsThereAfterARestartAndAltF12Pu
     // Second run: the layout is read back and written again as it was, the file replaced whole each time.
     list = startWithList(folder);
     ASSERT_NE(list, 0u) << "no schedule list";
+    // The windows placed as they come up are stored then: the program has taken those moves before the watch.
+    ASSERT_TRUE(watch->caughtUp(list) && watch->caughtUp(frame));
     FileChanges changes(folder.path(), "POSITION.INI");
     ASSERT_TRUE(changes.watching());
     ASSERT_TRUE(stop());
