@@ -52,6 +52,7 @@ private:
     bool loadHighlighted();
     std::string contents() const;
     void copyToClipboard();
+    void view();
     void remove();
     void toggleKeep();
     void runTargets();

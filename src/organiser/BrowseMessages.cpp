@@ -71,7 +71,6 @@ ui::Level BrowseMessages::Init() {
 
     browse_.SetAskProcedure(UpdateMessagesNumber);
     browse_.SetUpdateControls(form_.NewButton, form_.EditButton, form_.DeleteButton);
-    browse_.SetCopyControl(form_.CopyButton);
     OfferSelect(browse_, form_.SelectButton);
     if (Request() == ui::SelectRecord)
         form_.SendButton->hide();
@@ -94,6 +93,9 @@ void BrowseMessages::CloseFiles() {
 int BrowseMessages::Run(int number, int request) {
     if (number != UpdateMessagesNumber)
         return ui::RequestCancelled;
+    if (copy_ && request == ui::InsertRecord)
+        ui::GlobalCopy() = true;
+    copy_ = false;
     return ui::CallForm<UpdateMessages>(request, 0);
 }
 
@@ -127,12 +129,21 @@ void BrowseMessages::takeSendResult(bool sent, std::int32_t emailId) {
 ui::Level BrowseMessages::TakeEvent() {
     if (Event() == MessageSentEvent || Event() == MessageNotSentEvent)
         takeSendResult(Event() == MessageSentEvent, Keycode());
-    return ListWindow::TakeEvent();
+    const ui::Level level = ListWindow::TakeEvent();
+    if (Window())
+        form_.CopyButton->setEnabled(browse_.Records() > 0);
+    return level;
 }
 
 ui::Level BrowseMessages::TakeAccepted() {
-    if (Field() == form_.SendButton)
+    QObject* control = Field();
+    if (control == form_.CopyButton && browse_.Records() > 0) {
+        browse_.UpdateViewRecord();
+        copy_ = true;
+        Post(ui::event::Accepted, form_.NewButton);
+    } else if (control == form_.SendButton) {
         sendHighlighted();
+    }
     return ListWindow::TakeAccepted();
 }
 

@@ -46,6 +46,7 @@ private:
     Ui::BrowseMessages form_;
     TabOrderBrowse browse_{*this};
     lists::XploreClass xplore_;
+    bool copy_ = false;
 };
 
 } // namespace organiser

@@ -24,7 +24,7 @@ protected:
 
 private:
     Ui::BrowseUsers form_;
-    desktop::KTBrowseClass browse_;
+    ui::BrowseClass browse_;
 };
 
 } // namespace organiser

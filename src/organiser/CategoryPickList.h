@@ -73,7 +73,7 @@ protected:
 private:
     CategoryPickTexts texts_;
     Form form_;
-    desktop::KTBrowseClass browse_;
+    ui::BrowseClass browse_;
     Record kept_{};
 };
 

@@ -44,6 +44,7 @@ public:
 protected:
     ui::Level Init() override;
     ui::Level Kill() override;
+    ui::Level TakeEvent() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeWindowEvent() override;
 
