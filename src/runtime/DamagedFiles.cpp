@@ -1,6 +1,7 @@
 #include "runtime/DamagedFiles.h"
 
 #include "runtime/DataFile.h"
+#include "runtime/FileIdentity.h"
 #include "runtime/PhysicalName.h"
 
 #include <atomic>
@@ -9,8 +10,6 @@
 #include <set>
 #include <sqlite3.h>
 #include <string>
-#include <sys/stat.h>
-#include <tuple>
 
 namespace runtime {
 
@@ -21,20 +20,17 @@ namespace {
 // A file on disk under its name: a copy put in place of a damaged file is another file, and so is a new file that
 // the system gives the number of one deleted before.
 struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
+    FileIdentity file;
     std::string path;
-    bool operator<(const Identity& other) const {
-        return std::tie(device, inode, path) < std::tie(other.device, other.inode, other.path);
-    }
+    auto operator<=>(const Identity&) const = default;
 };
 
 std::optional<Identity> identityOf(const fs::path& file) {
-    struct stat status {};
-    if (file.empty() || ::stat(file.c_str(), &status) != 0)
+    const std::optional<FileIdentity> identity = FileIdentityOf(file);
+    if (!identity)
         return std::nullopt;
     std::error_code ignored;
-    return Identity{status.st_dev, status.st_ino, fs::weakly_canonical(fs::absolute(file, ignored), ignored).string()};
+    return Identity{*identity, fs::weakly_canonical(fs::absolute(file, ignored), ignored).string()};
 }
 
 struct Damage {

@@ -1,6 +1,7 @@
 #include "runtime/SqliteConnection.h"
 
 #include "runtime/DamagedFiles.h"
+#include "runtime/FileIdentity.h"
 #include "runtime/FixedText.h"
 #include "runtime/NewFile.h"
 #include "runtime/SqliteLocks.h"
@@ -429,7 +430,7 @@ namespace {
 
 // A look at a container's pages begun ahead of its first write, and its verdict once in.
 struct PendingLook {
-    ino_t inode = 0;
+    std::optional<FileIdentity> file;
     std::mutex mutex;
     std::condition_variable done;
     std::optional<FileErrorState> verdict;
@@ -451,11 +452,6 @@ PendingLooks& pendingLooks() {
     return looks;
 }
 
-ino_t inodeOf(const fs::path& file) {
-    struct stat status {};
-    return ::stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
-}
-
 // The verdict of the look begun for the file there, waited for while it is under way; none when no look was begun
 // for it.
 std::optional<FileErrorState> awaitLook(const fs::path& file) {
@@ -468,7 +464,7 @@ std::optional<FileErrorState> awaitLook(const fs::path& file) {
             return std::nullopt;
         look = found->second;
     }
-    if (look->inode != inodeOf(file))
+    if (look->file != FileIdentityOf(file))
         return std::nullopt; // another file was put in its place since
     std::unique_lock lock(look->mutex);
     look->done.wait(lock, [&] { return look->verdict.has_value(); });
@@ -512,7 +508,7 @@ void StartWriteCheck(const fs::path& container) {
     if (!fs::is_regular_file(file, unknown) || fs::file_size(file, unknown) == 0 || unknown || tooLargeToLookAt(file))
         return;
     auto look = std::make_shared<PendingLook>();
-    look->inode = inodeOf(file);
+    look->file = FileIdentityOf(file);
     PendingLooks& looks = pendingLooks();
     std::lock_guard lock(looks.mutex);
     if (!looks.byFile.try_emplace(file.string(), look).second)

@@ -10,6 +10,7 @@
 #include "runtime/FixedText.h"
 #include "runtime/Picture.h"
 #include "runtime/SystemClock.h"
+#include "support/PackedField.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST_F(QvNewTaskX11Test, TheRowAnEditorKilledWithItsProgramReservedGoesAtTheNext
     const auto ids = [&] {
         std::vector<std::int32_t> found;
         for (const data::SCHEDULE& row : e2etest::taskRows(folder))
-            found.push_back(row.ID);
+            found.push_back(testsupport::byValue(row.ID));
         return found;
     };
     auto qv = startQv(folder);

@@ -3,12 +3,14 @@
 
 #include "runtime/DamagedFiles.h"
 #include "StorageFixture.h"
+#include "runtime/FileIdentity.h"
 #include "runtime/FileManager.h"
 #include "runtime/SqliteConnection.h"
 #include "runtime/UpgradeLayer.h"
 #include "support/DamagedPage.h"
 
 #include <fstream>
+#include <sqlite3.h>
 
 using namespace storagetest;
 using namespace runtime;
@@ -135,6 +137,24 @@ TEST_F(DamagedFilesTest, AnIntactContainerIsWrittenAsEverAndAFileAnotherPutInPla
     EXPECT_FALSE(KnownDamage(container).has_value());
     EXPECT_EQ(file.add(), ErrorCode::NoError) << file.error().description();
     file.close();
+}
+
+// The system hands the inode number of a deleted file to the next file made, mostly at once: a damaged file deleted
+// and a new one made under its name is another file.
+TEST_F(DamagedFilesTest, ANewFileGivenTheNumberOfADeletedDamagedOneIsNotDamaged) {
+    const std::filesystem::path container = dir.path() / "Deleted.TPS";
+    bool reused = false;
+    for (int attempt = 0; attempt < 20 && !reused; ++attempt) {
+        std::ofstream(container) << "damaged";
+        NoteDamage({ErrorCode::DriverError, SQLITE_CORRUPT, "damaged", 0, container.string()});
+        ASSERT_TRUE(KnownDamage(container).has_value());
+        const ino_t damaged = FileIdentityOf(container)->inode;
+        std::filesystem::remove(container);
+        std::ofstream(container) << "new";
+        reused = FileIdentityOf(container)->inode == damaged;
+        EXPECT_FALSE(KnownDamage(container).has_value()) << "attempt " << attempt;
+        std::filesystem::remove(container);
+    }
 }
 
 // The look at the pages begun on a worker ahead of the first write: the write waits for its verdict, refused on a
