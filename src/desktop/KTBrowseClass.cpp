@@ -1,6 +1,7 @@
 #include "desktop/KTBrowseClass.h"
 
 #include "ui/Events.h"
+#include "ui/ListView.h"
 #include "ui/QtPopupMenu.h"
 #include "ui/Requests.h"
 #include "ui/WindowManager.h"
@@ -22,6 +23,9 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::ContextMenu)
             return false;
+        // A list enhancement shows its own menu, which carries the browse's items.
+        if (auto* list = qobject_cast<QWidget*>(list_); list && list->contextMenuPolicy() == Qt::CustomContextMenu)
+            return false;
         window_.Post(ui::event::AlertKey, list_, KTBrowseClass::RightButton);
         return true;
     }
@@ -42,10 +46,11 @@ KTBrowseClass::~KTBrowseClass() = default;
 
 void KTBrowseClass::SetAlerts(ui::WindowManager& window, ui::PopupMenu* menu) {
     window_ = &window;
+    // View's keys, also where there is no View: the list would take them as Enter.
     window.Alert(ShiftEnter);
+    window.Alert(CtrlAltEnter);
     if (!viewControl_)
         return;
-    window.Alert(CtrlAltEnter);
     if (!menu) {
         ownMenu_ = std::make_unique<ui::QtPopupMenu>();
         menu = ownMenu_.get();
@@ -105,6 +110,10 @@ int KTBrowseClass::AskCopy() {
 }
 
 ui::Level KTBrowseClass::TakeEvent(int event, QObject* control, int keycode) {
+    // The keys and the menu item come with the window, as the window's set-up alerts every browse's keys.
+    if (event == ui::event::OpenWindow && !control && !window_)
+        if (auto* list = qobject_cast<ui::ListView*>(ListControl()); list && list->Window())
+            SetAlerts(*list->Window());
     if (control && control == ListControl()) {
         if (event == ui::event::Accepted && TakeKey(EnterKey))
             return ui::Level::Benign;
@@ -130,6 +139,23 @@ ui::Level KTBrowseClass::TakeEvent(int event, QObject* control, int keycode) {
         }
     }
     return BrowseClass::TakeEvent(event, control, keycode);
+}
+
+std::vector<ui::MenuItem> KTBrowseClass::PopupItems() const {
+    if (!viewControl_)
+        return {};
+    ui::MenuItem view;
+    view.name = ViewItemName;
+    view.text = ViewItem;
+    view.enabled = Records() > 0 && viewControl_->isEnabled();
+    return {view};
+}
+
+bool KTBrowseClass::TakePopupItem(const std::string& name) {
+    if (name != ViewItemName)
+        return false;
+    press(viewControl_);
+    return true;
 }
 
 void KTBrowseClass::UpdateWindow() {

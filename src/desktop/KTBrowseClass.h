@@ -8,7 +8,7 @@
 // Set-up in a list window's Init, after the browse's own set-up:
 //     browse_.SetViewControl(form_.ViewButton);
 //     browse_.SetCopyControl(form_.CopyButton);
-//     browse_.SetAlerts(*this);
+// The keys are alerted when the window opens (SetAlerts), unless the window alerted them itself before.
 
 #include "ui/BrowseClass.h"
 
@@ -32,6 +32,7 @@ public:
     static constexpr int CtrlAltEnter = 1549;
     static constexpr int RightButton = 2;
     static constexpr char ViewItem[] = "&View";
+    static constexpr char ViewItemName[] = "KTBrowseView";
 
     KTBrowseClass();
     ~KTBrowseClass() override;
@@ -41,8 +42,10 @@ public:
     QAbstractButton* ViewControl() const { return viewControl_; }
     QAbstractButton* CopyControl() const { return copyControl_; }
 
-    // Alerts Shift+Enter and (with a View button) Ctrl+Alt+Enter on the window and gives the list its pop-up menu
-    // with "&View" (shown at the mouse unless another menu is given).
+    // Alerts Shift+Enter and Ctrl+Alt+Enter on the window (without a View button they do nothing: they are not
+    // Enter). A list with no pop-up menu of its
+    // own gets one with "&View" (shown at the mouse unless another menu is given); a list enhancement's menu shows
+    // the item among its own (PopupItems).
     void SetAlerts(ui::WindowManager& window, ui::PopupMenu* menu = nullptr);
     // Enter (or a double click) and the other keys of the list; true when taken.
     bool TakeKey(int keycode);
@@ -50,6 +53,9 @@ public:
     int AskCopy();
 
     ui::Level TakeEvent(int event, QObject* control, int keycode) override;
+    // With a View button, the item "&View" of the list's pop-up menu, enabled while the list holds rows.
+    std::vector<ui::MenuItem> PopupItems() const override;
+    bool TakePopupItem(const std::string& name) override;
 
 protected:
     void UpdateWindow() override;

@@ -119,7 +119,7 @@ bool XploreClass::AddAllColumnSortOrders() {
     connectHeader();
     declared_ = columns_.Format();
     declaredLook_ = Look();
-    popup_.Build(options_, OwnPopupItems());
+    popup_.Build(options_, ownItems());
     GetBBSize();
     showMark();
     return added;
@@ -578,7 +578,7 @@ void XploreClass::showPopup(int column, int x, int y) {
     state.vscroll = look.vscroll;
     state.filterEqual = filterEqual_;
     state.filterable = state.column && viewField(*state.column);
-    popup_.Build(options_, OwnPopupItems()); // the window's own items as they stand now
+    popup_.Build(options_, ownItems()); // the window's own items as they stand now
     popup_.Prepare(state);
     if (!popupMenu_) {
         ownPopupMenu_ = std::make_unique<ui::QtTreeMenu>();
@@ -592,8 +592,15 @@ void XploreClass::showPopup(int column, int x, int y) {
         return;
     if (item->event != 0)
         post(item->event, currentColumn_);
-    else
+    else if (!browse_->TakePopupItem(chosen))
         TakeOwnPopupItem(chosen);
+}
+
+std::vector<ui::MenuItem> XploreClass::ownItems() {
+    std::vector<ui::MenuItem> items = OwnPopupItems();
+    std::vector<ui::MenuItem> browseItems = browse_->PopupItems();
+    items.insert(items.end(), std::make_move_iterator(browseItems.begin()), std::make_move_iterator(browseItems.end()));
+    return items;
 }
 
 void XploreClass::PrintBrowse(bool all) {

@@ -193,6 +193,8 @@ protected:
     virtual void TakeOwnPopupItem(const std::string&) {}
 
 private:
+    // The window's own items, then the browse's.
+    std::vector<ui::MenuItem> ownItems();
     void connectHeader();
     void leftButtonUp(int column);
     void rightButtonUp(int column);

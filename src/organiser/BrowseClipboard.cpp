@@ -193,6 +193,7 @@ ui::Level BrowseClipboard::Init() {
 
     browse_->SetAskProcedure(UpdateClipboardNumber);
     browse_->SetUpdateControls(form_.NewButton, form_.EditButton, form_.DeleteButton);
+    browse_->SetViewControl(form_.ViewButton);
     SetCancelControl(form_.CloseButton);
     SetTimer(TimerHundredths);
     Select(form_.List);
@@ -243,11 +244,6 @@ void BrowseClipboard::copyToClipboard() {
     if (!loadHighlighted() || !platform::QtClipboard::available())
         return;
     platform::QtClipboard().setText(trimRight(contents()));
-}
-
-void BrowseClipboard::view() {
-    if (loadHighlighted())
-        browse_->Ask(ui::SelectRecord);
 }
 
 void BrowseClipboard::remove() {
@@ -310,7 +306,7 @@ void BrowseClipboard::resetQuery() {
 
 void BrowseClipboard::enableCommands() {
     const bool rows = browse_->Records() > 0;
-    for (QWidget* command : {form_.CopyButton, form_.ViewButton, form_.ToggleButton, form_.RunButton})
+    for (QWidget* command : {form_.CopyButton, form_.ToggleButton, form_.RunButton})
         command->setEnabled(rows);
     form_.ResetButton->setEnabled(!queryFilter_.empty());
 }
@@ -341,8 +337,6 @@ ui::Level BrowseClipboard::TakeAccepted() {
     }
     if (control == form_.CopyButton)
         copyToClipboard();
-    else if (control == form_.ViewButton)
-        view();
     else if (control == form_.ToggleButton)
         toggleKeep();
     else if (control == form_.RunButton)

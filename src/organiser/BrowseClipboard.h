@@ -52,7 +52,6 @@ private:
     bool loadHighlighted();
     std::string contents() const;
     void copyToClipboard();
-    void view();
     void remove();
     void toggleKeep();
     void runTargets();

@@ -12,7 +12,7 @@
 namespace organiser {
 
 // The entries of the highlighted category, each row with its text.
-class ClipboardEntryBrowser final : public ui::BrowseClass {
+class ClipboardEntryBrowser final : public desktop::KTBrowseClass {
 public:
     std::string contents; // the entry row being filled
     std::size_t memo = 0;

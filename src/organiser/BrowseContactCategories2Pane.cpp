@@ -33,7 +33,8 @@ ui::Level BrowseContactCategories2Pane::Init() {
     OpenPanes(form_);
     if (!InitCategoryPane(
             {form_.CategoryList, form_.CategoryNewButton, form_.CategoryEditButton, form_.CategoryDeleteButton}) ||
-        !InitRowPane({form_.ContactList, form_.ContactNewButton, form_.ContactEditButton, form_.ContactDeleteButton}))
+        !InitRowPane({form_.ContactList, form_.ContactNewButton, form_.ContactEditButton, form_.ContactDeleteButton,
+                      form_.ContactCopyButton}))
         return ui::Level::Fatal;
     Select(form_.CategoryList);
     return ui::Level::Benign;
@@ -52,25 +53,7 @@ int BrowseContactCategories2Pane::RunCategoryForm(int request) {
 }
 
 int BrowseContactCategories2Pane::RunRowForm(int request) {
-    const bool copy = copy_ && request == ui::InsertRecord;
-    copy_ = false;
-    return ui::CallForm<UpdateContacts>(request, copy);
-}
-
-ui::Level BrowseContactCategories2Pane::TakeEvent() {
-    const ui::Level level = CategoryPanes::TakeEvent();
-    if (Window())
-        form_.ContactCopyButton->setEnabled(Rows().Records() > 0);
-    return level;
-}
-
-ui::Level BrowseContactCategories2Pane::TakeAccepted() {
-    if (Field() == form_.ContactCopyButton && Rows().Records() > 0) {
-        Rows().UpdateViewRecord();
-        copy_ = true;
-        Post(ui::event::Accepted, form_.ContactNewButton);
-    }
-    return CategoryPanes::TakeAccepted();
+    return ui::CallForm<UpdateContacts>(request, request == ui::InsertRecord && ui::GlobalCopy());
 }
 
 } // namespace organiser

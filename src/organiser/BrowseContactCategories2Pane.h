@@ -21,15 +21,12 @@ public:
 
 protected:
     ui::Level Init() override;
-    ui::Level TakeEvent() override;
-    ui::Level TakeAccepted() override;
     int RunCategoryForm(int request) override;
     int RunRowForm(int request) override;
     void AddRowColumns(lists::XploreClass& xplore) override;
 
 private:
     Ui::BrowseContactCategories2Pane form_;
-    bool copy_ = false;
 };
 
 } // namespace organiser

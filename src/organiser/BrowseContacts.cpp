@@ -125,12 +125,8 @@ ui::Level BrowseContacts::Init() {
 
     browse_->SetAskProcedure(UpdateContactsNumber);
     browse_->SetUpdateControls(form_.NewButton, form_.EditButton, form_.DeleteButton);
-    if (Request() == ui::SelectRecord) {
-        browse_->SetSelectControl(form_.SelectButton);
-        browse_->SetSelecting(true);
-    } else {
-        form_.SelectButton->hide();
-    }
+    browse_->SetCopyControl(form_.CopyButton);
+    OfferSelect(*browse_, form_.SelectButton);
     SetCancelControl(form_.CloseButton);
     Select(form_.List);
     return ui::Level::Benign;
@@ -145,9 +141,7 @@ void BrowseContacts::CloseFiles() {
 int BrowseContacts::Run(int number, int request) {
     if (number != UpdateContactsNumber)
         return ui::RequestCancelled;
-    const bool copy = copy_ && request == ui::InsertRecord;
-    copy_ = false;
-    return ui::CallForm<UpdateContacts>(request, copy);
+    return ui::CallForm<UpdateContacts>(request, request == ui::InsertRecord && ui::GlobalCopy());
 }
 
 void BrowseContacts::copyToClipboard() {
@@ -174,26 +168,15 @@ void BrowseContacts::selectCategory() {
     Reset(true);
 }
 
-void BrowseContacts::enableCommands() {
-    form_.CopyButton->setEnabled(browse_->Records() > 0);
-}
-
 ui::Level BrowseContacts::TakeEvent() {
     if (Event() == EmailContactEvent)
         emailContact();
-    const ui::Level level = ListWindow::TakeEvent();
-    if (Window())
-        enableCommands();
-    return level;
+    return ListWindow::TakeEvent();
 }
 
 ui::Level BrowseContacts::TakeAccepted() {
     QObject* control = Field();
-    if (control == form_.CopyButton && browse_->Records() > 0) {
-        browse_->UpdateViewRecord();
-        copy_ = true;
-        Post(ui::event::Accepted, form_.NewButton);
-    } else if (control == form_.CopyToClipboardButton) {
+    if (control == form_.CopyToClipboardButton) {
         copyToClipboard();
     } else if (control == form_.SelectCategoryButton) {
         selectCategory();

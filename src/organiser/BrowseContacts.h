@@ -45,13 +45,11 @@ private:
     void copyToClipboard();
     void emailContact();
     void selectCategory();
-    void enableCommands();
 
     Ui::BrowseContacts form_;
     std::unique_ptr<Browser> browse_;
     std::unique_ptr<lists::ButtonListEnhancement> xplore_;
     std::string nameAndCompany_;
-    bool copy_ = false;
 };
 
 } // namespace organiser

@@ -71,6 +71,7 @@ ui::Level BrowseMessages::Init() {
 
     browse_.SetAskProcedure(UpdateMessagesNumber);
     browse_.SetUpdateControls(form_.NewButton, form_.EditButton, form_.DeleteButton);
+    browse_.SetCopyControl(form_.CopyButton);
     OfferSelect(browse_, form_.SelectButton);
     if (Request() == ui::SelectRecord)
         form_.SendButton->hide();
@@ -93,9 +94,6 @@ void BrowseMessages::CloseFiles() {
 int BrowseMessages::Run(int number, int request) {
     if (number != UpdateMessagesNumber)
         return ui::RequestCancelled;
-    if (copy_ && request == ui::InsertRecord)
-        ui::GlobalCopy() = true;
-    copy_ = false;
     return ui::CallForm<UpdateMessages>(request, 0);
 }
 
@@ -129,21 +127,12 @@ void BrowseMessages::takeSendResult(bool sent, std::int32_t emailId) {
 ui::Level BrowseMessages::TakeEvent() {
     if (Event() == MessageSentEvent || Event() == MessageNotSentEvent)
         takeSendResult(Event() == MessageSentEvent, Keycode());
-    const ui::Level level = ListWindow::TakeEvent();
-    if (Window())
-        form_.CopyButton->setEnabled(browse_.Records() > 0);
-    return level;
+    return ListWindow::TakeEvent();
 }
 
 ui::Level BrowseMessages::TakeAccepted() {
-    QObject* control = Field();
-    if (control == form_.CopyButton && browse_.Records() > 0) {
-        browse_.UpdateViewRecord();
-        copy_ = true;
-        Post(ui::event::Accepted, form_.NewButton);
-    } else if (control == form_.SendButton) {
+    if (Field() == form_.SendButton)
         sendHighlighted();
-    }
     return ListWindow::TakeAccepted();
 }
 

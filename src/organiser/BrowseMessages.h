@@ -46,7 +46,6 @@ private:
     Ui::BrowseMessages form_;
     TabOrderBrowse browse_{*this};
     lists::XploreClass xplore_;
-    bool copy_ = false;
 };
 
 } // namespace organiser

@@ -24,7 +24,7 @@ protected:
 
 private:
     Ui::BrowseUsers form_;
-    ui::BrowseClass browse_;
+    desktop::KTBrowseClass browse_;
 };
 
 } // namespace organiser

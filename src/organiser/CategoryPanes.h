@@ -28,10 +28,11 @@ struct PaneControls {
     QObject* newButton;
     QObject* editButton;
     QObject* deleteButton;
+    QAbstractButton* copyButton = nullptr; // a new row starting as a copy of the highlighted one
 };
 
-// RowBrowse: the right pane's browse, a BrowseClass that may fill its rows' own names.
-template <class Category, auto CategoryName, class Row, class RowBrowse = ui::BrowseClass>
+// RowBrowse: the right pane's browse, a list browse that may fill its rows' own names.
+template <class Category, auto CategoryName, class Row, class RowBrowse = desktop::KTBrowseClass>
 class CategoryPanes : public ListWindow {
 public:
     static constexpr int UpdateCategoryNumber = 1;
@@ -130,6 +131,7 @@ protected:
         }
         rows.SetAskProcedure(UpdateRowNumber);
         rows.SetUpdateControls(controls.newButton, controls.editButton, controls.deleteButton);
+        rows.SetCopyControl(controls.copyButton);
         rowsReady_ = true;
         return true;
     }
@@ -159,7 +161,7 @@ private:
     static constexpr std::string_view CategoryShownName = "Panes:CategoryShown";
 
     CategoryPanesLayout layout_;
-    ui::BrowseClass categories_;
+    desktop::KTBrowseClass categories_;
     RowBrowse rows_;
     lists::XploreClass categoryXplore_;
     lists::XploreClass rowXplore_;

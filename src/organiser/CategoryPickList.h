@@ -73,7 +73,7 @@ protected:
 private:
     CategoryPickTexts texts_;
     Form form_;
-    ui::BrowseClass browse_;
+    desktop::KTBrowseClass browse_;
     Record kept_{};
 };
 

@@ -2,6 +2,7 @@
 // An organiser list over one data file: single-instance unless called to select (it is then a pick list whose
 // Select button hands the highlighted row back), its order chosen by tab unless a column header's sort is on.
 
+#include "desktop/KTBrowseClass.h"
 #include "lists/XploreClass.h"
 #include "organiser/FileWindow.h"
 #include "organiser/KeepControlsShown.h"
@@ -52,7 +53,7 @@ private:
 };
 
 // A list's browse whose order is its window's ListOrder.
-class TabOrderBrowse : public ui::BrowseClass {
+class TabOrderBrowse : public desktop::KTBrowseClass {
 public:
     explicit TabOrderBrowse(const ListWindow& window) : window_(window) {}
 

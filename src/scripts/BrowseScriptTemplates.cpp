@@ -71,6 +71,7 @@ ui::Level BrowseScriptTemplates::Init() {
         return ui::Level::Fatal;
     browse_.SetAskProcedure(TemplateFormNumber);
     browse_.SetUpdateControls(form_->NewButton, form_->EditButton, form_->DeleteButton);
+    browse_.SetCopyControl(form_->CopyButton);
     form_->SelectButton->setVisible(selecting);
     if (selecting) {
         browse_.SetSelectControl(form_->SelectButton);
@@ -79,38 +80,17 @@ ui::Level BrowseScriptTemplates::Init() {
     return ui::Level::Benign;
 }
 
-void BrowseScriptTemplates::Reset(bool force) {
-    WindowManager::Reset(force);
-    if (form_)
-        form_->CopyButton->setEnabled(browse_.Records() > 0);
-}
-
-ui::Level BrowseScriptTemplates::TakeEvent() {
-    const ui::Level level = WindowManager::TakeEvent();
-    if (form_ && Window())
-        form_->CopyButton->setEnabled(browse_.Records() > 0);
-    return level;
-}
-
 int BrowseScriptTemplates::Run(int number, int request) {
     if (number != TemplateFormNumber)
         return ui::RequestCancelled;
-    if (request == ui::InsertRecord && !copy_)
+    if (request == ui::InsertRecord && !ui::GlobalCopy())
         data::ThreadFiles().record<data::SCRIPTTEMPLATES>() = {};
-    ui::GlobalCopy() = copy_;
     return ui::CallForm<UpdateScriptTemplates>(request);
 }
 
 ui::Level BrowseScriptTemplates::TakeAccepted() {
     QObject* control = Field();
-    if (control == form_->CopyButton) {
-        if (browse_.Records() > 0 && browse_.UpdateViewRecord() == runtime::ErrorCode::NoError) {
-            copy_ = true;
-            browse_.Ask(ui::InsertRecord);
-            copy_ = false;
-        }
-        Reset();
-    } else if (control == form_->PrintButton) {
+    if (control == form_->PrintButton) {
         if (browse_.Records() > 0 && browse_.UpdateViewRecord() == runtime::ErrorCode::NoError)
             ui::ProcedureRegistry::global().call(PrintCurrentScriptTemplateDetailsProcedure);
         browse_.ResetFromFile();

@@ -5,7 +5,7 @@
 // edits is its own business: opening this list changes no other window's steps. The columns sort, the list keeps its
 // layout, and its pop-up menu offers the list's buttons.
 
-#include "ui/BrowseClass.h"
+#include "desktop/KTBrowseClass.h"
 #include "ui/WindowManager.h"
 
 #include <memory>
@@ -38,16 +38,13 @@ public:
 protected:
     ui::Level Init() override;
     ui::Level Kill() override;
-    ui::Level TakeEvent() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeWindowEvent() override;
-    void Reset(bool force = false) override;
 
 private:
     std::unique_ptr<Ui::BrowseScriptTemplates> form_;
-    ui::BrowseClass browse_;
+    desktop::KTBrowseClass browse_;
     std::unique_ptr<ScriptListEnhancement> xplore_;
-    bool copy_ = false;
     bool opened_ = false;
 };
 

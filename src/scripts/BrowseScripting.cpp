@@ -109,6 +109,7 @@ ui::Level BrowseScripting::Init() {
         return ui::Level::Fatal;
     steps_.SetUpdateControls(nullptr, form_->EditButton, nullptr); // New and Delete place and renumber
     steps_.AddRowControl(form_->DeleteButton);
+    steps_.SetCopyControl(form_->CopyButton);
     steps_.SetMoveControls(form_->MoveTopButton, form_->MoveUpButton, form_->MoveDownButton, form_->MoveBottomButton);
 
     if (taskId_ == 0)
@@ -138,20 +139,15 @@ void BrowseScripting::refresh() {
     steps_.ResetFromFile();
 }
 
-ui::Level BrowseScripting::TakeEvent() {
-    const ui::Level level = WindowManager::TakeEvent();
-    if (form_ && Window())
-        form_->CopyButton->setEnabled(steps_.Records() > 0);
-    return level;
-}
-
 ui::Level BrowseScripting::TakeAccepted() {
     QObject* control = Field();
     data::QvFileSet& files = data::ThreadFiles();
-    if (control == form_->NewButton || control == form_->CopyButton) {
-        steps_.AddStep(control == form_->CopyButton);
+    if (control == form_->NewButton) {
+        steps_.AddStep(false);
         refresh();
         Select(form_->List);
+    } else if (control == form_->CopyButton) {
+        Select(form_->List); // the list adds the copy
     } else if (control == form_->DeleteButton) {
         steps_.DeleteStep();
         refresh();

@@ -44,7 +44,6 @@ public:
 protected:
     ui::Level Init() override;
     ui::Level Kill() override;
-    ui::Level TakeEvent() override;
     ui::Level TakeAccepted() override;
     ui::Level TakeWindowEvent() override;
 

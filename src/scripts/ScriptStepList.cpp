@@ -8,7 +8,9 @@
 #include "scripts/MoveScriptStep.h"
 #include "scripts/ScriptListEnhancement.h"
 #include "ui/Dialogs.h"
+#include "ui/Events.h"
 #include "ui/ListView.h"
+#include "ui/Requests.h"
 #include "ui/WindowManager.h"
 
 #include <algorithm>
@@ -89,13 +91,14 @@ data::LONG ScriptStepList::Highlighted() {
 
 int ScriptStepList::RunEditor(int request) {
     data::QvFileSet& files = data::ThreadFiles();
-    if (request == ui::InsertRecord && !copy_) {
+    const bool copy = request == ui::InsertRecord && ui::GlobalCopy();
+    if (request == ui::InsertRecord && !copy) {
         if (owner_ == StepOwner::Task)
             files.record<data::SCRIPTING>() = {};
         else
             files.record<data::SCRIPTTEMPLATEDETAILS>() = {};
     }
-    files.globals().GLO.CopyMode = copy_ ? 1 : 0;
+    files.globals().GLO.CopyMode = copy ? 1 : 0;
     const int response = ui::CallForm<UpdateScripting>(request, owner_);
     files.globals().GLO.CopyMode = 0;
     return response;
@@ -103,9 +106,7 @@ int ScriptStepList::RunEditor(int request) {
 
 int ScriptStepList::AddStep(bool copy) {
     const data::LONG mark = Highlighted();
-    copy_ = copy && mark != 0;
-    const int response = Ask(ui::InsertRecord);
-    copy_ = false;
+    const int response = copy && mark != 0 ? AskCopy() : Ask(ui::InsertRecord);
     const data::LONG added = data::ThreadFiles().record<data::SCRIPTING>().Sequence;
     // The new step goes right after the step that was highlighted; with none it stays where the editor put it.
     data::LONG landed = added;
@@ -116,6 +117,14 @@ int ScriptStepList::AddStep(bool copy) {
     else
         ResetFromFile();
     return response;
+}
+
+ui::Level ScriptStepList::TakeEvent(int event, QObject* control, int keycode) {
+    if (event == ui::event::Accepted && control && control == CopyControl()) {
+        AddStep(true);
+        return ui::Level::Benign;
+    }
+    return KTBrowseClass::TakeEvent(event, control, keycode);
 }
 
 int ScriptStepList::EditStep() {

@@ -4,10 +4,10 @@
 // step (or a copy of the highlighted one) lands right after the highlighted step, a deleted step leaves no gap, and
 // the four moves keep the order without gaps, each in one transaction.
 
+#include "desktop/KTBrowseClass.h"
 #include "scripting/ScriptSteps.h"
 #include "scripts/ScriptStepOrder.h"
 #include "scripts/UpdateScripting.h"
-#include "ui/BrowseClass.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +21,7 @@ namespace scripts {
 
 class ScriptListEnhancement;
 
-class ScriptStepList final : public ui::BrowseClass {
+class ScriptStepList final : public desktop::KTBrowseClass {
 public:
     // detailsWidth: how much of each step's description the list shows.
     ScriptStepList(StepOwner owner, std::size_t detailsWidth);
@@ -37,7 +37,8 @@ public:
     data::LONG Highlighted();
     // The step editor with the request, on the thread's step buffer (cleared for a new step unless it is a copy).
     int RunEditor(int request);
-    // New (or Copy): the editor, then the new step moved to right after the step highlighted before.
+    // New (or Copy): the editor, then the new step moved to right after the step highlighted before. The list's
+    // Copy button (SetCopyControl) adds a copy so.
     int AddStep(bool copy);
     // The editor to delete the highlighted step, then the steps after it renumbered and the list on the one before.
     int DeleteStep();
@@ -51,6 +52,8 @@ public:
     void Highlight(data::LONG sequence);
     ScriptSteps& Store() { return *store_; }
 
+    ui::Level TakeEvent(int event, QObject* control, int keycode) override;
+
 protected:
     void SetQueueRecord(ui::ListRow& row) override;
 
@@ -60,7 +63,6 @@ private:
     std::unique_ptr<ScriptSteps> store_;
     const data::LONG* ownerId_ = nullptr;
     std::string details_; // the row's description, made for each row
-    bool copy_ = false;
     QObject* moveControls_[4] = {};
 };
 

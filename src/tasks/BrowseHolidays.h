@@ -4,9 +4,9 @@
 // window it runs on that window's thread, or brings the open list forward and returns at once.
 
 #include "desktop/ColourTabClass.h"
+#include "desktop/KTBrowseClass.h"
 #include "lists/XploreClass.h"
 #include "tasks/TaskProcedures.h"
-#include "ui/BrowseClass.h"
 #include "ui/WindowManager.h"
 #include "ui_BrowseHolidays.h"
 
@@ -37,7 +37,7 @@ protected:
 
 private:
     Ui::BrowseHolidays form_;
-    ui::BrowseClass browse_;
+    desktop::KTBrowseClass browse_;
     lists::XploreClass xplore_;
     desktop::ColourTabClass colourTabs_;
     bool opened_ = false;

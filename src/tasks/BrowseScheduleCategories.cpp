@@ -90,6 +90,7 @@ ui::Level BrowseScheduleCategories::Init() {
     }
     tasks_.SetAskProcedure(UpdateScheduleNumber);
     tasks_.SetUpdateControls(form_.TaskNewButton, form_.TaskEditButton, form_.TaskDeleteButton);
+    tasks_.SetCopyControl(form_.TaskCopyButton);
     Post(BrowseOpenedEvent);
     return ui::Level::Benign;
 }
@@ -105,9 +106,8 @@ int BrowseScheduleCategories::Run(int number, int request) {
         return ui::RequestCancelled;
     data::SCHEDULE& sch = files.record<data::SCHEDULE>();
     if (request == ui::InsertRecord) {
-        if (copy_) {
+        if (ui::GlobalCopy()) {
             // The highlighted task, under a number of its own; the editor copies its steps.
-            copy_ = false;
             files.globals().GLO.SCHID = sch.ID;
             sch.ID = 0;
         } else {
@@ -125,27 +125,12 @@ void BrowseScheduleCategories::Reset(bool force) {
         categories_.UpdateViewRecord();
     shownCategory_ = runtime::text(data::ThreadFiles().record<data::CATEGORIES>().Category);
     WindowManager::Reset(force);
-    enableCopy();
-}
-
-void BrowseScheduleCategories::enableCopy() {
-    form_.TaskCopyButton->setEnabled(tasks_.Records() > 0);
 }
 
 ui::Level BrowseScheduleCategories::TakeAccepted() {
-    QObject* control = Field();
-    if (control == form_.CloseButton) {
+    if (Field() == form_.CloseButton)
         Close();
-    } else if (control == form_.TaskCopyButton && tasks_.Records() > 0) {
-        if (tasks_.UpdateViewRecord() == runtime::ErrorCode::NoError) {
-            copy_ = true;
-            tasks_.Ask(ui::InsertRecord);
-        }
-    }
-    const ui::Level level = WindowManager::TakeAccepted();
-    if (!AcceptAllPass())
-        enableCopy();
-    return level;
+    return WindowManager::TakeAccepted();
 }
 
 ui::Level BrowseScheduleCategories::TakeEvent() {

@@ -3,8 +3,8 @@
 // a thread of its own, one at a time; a second start brings the open window forward. The task list has the list
 // enhancement: header sorts kept to the category, its pop-up menu with "Cop&y", its layout kept.
 
+#include "desktop/KTBrowseClass.h"
 #include "scripts/ScriptListEnhancement.h"
-#include "ui/BrowseClass.h"
 #include "ui/WindowManager.h"
 #include "ui_BrowseScheduleCategories.h"
 
@@ -39,14 +39,11 @@ protected:
     void Reset(bool force = false) override;
 
 private:
-    void enableCopy();
-
     Ui::BrowseScheduleCategories form_;
-    ui::BrowseClass categories_;
-    ui::BrowseClass tasks_;
+    desktop::KTBrowseClass categories_;
+    desktop::KTBrowseClass tasks_;
     scripts::ScriptListEnhancement xplore_;
     std::string shownCategory_; // the highlighted category the task list is limited to
-    bool copy_ = false;         // the next task insert keeps the highlighted task
     bool opened_ = false;
 };
 

@@ -115,7 +115,7 @@ constexpr std::size_t ScheduleTypeSize = 80;
 } // namespace
 
 // The browse of both forms: the window chooses the order and sets its filters; a row gets its icons.
-class ScheduleListWindow::ListBrowse final : public ui::BrowseClass {
+class ScheduleListWindow::ListBrowse final : public desktop::KTBrowseClass {
 public:
     explicit ListBrowse(ScheduleListWindow& window) : window_(window) {}
 
@@ -269,6 +269,7 @@ void ScheduleListWindow::SetCommands(const Commands& commands) {
     commands_ = commands;
     listBrowse_->SetAskProcedure(UpdateScheduleNumber);
     listBrowse_->SetUpdateControls(commands.New, commands.Edit, commands.Delete);
+    listBrowse_->SetCopyControl(commands.Copy);
     for (int icon = 1; icon <= ScheduleIconCount; ++icon)
         commands.List->SetIcon(icon, drawIcon(icon));
 }
@@ -301,8 +302,11 @@ int ScheduleListWindow::Run(int number, int request) {
     data::QvGlobals& g = files.globals();
     if (request == ui::InsertRecord) {
         runtime::setText(g.GLO.DateToUse, std::to_string(NewTaskDay()));
-        if (copyPending_) {
-            copyPending_ = false; // the highlighted task stays in the buffer, without its number
+        if (ui::GlobalCopy()) {
+            // The highlighted task stays in the buffer, without its number; the editor copies its steps.
+            data::SCHEDULE& sch = files.record<data::SCHEDULE>();
+            g.GLO.SCHID = sch.ID;
+            sch.ID = 0;
         } else {
             g.GLO.SCHID = 0;
             files.record<data::SCHEDULE>() = {};
@@ -320,9 +324,7 @@ int ScheduleListWindow::Run(int number, int request) {
 bool ScheduleListWindow::TakeCommand(QObject* control) {
     if (!control)
         return false;
-    if (control == commands_.Copy)
-        copy();
-    else if (control == commands_.Special)
+    if (control == commands_.Special)
         special();
     else if (control == commands_.Quick)
         quick();
@@ -374,7 +376,6 @@ void ScheduleListWindow::SetCommandStates() {
         if (control)
             control->setEnabled(CommandEnabled(command, rows, query));
     };
-    set(commands_.Copy, ScheduleCommand::Copy);
     set(commands_.Special, ScheduleCommand::Special);
     set(commands_.Quick, ScheduleCommand::Quick);
     set(commands_.Execute, ScheduleCommand::Execute);
@@ -437,16 +438,6 @@ std::string ScheduleListWindow::FilterInWords(std::string_view popupFilter) {
 
 void ScheduleListWindow::postToMain() const {
     engine::PostScheduleChanged(data::ThreadGlobals(), engine::ScheduleChangedTo::Frame);
-}
-
-void ScheduleListWindow::copy() {
-    if (!LoadHighlighted())
-        return;
-    data::SCHEDULE& sch = schedule();
-    data::ThreadGlobals().GLO.SCHID = sch.ID;
-    sch.ID = 0;
-    copyPending_ = true;
-    Post(ui::event::Accepted, commands_.New);
 }
 
 void ScheduleListWindow::special() {

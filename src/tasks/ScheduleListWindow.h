@@ -9,9 +9,9 @@
 // the request in GlobalRequest and the task in the thread's SCHEDULE buffer.
 
 #include "data/QvRecords.h"
+#include "desktop/KTBrowseClass.h"
 #include "lists/XploreClass.h"
 #include "tasks/ScheduleListState.h"
-#include "ui/BrowseClass.h"
 #include "ui/TreeMenu.h"
 #include "ui/WindowManager.h"
 
@@ -160,7 +160,6 @@ private:
     // A change of the tasks (one refresh for a burst of them); false for any other event.
     bool TakeScheduleEvent(int event);
     void postToMain() const;
-    void copy();
     void special();
     void quick();
     void execute();
@@ -176,7 +175,6 @@ private:
     std::string scheduleType_; // LOC:ScheduleType of the row being filled
     std::string blankIcon_;    // Checkmark and PrgIcon: the columns show icons only
     std::map<int, std::string> appliedQueries_;
-    bool copyPending_ = false;
     bool refreshQueued_ = false;
     bool filesOpen_ = false;
     bool inThreadQueue_ = false;

@@ -2,8 +2,8 @@
 // "Select a Category": the pick list of task categories, on the caller's thread. "&Select" leaves the chosen row
 // in the thread's CATEGORIES buffer and answers RequestCompleted.
 
+#include "desktop/KTBrowseClass.h"
 #include "tasks/TaskProcedures.h"
-#include "ui/BrowseClass.h"
 #include "ui/WindowManager.h"
 #include "ui_SelectCategories.h"
 
@@ -22,7 +22,7 @@ protected:
 
 private:
     Ui::SelectCategories form_;
-    ui::BrowseClass browse_;
+    desktop::KTBrowseClass browse_;
     bool opened_ = false;
 };
 

@@ -29,6 +29,7 @@
 #include "ui/BrowseHost.h"
 #include "ui/ListFormat.h"
 #include "ui/ListRow.h"
+#include "ui/TreeMenu.h"
 #include "ui/WindowComponent.h"
 
 #include <cstdint>
@@ -171,6 +172,11 @@ public:
 
     Level TakeEvent(int event, QObject* control, int keycode) override;
     void Reset(bool force) override;
+
+    // The browse's own items of the list's pop-up menu (none here), and what choosing one does: false for an item
+    // that is not the browse's.
+    virtual std::vector<MenuItem> PopupItems() const { return {}; }
+    virtual bool TakePopupItem(const std::string&) { return false; }
 
 protected:
     // Chooses the order before the list is shown again; true when it changed. The base follows the order control.

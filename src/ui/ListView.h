@@ -37,6 +37,8 @@ public:
     // Joins the list to its window and browse: reads the format, gives the browse its columns and the window the
     // browse as a component. False (with the reason) when the format does not read.
     bool Attach(WindowManager& window, BrowseClass& browse, ListFormatError* error = nullptr);
+    // The window the list is joined to (none before Attach).
+    WindowManager* Window() const { return window_; }
     // Shows the columns of another format (the browse's row fields stay as they are).
     bool SetFormat(std::string_view format, ListFormatError* error = nullptr);
     // Shows another layout of the same row fields (columns moved, hidden, resized or justified): the browse keeps

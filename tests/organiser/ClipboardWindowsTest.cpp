@@ -221,7 +221,7 @@ TEST_F(ClipboardWindowsTest, ThePopUpMenuLeadsWithTheListsCommandsAndTheOneChose
     ASSERT_NE(window, nullptr);
     xploretest::AnsweredTreeMenu popup;
     window->ListEnhancement().SetPopupMenu(popup);
-    // The window's own items head the list enhancement's, up to its first separator.
+    // The window's own items and the browse's "&View" head the list enhancement's, up to its first separator.
     auto ownItems = [&popup] { return popup.shown.substr(0, popup.shown.find("-\nOUT ")); };
     auto rightClick = [this] {
         emit qobject_cast<QWidget*>(driver.control("List"))->customContextMenuRequested({});
@@ -233,7 +233,7 @@ TEST_F(ClipboardWindowsTest, ThePopUpMenuLeadsWithTheListsCommandsAndTheOneChose
     ASSERT_TRUE(rightClick());
     ASSERT_EQ(popup.shows, 1);
     EXPECT_EQ(ownItems(), "NewButton &New\nEditButton &Edit\nDeleteButton &Delete\n-\nQueryButton &Query\n"
-                          "~ResetButton Re&set\n-\nCopyButton &Copy to Clipboard\n");
+                          "~ResetButton Re&set\n-\nCopyButton &Copy to Clipboard\nKTBrowseView &View\n");
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "alpha text");
     EXPECT_TRUE(driver.press("CloseButton"));
 }
