@@ -36,6 +36,10 @@ std::chrono::steady_clock::time_point clockNow() {
 // How long after a window of the program closed under the keyboard a raised window's coming by the keyboard is
 // taken as the window manager handing the keyboard on, not as the user's choice.
 constexpr std::chrono::milliseconds HandedOnTime{10000};
+// The keyboard may come back to a window of the program first (asked for by the program as the window closed) and
+// be handed on to a raised window by the window manager only then: a raised window's coming so soon after is still
+// the window manager's doing.
+constexpr std::chrono::milliseconds CameBackSettleTime{2000};
 
 struct Raised {
     bool hasKeyboard = false;
@@ -108,8 +112,9 @@ protected:
             lastActive_ = widget;
         const auto found = windows.find(widget->window());
         if (found == windows.end()) {
-            if (type == QEvent::WindowActivate && widget->isWindow())
-                closedUnderKeyboard_.reset(); // the keyboard came to a window of the program
+            if (type == QEvent::WindowActivate && widget->isWindow() && closedUnderKeyboard_ &&
+                !closedUnderKeyboard_->cameBack)
+                closedUnderKeyboard_->cameBack = clockNow(); // the keyboard came to a window of the program
             return false;
         }
         Raised& raised = found->second;
@@ -150,6 +155,11 @@ private:
     struct Closed {
         QPointer<QWidget> successor;
         std::chrono::steady_clock::time_point at;
+        std::optional<std::chrono::steady_clock::time_point> cameBack; // to a window of the program, since
+
+        bool handedOn(std::chrono::steady_clock::time_point now) const {
+            return cameBack ? now - *cameBack <= CameBackSettleTime : now - at <= HandedOnTime;
+        }
     };
     std::optional<Closed> closedUnderKeyboard_;
     QPointer<QWidget> lastActive_;
@@ -161,13 +171,13 @@ private:
         if (event.spontaneous() || !widget.isWindow() || lastActive_ != &widget)
             return;
         lastActive_ = nullptr;
-        closedUnderKeyboard_ = Closed{successorOf(widget), clockNow()};
+        closedUnderKeyboard_ = Closed{successorOf(widget), clockNow(), std::nullopt};
     }
 
     void activated(QWidget& window, Raised& raised) {
         raised.since = clockNow();
         const std::optional<Closed> closed = std::exchange(closedUnderKeyboard_, std::nullopt);
-        if (!closed || raised.since - closed->at > HandedOnTime) {
+        if (!closed || !closed->handedOn(raised.since)) {
             raised.hasKeyboard = true;
             raised.given = true;
             return;
