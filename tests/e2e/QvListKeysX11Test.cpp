@@ -202,17 +202,18 @@ protected:
         ASSERT_TRUE(keys(list, presses)) << what;
         platform::WindowId shownForm = 0;
         std::string first;
-        ASSERT_TRUE(watch->until([&] {
+        // A form comes up under its layout's title and is given its own as it opens: the title is waited for.
+        const bool titled = watch->until([&] {
             for (const platform::WindowEntry& entry : windows->topWindows())
                 if (entry.visible && entry.id != list && entry.id != frame) {
                     shownForm = entry.id;
                     first = entry.text;
-                    return true;
+                    return first.starts_with(form);
                 }
             return false;
-        })) << what
-            << ": no window came up";
-        EXPECT_EQ(first.substr(0, form.size()), form) << what << ": the first window to come up";
+        });
+        ASSERT_NE(shownForm, 0u) << what << ": no window came up";
+        EXPECT_TRUE(titled) << what << ": the first window to come up is \"" << first << "\", not " << form;
         ASSERT_TRUE(settledWithKeyboard(shownForm)) << what << ": " << keyboardReport();
         ASSERT_TRUE(keys(shownForm, {"Escape"}));
         ASSERT_TRUE(watch->until([&] { return shown(first, true) == 0; })) << what << ": Escape left it open";
