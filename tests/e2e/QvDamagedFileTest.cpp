@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
-#include <random>
 
 namespace fs = std::filesystem;
 using e2etest::QvDataFolder;
@@ -143,14 +142,7 @@ TEST(QvDamagedFileTest, TheFirstPageOverwrittenIsNamedWithTheUpgradeProgramFirst
     });
     const fs::path container = folder / "QV97.TPS";
     ASSERT_FALSE(fs::exists(container.string() + "-wal")) << "the rows are not all in the container yet";
-    std::string noise(4096, '\0');
-    std::mt19937 random(74);
-    for (char& byte : noise)
-        byte = char(random());
-    {
-        std::fstream file(container, std::ios::in | std::ios::out | std::ios::binary);
-        file.write(noise.data(), std::streamsize(noise.size()));
-    }
+    testsupport::overwriteStart(container, 4096, 74);
     const std::string damaged = testsupport::readFile(container);
 
     auto qv = folder.startQv();

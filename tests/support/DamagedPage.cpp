@@ -1,6 +1,7 @@
 #include "support/DamagedPage.h"
 
 #include <fstream>
+#include <random>
 #include <sqlite3.h>
 #include <string>
 
@@ -38,6 +39,15 @@ std::int64_t overwriteLeafPage(const std::filesystem::path& database, std::strin
     file.seekp(std::streamoff((page - 1) * pageSize));
     file << std::string(std::size_t(pageSize), '\x5A');
     return file ? page : 0;
+}
+
+std::string overwriteStart(const std::filesystem::path& file, std::size_t bytes, std::uint32_t seed) {
+    std::string noise(bytes, '\0');
+    std::mt19937 random(seed);
+    for (char& byte : noise)
+        byte = char(random());
+    std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).write(noise.data(), std::streamsize(bytes));
+    return noise;
 }
 
 } // namespace testsupport

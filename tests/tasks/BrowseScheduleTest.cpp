@@ -636,17 +636,7 @@ TEST_F(ScheduleListTest, TheGraphAndThePrintNameTheFilterTheUserChoseInTheListsW
         ASSERT_TRUE(driver.press("OkButton"));
 
         // The printed footer.
-        list()->Post(lists::event::PrintAll, driver.control("List"), 4);
-        ASSERT_TRUE(driver.waitIdle());
-        ASSERT_NE(driver.window("ReportPreview"), nullptr) << driver.problem();
-        const std::filesystem::path pdf = folder / "filter.pdf";
-        driver.dialogs().answerFile(pdf.string());
-        ASSERT_TRUE(driver.press("SaveButton")) << driver.problem();
-        ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
-        const std::string text = testsupport::pdfText(pdf);
-        const std::size_t at = text.find("Filter:");
-        ASSERT_NE(at, std::string::npos) << text;
-        EXPECT_EQ(collapsed(text.substr(at, text.find('\n', at) - at)), collapsed("Filter: " + c.filter));
+        EXPECT_EQ(printedFilterLine(), collapsed("Filter: " + c.filter));
     }
 }
 

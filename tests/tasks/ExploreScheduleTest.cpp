@@ -9,7 +9,6 @@
 #include "reports/SelectDateRange.h"
 #include "support/LayoutCheck.h"
 #include "support/PackedField.h"
-#include "support/PdfText.h"
 #include "tasks/ExploreSchedule.h"
 #include "tasks/ScheduleRowLook.h"
 #include "ui/ListView.h"
@@ -25,7 +24,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 using testsupport::byValue;
 
@@ -147,22 +145,8 @@ TEST_F(ExploreScheduleTest, OpensOnTodaysTasksWithoutHotKeyTasksOrDateColours) {
 TEST_F(ExploreScheduleTest, ThePrintedFilterLineNamesTheChoiceOfTheFilterLists) {
     open();
     ASSERT_TRUE(driver.setEntry("StatusList", "Active"));
-    list()->Post(lists::event::PrintAll, driver.control("List"), 4);
-    ASSERT_TRUE(driver.waitIdle());
-    ASSERT_NE(driver.window("ReportPreview"), nullptr) << driver.problem();
-    const std::filesystem::path pdf = folder / "filter.pdf";
-    driver.dialogs().answerFile(pdf.string());
-    ASSERT_TRUE(driver.press("SaveButton")) << driver.problem();
-    ASSERT_TRUE(driver.press("CloseButton")) << driver.problem();
-    const std::string text = testsupport::pdfText(pdf);
-    const std::size_t at = text.find("Filter:");
-    ASSERT_NE(at, std::string::npos) << text;
-    std::istringstream line(text.substr(at, text.find('\n', at) - at));
-    std::string filter;
-    for (std::string word; line >> word;)
-        filter += (filter.empty() ? "" : " ") + word;
-    EXPECT_EQ(filter, "Filter: Day Is Equal To 'Today' (" + engine::FormatDate(Today, "@d2") +
-                          ") AND Status Is Equal To 'Active'");
+    EXPECT_EQ(printedFilterLine(), "Filter: Day Is Equal To 'Today' (" + engine::FormatDate(Today, "@d2") +
+                                       ") AND Status Is Equal To 'Active'");
 }
 
 TEST_F(ExploreScheduleTest, EveryFilterCombinationListsWhatAPlainSqlQueryOfTheFileFinds) {

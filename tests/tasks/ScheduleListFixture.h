@@ -6,11 +6,13 @@
 
 #include "../schedule/TickFixture.h"
 #include "lists/AnsweredTreeMenu.h"
+#include "lists/XploreEvents.h"
 
 #include "common/FormatDate.h"
 #include "common/ProgramServices.h"
 #include "runtime/FixedText.h"
 #include "scripts/ScriptEditAsText.h"
+#include "support/PdfText.h"
 #include "tasks/BrowseSchedule.h"
 #include "tasks/ScheduleListServices.h"
 #include "ui/ListView.h"
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -177,6 +180,27 @@ protected:
             if (rows[i] == description)
                 return int(i);
         return -1;
+    }
+    // Print All saved as a PDF and read back: the footer's line from "Filter:", its words one space apart; empty
+    // when the print has none.
+    std::string printedFilterLine() {
+        list()->Post(lists::event::PrintAll, driver.control("List"), 4);
+        EXPECT_TRUE(driver.waitIdle());
+        EXPECT_NE(driver.window("ReportPreview"), nullptr) << driver.problem();
+        const std::filesystem::path pdf = folder / "filter.pdf";
+        driver.dialogs().answerFile(pdf.string());
+        EXPECT_TRUE(driver.press("SaveButton")) << driver.problem();
+        EXPECT_TRUE(driver.press("CloseButton")) << driver.problem();
+        const std::string text = testsupport::pdfText(pdf);
+        const std::size_t at = text.find("Filter:");
+        EXPECT_NE(at, std::string::npos) << text;
+        if (at == std::string::npos)
+            return {};
+        std::istringstream line(text.substr(at, text.find('\n', at) - at));
+        std::string filter;
+        for (std::string word; line >> word;)
+            filter += (filter.empty() ? "" : " ") + word;
+        return filter;
     }
     bool pick(std::string_view description) {
         const int row = rowOf(description);

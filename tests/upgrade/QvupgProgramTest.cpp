@@ -14,6 +14,7 @@
 #include "runtime/UpgradeLayer.h"
 #include "support/ChildProcess.h"
 #include "support/CurrentFolder.h"
+#include "support/DamagedPage.h"
 #include "support/TempDir.h"
 #include "upgrade/UpgradeProgram.h"
 
@@ -762,11 +763,7 @@ TEST_F(DamagedPageTest, TheFirstPageLostIsRebuiltFromTheOtherPages) {
     for (const std::size_t lost : {std::size_t(4096), std::size_t(100)}) {
         SCOPED_TRACE(lost);
         putBack(whole);
-        std::string noise(lost, '\0');
-        std::mt19937 random{std::uint32_t(lost)};
-        for (char& byte : noise)
-            byte = char(random());
-        std::fstream(dir / "QV97.TPS", std::ios::in | std::ios::out | std::ios::binary) << noise;
+        testsupport::overwriteStart(dir / "QV97.TPS", lost, std::uint32_t(lost));
         auto run = startUnseen(dir.path());
         const int status = run->waitForExit(std::chrono::seconds(60)).value_or(-1);
         EXPECT_TRUE(status == upgrade::status::Done || status == upgrade::status::RowsLost) << said(*run);
@@ -894,11 +891,7 @@ TEST_F(DamagedPageTest, TheFirstPageLostTakesTheChangesStillInTheLog) {
         fs::copy_file(aside / name, dir / name, fs::copy_options::overwrite_existing);
     fs::remove(dir / "QV97.TPS-shm");
     fs::remove_all(aside);
-    std::string noise(4096, '\0');
-    std::mt19937 random{7};
-    for (char& byte : noise)
-        byte = char(random());
-    std::fstream(dir / "QV97.TPS", std::ios::in | std::ios::out | std::ios::binary) << noise;
+    testsupport::overwriteStart(dir / "QV97.TPS", 4096, 7);
     auto run = startUnseen(dir.path());
     const int status = run->waitForExit(std::chrono::seconds(60)).value_or(-1);
     EXPECT_TRUE(status == upgrade::status::Done || status == upgrade::status::RowsLost) << said(*run);
